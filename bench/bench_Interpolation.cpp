@@ -2,7 +2,9 @@
 // rates occupy (velocity, radius rate and value1 rate: 20 bytes per particle).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <wx/init.h>
@@ -104,3 +106,63 @@ static void BM_InterpLinear1MThreads(benchmark::State& state) {
     SetBytes(state);
 }
 BENCHMARK(BM_InterpLinear1MThreads)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// A snapshot pair of 1 M particles where 5% of A's particles are gone from B (chosen at
+// random): B's later particles sit ever further from their index in A, as after losses.
+struct LostPair {
+    std::vector<float> posA, velA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
+    std::vector<int32_t> idA, idB;
+    LostPair() {
+        const size_t n = kParticles;
+        std::mt19937 rng(7);
+        for (size_t i = 0; i < n; ++i) {
+            idA.push_back(static_cast<int32_t>(i));
+            for (int c = 0; c < 3; ++c) posA.push_back(static_cast<float>((i * 7 + c) % 1000) * 0.01f);
+            radA.push_back(1.0f);
+            valA.push_back(static_cast<float>(i % 100));
+            if (rng() % 20 == 0) continue;  // lost in B
+            idB.push_back(static_cast<int32_t>(i));
+            for (int c = 0; c < 3; ++c) posB.push_back(static_cast<float>((i * 7 + c + 3) % 1000) * 0.01f);
+            radB.push_back(1.5f);
+            valB.push_back(static_cast<float>(i % 97));
+        }
+        velA.resize(3 * n);
+        velB.resize(posB.size());
+        radRateA.resize(n);
+        valRateA.resize(n);
+    }
+    InterpolationJob_cls Job(int mode) {
+        InterpolationJob_cls job;
+        job.interpolationType = INTERP_LINEAR;
+        job.numberMode = mode;
+        job.a = {posA.data(), velA.data(), nullptr, nullptr, radA.data(), radRateA.data(),
+                 valA.data(), valRateA.data(), nullptr, idA.data()};
+        job.b = {posB.data(), velB.data(), nullptr, nullptr, radB.data(), nullptr,
+                 valB.data(), nullptr, nullptr, idB.data()};
+        job.countA = static_cast<int64_t>(idA.size());
+        job.countB = static_cast<int64_t>(idB.size());
+        job.dt = 0.5f;
+        return job;
+    }
+};
+
+LostPair& Lost() {
+    static LostPair pair;
+    return pair;
+}
+
+}  // namespace
+
+// Matching by ID (the index of B's IDs built in each run) against matching by index, on the
+// same pair of 1 M and 950 k particles, one worker. Arg: 0 by index (the baseline), 1 by ID.
+static void BM_InterpLost5Percent1M(benchmark::State& state) {
+    const InterpolationJob_cls job = Lost().Job(state.range(0) == 1 ? NUMBER_BY_ID : NUMBER_BY_INDEX);
+    for (auto _ : state) {
+        ComputeAllRates(job, 1);
+        benchmark::DoNotOptimize(job.a.velocity);
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_InterpLost5Percent1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
