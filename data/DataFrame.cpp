@@ -185,13 +185,22 @@ void DataFrame_cls::StartRates(bool wait) {
     if (!data->StartInterpolation(*target, ctx.Periodic(), &ratesReady, ctx.poster)) ratesStarted = false;
 }
 
-void DataFrame_cls::Release(bool reset) {
+void DataFrame_cls::Release(bool reset) { Drop(reset, false); }
+
+void DataFrame_cls::Evict() { Drop(false, true); }
+
+void DataFrame_cls::Drop(bool reset, bool reuse) {
     WaitForReader(this, this, 1);
     const DataLoadContext_cls& ctx = Context();
     // Never free arrays a worker still uses, whatever the waits above decided.
     if (IsLoading()) WaitForReaderEnd(ctx);
     if (IsInterpolating()) ThreadInterpolator_cls::WaitUntilFinished([&ctx](int ms) { ctx.Sleep(ms); });
-    data->Free();
+    if (reuse) {
+        data->FreeForReuse();  // the next load takes the arrays
+    } else {
+        data->Free();
+        if (reset) ParticleData_cls::FreeSpare();
+    }
     loadStarted = false;
     loaded = false;
     ratesStarted = false;
@@ -204,8 +213,6 @@ void DataFrame_cls::Release(bool reset) {
         readWarning.clear();
     }
 }
-
-void DataFrame_cls::Evict() { Release(false); }
 
 void DataFrame_cls::SetFileName(const wxString& name) {
     if (name != fileName) readWarning.clear();  // told once per file

@@ -93,7 +93,8 @@ public:
     /// Frees the arrays (after waiting for a reader or interpolator using them) and clears
     /// the status; `reset` also forgets time, file name and the file test.
     void Release(bool reset);
-    /// Release(false).
+    /// Release(false), but the arrays are handed to the next load of the same shape
+    /// (ParticleData_cls::FreeForReuse).
     void Evict();
     /// Names the slot's file and resets the file test. Data and status are kept.
     void SetFileName(const wxString& name);
@@ -110,6 +111,10 @@ public:
 
     /// The load context of the owning sequence (a shared default when there is no owner).
     const DataLoadContext_cls& Context() const;
+
+private:
+    // Release; with `reuse` the arrays are kept for the next load instead of freed.
+    void Drop(bool reset, bool reuse);
 };
 
 /// When a reader runs and `other`'s loading state ("load started and not loaded") equals

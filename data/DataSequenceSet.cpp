@@ -47,6 +47,7 @@ void DataSequenceSet_cls::ReleaseFrames(int sequence, int frame, bool reset) {
     } else if (sequence >= 0 && sequence < kSequences) {
         sequences[sequence]->ReleaseFrames(-2, reset);
     }
+    ParticleData_cls::FreeSpare();
     UpdateMemoryInUse();
     platform::ReturnFreedMemory();
 }
@@ -70,6 +71,7 @@ wxString DataSequenceSet_cls::GetFileList() const { return GetCurrent()->files.p
 void DataSequenceSet_cls::SetFileList(const wxString& path, bool loadCut) {
     // The frames of the files the new list does not hold go: their memory leaves the process.
     GetCurrent()->SetFileList(path, loadCut);
+    ParticleData_cls::FreeSpare();
     UpdateMemoryInUse();
     platform::ReturnFreedMemory();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -69,6 +70,34 @@ T* NewArray(size_t n, bool& ok) {
     if (!p) ok = false;
     return p;
 }
+
+// The arrays of the last frame evicted, kept for the next load of the same shape: a load
+// into memory already written skips the page fault of every first write. One set at most,
+// held from an eviction to the next allocation. GUI thread (Allocate and Free run there);
+// the lock keeps a tool's thread safe all the same.
+struct SpareArrays {
+    ParticleArrays_cls a;
+    int64_t count = 0;  // 0 when no set is held
+    bool ratesInUse = false;
+
+    void Delete() {
+        delete[] a.position;
+        delete[] a.velocity;
+        delete[] a.hermiteC2;
+        delete[] a.hermiteC3;
+        delete[] a.radius;
+        delete[] a.radiusRate;
+        delete[] a.value1;
+        delete[] a.value1Rate;
+        delete[] a.type;
+        delete[] a.id;
+        a = ParticleArrays_cls();
+        count = 0;
+        ratesInUse = false;
+    }
+};
+std::mutex s_spareLock;
+SpareArrays s_spare;
 
 }  // namespace
 
@@ -190,6 +219,26 @@ bool ParticleData_cls::Allocate(int64_t n) {
     count = n;
     if (n <= 0) return true;
     const size_t un = static_cast<size_t>(n);
+    {
+        std::lock_guard<std::mutex> lock(s_spareLock);
+        if (s_spare.count > 0) {
+            const bool same = s_spare.count == n && (s_spare.a.hermiteC2 != nullptr) == (interpolationType == 1) &&
+                              (s_spare.a.id != nullptr) == keepsIDs;
+            if (same) {
+                arrays = new (std::nothrow) ParticleArrays_cls(s_spare.a);
+                if (arrays) {
+                    arrays->GetAll(position, velocity, hermiteC2, hermiteC3, radius, radiusRate, value1, value1Rate,
+                                   type, id);
+                    // The rates of the evicted frame were written: their memory is held.
+                    ratesInUse = s_spare.ratesInUse;
+                    s_spare = SpareArrays();
+                    allocated = true;
+                    return true;
+                }
+            }
+            s_spare.Delete();
+        }
+    }
     bool ok = true;
     position = NewArray<float>(3 * un, ok);
     velocity = NewArray<float>(3 * un, ok);
@@ -244,6 +293,27 @@ void ParticleData_cls::Free() {
     ratesInUse = false;
     count = -1;
     loadGeneration = NextLoadGeneration();
+}
+
+void ParticleData_cls::FreeForReuse() {
+    if (allocated && count > 0 && arrays) {
+        std::lock_guard<std::mutex> lock(s_spareLock);
+        s_spare.Delete();
+        s_spare.a = *arrays;
+        s_spare.count = count;
+        s_spare.ratesInUse = ratesInUse;
+        delete arrays;
+        position = velocity = hermiteC2 = hermiteC3 = radius = radiusRate = value1 = value1Rate = nullptr;
+        type = nullptr;
+        id = nullptr;
+        arrays = nullptr;
+    }
+    Free();
+}
+
+void ParticleData_cls::FreeSpare() {
+    std::lock_guard<std::mutex> lock(s_spareLock);
+    s_spare.Delete();
 }
 
 int64_t ParticleData_cls::GetMemoryKB() const {

@@ -95,11 +95,18 @@ public:
     bool ReadHeaderAscii(const wxString& fileName, const SnapshotGrammar& grammar);
 
     /// Frees first when allocated; stores n; allocates nothing for n <= 0. The Hermite pair
-    /// only for interpolation type 1, ids only when kept. Arrays are not cleared. False
+    /// only for interpolation type 1, ids only when kept. Arrays are not cleared. The spare
+    /// of FreeForReuse is taken when its shape is the same, and freed otherwise. False
     /// (nothing held, count -1) when memory cannot be had.
     bool Allocate(int64_t n);
     /// Deletes the arrays and resets count to -1; does nothing when not allocated.
     void Free();
+    /// Free, but the arrays are kept as the spare that the next Allocate of the same shape
+    /// takes instead of fresh memory (whose first writes cost a page fault each); a spare
+    /// held before is freed. For a frame evicted to make room for the next.
+    void FreeForReuse();
+    /// Frees the spare arrays that FreeForReuse kept, if any. GUI thread.
+    static void FreeSpare();
 
     /// Memory held by the arrays in KB (64-bit, truncated): count × the bytes per particle
     /// of the arrays that are in use: 37 for the snapshot's own values (33 without IDs),

@@ -391,6 +391,34 @@ constexpr CharClasses kClass;
 inline bool IsBlankAt(const char* p) { return kClass.of[static_cast<unsigned char>(*p)] == 1; }
 inline bool IsSeparatorAt(const char* p) { return kClass.of[static_cast<unsigned char>(*p)] != 0; }
 
+// Eight bytes of text as one little-endian word.
+inline uint64_t Word8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// How many of the eight characters of `w` (first character in the low byte) are digits
+// before the first that is not. A byte whose bits above the digit's are not those of '0',
+// or whose digit is above 9, is no digit; the carry of the addition only reaches bytes
+// after such a byte.
+inline int LeadingDigits(uint64_t w) {
+    const uint64_t x = w ^ 0x3030303030303030u;
+    const uint64_t other = (x | (x + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+    return other ? __builtin_ctzll(other) >> 3 : 8;
+}
+
+// The value of the first `n` (1..8) characters of `w`, all digits: shifted up so that
+// zeros stand before them, the eight digits are combined in pairs, fours, then eights.
+inline uint64_t DigitsValue(uint64_t w, int n) {
+    uint64_t x = (w ^ 0x3030303030303030u) << (8 * (8 - n));
+    x = x * 10 + (x >> 8);
+    x = (((x & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32))) +
+         (((x >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32)))) >>
+        32;
+    return x & 0xFFFFFFFFu;
+}
+
 // The plain decimals simulation codes print ("-12.3456", "123.456789", "0.500000"), read
 // without the general parser. With at most 53 bits of digits and at most 22 decimals,
 // digits and power of ten are both exact doubles, so their quotient is the double nearest
@@ -398,24 +426,43 @@ inline bool IsSeparatorAt(const char* p) { return kClass.of[static_cast<unsigned
 // that std::from_chars gives, unless the double lies exactly halfway between two floats:
 // then the decimal may lie on either side, and the general parser decides. Returns the end
 // of the number, or null when the text is anything else (exponent, sign '+', more digits,
-// no digit, a halfway value). The caller guarantees a non-digit before the end of the text.
-inline const char* ParsePlainDecimal(const char* p, float& out) {
+// no digit, a halfway value). The caller guarantees a non-digit before `end`; with 17
+// bytes or more before it, the digits are taken eight at a time.
+inline const char* ParsePlainDecimal(const char* p, const char* end, float& out) {
     static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr uint64_t kScale[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     constexpr uint64_t kExact = uint64_t{1} << 53;
     const bool negative = *p == '-';
     p += negative ? 1 : 0;
-    const char* const first = p;
     uint64_t m = 0;
-    for (; static_cast<unsigned>(*p - '0') < 10; ++p)
-        if ((m = m * 10 + static_cast<uint64_t>(*p - '0')) > kExact) return nullptr;
-    const ptrdiff_t whole = p - first;
+    ptrdiff_t whole = 0;
     ptrdiff_t decimals = 0;
-    if (*p == '.') {
-        const char* const point = ++p;
+    // Whole part and decimals of fewer than eight digits each (what "%f" prints below ten
+    // million): each is one word, and their value stays below 10^14.
+    const int wholeDigits = end - p >= 17 ? LeadingDigits(Word8(p)) : 8;
+    int decimalDigits = 0;
+    if (wholeDigits < 8 &&
+        (p[wholeDigits] != '.' || (decimalDigits = LeadingDigits(Word8(p + wholeDigits + 1))) < 8)) {
+        if (wholeDigits > 0) m = DigitsValue(Word8(p), wholeDigits);
+        whole = wholeDigits;
+        p += wholeDigits;
+        if (*p == '.') {
+            if (decimalDigits > 0) m = m * kScale[decimalDigits] + DigitsValue(Word8(p + 1), decimalDigits);
+            decimals = decimalDigits;
+            p += 1 + decimalDigits;
+        }
+    } else {
+        const char* const first = p;
         for (; static_cast<unsigned>(*p - '0') < 10; ++p)
             if ((m = m * 10 + static_cast<uint64_t>(*p - '0')) > kExact) return nullptr;
-        decimals = p - point;
+        whole = p - first;
+        if (*p == '.') {
+            const char* const point = ++p;
+            for (; static_cast<unsigned>(*p - '0') < 10; ++p)
+                if ((m = m * 10 + static_cast<uint64_t>(*p - '0')) > kExact) return nullptr;
+            decimals = p - point;
+        }
     }
     if (whole + decimals == 0 || decimals > 22) return nullptr;
     const double d = static_cast<double>(m) / kPow10[decimals];
@@ -433,10 +480,20 @@ inline const char* ParsePlainDecimal(const char* p, float& out) {
 // The plain integers of ids and types ("-12", "1000042"): at most nine digits, so no
 // overflow of 32 bits. Returns the end of the number, or null for anything else (sign '+',
 // more digits, no digit): the general parser takes it. The caller guarantees a non-digit
-// before the end of the text.
-inline const char* ParsePlainInt(const char* p, int32_t& out) {
+// before `end`; with 9 bytes or more before it, up to seven digits are taken at once.
+inline const char* ParsePlainInt(const char* p, const char* end, int32_t& out) {
     const bool negative = *p == '-';
     p += negative ? 1 : 0;
+    if (end - p >= 9) {
+        const uint64_t w = Word8(p);
+        const int n = LeadingDigits(w);
+        if (n == 0) return nullptr;
+        if (n < 8) {
+            const int32_t m = static_cast<int32_t>(DigitsValue(w, n));
+            out = negative ? -m : m;
+            return p + n;
+        }
+    }
     const char* const first = p;
     int32_t m = 0;
     for (; static_cast<unsigned>(*p - '0') < 10; ++p) {
@@ -489,7 +546,7 @@ SnapshotReadResult ParseTerminatedLines(const char* text, const char* end, int64
             // the careful parse.
             if (s.kind <= SLOT_DROP_FLOAT) {
                 float v = 0.0f;
-                const char* q = ParsePlainDecimal(p, v);
+                const char* q = ParsePlainDecimal(p, end, v);
                 if (q && IsSeparatorAt(q)) {
                     p = q;
                 } else {
@@ -504,7 +561,7 @@ SnapshotReadResult ParseTerminatedLines(const char* text, const char* end, int64
                 if (s.kind == SLOT_FLOAT) s.f[s.stride * i] = v;
             } else {
                 int32_t v = 0;
-                const char* q = ParsePlainInt(p, v);
+                const char* q = ParsePlainInt(p, end, v);
                 if (q && IsSeparatorAt(q)) {
                     p = q;
                 } else {

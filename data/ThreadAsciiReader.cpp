@@ -1,7 +1,9 @@
 // ASCII body workers. A block is a byte range of the body; it owns the lines that start in
-// it, so every line belongs to exactly one block whatever the cut. Each worker reads its own
-// block with positioned reads into a small buffer of its own: the reads of one worker run
-// while the others parse, and no file-sized copy of the text is ever made.
+// it, so every line belongs to exactly one block whatever the cut. Each worker reads its
+// own block once, with positioned reads into a small buffer of its own: the reads of one
+// worker run while the others parse, and no file-sized copy of the text is ever made. No
+// block waits for another while it parses: only the first block knows where its lines go,
+// the others parse into segments that are put in place once all line counts are known.
 #include "data/ThreadAsciiReader.h"
 
 #include <algorithm>
@@ -9,20 +11,21 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "common/ForkJoin.h"
 #include "platform/FileNumbers.h"
 #include "platform/FileRead.h"
+#include "platform/LargeBuffer.h"
 
 namespace {
 
-constexpr int64_t kUnknown = INT64_MIN;
 // A chunk stays in the core's cache while it is parsed; reads of this size cost little
 // next to the parse.
 constexpr size_t kChunkBytes = 256u << 10;
 
 // Line feeds in [p, p + n). The fixed inner loop is one the compiler turns into vector
-// compares: the count runs far faster than the parse it prepares.
+// compares.
 int64_t CountLineFeeds(const char* p, size_t n) {
     int64_t lines = 0;
     size_t i = 0;
@@ -33,6 +36,36 @@ int64_t CountLineFeeds(const char* p, size_t n) {
     }
     for (; i < n; ++i) lines += p[i] == '\n' ? 1 : 0;
     return lines;
+}
+
+// The columns a segment holds: those the grammar fills and the arrays have.
+struct SegmentColumns {
+    bool position, velocity, radius, value1, id, type;
+    SegmentColumns(const SnapshotGrammar& g, const ParticleArrays_cls& a)
+        : position(g.BodyHasCode(0) && a.position),
+          velocity(g.BodyHasCode(1) && a.velocity),
+          radius(g.BodyHasCode(5) && a.radius),
+          value1(g.BodyHasCode(8) && a.value1),
+          id(g.BodyHasCode(6) && a.id),
+          type(g.BodyHasCode(7) && a.type) {}
+    // Bytes per line.
+    size_t Bytes() const {
+        return (position ? 12u : 0u) + (velocity ? 12u : 0u) + (radius ? 4u : 0u) + (value1 ? 4u : 0u) +
+               (id ? 4u : 0u) + (type ? 1u : 0u);
+    }
+};
+
+// Particles [at, at + n) of the arrays the grammar does not fill, zeroed.
+void ClearUnfilledRange(const SnapshotGrammar& g, int64_t at, int64_t n, const ParticleArrays_cls& a) {
+    if (n <= 0) return;
+    const size_t i = static_cast<size_t>(at);
+    const size_t un = static_cast<size_t>(n);
+    if (!g.BodyHasCode(0) && a.position) std::fill(a.position + 3 * i, a.position + 3 * (i + un), 0.0f);
+    if (!g.BodyHasCode(1) && a.velocity) std::fill(a.velocity + 3 * i, a.velocity + 3 * (i + un), 0.0f);
+    if (!g.BodyHasCode(5) && a.radius) std::fill(a.radius + i, a.radius + i + un, 0.0f);
+    if (!g.BodyHasCode(6) && a.id) std::fill(a.id + i, a.id + i + un, 0);
+    if (!g.BodyHasCode(7) && a.type) std::fill(a.type + i, a.type + i + un, uint8_t{0});
+    if (!g.BodyHasCode(8) && a.value1) std::fill(a.value1 + i, a.value1 + i + un, 0.0f);
 }
 
 }  // namespace
@@ -52,36 +85,7 @@ AsciiBodyShare_cls::AsciiBodyShare_cls(std::FILE* f, uint64_t offset, uint64_t s
       arrays(a),
       blocks(blockCount),
       chunkBytes(chunk),
-      lines_(static_cast<size_t>(blockCount), kUnknown),
       firstFailed_(blockCount) {}
-
-void AsciiBodyShare_cls::PublishLines(int block, int64_t lines) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_[static_cast<size_t>(block)] = lines < 0 ? -1 : lines;
-    }
-    if (lines < 0) MarkFailed(block);
-    published_.notify_all();
-}
-
-int64_t AsciiBodyShare_cls::LinesBefore(int block) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    int64_t sum = 0;
-    published_.wait(lock, [&] {
-        sum = 0;
-        for (int b = 0; b < block; ++b) {
-            const int64_t v = lines_[static_cast<size_t>(b)];
-            if (v == kUnknown) return false;
-            if (v < 0) {
-                sum = -1;
-                return true;
-            }
-            sum += v;
-        }
-        return true;
-    });
-    return sum;
-}
 
 void AsciiBodyShare_cls::MarkFailed(int block) {
     int seen = firstFailed_.load(std::memory_order_acquire);
@@ -90,7 +94,67 @@ void AsciiBodyShare_cls::MarkFailed(int block) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Segment
+
+AsciiSegment_cls::AsciiSegment_cls() = default;
+
+AsciiSegment_cls::~AsciiSegment_cls() { platform::FreeLargeBuffer(store_); }
+
+void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGrammar& g, const ParticleArrays_cls& into) {
+    if (lines <= capacity_) return;
+    const SegmentColumns cols(g, into);
+    // Grows by half again at least: a block that holds more lines than it was sized for
+    // takes few moves.
+    const int64_t want = std::max(lines, capacity_ + capacity_ / 2);
+    const size_t c = static_cast<size_t>(want);
+    void* store = platform::AllocLargeBuffer(std::max<size_t>(1, cols.Bytes()) * c);
+    if (!store) throw std::bad_alloc();
+    ParticleArrays_cls v;
+    char* p = static_cast<char*>(store);
+    auto take = [&](size_t bytes) {
+        char* q = p;
+        p += bytes * c;
+        return q;
+    };
+    // Four-byte columns first, the bytes of the types last: every column stays aligned.
+    if (cols.position) v.position = reinterpret_cast<float*>(take(12));
+    if (cols.velocity) v.velocity = reinterpret_cast<float*>(take(12));
+    if (cols.radius) v.radius = reinterpret_cast<float*>(take(4));
+    if (cols.value1) v.value1 = reinterpret_cast<float*>(take(4));
+    if (cols.id) v.id = reinterpret_cast<int32_t*>(take(4));
+    if (cols.type) v.type = reinterpret_cast<uint8_t*>(take(1));
+    if (kept > 0) {
+        const size_t k = static_cast<size_t>(kept);
+        if (v.position) std::memcpy(v.position, view_.position, 12 * k);
+        if (v.velocity) std::memcpy(v.velocity, view_.velocity, 12 * k);
+        if (v.radius) std::memcpy(v.radius, view_.radius, 4 * k);
+        if (v.value1) std::memcpy(v.value1, view_.value1, 4 * k);
+        if (v.id) std::memcpy(v.id, view_.id, 4 * k);
+        if (v.type) std::memcpy(v.type, view_.type, k);
+    }
+    platform::FreeLargeBuffer(store_);
+    store_ = store;
+    capacity_ = want;
+    view_ = v;
+}
+
+void AsciiSegment_cls::CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t n) const {
+    if (n <= 0) return;
+    const size_t i = static_cast<size_t>(at);
+    const size_t k = static_cast<size_t>(n);
+    if (view_.position) std::memcpy(to.position + 3 * i, view_.position, 12 * k);
+    if (view_.velocity) std::memcpy(to.velocity + 3 * i, view_.velocity, 12 * k);
+    if (view_.radius) std::memcpy(to.radius + i, view_.radius, 4 * k);
+    if (view_.value1) std::memcpy(to.value1 + i, view_.value1, 4 * k);
+    if (view_.id) std::memcpy(to.id + i, view_.id, 4 * k);
+    if (view_.type) std::memcpy(to.type + i, view_.type, k);
+}
+
+// ---------------------------------------------------------------------------------------
 // Worker
+
+ThreadAsciiReader_cls::ThreadAsciiReader_cls() = default;
+ThreadAsciiReader_cls::~ThreadAsciiReader_cls() = default;
 
 void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end,
                                   std::atomic<int>* progress, bool reportsProgress) {
@@ -100,12 +164,14 @@ void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t
     end_ = end;
     capacity_ = share->chunkBytes;
     buffer_.reset(new char[capacity_]);  // not cleared: every byte is read into before use
-    counted_ = -1;
     progress_ = progress;
     reportsProgress_ = reportsProgress;
     result = SnapshotReadResult();
     lines = 0;
-    done.store(false, std::memory_order_release);
+    segmentLines_ = 0;
+    restAt_ = end;
+    restLines_ = 0;
+    ignoredFrom_ = -1;
 }
 
 bool ThreadAsciiReader_cls::Read(uint64_t at, char* to, size_t size) {
@@ -117,163 +183,208 @@ bool ThreadAsciiReader_cls::Read(uint64_t at, char* to, size_t size) {
     return false;
 }
 
-void ThreadAsciiReader_cls::Finish() { done.store(true, std::memory_order_release); }
+int64_t ThreadAsciiReader_cls::LinesIn(const char* text, size_t size) {
+    if (size == 0) return 0;
+    return CountLineFeeds(text, size) + (text[size - 1] == '\n' ? 0 : 1);
+}
 
-void ThreadAsciiReader_cls::CountNow() {
-    if (block_ + 1 >= share_->blocks) return;
-    // A line starts at body byte 0 and after every line feed but the body's last byte, so
-    // the starts in [begin, end) are the line feeds in [begin - 1, end - 1).
-    int64_t n = (begin_ == 0 && end_ > 0) ? 1 : 0;
-    try {
-        uint64_t from = begin_ == 0 ? 0 : begin_ - 1;
-        const uint64_t to = end_ == 0 ? 0 : end_ - 1;
-        while (from < to) {
-            const size_t size = static_cast<size_t>(std::min<uint64_t>(capacity_, to - from));
-            if (!Read(from, buffer_.get(), size)) {
-                n = -1;
+template <typename Take>
+bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
+    const uint64_t size = share_->bodySize;
+    char* buf = buffer_.get();
+    uint64_t at = from;  // body byte of buf[0]; always the start of a line
+    size_t len = 0;      // bytes held
+    if (seekStart && from > 0 && from < end_) {
+        // The first line starts after the first line feed at or after from - 1.
+        bool found = false;
+        at = from - 1;
+        while (at + 1 < end_) {
+            const size_t got = static_cast<size_t>(std::min<uint64_t>(capacity_, size - at));
+            if (!Read(at, buf, got)) return false;
+            const size_t look = static_cast<size_t>(std::min<uint64_t>(got, end_ - 1 - at));
+            const void* nl = std::memchr(buf, '\n', look);
+            if (nl) {
+                const size_t skip = static_cast<size_t>(static_cast<const char*>(nl) - buf) + 1;
+                len = got - skip;
+                std::memmove(buf, buf + skip, len);
+                at += skip;
+                found = true;
                 break;
             }
-            n += CountLineFeeds(buffer_.get(), size);
-            from += size;
+            at += got;
         }
-    } catch (const std::bad_alloc&) {
-        result = SnapshotReadResult::Fail("not enough memory to read the body");
-        n = -1;
+        if (!found) return true;  // one line runs through the whole block: it owns none
     }
-    counted_ = n;
-    // Published on every path: the blocks after this one wait for it.
-    share_->PublishLines(block_, n);
+    while (at < end_ && !share_->EarlierFailed(block_)) {
+        // Whole lines that start before the block's end are taken now; the rest of a line
+        // cut by the buffer's end waits for the next read.
+        size_t cut = 0;
+        bool last = false;
+        const uint64_t limit = end_ - at;
+        if (limit <= len) {
+            const size_t start = static_cast<size_t>(limit) - 1;
+            const void* nl = std::memchr(buf + start, '\n', len - start);
+            if (nl) {
+                cut = static_cast<size_t>(static_cast<const char*>(nl) - buf) + 1;
+                last = true;
+            } else if (at + len == size) {
+                cut = len;  // the body's last line, without a line feed
+                last = true;
+            }
+        } else {
+            for (size_t k = len; k > 0; --k)
+                if (buf[k - 1] == '\n') {
+                    cut = k;
+                    break;
+                }
+        }
+        if (cut > 0) {
+            if (!take(static_cast<const char*>(buf), cut, at)) return true;
+            len -= cut;
+            std::memmove(buf, buf + cut, len);
+            at += cut;
+            if (reportsProgress_ && progress_)
+                progress_->store(static_cast<int>(std::min<uint64_t>(at - begin_, end_ - begin_) * 100 /
+                                                  (end_ - begin_)),
+                                 std::memory_order_relaxed);
+            if (last) break;
+            continue;
+        }
+        if (len == capacity_) {
+            // A line longer than the buffer: the buffer grows to hold it.
+            std::unique_ptr<char[]> bigger(new (std::nothrow) char[2 * capacity_]);
+            if (!bigger) {
+                if (nextLine_ < 0) throw std::bad_alloc();
+                result = SnapshotReadResult::Fail("line " + platform::FormatInt(nextLine_) +
+                                                      ": not enough memory for a line of more than " +
+                                                      platform::FormatUInt(len) + " bytes",
+                                                  nextLine_);
+                return false;
+            }
+            std::memcpy(bigger.get(), buf, len);
+            buffer_ = std::move(bigger);
+            buf = buffer_.get();
+            capacity_ *= 2;
+        }
+        uint64_t want = std::min<uint64_t>(capacity_ - len, size - (at + len));
+        // Past the block's end only the rest of its last line is wanted.
+        if (at + len >= end_) want = std::min<uint64_t>(want, 4096);
+        if (want == 0) break;
+        if (!Read(at + len, buf + len, static_cast<size_t>(want))) return false;
+        len += static_cast<size_t>(want);
+    }
+    return true;
 }
 
 void ThreadAsciiReader_cls::ParseNow() {
     lines = 0;
-    if (!result.ok) {
-        Finish();
-        return;
-    }
-    const int64_t base = share_->LinesBefore(block_);
-    if (base < 0) {  // an earlier block failed: its failure is the one to report
-        Finish();
-        return;
-    }
-    const uint64_t size = share_->bodySize;
-    char* buf = buffer_.get();
-    uint64_t at = begin_;  // body byte of buf[0]; always the start of a line
-    size_t len = 0;        // bytes held
-    int64_t parsed = 0;
-    int64_t ignoredFrom = -1;  // the block's first line past the count that holds anything
+    if (!result.ok) return;
+    const AsciiBodyShare_cls& s = *share_;
     try {
-        if (begin_ > 0 && begin_ < end_) {
-            // The block's first line starts after the first line feed at or after begin - 1.
-            bool found = false;
-            at = begin_ - 1;
-            while (at + 1 < end_) {
-                const size_t got = static_cast<size_t>(std::min<uint64_t>(capacity_, size - at));
-                if (!Read(at, buf, got)) break;
-                const size_t look = static_cast<size_t>(std::min<uint64_t>(got, end_ - 1 - at));
-                const void* nl = std::memchr(buf, '\n', look);
-                if (nl) {
-                    const size_t skip = static_cast<size_t>(static_cast<const char*>(nl) - buf) + 1;
-                    len = got - skip;
-                    std::memmove(buf, buf + skip, len);
-                    at += skip;
-                    found = true;
-                    break;
-                }
-                at += got;
-            }
-            if (!result.ok) {
-                share_->MarkFailed(block_);
-                Finish();
-                return;
-            }
-            if (!found) at = end_;  // one line runs through the whole block: it owns none
-        }
-        while (at < end_ && !share_->EarlierFailed(block_)) {
-            // Whole lines that start before the block's end are parsed now; the rest of a
-            // line cut by the buffer's end waits for the next read.
-            size_t cut = 0;
-            bool last = false;
-            const uint64_t limit = end_ - at;
-            if (limit <= len) {
-                const size_t from = static_cast<size_t>(limit) - 1;
-                const void* nl = std::memchr(buf + from, '\n', len - from);
-                if (nl) {
-                    cut = static_cast<size_t>(static_cast<const char*>(nl) - buf) + 1;
-                    last = true;
-                } else if (at + len == size) {
-                    cut = len;  // the body's last line, without a line feed
-                    last = true;
-                }
-            } else {
-                for (size_t k = len; k > 0; --k)
-                    if (buf[k - 1] == '\n') {
-                        cut = k;
-                        break;
-                    }
-            }
-            if (cut > 0) {
+        if (block_ == 0) {
+            // The first block's lines start at particle 0: they go straight into place.
+            int64_t parsed = 0;
+            nextLine_ = s.firstLine;
+            Scan(begin_, true, [&](const char* text, size_t size, uint64_t) {
                 int64_t got = 0;
-                result = ParseBodyAsciiLines(buf, cut, base + parsed, share_->count, share_->firstLine,
-                                             share_->grammar, share_->arrays, got);
+                result = ParseBodyAsciiLines(text, size, parsed, s.count, s.firstLine, s.grammar, s.arrays, got);
                 parsed += got;
-                if (!result.ok) break;
-                if (ignoredFrom < 0) ignoredFrom = result.ignoredFrom;
-                len -= cut;
-                std::memmove(buf, buf + cut, len);
-                at += cut;
-                if (reportsProgress_ && progress_)
-                    progress_->store(static_cast<int>(std::min<uint64_t>(at - begin_, end_ - begin_) * 100 /
-                                                      (end_ - begin_)),
-                                     std::memory_order_relaxed);
-                if (last) break;
-                continue;
-            }
-            if (len == capacity_) {
-                // A line longer than the buffer: the buffer grows to hold it.
-                std::unique_ptr<char[]> bigger(new (std::nothrow) char[2 * capacity_]);
-                if (!bigger) {
-                    result = SnapshotReadResult::Fail(
-                        "line " + platform::FormatInt(share_->firstLine + base + parsed) +
-                            ": not enough memory for a line of more than " + platform::FormatUInt(len) + " bytes",
-                        share_->firstLine + base + parsed);
-                    break;
+                nextLine_ = s.firstLine + parsed;
+                if (!result.ok) return false;
+                if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
+                return true;
+            });
+            lines = parsed;
+        } else {
+            // Every value a line gives takes two bytes at least (its text and a blank or
+            // line feed after it), so a run of text holds no more parsed lines than this,
+            // plus the one that fails.
+            const int64_t perLine = 2 * static_cast<int64_t>(std::max<uint64_t>(1, s.grammar.RecordValueCount()));
+            // Sized for the block's share of the count at first, which a block of lines of
+            // the file's average length holds.
+            const uint64_t blockBytes = end_ - begin_;
+            const double share = s.bodySize > 0 ? static_cast<double>(blockBytes) / static_cast<double>(s.bodySize) : 0;
+            const int64_t expected = static_cast<int64_t>(share * static_cast<double>(s.count) * 1.02) +
+                                     static_cast<int64_t>(capacity_) / perLine + 64;
+            // The block's lines start at particle 0 or later: from its line count + 1 on
+            // they all lie past the count, and the parse only passes over them. The line at
+            // the count is parsed, which tells whether lines past the count hold anything.
+            const int64_t cap = s.count + 1;
+            nextLine_ = -1;  // not known before every block has parsed
+            bool parsing = true;
+            Scan(begin_, true, [&](const char* text, size_t size, uint64_t at) {
+                if (!parsing) {
+                    restLines_ += LinesIn(text, size);
+                    return true;
                 }
-                std::memcpy(bigger.get(), buf, len);
-                buffer_ = std::move(bigger);
-                buf = buffer_.get();
-                capacity_ *= 2;
-            }
-            uint64_t want = std::min<uint64_t>(capacity_ - len, size - (at + len));
-            // Past the block's end only the rest of its last line is wanted.
-            if (at + len >= end_) want = std::min<uint64_t>(want, 4096);
-            if (want == 0 || !Read(at + len, buf + len, static_cast<size_t>(want))) break;
-            len += static_cast<size_t>(want);
+                const int64_t room = segmentLines_ + static_cast<int64_t>(size) / perLine + 2;
+                segment_.Reserve(std::min(std::max(room, expected), cap), std::min(segmentLines_, cap), s.grammar,
+                                 s.arrays);
+                int64_t got = 0;
+                const SnapshotReadResult r =
+                    ParseBodyAsciiLines(text, size, segmentLines_, cap, 1, s.grammar, segment_.View(), got);
+                segmentLines_ += got;
+                if (r.ok) return true;
+                // A line the segment cannot take: it and the lines after it are parsed by the
+                // rules of their place once that is known (a line past the header's count
+                // may be blank, for one). Meanwhile they are only counted.
+                const char* p = text;
+                for (int64_t k = 0; k < got; ++k)
+                    p = static_cast<const char*>(std::memchr(p, '\n', size - static_cast<size_t>(p - text))) + 1;
+                restAt_ = at + static_cast<uint64_t>(p - text);
+                restLines_ = LinesIn(p, size - static_cast<size_t>(p - text));
+                parsing = false;
+                return true;
+            });
+            lines = segmentLines_ + restLines_;
         }
     } catch (const std::bad_alloc&) {
         result = SnapshotReadResult::Fail("not enough memory to read the body");
     }
-    if (!result.ok) {
-        share_->MarkFailed(block_);
-    } else {
-        lines = parsed;
-        result.ignoredFrom = ignoredFrom;
-        // The count told the blocks after this one where their lines go: a different count
-        // now means the file changed between the two reads.
-        if (counted_ >= 0 && counted_ != parsed && !share_->EarlierFailed(block_)) {
-            result = SnapshotReadResult::Fail("line " + platform::FormatInt(share_->firstLine + base) +
-                                                  ": the file changed while it was read",
-                                              share_->firstLine + base);
-            share_->MarkFailed(block_);
-        }
-    }
-    Finish();
+    if (!result.ok) share_->MarkFailed(block_);
 }
 
-wxThread::ExitCode ThreadAsciiReader_cls::Entry() {
-    CountNow();
-    ParseNow();
-    return nullptr;
+void ThreadAsciiReader_cls::PlaceNow(int64_t base) {
+    if (!result.ok) return;
+    const AsciiBodyShare_cls& s = *share_;
+    if (block_ > 0) {
+        const int64_t kept = std::clamp<int64_t>(s.count - base, 0, segmentLines_);
+        segment_.CopyTo(s.arrays, base, kept);
+        // A line the segment parsed holds values: the first past the count is reported.
+        if (kept < segmentLines_) ignoredFrom_ = s.firstLine + base + kept;
+        if (restAt_ < end_) {
+            int64_t parsed = 0;
+            const int64_t first = base + segmentLines_;
+            nextLine_ = s.firstLine + first;
+            try {
+                if (!Scan(restAt_, false, [&](const char* text, size_t size, uint64_t) {
+                        int64_t got = 0;
+                        result = ParseBodyAsciiLines(text, size, first + parsed, s.count, s.firstLine, s.grammar,
+                                                     s.arrays, got);
+                        parsed += got;
+                        nextLine_ = s.firstLine + first + parsed;
+                        if (!result.ok) return false;
+                        if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
+                        return true;
+                    }))
+                    parsed = -1;
+            } catch (const std::bad_alloc&) {
+                result = SnapshotReadResult::Fail("not enough memory to read the body");
+            }
+            // The first read told the blocks after this one where their lines go: a different
+            // count now means the file changed between the two reads.
+            if (result.ok && parsed != restLines_ && !s.EarlierFailed(block_))
+                result = SnapshotReadResult::Fail("line " + platform::FormatInt(s.firstLine + first) +
+                                                      ": the file changed while it was read",
+                                                  s.firstLine + first);
+            if (!result.ok) {
+                share_->MarkFailed(block_);
+                return;
+            }
+        }
+    }
+    const int64_t filled = std::clamp<int64_t>(s.count - base, 0, lines);
+    ClearUnfilledRange(s.grammar, base, filled, s.arrays);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -334,34 +445,37 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     };
     // Every worker object and buffer is made before the first one runs, so that running out
     // of memory here can never leave a started worker behind.
-    ForkJoin_cls group;
-    std::vector<ThreadAsciiReader_cls*> pool;
+    std::vector<std::unique_ptr<ThreadAsciiReader_cls>> pool;
     pool.reserve(static_cast<size_t>(n));
     for (int w = 0; w < n; ++w) {
-        auto worker = std::make_unique<ThreadAsciiReader_cls>();
-        worker->Setup(&share, w, cut(w), cut(w + 1), progress, w == 0);
-        ThreadAsciiReader_cls* t = worker.get();
-        pool.push_back(t);
-        group.Add(std::move(worker), [t] {
-            t->CountNow();
-            t->ParseNow();
-        });
+        pool.push_back(std::make_unique<ThreadAsciiReader_cls>());
+        pool.back()->Setup(&share, w, cut(w), cut(w + 1), progress, w == 0);
     }
-    // The last block runs on this thread; any worker that cannot start runs here too. All
-    // their counts come before any of their parses (a started worker may be waiting for
-    // one), so this thread runs them itself rather than one whole worker after another.
-    group.Run(1, false);
-    for (int w = 0; w < n; ++w)
-        if (!group.Started(static_cast<size_t>(w))) pool[static_cast<size_t>(w)]->CountNow();
-    for (int w = 0; w < n; ++w)
-        if (!group.Started(static_cast<size_t>(w))) pool[static_cast<size_t>(w)]->ParseNow();
-    group.Join();
+    {
+        // The last block runs on this thread, as does any worker that cannot start.
+        ForkJoin_cls group;
+        for (auto& t : pool) group.Add([w = t.get()] { w->ParseNow(); });
+        group.Run(1);
+        group.Join();
+    }
+    for (auto& t : pool)
+        if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
+    {
+        ForkJoin_cls group;
+        int64_t base = 0;
+        for (auto& t : pool) {
+            group.Add([w = t.get(), base] { w->PlaceNow(base); });
+            base += t->lines;
+        }
+        group.Run(1);
+        group.Join();
+    }
     int64_t total = 0;
     int64_t ignoredFrom = -1;
     for (auto& t : pool) {
-        if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
+        if (!t->result.ok) return t->result;
         total += t->lines;
-        if (ignoredFrom < 0) ignoredFrom = t->result.ignoredFrom;  // and the first extra line
+        if (ignoredFrom < 0) ignoredFrom = t->ignoredFrom_;  // and the first extra line
     }
     SnapshotReadResult r = CheckBodyLineCount(total, count, firstLine);
     if (r.ok && ignoredFrom >= 0) {

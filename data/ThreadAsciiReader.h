@@ -1,24 +1,20 @@
 // ASCII body workers: the body is cut into byte blocks, one per worker; each worker reads its
-// block from the file in chunks and parses the lines that start in it into the particles of
-// their index, once the blocks before it have told how many lines they hold.
+// block from the file in chunks and parses the lines that start in it once. The first block
+// knows where its particles go and parses them into place; the others parse into a segment
+// of their own, and once every block has told its line count, each puts its segment in place.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <vector>
-
-#include <wx/thread.h>
 
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
 
 /// What the workers of one ASCII body share: the file and where the body lies in it, the
-/// expected count, the grammar, the arrays and the line counts of the blocks. Made by the
-/// reader before any worker runs and kept until every worker has ended. Any thread.
+/// expected count, the grammar and the arrays. Made by the reader before any worker runs
+/// and kept until every worker has ended. Any thread.
 class AsciiBodyShare_cls {
 public:
     /// `bodyOffset` and `bodySize`: the body's bytes in the file; `firstLine`: the 1-based
@@ -38,62 +34,86 @@ public:
     const int blocks;
     const size_t chunkBytes;
 
-    /// Publishes the line count of `block`; a negative count says the block failed before
-    /// it knew, which stops the blocks after it.
-    void PublishLines(int block, int64_t lines);
-    /// Lines of all blocks before `block`, waiting until each is published; -1 when one of
-    /// them failed.
-    int64_t LinesBefore(int block);
     /// Notes that `block` has failed: the blocks after it may stop, their lines come later.
     void MarkFailed(int block);
     /// True when a block before `block` has failed.
     bool EarlierFailed(int block) const { return firstFailed_.load(std::memory_order_acquire) < block; }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable published_;
-    std::vector<int64_t> lines_;      // per block; kUnknown until published
-    std::atomic<int> firstFailed_;    // lowest failed block, `blocks` when none
+    std::atomic<int> firstFailed_;  // lowest failed block, `blocks` when none
 };
 
-/// Joinable worker over the body lines that start in body bytes [begin, end). It owns a
-/// chunk buffer of its own; the share, grammar and arrays belong to the reader, which
-/// Wait()s for every worker before it reads `result`. Workers write disjoint particles, so
-/// they need no lock.
-class ThreadAsciiReader_cls : public wxThread {
+/// The particles of one block parsed before their index is known: the columns the grammar
+/// fills and the arrays have, by line of the block. One worker's own.
+class AsciiSegment_cls {
 public:
-    ThreadAsciiReader_cls() : wxThread(wxTHREAD_JOINABLE) {}
-    /// Before Run, on the reader's thread: allocates the chunk buffer (throws std::bad_alloc,
-    /// before any worker runs). `progress` (may be null) gets 0..100 of this block when
-    /// `reportsProgress`.
+    AsciiSegment_cls();
+    ~AsciiSegment_cls();
+    AsciiSegment_cls(const AsciiSegment_cls&) = delete;
+    AsciiSegment_cls& operator=(const AsciiSegment_cls&) = delete;
+
+    /// Room for at least `lines` lines, the first `kept` of them kept. Throws std::bad_alloc.
+    void Reserve(int64_t lines, int64_t kept, const SnapshotGrammar& grammar, const ParticleArrays_cls& into);
+    /// The segment's columns as arrays (those it does not hold are null).
+    const ParticleArrays_cls& View() const { return view_; }
+    /// Lines [0, n) to particles [at, at + n) of `to`.
+    void CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t n) const;
+
+private:
+    void* store_ = nullptr;
+    int64_t capacity_ = 0;
+    ParticleArrays_cls view_;
+};
+
+/// The worker of one block: the body lines that start in body bytes [begin, end). It owns
+/// a chunk buffer and a segment of its own; the share, grammar and arrays belong to the
+/// reader, which joins every worker of a step before the next step and before it reads
+/// `result`. Workers write disjoint particles, so they need no lock.
+class ThreadAsciiReader_cls {
+public:
+    ThreadAsciiReader_cls();
+    ~ThreadAsciiReader_cls();
+    ThreadAsciiReader_cls(const ThreadAsciiReader_cls&) = delete;
+    ThreadAsciiReader_cls& operator=(const ThreadAsciiReader_cls&) = delete;
+
+    /// Before the workers run, on the reader's thread: allocates the chunk buffer (throws
+    /// std::bad_alloc, before any worker runs). `progress` (may be null) gets 0..100 of this
+    /// block when `reportsProgress`.
     void Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end, std::atomic<int>* progress,
                bool reportsProgress);
-    /// First step: counts the lines that start in the block and publishes them. The last
-    /// block skips it (no block after it needs the count).
-    void CountNow();
-    /// Second step: waits for the counts of the blocks before, then parses the block's
-    /// lines into the particles of their index. Sets `done`.
+    /// First step, at once with the other blocks: reads the block once and parses its lines,
+    /// the first block into place, the others into their segment. A line a segment cannot
+    /// take (it may lie past the header's count, where other rules hold) ends that parse:
+    /// the rest of the block is only counted and left for the second step. Sets `lines`.
     void ParseNow();
+    /// Second step, once every block has parsed: `base` is the number of lines of all
+    /// blocks before. Puts the segment's particles in place, parses the rest that the first
+    /// step left, and clears the block's particles in the arrays the grammar does not fill.
+    void PlaceNow(int64_t base);
     /// The whole ASCII body of `f` (its size `fileSize`; the header of `headerLines` lines
-    /// comes first) into `arrays` of `count` particles, parsed by `workers` blocks. The last
-    /// block runs on the calling thread, as does any worker that cannot be started.
-    /// `chunkBytes` > 0 sets the read size (tests); 0 takes 256 KiB. Blocks; any thread.
+    /// comes first) into `arrays` of `count` particles, parsed by `workers` blocks; on
+    /// success the arrays the grammar does not fill are cleared too. The last block runs
+    /// on the calling thread, as does any worker that cannot be started. `chunkBytes` > 0
+    /// sets the read size (tests); 0 takes 256 KiB. Blocks; any thread.
     static SnapshotReadResult ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g, int64_t count,
                                        const ParticleArrays_cls& arrays, int workers,
                                        std::atomic<int>* progress, size_t chunkBytes = 0);
 
-    std::atomic<bool> done{false};  ///< set (release) after `result` and `lines`
-    SnapshotReadResult result;      ///< first failure of the block, or ok
-    int64_t lines = 0;              ///< lines that start in the block (when `result` is ok)
-
-protected:
-    ExitCode Entry() override;
+    SnapshotReadResult result;  ///< first failure of the block, or ok
+    int64_t lines = 0;          ///< lines that start in the block (when `result` is ok)
 
 private:
     // Reads body bytes [at, at + size) into `to`; false (with `result` set) when the file
     // cannot give them.
     bool Read(uint64_t at, char* to, size_t size);
-    void Finish();
+    // Hands the whole lines that start in [from, end) to `take(text, size, at)` (`at`: body
+    // byte of text[0]), in order, as many at a time as a read holds, until it returns false.
+    // With `seekStart` the first line is the one after the first line feed at or after
+    // from - 1. False when a read failed (`result` says why).
+    template <typename Take>
+    bool Scan(uint64_t from, bool seekStart, Take&& take);
+    // Lines of [text, text + size), whose every line but perhaps the last ends in a feed.
+    static int64_t LinesIn(const char* text, size_t size);
 
     AsciiBodyShare_cls* share_ = nullptr;
     int block_ = 0;
@@ -101,7 +121,12 @@ private:
     uint64_t end_ = 0;
     std::unique_ptr<char[]> buffer_;
     size_t capacity_ = 0;
-    int64_t counted_ = -1;  // published line count, -1 when not counted
     std::atomic<int>* progress_ = nullptr;
     bool reportsProgress_ = false;
+    AsciiSegment_cls segment_;
+    int64_t segmentLines_ = 0;    // lines parsed into the segment
+    uint64_t restAt_ = 0;         // body byte of the first line left for the second step; end_ when none
+    int64_t restLines_ = 0;       // lines counted from there
+    int64_t ignoredFrom_ = -1;    // the block's first line past the count that holds anything
+    int64_t nextLine_ = -1;       // file line of the next line to parse, -1 while not known
 };

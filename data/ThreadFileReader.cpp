@@ -147,7 +147,8 @@ SnapshotReadResult ThreadFileReader_cls::ReadBody(const wxString& fileName, cons
         else
             r = SnapshotReadResult::Fail("unknown data type " + platform::FormatInt(s.grammar.dataType));
         if (!r.ok) return Prefixed(fileName, r);
-        ClearUnfilledArrays(s.grammar, count, arrays);
+        // The ASCII workers clear the arrays the grammar does not fill, each its own part.
+        if (s.grammar.dataType == SNAPSHOT_BINARY) ClearUnfilledArrays(s.grammar, count, arrays);
         ApplyTransforms(s, count, arrays);
         if (s.numberMode == 2) SortByID(count, arrays);
     } catch (const std::bad_alloc&) {

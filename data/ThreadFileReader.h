@@ -67,8 +67,9 @@ public:
                                              const ParticleArrays_cls& arrays, std::atomic<int>* progress,
                                              int64_t chunkParticles = 0);
     /// ASCII body: header lines skipped, then `ioThreads` workers each read a byte block of
-    /// the body in chunks and parse the lines that start in it (ThreadAsciiReader_cls). A
-    /// body shorter or longer than the count fails at the first missing or extra line.
+    /// the body in chunks and parse the lines that start in it (ThreadAsciiReader_cls); on
+    /// success they have cleared the arrays the grammar does not fill. A body shorter than
+    /// the count fails at the first missing line; lines past it are reported in the result.
     /// `chunkBytes` > 0 sets the read size in bytes (tests).
     static SnapshotReadResult ReadBodyAscii(std::FILE* f, const SnapshotGrammar& g, int64_t count,
                                             const ParticleArrays_cls& arrays, int ioThreads,

@@ -376,6 +376,13 @@ TEST(SnapshotReader, AsciiLineCountsAreCheckedAndErrorsNameTheirLine) {
         // The header's count is read; the rest is reported from its first line on.
         {"one line too many", full + full.substr(full.find('\n', full.find('\n') + 1) + 1), "", -1, 7},
         {"extra lines after blank ones", full + "\n \n" + "junk\nmore junk\n", "", -1, 9},
+        // Whole blocks of lines that all lie past the count, some of them blank.
+        {"many lines past the count", full + [&] {
+             const std::string body = full.substr(full.find('\n', full.find('\n') + 1) + 1);
+             std::string more;
+             for (int k = 0; k < 40; ++k) more += body + (k % 7 == 3 ? "\n" : "");
+             return more;
+         }(), "", -1, 7},
         {"extra last line without a line feed", full + "junk", "", -1, 7},
         {"blank line inside the body", upToLine(3) + "\n" + full.substr(upToLine(3).size()),
          "line 4: expected 10 values, found 0", 4},
@@ -597,6 +604,38 @@ TEST(ParticleData, EvictionRereadsTheHeader) {
     ASSERT_TRUE(pd.Load(wxString::FromUTF8(dir.File("e.bin").c_str()), s));
     EXPECT_EQ(pd.count, 5);
     EXPECT_EQ(pd.time, 2.0);
+}
+
+TEST(ParticleData, AnEvictedFramesArraysServeTheNextLoadOfTheSameShape) {
+    // The next load writes over what the evicted frame held: columns its grammar leaves out
+    // must read as zero, not as the old frame's values.
+    TempDir dir;
+    const SnapshotLoadSettings full = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
+    const SnapshotLoadSettings noRadius = Settings(1, {0, 1}, {6, 7, 0, 1});
+    const std::vector<Particle> ps = Sample(9);
+    WriteFile(dir.File("full.txt"), Ascii(full.grammar, 1, ps));
+    std::vector<Particle> other = Sample(9);
+    for (Particle& p : other) p.pos[1] += 40.0f;
+    WriteFile(dir.File("short.txt"), Ascii(noRadius.grammar, 2, other));
+
+    ParticleData_cls first;
+    ASSERT_TRUE(LoadFile(first, dir.File("full.txt"), full, 3).ok);
+    const float* held = first.position;
+    first.FreeForReuse();
+    EXPECT_FALSE(first.allocated);
+    EXPECT_EQ(first.GetMemoryKB(), 0);
+
+    ParticleData_cls next;
+    ASSERT_TRUE(LoadFile(next, dir.File("short.txt"), noRadius, 3).ok);
+    EXPECT_EQ(next.position, held) << "the evicted arrays were not taken";
+    for (size_t i = 0; i < ps.size(); ++i) {
+        EXPECT_EQ(next.position[3 * i + 1], other[i].pos[1]) << i;
+        EXPECT_EQ(next.radius[i], 0.0f) << i;
+        EXPECT_EQ(next.value1[i], 0.0f) << i;
+    }
+
+    next.FreeForReuse();
+    ParticleData_cls::FreeSpare();
 }
 
 TEST(ParticleData, AllocationFollowsTheInterpolationTypeAndTheEstimate) {
