@@ -434,11 +434,13 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     Arrays a;
     std::vector<char> buf;
     FreadDump(buf);  // writes the file and sizes the buffer outside the rounds
-    double bestFread = 1e9, best1 = 1e9, best4 = 1e9;
+    double bestFread = 1e9, best1 = 1e9, best4 = 1e9, cpu1 = 1e9;
     for (auto _ : state) {
         SnapshotReadResult r;
         bestFread = std::min(bestFread, FreadDump(buf));
+        const std::clock_t c0 = std::clock();
         best1 = std::min(best1, ReadDump(*a.pd.arrays, 1, r));
+        cpu1 = std::min(cpu1, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!r.ok) state.SkipWithError(r.message.c_str());
         best4 = std::min(best4, ReadDump(*a.pd.arrays, 4, r));
         if (!r.ok) state.SkipWithError(r.message.c_str());
@@ -447,6 +449,8 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(buf.size()) / 1e6;
     state.counters["ms_fread"] = bestFread * 1e3;
     state.counters["ms_1_worker"] = best1 * 1e3;
+    // The processor time of the one worker: what a busy machine leaves of the parse's speed.
+    state.counters["cpu_ms_1_worker"] = cpu1 * 1e3;
     state.counters["ms_4_workers"] = best4 * 1e3;
     state.counters["workers4_vs_fread"] = bestFread / best4;
     state.counters["workers4_vs_1"] = best1 / best4;
