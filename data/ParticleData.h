@@ -64,8 +64,9 @@ public:
     /// Free, never reused, so that whatever was built from the arrays (the drawable frame)
     /// can tell that they have been freed or reloaded since. 0 before the first.
     uint64_t loadGeneration;
-    /// Rates have been started into the rate arrays since Allocate (StartInterpolation):
-    /// their memory counts in GetMemoryKB. GUI thread.
+    /// Rates have been started into the rate arrays since Allocate (StartInterpolation),
+    /// or the arrays came from an evicted frame whose rates had been: their memory counts
+    /// in GetMemoryKB. GUI thread.
     bool ratesInUse;
 
     double time;                   ///< snapshot time from the header, or frameIndex without Time

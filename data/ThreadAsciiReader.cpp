@@ -1,9 +1,11 @@
 // ASCII body workers. A block is a byte range of the body; it owns the lines that start in
-// it, so every line belongs to exactly one block whatever the cut. Each worker reads its
-// own block once, with positioned reads into a small buffer of its own: the reads of one
+// it, so every line belongs to exactly one block whatever the cut. A worker reads each block
+// it takes once, with positioned reads into a small buffer of its own: the reads of one
 // worker run while the others parse, and no file-sized copy of the text is ever made. No
 // block waits for another while it parses: only the first block knows where its lines go,
 // the others parse into segments that are put in place once all line counts are known.
+// There are a few blocks per worker, taken in turn: a worker that the machine holds up
+// leaves its later blocks to the others.
 #include "data/ThreadAsciiReader.h"
 
 #include <algorithm>
@@ -23,6 +25,9 @@ namespace {
 // A chunk stays in the core's cache while it is parsed; reads of this size cost little
 // next to the parse.
 constexpr size_t kChunkBytes = 256u << 10;
+// Blocks per worker: enough that a held-up worker costs little, few enough that a block is
+// many chunks.
+constexpr int kBlocksPerWorker = 4;
 
 // Line feeds in [p, p + n). The fixed inner loop is one the compiler turns into vector
 // compares.
@@ -75,7 +80,7 @@ void ClearUnfilledRange(const SnapshotGrammar& g, int64_t at, int64_t n, const P
 
 AsciiBodyShare_cls::AsciiBodyShare_cls(std::FILE* f, uint64_t offset, uint64_t size, int64_t n, int64_t line,
                                        const SnapshotGrammar& g, const ParticleArrays_cls& a, int blockCount,
-                                       size_t chunk)
+                                       size_t chunk, std::atomic<int>* progress)
     : file(f),
       bodyOffset(offset),
       bodySize(size),
@@ -85,7 +90,15 @@ AsciiBodyShare_cls::AsciiBodyShare_cls(std::FILE* f, uint64_t offset, uint64_t s
       arrays(a),
       blocks(blockCount),
       chunkBytes(chunk),
-      firstFailed_(blockCount) {}
+      firstFailed_(blockCount),
+      progress_(progress) {}
+
+void AsciiBodyShare_cls::AddParsed(uint64_t bytes) {
+    if (!progress_) return;
+    const uint64_t done = parsed_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    progress_->store(static_cast<int>(std::min(done, bodySize) * 100 / std::max<uint64_t>(bodySize, 1)),
+                     std::memory_order_relaxed);
+}
 
 void AsciiBodyShare_cls::MarkFailed(int block) {
     int seen = firstFailed_.load(std::memory_order_acquire);
@@ -156,16 +169,11 @@ void AsciiSegment_cls::CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t 
 ThreadAsciiReader_cls::ThreadAsciiReader_cls() = default;
 ThreadAsciiReader_cls::~ThreadAsciiReader_cls() = default;
 
-void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end,
-                                  std::atomic<int>* progress, bool reportsProgress) {
+void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end) {
     share_ = share;
     block_ = block;
     begin_ = begin;
     end_ = end;
-    capacity_ = share->chunkBytes;
-    buffer_.reset(new char[capacity_]);  // not cleared: every byte is read into before use
-    progress_ = progress;
-    reportsProgress_ = reportsProgress;
     result = SnapshotReadResult();
     lines = 0;
     segmentLines_ = 0;
@@ -189,9 +197,10 @@ int64_t ThreadAsciiReader_cls::LinesIn(const char* text, size_t size) {
 }
 
 template <typename Take>
-bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
+bool ThreadAsciiReader_cls::Scan(AsciiChunkBuffer& buffer, uint64_t from, bool seekStart, Take&& take) {
     const uint64_t size = share_->bodySize;
-    char* buf = buffer_.get();
+    size_t& capacity = buffer.capacity;
+    char* buf = buffer.data.get();
     uint64_t at = from;  // body byte of buf[0]; always the start of a line
     size_t len = 0;      // bytes held
     if (seekStart && from > 0 && from < end_) {
@@ -199,7 +208,7 @@ bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
         bool found = false;
         at = from - 1;
         while (at + 1 < end_) {
-            const size_t got = static_cast<size_t>(std::min<uint64_t>(capacity_, size - at));
+            const size_t got = static_cast<size_t>(std::min<uint64_t>(capacity, size - at));
             if (!Read(at, buf, got)) return false;
             const size_t look = static_cast<size_t>(std::min<uint64_t>(got, end_ - 1 - at));
             const void* nl = std::memchr(buf, '\n', look);
@@ -243,16 +252,12 @@ bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
             len -= cut;
             std::memmove(buf, buf + cut, len);
             at += cut;
-            if (reportsProgress_ && progress_)
-                progress_->store(static_cast<int>(std::min<uint64_t>(at - begin_, end_ - begin_) * 100 /
-                                                  (end_ - begin_)),
-                                 std::memory_order_relaxed);
             if (last) break;
             continue;
         }
-        if (len == capacity_) {
+        if (len == capacity) {
             // A line longer than the buffer: the buffer grows to hold it.
-            std::unique_ptr<char[]> bigger(new (std::nothrow) char[2 * capacity_]);
+            std::unique_ptr<char[]> bigger(new (std::nothrow) char[2 * capacity]);
             if (!bigger) {
                 if (nextLine_ < 0) throw std::bad_alloc();
                 result = SnapshotReadResult::Fail("line " + platform::FormatInt(nextLine_) +
@@ -262,11 +267,11 @@ bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
                 return false;
             }
             std::memcpy(bigger.get(), buf, len);
-            buffer_ = std::move(bigger);
-            buf = buffer_.get();
-            capacity_ *= 2;
+            buffer.data = std::move(bigger);
+            buf = buffer.data.get();
+            capacity *= 2;
         }
-        uint64_t want = std::min<uint64_t>(capacity_ - len, size - (at + len));
+        uint64_t want = std::min<uint64_t>(capacity - len, size - (at + len));
         // Past the block's end only the rest of its last line is wanted.
         if (at + len >= end_) want = std::min<uint64_t>(want, 4096);
         if (want == 0) break;
@@ -276,7 +281,7 @@ bool ThreadAsciiReader_cls::Scan(uint64_t from, bool seekStart, Take&& take) {
     return true;
 }
 
-void ThreadAsciiReader_cls::ParseNow() {
+void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
     lines = 0;
     if (!result.ok) return;
     const AsciiBodyShare_cls& s = *share_;
@@ -285,9 +290,10 @@ void ThreadAsciiReader_cls::ParseNow() {
             // The first block's lines start at particle 0: they go straight into place.
             int64_t parsed = 0;
             nextLine_ = s.firstLine;
-            Scan(begin_, true, [&](const char* text, size_t size, uint64_t) {
+            Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t) {
                 int64_t got = 0;
                 result = ParseBodyAsciiLines(text, size, parsed, s.count, s.firstLine, s.grammar, s.arrays, got);
+                share_->AddParsed(size);
                 parsed += got;
                 nextLine_ = s.firstLine + parsed;
                 if (!result.ok) return false;
@@ -305,14 +311,15 @@ void ThreadAsciiReader_cls::ParseNow() {
             const uint64_t blockBytes = end_ - begin_;
             const double share = s.bodySize > 0 ? static_cast<double>(blockBytes) / static_cast<double>(s.bodySize) : 0;
             const int64_t expected = static_cast<int64_t>(share * static_cast<double>(s.count) * 1.02) +
-                                     static_cast<int64_t>(capacity_) / perLine + 64;
+                                     static_cast<int64_t>(buffer.capacity) / perLine + 64;
             // The block's lines start at particle 0 or later: from its line count + 1 on
             // they all lie past the count, and the parse only passes over them. The line at
             // the count is parsed, which tells whether lines past the count hold anything.
             const int64_t cap = s.count + 1;
             nextLine_ = -1;  // not known before every block has parsed
             bool parsing = true;
-            Scan(begin_, true, [&](const char* text, size_t size, uint64_t at) {
+            Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t at) {
+                share_->AddParsed(size);
                 if (!parsing) {
                     restLines_ += LinesIn(text, size);
                     return true;
@@ -344,7 +351,7 @@ void ThreadAsciiReader_cls::ParseNow() {
     if (!result.ok) share_->MarkFailed(block_);
 }
 
-void ThreadAsciiReader_cls::PlaceNow(int64_t base) {
+void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
     if (!result.ok) return;
     const AsciiBodyShare_cls& s = *share_;
     if (block_ > 0) {
@@ -357,7 +364,7 @@ void ThreadAsciiReader_cls::PlaceNow(int64_t base) {
             const int64_t first = base + segmentLines_;
             nextLine_ = s.firstLine + first;
             try {
-                if (!Scan(restAt_, false, [&](const char* text, size_t size, uint64_t) {
+                if (!Scan(buffer, restAt_, false, [&](const char* text, size_t size, uint64_t) {
                         int64_t got = 0;
                         result = ParseBodyAsciiLines(text, size, first + parsed, s.count, s.firstLine, s.grammar,
                                                      s.arrays, got);
@@ -437,39 +444,49 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
 
     // At least a chunk per block: a smaller block costs a thread for little work.
     const uint64_t chunks = (bodySize + chunk - 1) / chunk;
-    const int n = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(std::clamp(workers, 1, 64)), chunks));
-    AsciiBodyShare_cls share(f, bodyOffset, bodySize, count, firstLine, g, arrays, n, chunk);
+    const int threads = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(std::clamp(workers, 1, 64)), chunks));
+    const int n = threads == 1 ? 1
+                               : static_cast<int>(std::min<uint64_t>(
+                                     static_cast<uint64_t>(threads) * kBlocksPerWorker, chunks));
+    AsciiBodyShare_cls share(f, bodyOffset, bodySize, count, firstLine, g, arrays, n, chunk, progress);
     auto cut = [&](int w) {
         const uint64_t k = static_cast<uint64_t>(w);
         return bodySize / static_cast<uint64_t>(n) * k + bodySize % static_cast<uint64_t>(n) * k / static_cast<uint64_t>(n);
     };
-    // Every worker object and buffer is made before the first one runs, so that running out
-    // of memory here can never leave a started worker behind.
+    // Every block and buffer is made before the first worker runs, so that running out of
+    // memory here can never leave a started worker behind.
     std::vector<std::unique_ptr<ThreadAsciiReader_cls>> pool;
     pool.reserve(static_cast<size_t>(n));
     for (int w = 0; w < n; ++w) {
         pool.push_back(std::make_unique<ThreadAsciiReader_cls>());
-        pool.back()->Setup(&share, w, cut(w), cut(w + 1), progress, w == 0);
+        pool.back()->Setup(&share, w, cut(w), cut(w + 1));
     }
-    {
-        // The last block runs on this thread, as does any worker that cannot start.
+    std::vector<AsciiChunkBuffer> buffers(static_cast<size_t>(threads));
+    for (AsciiChunkBuffer& b : buffers) {
+        b.data.reset(new char[chunk]);  // not cleared: every byte is read into before use
+        b.capacity = chunk;
+    }
+    // Each step: the workers take the blocks in turn, the calling thread being the last of
+    // them; one that cannot start is run here after it.
+    auto step = [&](auto&& work) {
+        std::atomic<int> next{0};
         ForkJoin_cls group;
-        for (auto& t : pool) group.Add([w = t.get()] { w->ParseNow(); });
+        for (AsciiChunkBuffer& b : buffers)
+            group.Add([&work, &next, &pool, buf = &b] {
+                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < static_cast<int>(pool.size());)
+                    work(*pool[static_cast<size_t>(k)], *buf);
+            });
         group.Run(1);
         group.Join();
-    }
+    };
+    step([](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) { t.ParseNow(b); });
     for (auto& t : pool)
         if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
-    {
-        ForkJoin_cls group;
-        int64_t base = 0;
-        for (auto& t : pool) {
-            group.Add([w = t.get(), base] { w->PlaceNow(base); });
-            base += t->lines;
-        }
-        group.Run(1);
-        group.Join();
-    }
+    std::vector<int64_t> bases(pool.size(), 0);
+    for (size_t k = 1; k < pool.size(); ++k) bases[k] = bases[k - 1] + pool[k - 1]->lines;
+    step([&bases](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
+        t.PlaceNow(bases[static_cast<size_t>(t.block_)], b);
+    });
     int64_t total = 0;
     int64_t ignoredFrom = -1;
     for (auto& t : pool) {

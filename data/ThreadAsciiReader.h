@@ -1,7 +1,8 @@
-// ASCII body workers: the body is cut into byte blocks, one per worker; each worker reads its
-// block from the file in chunks and parses the lines that start in it once. The first block
-// knows where its particles go and parses them into place; the others parse into a segment
-// of their own, and once every block has told its line count, each puts its segment in place.
+// ASCII body workers: the body is cut into byte blocks, a few per worker, which the workers
+// take in turn; a worker reads a block from the file in chunks and parses the lines that
+// start in it once. The first block knows where its particles go and parses them into place;
+// the others parse into a segment of their own, and once every block has told its line
+// count, each segment is put in place.
 #pragma once
 
 #include <atomic>
@@ -18,11 +19,11 @@
 class AsciiBodyShare_cls {
 public:
     /// `bodyOffset` and `bodySize`: the body's bytes in the file; `firstLine`: the 1-based
-    /// file line of body line 0; `blocks`: the number of workers (at least 1);
-    /// `chunkBytes`: the read size of a worker (> 0).
+    /// file line of body line 0; `blocks`: the number of blocks (at least 1); `chunkBytes`:
+    /// the read size of a worker (> 0); `progress` (may be null) gets 0..100 of the body.
     AsciiBodyShare_cls(std::FILE* file, uint64_t bodyOffset, uint64_t bodySize, int64_t count, int64_t firstLine,
                        const SnapshotGrammar& grammar, const ParticleArrays_cls& arrays, int blocks,
-                       size_t chunkBytes);
+                       size_t chunkBytes, std::atomic<int>* progress);
 
     std::FILE* const file;       ///< read with positioned reads only, never moved
     const uint64_t bodyOffset;   ///< file byte of body byte 0
@@ -38,9 +39,19 @@ public:
     void MarkFailed(int block);
     /// True when a block before `block` has failed.
     bool EarlierFailed(int block) const { return firstFailed_.load(std::memory_order_acquire) < block; }
+    /// Counts `bytes` more of the body as parsed, for the progress.
+    void AddParsed(uint64_t bytes);
 
 private:
     std::atomic<int> firstFailed_;  // lowest failed block, `blocks` when none
+    std::atomic<int>* progress_;
+    std::atomic<uint64_t> parsed_{0};
+};
+
+/// A worker's read buffer, lent to each block it takes.
+struct AsciiChunkBuffer {
+    std::unique_ptr<char[]> data;
+    size_t capacity = 0;
 };
 
 /// The particles of one block parsed before their index is known: the columns the grammar
@@ -65,10 +76,10 @@ private:
     ParticleArrays_cls view_;
 };
 
-/// The worker of one block: the body lines that start in body bytes [begin, end). It owns
-/// a chunk buffer and a segment of its own; the share, grammar and arrays belong to the
-/// reader, which joins every worker of a step before the next step and before it reads
-/// `result`. Workers write disjoint particles, so they need no lock.
+/// One block: the body lines that start in body bytes [begin, end). It owns a segment of
+/// its own and reads through the buffer of the worker that takes it; the share, grammar and
+/// arrays belong to the reader, which joins every worker of a step before the next step and
+/// before it reads `result`. Blocks write disjoint particles, so they need no lock.
 class ThreadAsciiReader_cls {
 public:
     ThreadAsciiReader_cls();
@@ -76,24 +87,22 @@ public:
     ThreadAsciiReader_cls(const ThreadAsciiReader_cls&) = delete;
     ThreadAsciiReader_cls& operator=(const ThreadAsciiReader_cls&) = delete;
 
-    /// Before the workers run, on the reader's thread: allocates the chunk buffer (throws
-    /// std::bad_alloc, before any worker runs). `progress` (may be null) gets 0..100 of this
-    /// block when `reportsProgress`.
-    void Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end, std::atomic<int>* progress,
-               bool reportsProgress);
-    /// First step, at once with the other blocks: reads the block once and parses its lines,
+    /// Before the workers run, on the reader's thread.
+    void Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end);
+    /// First step, at once with the other blocks, through `buffer` (the taking worker's,
+    /// grown when a line is longer): reads the block once and parses its lines,
     /// the first block into place, the others into their segment. A line a segment cannot
     /// take (it may lie past the header's count, where other rules hold) ends that parse:
     /// the rest of the block is only counted and left for the second step. Sets `lines`.
-    void ParseNow();
+    void ParseNow(AsciiChunkBuffer& buffer);
     /// Second step, once every block has parsed: `base` is the number of lines of all
     /// blocks before. Puts the segment's particles in place, parses the rest that the first
     /// step left, and clears the block's particles in the arrays the grammar does not fill.
-    void PlaceNow(int64_t base);
+    void PlaceNow(int64_t base, AsciiChunkBuffer& buffer);
     /// The whole ASCII body of `f` (its size `fileSize`; the header of `headerLines` lines
-    /// comes first) into `arrays` of `count` particles, parsed by `workers` blocks; on
-    /// success the arrays the grammar does not fill are cleared too. The last block runs
-    /// on the calling thread, as does any worker that cannot be started. `chunkBytes` > 0
+    /// comes first) into `arrays` of `count` particles, parsed by `workers` workers; on
+    /// success the arrays the grammar does not fill are cleared too. The calling thread is
+    /// one of the workers, and does the work of any that cannot be started. `chunkBytes` > 0
     /// sets the read size (tests); 0 takes 256 KiB. Blocks; any thread.
     static SnapshotReadResult ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g, int64_t count,
                                        const ParticleArrays_cls& arrays, int workers,
@@ -107,11 +116,11 @@ private:
     // cannot give them.
     bool Read(uint64_t at, char* to, size_t size);
     // Hands the whole lines that start in [from, end) to `take(text, size, at)` (`at`: body
-    // byte of text[0]), in order, as many at a time as a read holds, until it returns false.
-    // With `seekStart` the first line is the one after the first line feed at or after
-    // from - 1. False when a read failed (`result` says why).
+    // byte of text[0]), in order, as many at a time as a read of `buffer` holds, until it
+    // returns false. With `seekStart` the first line is the one after the first line feed
+    // at or after from - 1. False when a read failed (`result` says why).
     template <typename Take>
-    bool Scan(uint64_t from, bool seekStart, Take&& take);
+    bool Scan(AsciiChunkBuffer& buffer, uint64_t from, bool seekStart, Take&& take);
     // Lines of [text, text + size), whose every line but perhaps the last ends in a feed.
     static int64_t LinesIn(const char* text, size_t size);
 
@@ -119,10 +128,6 @@ private:
     int block_ = 0;
     uint64_t begin_ = 0;
     uint64_t end_ = 0;
-    std::unique_ptr<char[]> buffer_;
-    size_t capacity_ = 0;
-    std::atomic<int>* progress_ = nullptr;
-    bool reportsProgress_ = false;
     AsciiSegment_cls segment_;
     int64_t segmentLines_ = 0;    // lines parsed into the segment
     uint64_t restAt_ = 0;         // body byte of the first line left for the second step; end_ when none
