@@ -293,7 +293,10 @@ TEST(SnapshotFuzz, AsciiDecimalsReadAsFromCharsReadsThem) {
                                        // while the decimal is above or below it
                                        "0.5000000298023224", "-0.5000000298023224", "0.5000000298023223",
                                        "0.50000002980232238769531250", "1.000000059604644775390625",
-                                       "8388609.5", "8388610.5", "9007199254740993", "9007199254.740992"};
+                                       "8388609.5", "8388610.5", "9007199254740993", "9007199254.740992",
+                                       // digits read eight at a time: parts of seven and eight
+                                       "1234567.1234567", "12345678.1234567", "1234567.12345678",
+                                       "-9999999.9999999", "0.0000001", "7.", "-.0000009"};
     for (int k = 0; k < 20000; ++k) {
         std::string t = rng() % 3 == 0 ? "-" : "";
         const int whole = static_cast<int>(rng() % 10);
@@ -324,7 +327,8 @@ TEST(SnapshotFuzz, AsciiIdsReadAsFromCharsReadsThem) {
     std::mt19937 rng(Seed() + 4);
     std::vector<std::string> tokens = {"0",          "-0",          "7",           "-7",         "123456789",
                                        "-123456789", "000000001",   "0000000001",  "1234567890", "2147483647",
-                                       "-2147483648", "00000000000042"};
+                                       "-2147483648", "00000000000042", "1234567",     "-1234567",   "12345678",
+                                       "-99999999"};
     for (int k = 0; k < 5000; ++k) {
         std::string t = rng() % 4 == 0 ? "-" : "";
         const int digits = 1 + static_cast<int>(rng() % 10);
