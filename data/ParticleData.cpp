@@ -80,6 +80,7 @@ struct SpareArrays {
     int64_t count = 0;  // 0 when no set is held
     bool ratesInUse = false;
 
+    ~SpareArrays() { Delete(); }
     void Delete() {
         delete[] a.position;
         delete[] a.velocity;
@@ -231,7 +232,9 @@ bool ParticleData_cls::Allocate(int64_t n) {
                                    type, id);
                     // The rates of the evicted frame were written: their memory is held.
                     ratesInUse = s_spare.ratesInUse;
-                    s_spare = SpareArrays();
+                    s_spare.a = ParticleArrays_cls();  // now this snapshot's
+                    s_spare.count = 0;
+                    s_spare.ratesInUse = false;
                     allocated = true;
                     return true;
                 }
