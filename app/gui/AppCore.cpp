@@ -80,7 +80,8 @@
 AppCore_cls* GpAppCore = nullptr;
 
 AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea)
-    : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()) {
+    : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()),
+      m_viewServices(std::make_unique<ViewServices_cls>()) {
     m_exeDir = platform::ExecutableDir();
 
     if (screenArea) {
@@ -121,7 +122,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_filterCtrls[i]->selectAcrossLists = [this](FilterBase_cls* f) { SelectFilter(f, false); };
     }
 
-    m_frame = new FrameMain_cls(ProjectFile_cls::InitialTitle(), this, geometry.x, geometry.y,
+    m_frame = new FrameMain_cls(ProjectFile_cls::InitialTitle(), this, *m_viewServices, geometry.x, geometry.y,
                                 geometry.width, geometry.height);
     // The periodic boundary and its dialog's controller (the dialog a child of the frame).
     m_periodicBoundary = Publish(GpPeriodicBoundary);
@@ -130,8 +131,8 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     // Created with the frame, its dialog a child of it; deleted after the frame is gone.
     m_preference = Publish(GpPreference, m_frame, &m_frame->Icon("Preference"));
     // The views match the mouse against its bindings, and a click on an item selects it.
-    MainGLCanvas_cls::SetMouseBindings(GpPreference);
-    MainGLCanvas_cls::SetPickSelect([this](int name) { SelectByPickName(name); });
+    m_viewServices->bindings = GpPreference;
+    m_viewServices->pickSelect = [this](int name) { SelectByPickName(name); };
     // Image saving: the encoder and failure report, the preferences' image items, and the
     // image-sequence controller with its (hidden) dialog.
     InstallImageSaving(GoImageSaver);
@@ -232,9 +233,9 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     InstallViewDrawing();
     // During a POV-Ray animation run the main view exports each step it draws, once: its
     // later paints of that step (uncovered, resized) write nothing.
-    MainGLCanvas_cls::SetPovAnimationHook([this](MainGLCanvas_cls& view) {
+    m_viewServices->povAnimation = [this](MainGLCanvas_cls& view) {
         if (m_povRay && m_povRay->TakeAnimStep(view.DrawnFrame(), view.DrawnSub())) ExportPovAnimationFrame();
-    });
+    };
     RegisterSections();
     ReadConfig(m_files.ConfigPath());
 
@@ -263,16 +264,6 @@ AppCore_cls::~AppCore_cls() {
     if (GpTimeCtrlPanels == m_timeCtrl.get()) GpTimeCtrlPanels = nullptr;
     ComParamBase_cls::SetRegistry(nullptr);
     GoImageSaver.WaitForWriter();  // a running writer ends before the objects go
-    // The views read these through their program-wide seams; they go below.
-    MainGLCanvas_cls::SetTimeModel(nullptr);
-    MainGLCanvas_cls::SetExposure(nullptr);
-    MainGLCanvas_cls::SetInfoSource(nullptr);
-    MainGLCanvas_cls::SetScreenItems(false);
-    MainGLCanvas_cls::SetSnapshotSaved(nullptr);
-    MainGLCanvas_cls::SetExportMode(nullptr);
-    MainGLCanvas_cls::SetPovAnimationHook(nullptr);
-    MainGLCanvas_cls::SetMouseBindings(nullptr);
-    MainGLCanvas_cls::SetPickSelect(nullptr);
     StopPovRay();
     // The views and their context are gone: the eye buffers' GL objects went with them.
     if (m_stereo)
@@ -385,7 +376,7 @@ void AppCore_cls::InstallViewDrawing() {
             const wxString text = wxString::FromUTF8(message);
             frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
         });
-    m_viewScene->Install();
+    m_viewScene->Install(*m_viewServices);
     if (m_frame) m_frame->InstallViewDrawing();
 }
 

@@ -45,6 +45,7 @@ class OverlaySettings_cls;
 class MenuCommandPoster_cls;
 class SequenceRenderer_cls;
 class ViewScene_cls;
+class ViewServices_cls;
 class PovRayCtrl_cls;
 class PovSceneWriter_cls;
 class AppPovSources_cls;
@@ -219,6 +220,8 @@ public:
     /// passes (owned).
     SequenceRenderer_cls* GetSequenceRenderer() const { return m_sequenceRenderer.get(); }
     ViewScene_cls* GetViewScene() const { return m_viewScene.get(); }
+    /// What every view of the frame calls on the program (owned; outlives the frame).
+    ViewServices_cls& GetViewServices() const { return *m_viewServices; }
 
     // POV-Ray ---------------------------------------------------------------------------
     /// The POV-Ray controller (owned; GpPovRayCtrl), the scene writer's sources (owned; the
@@ -292,6 +295,9 @@ private:
     std::unique_ptr<MenuCommandPoster_cls> m_dataPoster;
     /// The configuration file and projects, with the section registry.
     SettingsFiles_cls m_files;
+    /// What the views call on the program: made before the frame that builds them, gone
+    /// after it. It borrows the models below; no view is left to call it once they go.
+    std::unique_ptr<ViewServices_cls> m_viewServices;
     // The owned objects, each declared after everything its destruction still needs: the
     // members go in reverse, views' drawers first and the scene's paths last.
     Published<AnchorPath_cls> m_anchorPath;    ///< GpAnchorPath

@@ -154,11 +154,12 @@ private:
     FrameMain_cls* m_frame;
 };
 
-FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, int x, int y, int width,
-                             int height)
+FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServices_cls& services, int x, int y,
+                             int width, int height)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(x, y), wxSize(width, height), wxDEFAULT_FRAME_STYLE,
               "frame"),
       m_core(core),
+      m_viewServices(services),
       m_timer(this, 0) {
     GpFrameMain = this;
 #ifdef __WXGTK__
@@ -201,23 +202,23 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, int x, in
     // The views paint only when the loaders, the configuration reader, Save and Quit leave
     // them free, draw through the off-screen buffers as the preference says, and show the
     // time model's frame.
-    MainGLCanvas_cls::SetBusyCheck([] {
+    m_viewServices.busy = [] {
         return GbGLLockForConfig || GbGLLockForSaveOrQuit || GbGLLockForLoadingData ||
                GbGLLockForInterpolation;
-    });
-    MainGLCanvas_cls::SetUseFBO([] { return !GpPreference || GpPreference->UseFBO(); });
-    MainGLCanvas_cls::SetFrameSource([this](int& frame, int& sub, double& t) {
+    };
+    m_viewServices.useFBO = [] { return !GpPreference || GpPreference->UseFBO(); };
+    m_viewServices.frameSource = [this](int& frame, int& sub, double& t) {
         TimeCtrl_cls* time = GetTimeCtrl();
         frame = time ? time->Frame() : 0;
         sub = time ? time->SubFrame() : 0;
         t = time ? time->GetNormalizedTime(-1, 0) : 0;
-    });
-    m_top = new TopHalfPanel_cls(m_splitter, this, core);
+    };
+    m_top = new TopHalfPanel_cls(m_splitter, this, core, m_viewServices);
     m_upper = m_top;
     TimeCtrl_cls* time = core ? core->GetTimeCtrl() : nullptr;
     m_lower = new BtmHalfPanel_cls(m_splitter, time);
     m_upper->SetBackgroundColour(wxColour("WHITE"));
-    m_extra = new GLExtraFrame_cls(this);
+    m_extra = new GLExtraFrame_cls(this, m_viewServices);
     if (time) m_scene = std::make_unique<Scene_cls>(this, time, &Icon("Scene"));
     // The lower pane starts at its working height: squeezed to a 30-pixel strip until the
     // first AdjustSash, its playback bar and rows would be laid out below the sizes GTK
@@ -276,8 +277,6 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, int x, in
 
 FrameMain_cls::~FrameMain_cls() {
     m_timer.Stop();
-    MainGLCanvas_cls::SetGLInitHook(nullptr);
-    MainGLCanvas_cls::SetOverlayDrawer(nullptr);  // it draws through this frame
     if (m_scene) {
         // The scene dialog edits its controller's fields: it goes before the controller,
         // not later with the frame's other child windows.
@@ -306,10 +305,6 @@ FrameMain_cls::~FrameMain_cls() {
         GpDataExporter->exporting = false;
     }
     if (m_core) m_core->FrameDestroyed(this);
-    MainGLCanvas_cls::SetBusyCheck(nullptr);
-    MainGLCanvas_cls::SetUseFBO(nullptr);
-    MainGLCanvas_cls::SetFrameSource(nullptr);
-    MainGLCanvas_cls::SetFrameRequest(nullptr);
     // The shared GL objects go while their context still exists (the views are destroyed
     // after this, with the frame's other child windows).
     if (wxGLContext* context = MainGLCanvas_cls::SharedContext()) {

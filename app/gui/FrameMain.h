@@ -28,6 +28,7 @@ class wxPanel;
 class wxSplitterWindow;
 class wxSplitterEvent;
 class TopHalfPanel_cls;
+class ViewServices_cls;
 class BtmHalfPanel_cls;
 class MainGLCanvas_cls;
 class GLExtraFrame_cls;
@@ -48,8 +49,11 @@ class FrameMain_cls : public wxFrame,
                       public ShortcutForwarder_cls {
 public:
     /// Builds the frame with its menus, panels and status line; registers itself as the
-    /// command history's poster and the dialogs' shortcut forwarder. Not shown.
-    FrameMain_cls(const wxString& title, AppCore_cls* core, int x, int y, int width, int height);
+    /// command history's poster and the dialogs' shortcut forwarder. Not shown. Its views
+    /// are built with `services`, which must outlive the frame; the frame fills in what
+    /// the views ask of it (busy check, frame source, overlays ...).
+    FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServices_cls& services, int x, int y, int width,
+                  int height);
     ~FrameMain_cls() override;
 
     // Command bus ---------------------------------------------------------------------
@@ -214,6 +218,7 @@ private:
     class IdleHost;
 
     AppCore_cls* m_core;
+    ViewServices_cls& m_viewServices;  ///< the views' services (the central object's)
     wxSplitterWindow* m_splitter = nullptr;
     wxPanel* m_upper = nullptr;
     TopHalfPanel_cls* m_top = nullptr;

@@ -47,7 +47,7 @@ void FrameMain_cls::DrawViewOverlays(MainGLCanvas_cls& view, int w, int h) {
 }
 
 void FrameMain_cls::InstallViewDrawing() {
-    MainGLCanvas_cls::SetFrameRequest([this]() {
+    m_viewServices.frameRequest = [this]() {
         // The frame shown must be in before the draw: wait for it (a few tries, as a
         // failed read leaves it ready without data), then let the prefetch look ahead.
         for (int i = 0; i < 10 && !IsFrameReady(-1); ++i)
@@ -57,23 +57,23 @@ void FrameMain_cls::InstallViewDrawing() {
         // views paint it).
         ExportShownFrame();
         Prefetch(time ? time->direction : 1);
-    });
-    MainGLCanvas_cls::SetExportMode([] { return GpDataExporter && GpDataExporter->exporting; });
+    };
+    m_viewServices.exportMode = [] { return GpDataExporter && GpDataExporter->exporting; };
     // The views follow the time model's motion-blur samples and output steps, copy their
     // pictures through the exposure settings, and the main view writes image sequences.
-    MainGLCanvas_cls::SetTimeModel(GetTimeCtrl());
-    MainGLCanvas_cls::SetScreenItems(true);
-    MainGLCanvas_cls::SetSnapshotSaved([this](const wxString& path) { m_lastIMG.text = path; });
-    MainGLCanvas_cls::SetExposure(m_core ? m_core->GetExposureSettings() : nullptr);
+    m_viewServices.time = GetTimeCtrl();
+    m_viewServices.screenItems = true;
+    m_viewServices.snapshotSaved = [this](const wxString& path) { m_lastIMG.text = path; };
+    m_viewServices.exposure = m_core ? m_core->GetExposureSettings() : nullptr;
     // Every view's overlay pass draws the time text and the legends.
-    MainGLCanvas_cls::SetOverlayDrawer([this](MainGLCanvas_cls& view, int w, int h) { DrawViewOverlays(view, w, h); });
+    m_viewServices.overlayDrawer = [this](MainGLCanvas_cls& view, int w, int h) { DrawViewOverlays(view, w, h); };
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) {
         seq->captureView = m_top ? m_top->View(0) : nullptr;
         ImgSequence_cls::SetCaptureViewAvailable(seq->captureView != nullptr);
         seq->UpdateGUI(false);
     }
     // The info line's data: the shown data frame's time and count, and list 2's copies.
-    MainGLCanvas_cls::SetInfoSource([this](MainGLCanvas_cls&, ViewInfoLine_cls& info) {
+    m_viewServices.infoSource = [this](MainGLCanvas_cls&, ViewInfoLine_cls& info) {
         TimeCtrl_cls* time = GetTimeCtrl();
         if (!GpDataSequenceSet || !time) return;
         const DataSequence_cls& seq = *GpDataSequenceSet->sequences[size_t(GpDataSequenceSet->current)];
@@ -86,15 +86,15 @@ void FrameMain_cls::InstallViewDrawing() {
                     info.copies = copy->GetCopyCount();
                     break;
                 }
-    });
+    };
     // The exposure program is built once, at the first view's GL set-up, when the driver
     // runs OpenGL 2; without it the Exposure page stays disabled.
     ExposureSettings_cls* exposure = m_core ? m_core->GetExposureSettings() : nullptr;
-    MainGLCanvas_cls::SetGLInitHook([exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
+    m_viewServices.glInit = [exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
         if (*done || !exposure) return;
         *done = true;
         exposure->InitShader(GL2EntryPointsLoaded(), &view);
-    });
+    };
     SequenceRenderer_cls* renderer = m_core ? m_core->GetSequenceRenderer() : nullptr;
     if (!renderer || !m_top || !GpDataSequenceSet) return;
     // The drawing progress shows on the status line while a large frame is drawn.

@@ -52,7 +52,8 @@ FilterPanelPain_cls* MakeFilterPage(wxWindow* book, wxWindow* frame, AppCore_cls
 
 }  // namespace
 
-TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core)
+TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core,
+                                   ViewServices_cls& services)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel") {
     m_outer = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     m_a = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
@@ -65,7 +66,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     // Default camera choices: free camera, then the axis views of views 1 to 3.
     static const int kDefaultChoice[4] = {0, 6, 1, 3};
     for (int i = 0; i < 4; ++i) {
-        m_bars[i] = new GLCanvasCtrl_cls(i < 2 ? m_a : m_b, frame, i, kDefaultChoice[i],
+        m_bars[i] = new GLCanvasCtrl_cls(i < 2 ? m_a : m_b, frame, services, i, kDefaultChoice[i],
                                          wxString::Format("MainGLCanvas %d", i));
         m_views[i] = m_bars[i]->View();
     }
@@ -262,12 +263,12 @@ void TopHalfPanel_cls::ResetViewFrames() {
     for (MainGLCanvas_cls* v : m_views) v->ForgetDrawnFrame();
 }
 
-GLExtraFrame_cls::GLExtraFrame_cls(wxWindow* frame)
+GLExtraFrame_cls::GLExtraFrame_cls(wxWindow* frame, ViewServices_cls& services)
     : wxFrame(frame, wxID_ANY, "Extra", wxDefaultPosition, wxSize(400, 300),
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER |
                   wxCLIP_CHILDREN | wxFRAME_FLOAT_ON_PARENT,
               "frame") {
-    m_bar = new GLCanvasCtrl_cls(this, frame, 4, 0, "Extra");
+    m_bar = new GLCanvasCtrl_cls(this, frame, services, 4, 0, "Extra");
     m_view = m_bar->View();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_bar, 1, wxEXPAND);

@@ -14,6 +14,7 @@ class FilterPanelPain_cls;
 class GLCanvasCtrl_cls;
 class MainGLCanvas_cls;
 class ParticleAttrib_cls;
+class ViewServices_cls;
 class wxBoxSizer;
 class wxNotebook;
 class wxScrolledWindow;
@@ -23,8 +24,9 @@ class TopHalfPanel_cls : public wxPanel {
 public:
     /// Builds the splitters with views 0 to 3 (view 0 alone shown), and notebooks 9001
     /// (attribute pages), 9002 (the "Option", "Overlay", "Exposure" and "Info" pages of
-    /// `core`, when it has them) and 9003 (filter pages).
-    TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core);
+    /// `core`, when it has them) and 9003 (filter pages). The views are built with
+    /// `services`, which must outlive them.
+    TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core, ViewServices_cls& services);
     ~TopHalfPanel_cls() override;
 
     /// Layout 0 "1 panel", 1 "2 panelsV", 2 "2 panelsH", 3 "4 panelsA", 4 "4 panelsB";
@@ -79,7 +81,8 @@ private:
 /// hidden; shown and hidden by the View menu's "Extra Panel".
 class GLExtraFrame_cls : public wxFrame {
 public:
-    GLExtraFrame_cls(wxWindow* frame);
+    /// Its view is built with `services`, which must outlive it.
+    GLExtraFrame_cls(wxWindow* frame, ViewServices_cls& services);
     MainGLCanvas_cls* View() const { return m_view; }
     GLCanvasCtrl_cls* Bar() const { return m_bar; }
 

@@ -75,7 +75,7 @@ void BM_RendererOwnDraw(benchmark::State& state) {
 void BM_ViewPaint(benchmark::State& state) {
     g_scene->SetDrawType(unsigned(state.range(0)));
     const bool offScreen = state.range(1) != 0;
-    MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
+    g_view->Services().useFBO = [offScreen] { return offScreen; };
     Paint();
     const int before = g_view->DrawCount();
     for (auto _ : state) Paint();
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         GoRenderConfig.bufferSizeIndex.value = 1;  // 512: the view's own pixel count
         auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        g_view = new MainGLCanvas_cls(frame, frame, 0, 0);
+        ViewServices_cls services;
+        g_view = new MainGLCanvas_cls(frame, frame, services, 0, 0);
         g_view->SetMinSize(wxSize(kSize, kSize));
         sizer->Add(g_view, 0);
         frame->SetSizerAndFit(sizer);
@@ -116,9 +117,9 @@ int main(int argc, char** argv) {
         Pump(100);
         auto scene = std::make_unique<Scene>();
         g_scene = scene.get();
-        MainGLCanvas_cls::SetSceneDrawer([](MainGLCanvas_cls&, const SceneDrawArgs& a) {
+        services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs& a) {
             g_scene->renderer.DrawFrame(*g_scene->frame, g_scene->raw, a.subView > 0);
-        });
+        };
         Paint();  // the first paint sets the view's GL state up and draws nothing
         g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         for (auto& a : scene->attribs) a->UploadBillboard();
@@ -128,8 +129,7 @@ int main(int argc, char** argv) {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
+        services.sceneDrawer = nullptr;
         g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         scene.reset();  // its textures and buffers go while the context is current
         g_scene = nullptr;

@@ -15,9 +15,6 @@
 
 namespace {
 
-/// The item callbacks reach their dialog through this (one editor exists).
-LightSRCGUI_cls* g_dialog = nullptr;
-
 /// Update bits of the editor's items: UPD_VIEWS | UPD_CAMERAPATH_GUI | UPD_LIGHT_GUI.
 constexpr uint32_t kItemFlags = 274;
 
@@ -74,7 +71,6 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
     : wxDialogEXKey(frame, wxID_ANY, wxGetTranslation("Light Source Editor"), pos, size,
                     o->icon.IsOk() ? &o->icon : nullptr, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       owner(o) {
-    g_dialog = this;
     LightSRCCtrl_cls* ctrl = owner->lights;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
@@ -91,7 +87,7 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
     strip->AddUnboundItem(ID_LIGHT_ADD, "+", MI_BUTTON);
     strip->AddUnboundItem(ID_LIGHT_REMOVE, "-", MI_BUTTON);
     strip->CreateAndAddToSizer(sizer);
-    strip->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnIconSelected(); }, MIE_SELECT);
+    strip->GetNotifier()->Register([this](void*, void*) { OnIconSelected(); }, MIE_SELECT);
 
     // The items of the selected light (bound to light 0 until BindSelectedLight).
     LightSRC_cls& l = ctrl->Light(0);
@@ -133,10 +129,10 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
     panel->TintXYZ(translateItem + 1);
     panel->TintXYZ(rotateItem + 1);
     boundLight = 0;
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnItemCommitted(); }, MIE_COMMITTED);
-    panel->AddItemCallback([](void*, void*) { if (g_dialog) g_dialog->OnTypeOrAreaChanged(); }, MIE_SELECT, typeItem);
-    panel->AddItemCallback([](void*, void*) { if (g_dialog) g_dialog->OnTypeOrAreaChanged(); }, MIE_SELECT, fadeItem);
-    panel->AddItemCallback([](void*, void*) { if (g_dialog) g_dialog->OnTypeOrAreaChanged(); }, MIE_CHECKBOX_CHANGED,
+    panel->GetNotifier()->Register([this](void*, void*) { OnItemCommitted(); }, MIE_COMMITTED);
+    panel->AddItemCallback([this](void*, void*) { OnTypeOrAreaChanged(); }, MIE_SELECT, typeItem);
+    panel->AddItemCallback([this](void*, void*) { OnTypeOrAreaChanged(); }, MIE_SELECT, fadeItem);
+    panel->AddItemCallback([this](void*, void*) { OnTypeOrAreaChanged(); }, MIE_CHECKBOX_CHANGED,
                            areaItem);
 
     SetSizer(sizer);
@@ -149,7 +145,6 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
 }
 
 LightSRCGUI_cls::~LightSRCGUI_cls() {
-    if (g_dialog == this) g_dialog = nullptr;
     if (owner && owner->gui == this) {
         owner->gui = nullptr;
         owner->dialog = nullptr;

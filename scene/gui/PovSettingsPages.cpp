@@ -20,7 +20,10 @@ namespace {
 
 constexpr int ID_POV_CALC_NINIT = 6542;
 
-int g_two = 2, g_three = 3;
+/// A group header over the next `members` items (the panel reads the count once).
+int AddGroup(MultiInputPanel_cls* p, int members, const wxString& label) {
+    return p->AddItem(MI_GROUP, &members, label);
+}
 
 wxString T(const char* text) { return wxGetTranslation(text); }
 
@@ -48,23 +51,23 @@ void Finish(PageSettings_cls& group, wxSizer* sizer, std::function<void()> onCha
 void PovOutputSettings_cls::CreatePage(wxWindow* parent, wxSizer* sizer) {
     MultiInputPanel_cls* p = CreateMultiInputPanel(&page, parent);
     sizeTemplate.FindIndex(width.value, height.value);
-    p->AddItem(MI_GROUP, &g_two, T("Output Format"));
+    AddGroup(p, 2, T("Output Format"));
     wxString sizes[ImgSizeTemplate_cls::kCount];
     for (int i = 0; i < ImgSizeTemplate_cls::kCount; ++i) sizes[i] = sizeTemplate.GetLabel(i);
     sizeTemplate.itemIndex = p->AddChoiceItem(MI_COMBO, &sizeTemplate.selected, ImgSizeTemplate_cls::kCount, sizes, "");
     const wxString formats[kFormatCount] = {"PNG(3x8bit)", "PNG(3x12bit)", "PNG(3x16bit)", "SYS(BMP/PICT)",
                                             "PPM",         "JPEG",         "EXR",          "HDR"};
     p->AddChoiceItem(MI_COMBO, &format.value, kFormatCount, formats, "");
-    itemSizeGroup = p->AddItem(MI_GROUP, &g_two, T("Width,Height"));
+    itemSizeGroup = AddGroup(p, 2, T("Width,Height"));
     p->AddItem(MI_INT_SPIN, &width.value, "");
     p->SetItemRange(MI_LAST_ITEM, 40, 8192, 1);
     p->AddItem(MI_INT_SPIN, &height.value, "");
     p->SetItemRange(MI_LAST_ITEM, 30, 8192, 1);
-    p->AddItem(MI_GROUP, &g_three, "");
+    AddGroup(p, 3, "");
     const int first = p->AddItem(MI_CHECKBOX, &antialias.value, "Antialias(+A)");
     p->AddItem(MI_CHECKBOX, &jitter.value, "Jitter(+J)");
     p->AddItem(MI_CHECKBOX, &display.value, "Display(+D)");
-    p->AddItem(MI_GROUP, &g_three, "");
+    AddGroup(p, 3, "");
     p->AddItem(MI_CHECKBOX, &pauseWhenDone.value, "Pause(+P)");
     p->AddItem(MI_CHECKBOX, &outputAlpha.value, "Alpha(+UA)");
     const int last = p->AddItem(MI_CHECKBOX, &fileAbsolute.value, T("Absolute path"));
@@ -98,11 +101,11 @@ void PovRegionSettings_cls::CreatePage(wxWindow* parent) {
     MultiInputPanel_cls* p = CreateMultiInputPanel(&page, parent);
     const wxString regions[3] = {T("Render Working Area"), T("Render All Scene"), T("Custum")};
     p->AddChoiceItem(MI_COMBO, &region.value, 3, regions, T("Region to render"));
-    itemCustom = p->AddItem(MI_GROUP, &g_three, T("Custom Region"));
+    itemCustom = AddGroup(p, 3, T("Custom Region"));
     p->AddItem(MI_INT_TEXT, &customMin.value, "");
     p->AddUnboundItem(-1, " - ", MI_STATIC_TEXT);
     p->AddItem(MI_INT_TEXT, &customMax.value, "");
-    p->AddItem(MI_GROUP, &g_two, T("Initial sequence"));
+    AddGroup(p, 2, T("Initial sequence"));
     p->AddItem(MI_INT_SPIN, &initial.value, "");
     p->AddUnboundItem(ID_POV_CALC_NINIT, T("Calc. Auto"), MI_BUTTON);
     Finish(*this, nullptr, [this]() { OnPageChanged(); });
@@ -139,10 +142,10 @@ void PovRadiositySettings_cls::CreatePage(wxWindow* parent) {
     p->SetItemRange(MI_LAST_TWO, 3, 20, 1);
     const wxString offOn[2] = {"off", "on"};
     itemHighReproduce = p->AddChoiceItem(MI_COMBO, &highReproduce.value, 2, offOn, "High Reproducibility");
-    itemTrace = p->AddItem(MI_GROUP, &g_two, T("Trace Start/End"));
+    itemTrace = AddGroup(p, 2, T("Trace Start/End"));
     p->AddItem(MI_FLOAT_TEXT, &traceStart.value, "");
     p->AddItem(MI_FLOAT_TEXT, &traceEnd.value, "");
-    itemChecks = p->AddItem(MI_GROUP, &g_three, "");
+    itemChecks = AddGroup(p, 3, "");
     p->AddItem(MI_CHECKBOX, &zeroAmbient.value, "ambient off");
     p->AddItem(MI_CHECKBOX, &media.value, "media on");
     p->AddItem(MI_CHECKBOX, &normal.value, "normal on");
@@ -196,7 +199,7 @@ void PovFocalBlurSettings_cls::CreatePage(wxWindow* parent) {
     itemLocationType = p->AddChoiceItem(MI_COMBO, &locationType.value, 5, types, T("Focus location"));
     itemDistance = p->AddValueWithSlider(MI_FLOAT_TEXT, &distance.value, T("Distance"), MI_KEEP_WIDTH, MI_KEEP_WIDTH);
     p->SetItemRange(MI_LAST_ITEM, 0, 1000, 100);
-    itemLocation = p->AddItem(MI_GROUP, &g_three, "location");
+    itemLocation = AddGroup(p, 3, "location");
     const int x = p->AddItem(MI_FLOAT_TEXT, &location.values[0], "");
     p->AddItem(MI_FLOAT_TEXT, &location.values[1], "");
     p->AddItem(MI_FLOAT_TEXT, &location.values[2], "");

@@ -22,19 +22,10 @@
 
 namespace {
 
-/// The dialog's notifier callbacks reach their dialog through this.
-CameraPathGUI_cls* g_dialog = nullptr;
-
-/// Whether each view's page shows its fisheye group now.
-bool g_fisheyeShown[CameraPathGUI_cls::kViews] = {true, true, true, true, true};
-
 /// Update bits of the view pages' and the camera panel's commits.
 constexpr uint32_t kViewUpdates = UPD_VIEWS | UPD_IMGSEQ_GUI | UPD_CAMERAPATH_GUI;
 
 wxString Tr(const char* text) { return wxGetTranslation(text); }
-
-/// The colour buttons of the advanced panel, rebound when the records appear late.
-ColorCurveBtn_cls* g_colorButtons[3] = {};
 
 /// Evaluates the group at the current time, so that its entries show the curve's values.
 void LoadCurrentValues(ParamGroup_cls* g) {
@@ -55,7 +46,7 @@ bool Typed(ParamGroup_cls* g) {
 /// the row's group header. `entryKind` is MI_FLOAT_TEXT or MI_DOUBLE_TEXT.
 int SliderWithEntry(MultiInputPanel_cls* p, int entryKind, void* value, const wxString& label, double lo,
                     double hi) {
-    static int two = 2;
+    int two = 2;
     const int header = p->AddItem(MI_GROUP, &two, label);
     p->AddItem(entryKind == MI_DOUBLE_TEXT ? MI_DOUBLE_SLIDER : MI_FLOAT_SLIDER, value, "");
     p->AddItem(entryKind, value, "");
@@ -97,8 +88,6 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
     : wxDialogEXKey(frame, wxID_ANY, Tr("View and Camera Config"), pos, size,
                     o->icon.IsOk() ? &o->icon : nullptr, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       owner(o) {
-    g_dialog = this;
-    std::fill(std::begin(g_fisheyeShown), std::end(g_fisheyeShown), true);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notebook = new wxNotebook(this, ID_CAMERA_NOTEBOOK);
     static const char* const kPages[kViews] = {"View0", "View1", "View2", "View3", "Extra"};
@@ -124,33 +113,30 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
 
     // Every panel: committed values of the path and anchor become keys; the views redraw.
     for (MultiInputPanel_cls* p : pages)
-        p->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+        p->GetNotifier()->Register([this](void*, void*) { OnCommitted(); }, MIE_COMMITTED);
     for (MultiInputPanel_cls* p : {advanced, camera}) {
-        p->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+        p->GetNotifier()->Register([this](void*, void*) { OnCommitted(); }, MIE_COMMITTED);
         // The side panels open and close from their header button.
         p->GetNotifier()->Register(
-            [p](void*, void* payload) {
+            [this, p](void*, void* payload) {
                 auto* e = static_cast<wxCommandEvent*>(payload);
-                if (!g_dialog || (e && e->GetId() != ID_CAMERA_PANEL_HEADER)) return;
+                if (e && e->GetId() != ID_CAMERA_PANEL_HEADER) return;
                 p->ToggleCollapse(1);
-                g_dialog->Relayout();
+                Relayout();
             },
             MIE_BUTTON);
     }
     for (MultiInputPanel_cls* p : pages) {
         p->GetNotifier()->Register(
-            [](void*, void* payload) {
+            [this](void*, void* payload) {
                 auto* e = static_cast<wxCommandEvent*>(payload);
-                if (!g_dialog) return;
-                if (e && e->GetId() == ID_CAMERA_VIEW_DEFAULT) g_dialog->OnDefault();
+                if (e && e->GetId() == ID_CAMERA_VIEW_DEFAULT) OnDefault();
             },
             MIE_BUTTON);
         p->GetNotifier()->Register(
-            [](void*, void*) {
-                if (!g_dialog) return;
-                g_dialog->UpdateFisheyeRows();
-                if (g_dialog->owner && g_dialog->owner->frame)
-                    WidgetCommon_cls::PostMenuCommand(g_dialog->owner->frame, ID_APPLY_VIEW_SETTINGS);
+            [this](void*, void*) {
+                UpdateFisheyeRows();
+                if (owner && owner->frame) WidgetCommon_cls::PostMenuCommand(owner->frame, ID_APPLY_VIEW_SETTINGS);
             },
             MIE_SELECT);
     }
@@ -168,8 +154,6 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
 }
 
 CameraPathGUI_cls::~CameraPathGUI_cls() {
-    if (g_dialog == this) g_dialog = nullptr;
-    std::fill(std::begin(g_colorButtons), std::end(g_colorButtons), nullptr);
     if (owner && owner->gui == this) {
         owner->gui = nullptr;
         owner->dialog = nullptr;
@@ -177,7 +161,7 @@ CameraPathGUI_cls::~CameraPathGUI_cls() {
 }
 
 void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
-    static int two = 2, three = 3;
+    int two = 2, three = 3;
     MultiInputPanel_cls* p = pages[i];
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
@@ -210,22 +194,21 @@ void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
 }
 
 void CameraPathGUI_cls::BuildAdvanced() {
-    static int three = 3;
+    int three = 3;
     MultiInputPanel_cls* p = advanced;
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
     p->updateFlags = 0;
     p->AddUnboundItem(ID_CAMERA_PANEL_HEADER, Tr("[+]View Advanced Setting"), MI_BUTTON);
-    g_colorButtons[0] = new ColorCurveBtn_cls(p, GpBGColor, true, false, false);
-    g_colorButtons[1] = new ColorCurveBtn_cls(p, GpOutColor, true, false, false);
-    g_colorButtons[2] = new ColorCurveBtn_cls(p, GpTagColor, true, false, false);
+    colorButtons[0] = new ColorCurveBtn_cls(p, GpBGColor, true, false, false);
+    colorButtons[1] = new ColorCurveBtn_cls(p, GpOutColor, true, false, false);
+    colorButtons[2] = new ColorCurveBtn_cls(p, GpTagColor, true, false, false);
     p->AddItem(MI_GROUP, &three, Tr("Colors"));
-    for (ColorCurveBtn_cls* b : g_colorButtons) p->AddItem(MI_CUSTOM, b, "");
+    for (ColorCurveBtn_cls* b : colorButtons) p->AddItem(MI_CUSTOM, b, "");
     MainGLCanvas_cls* view = owner->views ? owner->views(0) : nullptr;
-    static unsigned noGrid = 0;
     const wxString grids[] = {Tr("Grid"), Tr("Grid+Circle"), Tr("Polar")};
     p->AddItem(MI_GROUP, &three, Tr("Grid and Width"));
-    gridItem = p->AddChoiceItem(MI_COMBO, view ? &view->settings.gridType.value : &noGrid, 3, grids, "");
+    gridItem = p->AddChoiceItem(MI_COMBO, view ? &view->settings.gridType.value : &m_noGrid, 3, grids, "");
     p->AddItem(MI_FLOAT_TEXT, &GoRenderConfig.lineWidth.value, "");
     p->AddItem(MI_FLOAT_SLIDER, &GoRenderConfig.lineWidth.value, "");
     p->SetItemRange(MI_LAST_ITEM, 1, 10, 1);
@@ -236,7 +219,7 @@ void CameraPathGUI_cls::BuildAdvanced() {
 }
 
 void CameraPathGUI_cls::BuildCamera() {
-    static int two = 2, three = 3;
+    int two = 2, three = 3;
     MultiInputPanel_cls* p = camera;
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
@@ -277,11 +260,11 @@ void CameraPathGUI_cls::RefreshControls() {
     if (owner->anchor) LoadCurrentValues(owner->anchor->translate);
     ColorCurve_cls* records[3] = {GpBGColor, GpOutColor, GpTagColor};
     for (int k = 0; k < 3; ++k)
-        if (g_colorButtons[k] && g_colorButtons[k]->Record() != records[k]) g_colorButtons[k]->SetRecord(records[k]);
+        if (colorButtons[k] && colorButtons[k]->Record() != records[k]) colorButtons[k]->SetRecord(records[k]);
     for (MultiInputPanel_cls* p : pages) p->UpdateWidgets(MI_ALL_ITEMS);
     advanced->UpdateWidgets(MI_ALL_ITEMS);
     camera->UpdateWidgets(MI_ALL_ITEMS);
-    for (ColorCurveBtn_cls* b : g_colorButtons)
+    for (ColorCurveBtn_cls* b : colorButtons)
         if (b) b->Refresh();
 }
 
@@ -299,17 +282,17 @@ void CameraPathGUI_cls::UpdateFisheyeRow(int i) {
     MainGLCanvas_cls* view = owner && owner->views ? owner->views(i) : nullptr;
     if (!view || fisheyeItem[i] < 0) return;
     const bool fisheye = view->settings.geometry.value == GEOMETRY_FISHEYE;
-    if (fisheye == g_fisheyeShown[i]) return;
-    g_fisheyeShown[i] = fisheye;
+    if (fisheye == m_fisheyeShown[i]) return;
+    m_fisheyeShown[i] = fisheye;
     pages[i]->ShowItem(fisheyeItem[i], fisheye);
     pages[i]->InvalidateBestSize();
 }
 
 void CameraPathGUI_cls::UpdateFisheyeRows() {
     bool before[kViews];
-    std::copy(std::begin(g_fisheyeShown), std::end(g_fisheyeShown), before);
+    std::copy(std::begin(m_fisheyeShown), std::end(m_fisheyeShown), before);
     for (int i = 0; i < kViews; ++i) UpdateFisheyeRow(i);
-    if (std::equal(std::begin(before), std::end(before), std::begin(g_fisheyeShown))) return;
+    if (std::equal(std::begin(before), std::end(before), std::begin(m_fisheyeShown))) return;
     int tallest = 0;
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
         tallest = std::max(tallest, notebook->GetPage(i)->GetBestSize().y);

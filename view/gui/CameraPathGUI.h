@@ -14,6 +14,7 @@
 class AnchorPath_cls;
 class CameraPath_cls;
 class CameraPathGUI_cls;
+class ColorCurveBtn_cls;
 class MainGLCanvas_cls;
 class MultiInputPanel_cls;
 class wxBookCtrlEvent;
@@ -80,10 +81,16 @@ public:
     int translateItem = -1;            ///< the camera panel's "Translae" group header
     int viewAngleItem = -1;            ///< each page's "View Angle" header: slider, then entry
     int pathAngleItem = -1;            ///< the camera panel's "View Angle" header: slider, then entry
+    /// The colour buttons of the advanced panel (children of it), rebound when the records
+    /// appear late.
+    ColorCurveBtn_cls* colorButtons[3] = {};
 
 private:
     void BuildViewPage(int i, MainGLCanvas_cls* view);
     void BuildAdvanced();
     void BuildCamera();
     void UpdateFisheyeRow(int i);
+
+    bool m_fisheyeShown[kViews] = {true, true, true, true, true};  ///< each page shows its fisheye group now
+    unsigned m_noGrid = 0;  ///< the grid combo's value while there is no view 0
 };

@@ -36,12 +36,12 @@ wxString GLCanvasCtrl_cls::GeometryName(int geometry) {
     return wxGetTranslation(kGeometryNames[geometry]);
 }
 
-GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, int viewIndex, int defaultChoice,
-                                   const wxString& name)
+GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
+                                   int defaultChoice, const wxString& name)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, name),
       m_viewIndex(viewIndex) {
     SetFont(GetAppFont(1));
-    m_view = new MainGLCanvas_cls(this, frame, viewIndex, defaultChoice, name);
+    m_view = new MainGLCanvas_cls(this, frame, services, viewIndex, defaultChoice, name);
     m_row = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
 
     wxArrayString choices;
@@ -162,7 +162,7 @@ void GLCanvasCtrl_cls::ApplyCombos() {
     if (camera == ChoiceName(CAMERA_PATH)) {
         int f, sub;
         double t;
-        MainGLCanvas_cls::SourceFrame(f, sub, t);
+        m_view->SourceFrame(f, sub, t);
         m_view->cameras.LinkToCameraPath(t);
     }
 }

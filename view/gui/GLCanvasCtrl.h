@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 
 class MainGLCanvas_cls;
+class ViewServices_cls;
 class wxCheckBox;
 class wxComboBox;
 class wxMenu;
@@ -14,9 +15,10 @@ class wxBoxSizer;
 class GLCanvasCtrl_cls : public wxPanel {
 public:
     /// Builds the bar and its view (index `viewIndex`, 0..3 upper views, 4 the extra view;
-    /// `defaultChoice` its first camera choice). `frame` receives the view's commands.
-    GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, int viewIndex, int defaultChoice,
-                     const wxString& name);
+    /// `defaultChoice` its first camera choice). `frame` receives the view's commands;
+    /// the view calls `services` (which must outlive it).
+    GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
+                     int defaultChoice, const wxString& name);
     ~GLCanvasCtrl_cls() override;
 
     MainGLCanvas_cls* View() const { return m_view; }

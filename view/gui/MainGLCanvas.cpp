@@ -28,25 +28,14 @@ namespace {
 wxGLContext* g_context = nullptr;
 unsigned long g_contextVisual = 0;  // the X visual the context was made for
 int g_canvasCount = 0;
-SceneDrawer g_drawer;
-SceneDrawer g_programDrawer;
-std::function<bool()> g_busy;
-std::function<bool()> g_useFBO;
-std::function<void(int&, int&, double&)> g_frameSource;
-std::function<void(MainGLCanvas_cls&)> g_probe;
-std::function<void(MainGLCanvas_cls&)> g_glInit;
-std::function<void()> g_frameRequest;
-std::function<bool()> g_exportMode;
-std::function<void(MainGLCanvas_cls&)> g_povHook;
-
 std::vector<MainGLCanvas_cls*> g_views;
 
 const int kAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 24, WX_GL_STENCIL_SIZE, 8, 0};
 
 }  // namespace
 
-MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, int viewIndex, int choice,
-                                   const wxString& name)
+MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
+                                   int choice, const wxString& name)
     : wxGLCanvas(parent, wxID_ANY, kAttribs, wxDefaultPosition, wxDefaultSize,
                  wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name),
       settings(viewIndex, choice),
@@ -54,6 +43,7 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, int viewIn
       camera(cameras.drawn),
       projection(640, 480, 35, 0.03, 5000),
       m_frame(frame),
+      m_services(services),
       m_view(viewIndex) {
     // The first view makes the context; every later view shares it, so lists, textures and
     // programs are built once. It is made current only in a paint, once the view is shown.
@@ -93,26 +83,7 @@ MainGLCanvas_cls::~MainGLCanvas_cls() {
     }
 }
 
-void MainGLCanvas_cls::SetSceneDrawer(SceneDrawer drawer) { g_drawer = std::move(drawer); }
-void MainGLCanvas_cls::SetProgramDrawer(SceneDrawer drawer) { g_programDrawer = std::move(drawer); }
-void MainGLCanvas_cls::SetBusyCheck(std::function<bool()> busy) { g_busy = std::move(busy); }
-void MainGLCanvas_cls::SetUseFBO(std::function<bool()> useFBO) { g_useFBO = std::move(useFBO); }
-void MainGLCanvas_cls::SetFrameSource(std::function<void(int&, int&, double&)> source) {
-    g_frameSource = std::move(source);
-}
-void MainGLCanvas_cls::SetGLInitHook(std::function<void(MainGLCanvas_cls&)> hook) {
-    g_glInit = std::move(hook);
-}
-
-void MainGLCanvas_cls::SetPaintProbe(std::function<void(MainGLCanvas_cls&)> probe) {
-    g_probe = std::move(probe);
-}
-void MainGLCanvas_cls::SetFrameRequest(std::function<void()> request) { g_frameRequest = std::move(request); }
-void MainGLCanvas_cls::SetExportMode(std::function<bool()> exporting) { g_exportMode = std::move(exporting); }
 wxGLContext* MainGLCanvas_cls::SharedContext() { return g_context; }
-void MainGLCanvas_cls::SetPovAnimationHook(std::function<void(MainGLCanvas_cls&)> hook) {
-    g_povHook = std::move(hook);
-}
 
 void MainGLCanvas_cls::BeginPovAnimation() {
     m_povAnimation = true;
@@ -126,11 +97,6 @@ MainGLCanvas_cls* MainGLCanvas_cls::FindView(int viewIndex) {
     for (auto it = g_views.rbegin(); it != g_views.rend(); ++it)
         if ((*it)->m_view == viewIndex) return *it;
     return nullptr;
-}
-
-void MainGLCanvas_cls::SourceFrame(int& frame, int& sub, double& time) {
-    frame = 0, sub = 0, time = 0;
-    if (g_frameSource) g_frameSource(frame, sub, time);
 }
 
 void MainGLCanvas_cls::ResetCamera() { cameras.Reset(); }
@@ -155,12 +121,12 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent&) {
     const int drawn = m_drawCount;
     Render();
     // Only a paint that drew exports: one skipped while busy has not drawn its step.
-    if (m_povAnimation && g_povHook && m_drawCount != drawn) g_povHook(*this);
+    if (m_povAnimation && m_services.povAnimation && m_drawCount != drawn) m_services.povAnimation(*this);
     GbPaintBusy = false;
 }
 
 void MainGLCanvas_cls::Render() {
-    if (!IsShownOnScreen() || GbPaintBusy || (g_busy && g_busy())) return;
+    if (!IsShownOnScreen() || GbPaintBusy || m_services.Busy()) return;
     const wxSize size = GetClientSize();
     // A view squeezed to nothing by the layout has nothing to show; binding a context to a
     // zero-sized drawable is an error under GLX.
@@ -174,7 +140,7 @@ void MainGLCanvas_cls::Render() {
         ++m_drawCount;
         // The notice stands alone: no overlay, icons or info line over it.
         const bool swap = m_showingNotice || FinishPaint();
-        if (g_probe) g_probe(*this);
+        if (m_services.paintProbe) m_services.paintProbe(*this);
         if (swap) platform::SwapBuffersChecked(*this);
     }
     if (GpCurrentCanvas == this && m_frame) {
@@ -197,11 +163,11 @@ void MainGLCanvas_cls::Render() {
 bool MainGLCanvas_cls::DrawScene() {
     message.clear();
     m_showingNotice = false;
-    if (g_frameRequest) g_frameRequest();
+    if (m_services.frameRequest) m_services.frameRequest();
     int frame = 0, sub = 0;
     double t = 0;
-    if (g_frameSource) g_frameSource(frame, sub, t);
-    if (m_view == 0 && g_exportMode && g_exportMode()) {
+    m_services.SourceFrame(frame, sub, t);
+    if (m_view == 0 && m_services.Exporting()) {
         // An export paint has written the shown frame: it draws and shows nothing.
         m_drawnFrame = frame;
         m_drawnSub = sub;
@@ -219,7 +185,7 @@ bool MainGLCanvas_cls::DrawScene() {
         CallAfter([this] { Refresh(false); });
         return false;
     }
-    if (!GbFBOSupported && (!g_useFBO || g_useFBO())) {
+    if (!GbFBOSupported && m_services.UseFBO()) {
         // FBO mode cannot work with this driver: the view shows why on grey instead of a
         // picture that would be wrong (the reason went to standard error once at set-up).
         glViewport(0, 0, m_clientW, m_clientH);
@@ -240,7 +206,7 @@ bool MainGLCanvas_cls::DrawScene() {
     UpdateCamera(frame, sub);
     m_drawnFrame = frame;
     m_drawnSub = sub;
-    const bool useFBO = GbFBOSupported && (!g_useFBO || g_useFBO());
+    const bool useFBO = GbFBOSupported && m_services.UseFBO();
     DrawEyes(t, useFBO);
     AfterSceneDrawn(useFBO, t);
     return true;
@@ -255,7 +221,7 @@ void MainGLCanvas_cls::CallDrawer(int subView, int w, int h, bool offScreen, dou
     // The drawer places its objects with the model-view matrix (translations, scene
     // object transforms): it starts in that mode, as every draw expects.
     glMatrixMode(GL_MODELVIEW);
-    const SceneDrawer& drawer = g_drawer ? g_drawer : g_programDrawer;
+    const SceneDrawer& drawer = m_services.Drawer();
     if (drawer) {
         SceneDrawArgs a;
         a.view = m_view;
@@ -325,7 +291,7 @@ bool MainGLCanvas_cls::InitGL() {
     InitSharedGLObjects(this);
     glDepthFunc(GL_LEQUAL);
     m_glReady = true;
-    if (g_glInit) g_glInit(*this);
+    if (m_services.glInit) m_services.glInit(*this);
     return true;
 }
 

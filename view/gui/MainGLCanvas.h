@@ -1,8 +1,8 @@
 // One OpenGL view: a wxGLCanvas sharing one GL context with the other views, its camera and
 // projection, and the drawing road of one paint (busy guards, first-paint GL set-up, the
 // scene drawn directly or through an off-screen buffer, buffer swap). What the scene holds
-// is drawn by the scene drawer the program installs (the particle renderer and the scene
-// items); until one is installed a view shows its background.
+// is drawn by the scene drawer of the services the view was built with (the particle
+// renderer and the scene items); until one is installed a view shows its background.
 #pragma once
 
 #include <functional>
@@ -19,39 +19,15 @@
 #include "view/MouseTracker.h"
 #include "view/ViewCameras.h"
 #include "view/ViewSettings.h"
+#include "view/gui/ViewServices.h"
 
 class AxisIndicator_cls;
 class CaptureSequence_cls;
-class ExposureSettings_cls;
 class FBO_cls;
 class MainGLCanvas_cls;
 class wxMenu;
 class wxMouseCaptureLostEvent;
 class StereoGram_cls;
-class TimeCtrl_cls;
-struct ViewInfoLine_cls;
-
-/// What the scene drawer is told about one draw. The projection and model-view matrices
-/// are loaded, the matrix mode is GL_MODELVIEW and the viewport is set when it is called.
-struct SceneDrawArgs {
-    int view = 0;        ///< view index 0..4
-    int subView = 0;     ///< sub-view 0..3 (fisheye and panorama draw four)
-    int width = 0;       ///< size of the target (buffer or window)
-    int height = 0;
-    bool offScreen = false;  ///< drawing into a sub-view buffer
-    double time = 0;     ///< normalised scene time of the draw
-    const GLCamera_cls* camera = nullptr;
-    const GLProjection_cls* projection = nullptr;
-};
-
-/// Draws the scene of one view pass.
-using SceneDrawer = std::function<void(MainGLCanvas_cls& view, const SceneDrawArgs& args)>;
-
-/// Draws a view's 2-D overlays (time text, legends) into a w x h target: the window at its
-/// client size, or the capture's overlay buffer at the output size. A 2-D projection of
-/// the target (origin lower left, one unit per pixel) is loaded and the viewport set; the
-/// drawer may change any GL state inside a push/pop of all attributes.
-using OverlayDrawer = std::function<void(MainGLCanvas_cls& view, int w, int h)>;
 
 /// Set while a view paints; a paint that finds it set draws nothing.
 extern bool GbPaintBusy;
@@ -64,47 +40,21 @@ class MainGLCanvas_cls : public wxGLCanvas {
 public:
     /// A view inside `parent`. The first view made creates the GL context that every later
     /// view shares (display lists, textures and shader programs serve all views). `frame`
-    /// receives the posted commands (may be null). Attributes: double buffer, RGBA,
-    /// depth 24, stencil 8.
-    MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, int viewIndex, int cameraChoice,
-                     const wxString& name = "GLCanvas");
+    /// receives the posted commands (may be null). `services` is what the view calls on
+    /// the program; it must outlive the view. Attributes: double buffer, RGBA, depth 24,
+    /// stencil 8.
+    MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
+                     int cameraChoice, const wxString& name = "GLCanvas");
     ~MainGLCanvas_cls() override;
 
-    // Program-wide seams, set by the application ------------------------------------------
-    /// The program's scene passes (empty: nothing but the background is drawn).
-    static void SetProgramDrawer(SceneDrawer drawer);
-    /// A drawer that takes the place of the program's passes while it is set (window tests
-    /// draw known shapes through it); empty gives the program's passes back.
-    static void SetSceneDrawer(SceneDrawer drawer);
-    /// True while the loaders, the configuration reader, Save or Quit hold the views.
-    static void SetBusyCheck(std::function<bool()> busy);
-    /// "PREF_USE_FBO=": true draws through the off-screen buffers.
-    static void SetUseFBO(std::function<bool()> useFBO);
-    /// The frame, sub-frame and normalised time the views draw.
-    static void SetFrameSource(std::function<void(int& frame, int& sub, double& time)> source);
-    /// Asked at the start of every scene draw to make the displayed frame ready (it may wait
-    /// for the reader) and to start the prefetch; may be empty.
-    static void SetFrameRequest(std::function<void()> request);
-    /// True while a data export run holds the main view: its paints export the shown frame
-    /// (through the frame request) and draw nothing. May be empty.
-    static void SetExportMode(std::function<bool()> exporting);
-    /// Called after a scene draw, before the buffers are swapped, with the view's context
-    /// current and its picture in the back buffer (window tests read pixels there).
-    static void SetPaintProbe(std::function<void(MainGLCanvas_cls& view)> probe);
-    /// The 2-D overlays drawn after every scene draw (empty: none).
-    static void SetOverlayDrawer(OverlayDrawer drawer);
-    /// Called at the end of each view's GL set-up (its first paint), context current; the
-    /// program sets up what needs a context once (the exposure program). May be empty.
-    static void SetGLInitHook(std::function<void(MainGLCanvas_cls& view)> hook);
+    /// What the view calls on the program (shared by every view its owner built).
+    ViewServices_cls& Services() const { return m_services; }
     /// The context shared by all views (null before the first view).
     static wxGLContext* SharedContext();
-    /// Writes the POV-Ray files of the frame a view in POV-Ray animation mode just drew;
-    /// called after each paint that drew (DrawnFrame and DrawnSub give the step).
-    static void SetPovAnimationHook(std::function<void(MainGLCanvas_cls& view)> hook);
     /// The view with that index made last (null when none exists).
     static MainGLCanvas_cls* FindView(int viewIndex);
-    /// The frame, sub-frame and normalised time the views draw now.
-    static void SourceFrame(int& frame, int& sub, double& time);
+    /// The frame, sub-frame and normalised time the views draw now (see Services()).
+    void SourceFrame(int& frame, int& sub, double& time) const { m_services.SourceFrame(frame, sub, time); }
 
     // Drawing road ------------------------------------------------------------------------
     /// One paint's work (called by the paint handler).
@@ -113,21 +63,8 @@ public:
     /// state was set up on this call).
     bool DrawScene();
     // Eyes, composition and capture (MainGLCanvasCapture.cpp) ------------------------------
-    /// The time model whose motion-blur samples and output steps the views follow (null:
-    /// no motion blur, step 0).
-    static void SetTimeModel(TimeCtrl_cls* time);
-    /// The time model set above (may be null).
-    static TimeCtrl_cls* TimeModel();
-    /// The exposure settings applied while a scene image is copied into its eye buffer.
-    static void SetExposure(ExposureSettings_cls* exposure);
-    /// Fills the data side of a view's info line (frame time, particle and copy counts,
-    /// pick hit, selected object, mouse position); empty: no info line is drawn.
-    static void SetInfoSource(std::function<void(MainGLCanvas_cls& view, ViewInfoLine_cls& info)> source);
-    /// The screen items (orientation indicator, item-edit-mode icons) drawn after the
-    /// capture; off until the program turns them on (window tests look at bare pictures).
-    static void SetScreenItems(bool on);
-    /// Told the path of every snapshot saved (the frame remembers it as "LastOpenedFileIMG=").
-    static void SetSnapshotSaved(std::function<void(const wxString& path)> saved);
+    /// The time model the views follow (null: no motion blur, step 0).
+    TimeCtrl_cls* TimeModel() const { return m_services.time; }
     /// The stereogram the views draw their eyes for: GpStereoGram, or a mono one.
     static StereoGram_cls& Stereo();
     /// Draws the eyes of this paint (one, or two for a two-eye stereogram) and composes them
@@ -187,18 +124,6 @@ public:
     bool MakeCurrentView();
 
     // Mouse navigation and picking (MainGLCanvasMouse.cpp) ----------------------------------
-    /// The bindings every view matches the mouse against (the preferences); null: none.
-    static void SetMouseBindings(const MouseBindings_cls* bindings);
-    /// Called with the first pick name under a click bound to "Item Selection" (0 camera
-    /// path, 1 anchor, 10..16 lights, 20 + 20 x list + index filters); never with -1.
-    static void SetPickSelect(std::function<void(int name)> select);
-    /// Draws the pick forms with their names: `request` 1 the selectable items, 2 the
-    /// selected object's gizmo (axis names under the object's). Empty: the filters' boxes
-    /// and the gizmo (DrawScenePickForms).
-    static void SetPickDrawer(std::function<void(int request, double t)> drawer);
-    /// Shows a view's context menu in place of the toolkit's (modal) pop-up while set; window
-    /// tests record the request through it. Empty: the menu pops up.
-    static void SetMenuPopup(std::function<void(MainGLCanvas_cls& view, int x, int y)> popup);
     /// The handler of every mouse event of the view.
     void OnMouse(wxMouseEvent& event);
     /// One gesture step for a w x h client; true when the camera or an item moved.
@@ -336,6 +261,7 @@ private:
     GLCameraPose_cls& GesturePivotPose();
 
     wxWindow* m_frame;
+    ViewServices_cls& m_services;
     int m_view;
     int m_drawnFrame = -1, m_drawnSub = -1;
     int m_drawCount = 0;

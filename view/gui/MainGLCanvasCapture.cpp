@@ -36,12 +36,6 @@
 
 namespace {
 
-OverlayDrawer g_overlayDrawer;
-TimeCtrl_cls* g_time = nullptr;
-ExposureSettings_cls* g_exposure = nullptr;
-std::function<void(MainGLCanvas_cls&, ViewInfoLine_cls&)> g_infoSource;
-bool g_screenItems = false;
-std::function<void(const wxString&)> g_snapshotSaved;
 const wxGLContext* g_iconContext = nullptr;  ///< the context the mode icons were loaded in
 
 long long NowUs() {
@@ -67,18 +61,21 @@ void VideoMemory(int& total, int& available) {
 /// anew (all views closed and a new one opened) those GL objects are gone with the old one.
 const wxGLContext* g_eyeContext = nullptr;
 
-const MotionBlur_cls* Blur() { return g_time ? &g_time->motionBlur : nullptr; }
-bool Sampling() { return Blur() && Blur()->sampling; }
+const MotionBlur_cls* Blur(const ViewServices_cls& services) {
+    return services.time ? &services.time->motionBlur : nullptr;
+}
+bool Sampling(const ViewServices_cls& services) { return Blur(services) && Blur(services)->sampling; }
 
 /// Calls the overlay drawer for a w x h target with a pixel projection, restoring the GL
 /// state it may change.
 void DrawOverlayInto(MainGLCanvas_cls& view, int w, int h) {
-    if (!g_overlayDrawer || w <= 0 || h <= 0) return;
+    const OverlayDrawer& drawer = view.Services().overlayDrawer;
+    if (!drawer || w <= 0 || h <= 0) return;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     PushOrtho2D(w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    g_overlayDrawer(view, w, h);
+    drawer(view, w, h);
     PopOrtho2D();
     glPopAttrib();
 }
@@ -115,22 +112,7 @@ private:
 
 }  // namespace
 
-void MainGLCanvas_cls::SetOverlayDrawer(OverlayDrawer drawer) { g_overlayDrawer = std::move(drawer); }
-void MainGLCanvas_cls::SetTimeModel(TimeCtrl_cls* time) { g_time = time; }
-void MainGLCanvas_cls::SetExposure(ExposureSettings_cls* exposure) {
-    g_exposure = exposure;
-}
-
-void MainGLCanvas_cls::SetInfoSource(std::function<void(MainGLCanvas_cls&, ViewInfoLine_cls&)> source) {
-    g_infoSource = std::move(source);
-}
-
-void MainGLCanvas_cls::SetScreenItems(bool on) { g_screenItems = on; }
-void MainGLCanvas_cls::SetSnapshotSaved(std::function<void(const wxString&)> saved) {
-    g_snapshotSaved = std::move(saved);
-}
-
-bool MainGLCanvas_cls::Accumulating() const { return Sampling() && m_captureOn && m_sequenceCapture; }
+bool MainGLCanvas_cls::Accumulating() const { return Sampling(m_services) && m_captureOn && m_sequenceCapture; }
 
 StereoGram_cls& MainGLCanvas_cls::Stereo() {
     static StereoGram_cls mono;
@@ -145,7 +127,6 @@ GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
 }
 
 long long MainGLCanvas_cls::PaintClockUs() const { return m_paintClock ? m_paintClock() : NowUs(); }
-TimeCtrl_cls* MainGLCanvas_cls::TimeModel() { return g_time; }
 
 void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     StereoGram_cls& stereo = Stereo();
@@ -167,7 +148,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     stereo.UseCaptureBuffers(m_sequenceCapture);
     // Only the capturing view adds motion-blur samples up; any other view shows each
     // sample as it comes.
-    const MotionBlur_cls* blur = Blur();
+    const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) stereo.ClearEyeBuffers();
     for (int pass = 0; pass < stereo.PassCount(); ++pass) {
         stereo.eyeBufferSize = BufferSize(1);
@@ -188,19 +169,19 @@ void MainGLCanvas_cls::CopyToEye(int pass) {
     StereoGram_cls& stereo = Stereo();
     // Motion-blur samples add up in the eye buffer: each is copied with alpha w and its
     // colour premultiplied by w, so it adds w x w = 1 / count of the picture.
-    const float w = Accumulating() ? std::sqrt(Blur()->GetSampleWeight()) : 1.0f;
-    if (g_exposure) {
-        g_exposure->alpha = w;
-        g_exposure->blendMode = 1;
+    const float w = Accumulating() ? std::sqrt(Blur(m_services)->GetSampleWeight()) : 1.0f;
+    if (m_services.exposure) {
+        m_services.exposure->alpha = w;
+        m_services.exposure->blendMode = 1;
     }
     stereo.BeginEyePass(pass);
     glColor4f(w, w, w, w);
     const int e = stereo.eyeBufferSize;
     ComposeEye(e, e, pass);
     stereo.EndEyePass(pass);
-    if (g_exposure) {
-        g_exposure->alpha = 1.0f;
-        g_exposure->blendMode = 0;
+    if (m_services.exposure) {
+        m_services.exposure->alpha = 1.0f;
+        m_services.exposure->blendMode = 0;
     }
 }
 
@@ -215,7 +196,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
     // The colour set by CopyToEye carries the sample weight where no exposure program runs.
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    if (g_exposure) g_exposure->BeginExposure();
+    if (m_services.exposure) m_services.exposure->BeginExposure();
     stereo.ApplyEyeColorMask(pass);
     glColor4fv(colour);
     glDisable(GL_DEPTH_TEST);
@@ -224,7 +205,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive: motion-blur samples add up
     StereoGram_cls::DrawTextureIdQuad(slot->texture, a, b, StereoGram_cls::FittedQuad(1, a, b));
     stereo.ResetColorMask();
-    if (g_exposure) g_exposure->EndExposure();
+    if (m_services.exposure) m_services.exposure->EndExposure();
 }
 
 void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
@@ -236,13 +217,13 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     glClear(GL_STENCIL_BUFFER_BIT);
     if (GeometryMode() == 2) {
         // The panorama band is composed straight into the eye buffer.
-        if (g_exposure) g_exposure->BeginExposure();
+        if (m_services.exposure) m_services.exposure->BeginExposure();
         bool mask[4];
         stereo.EyeColorMask(pass, mask);
         stereo.ApplyEyeColorMask(pass);
         pool->ComposePanorama(projection.angle, 0, a, b, mask);
         stereo.ResetColorMask();
-        if (g_exposure) g_exposure->EndExposure();
+        if (m_services.exposure) m_services.exposure->EndExposure();
         return;
     }
     const int e = 4096;
@@ -280,7 +261,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     glDisable(GL_CULL_FACE);  // the lens mesh's faces are wound either way
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (g_exposure) g_exposure->BeginExposure();
+    if (m_services.exposure) m_services.exposure->BeginExposure();
     glColor4fv(colour);
     if (settings.distortion.value && GpDistortionMesh && GpDistortionMesh->loaded) {
         // Through the lens mesh, without the eye colour mask.
@@ -304,7 +285,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
         StereoGram_cls::DrawTextureIdQuad(m_distortionBuffer->texture, a, b, StereoGram_cls::FittedQuad(1, a, b));
         stereo.ResetColorMask();
     }
-    if (g_exposure) g_exposure->EndExposure();
+    if (m_services.exposure) m_services.exposure->EndExposure();
     glPopAttrib();
 }
 
@@ -316,12 +297,12 @@ bool MainGLCanvas_cls::FinishPaint() {
     ScreenPass();
     DrawInfoText();
     // Earlier motion-blur samples of a frame stay in the eye buffers and are not shown.
-    return !Accumulating() || Blur()->IsLastSample();
+    return !Accumulating() || Blur(m_services)->IsLastSample();
 }
 
 void MainGLCanvas_cls::OverlayPass() {
     m_overlayCaptured = false;
-    if (m_captureOn && m_sequenceCapture && GpCaptureSequence && m_useFBO && g_overlayDrawer) {
+    if (m_captureOn && m_sequenceCapture && GpCaptureSequence && m_useFBO && m_services.overlayDrawer) {
         const int w = GpCaptureSequence->outputWidth.value, h = GpCaptureSequence->outputHeight.value;
         if (w > 0 && h > 0) {
             if (!m_overlayCapture)
@@ -340,7 +321,7 @@ void MainGLCanvas_cls::OverlayPass() {
 }
 
 void MainGLCanvas_cls::ScreenPass() {
-    if (!g_screenItems) return;
+    if (!m_services.screenItems) return;
     projection.SetViewportSize(m_clientW, m_clientH);
     projection.ApplyViewport();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -362,12 +343,12 @@ void MainGLCanvas_cls::ScreenPass() {
 void MainGLCanvas_cls::DrawInfoText() {
     m_lastMessage = message;
     // Without the program's data source (window tests of bare pictures) no line is drawn.
-    if (!settings.showMessage.value || !g_infoSource) {
+    if (!settings.showMessage.value || !m_services.infoSource) {
         message.clear();
         return;
     }
     ViewInfoLine_cls info;
-    if (g_infoSource) g_infoSource(*this, info);
+    if (m_services.infoSource) m_services.infoSource(*this, info);
     // What the last pick hit (names of its first record; a gizmo pick gives the axis as
     // the second), the selected scene object, and where the pointer stands in this view.
     info.hit0 = GoGLPicker.FirstName();
@@ -425,7 +406,7 @@ void MainGLCanvas_cls::RequestSnapshot() {
 
 void MainGLCanvas_cls::CaptureImage() {
     if (!m_captureOn) return;
-    if (Sampling() && !Blur()->IsCaptureSample()) return;
+    if (Sampling(m_services) && !Blur(m_services)->IsCaptureSample()) return;
     if (!m_sequenceCapture || !GpCaptureSequence) {
         // A single snapshot: the picture is read now, inside the paint; the file question
         // and the write come after it, never inside a paint.
@@ -434,13 +415,13 @@ void MainGLCanvas_cls::CaptureImage() {
         CapturedPixels picture = ReadGLPixels(0, 0, ImageSaver_cls::SnapshotWidth(m_clientW), m_clientH, 3);
         if (!picture.Valid()) return;
         wxWindow* parent = m_frame ? m_frame : this;
-        CallAfter([picture = std::move(picture), parent]() mutable {
+        CallAfter([this, picture = std::move(picture), parent]() mutable {
             if (!SelectSnapshotFile(GoImageSaver, parent, GoImageSaver.snapshotPath.empty()
                                                                 ? wxString("None")
                                                                 : GoImageSaver.snapshotPath))
                 return;
             GoImageSaver.SaveSnapshot(std::move(picture));
-            if (g_snapshotSaved) g_snapshotSaved(GoImageSaver.snapshotPath);
+            if (m_services.snapshotSaved) m_services.snapshotSaved(GoImageSaver.snapshotPath);
         });
         return;
     }
@@ -466,7 +447,7 @@ void MainGLCanvas_cls::SaveSequenceFrame(int buffer, int eye) {
     StereoGram_cls& stereo = Stereo();
     FBO_cls* f = stereo.EyeBuffer(buffer);
     if (!f || !f->created || !GpCaptureSequence) return;
-    const int step = g_time ? g_time->GetStepIndex(-1, -1) : 0;
+    const int step = m_services.time ? m_services.time->GetStepIndex(-1, -1) : 0;
     SaveSequenceFrameFromGL(*GpCaptureSequence, GoImageSaver, f->texture, f->width, f->height,
                             m_overlayCaptured ? m_overlayCapture->texture : 0, step, eye,
                             stereo.IsCombinedSideBySide());

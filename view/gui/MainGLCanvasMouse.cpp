@@ -26,10 +26,6 @@ bool GbIconClick = false;
 
 namespace {
 
-const MouseBindings_cls* g_bindings = nullptr;
-std::function<void(int)> g_pickSelect;
-std::function<void(int, double)> g_pickDrawer;
-
 void PostToFrame(wxWindow* frame, int id) {
     if (frame) wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, id));
 }
@@ -72,12 +68,6 @@ GLCamera_cls& MainGLCanvas_cls::GestureCamera() {
 }
 GLCameraPose_cls& MainGLCanvas_cls::GesturePivotPose() { return GetPivotPose(); }
 
-void MainGLCanvas_cls::SetMouseBindings(const MouseBindings_cls* bindings) { g_bindings = bindings; }
-void MainGLCanvas_cls::SetPickSelect(std::function<void(int)> select) { g_pickSelect = std::move(select); }
-void MainGLCanvas_cls::SetPickDrawer(std::function<void(int, double)> drawer) {
-    g_pickDrawer = std::move(drawer);
-}
-
 void MainGLCanvas_cls::BindMouse() {
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
                              wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK,
@@ -94,7 +84,7 @@ void MainGLCanvas_cls::BindMouse() {
 }
 
 void MainGLCanvas_cls::OnMouse(wxMouseEvent& event) {
-    m_tracker.preferences = m_gesture.preferences = m_itemDrag.preferences = g_bindings;
+    m_tracker.preferences = m_gesture.preferences = m_itemDrag.preferences = m_services.bindings;
     m_tracker.Update(InfoOf(event));
     const wxSize size = GetClientSize();
     const int w = size.x, h = size.y;
@@ -391,7 +381,7 @@ void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double 
             GpLightSRCCtrl->DrawGL(true);
             glPopAttrib();
         }
-        if (g_pickDrawer) g_pickDrawer(request, t);
+        if (m_services.pickDrawer) m_services.pickDrawer(request, t);
         else DrawScenePickForms(t, request);
         // The camera path and the anchor, pickable where the items pass drew them.
         if (request == 1 && settings.showItems.value) DrawPathItems(*this, true);
@@ -412,8 +402,8 @@ void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double 
         GoGLPicker.End();
         // Empty space selects nothing and deselects nothing.
         const int name = GoGLPicker.FirstName();
-        if (name >= 0 && g_pickSelect) {
-            g_pickSelect(name);
+        if (name >= 0 && m_services.pickSelect) {
+            m_services.pickSelect(name);
             // A scene item's new selection shows in every view after this paint; a
             // filter's selection asks for its own redraw.
             if (name < 20) RequestRedrawOthers();

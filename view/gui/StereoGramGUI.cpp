@@ -18,9 +18,6 @@
 
 namespace {
 
-/// The dialog's notifier callbacks reach their dialog through this.
-StereoGramGUI_cls* g_dialog = nullptr;
-
 wxString FocusText(double d) {
     if (!std::isfinite(d)) return wxGetTranslation("infinite");
     return wxString::FromCDouble(d, 6);
@@ -73,7 +70,6 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
     : wxDialogEXKey(frame, wxID_ANY, wxGetTranslation("Stereogram Configure"), pos, size,
                     o->icon.IsOk() ? &o->icon : nullptr, wxDEFAULT_DIALOG_STYLE, "dialogBox"),
       owner(o) {
-    g_dialog = this;
     StereoGram_cls* s = owner->stereo;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel = CreateMultiInputPanel(&panel, this);
@@ -98,10 +94,10 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
                                   wxGetTranslation("Parallax Distance"));
     focusItem = panel->AddItem(MI_STRING_TEXT, &focusText, wxGetTranslation("Distance to Focus"), false);
     panel->CreateAndAddToSizer(sizer);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnSelectChanged(); },
+    panel->GetNotifier()->Register([this](void*, void*) { OnSelectChanged(); },
                                    MIE_SELECT_CHANGED);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnSelect(); }, MIE_SELECT);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+    panel->GetNotifier()->Register([this](void*, void*) { OnSelect(); }, MIE_SELECT);
+    panel->GetNotifier()->Register([this](void*, void*) { OnCommitted(); }, MIE_COMMITTED);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButtonEX(this, ID_STEREO_SET_DEFAULT, wxGetTranslation("Set to Defalt")), 0, wxALL, 2);
@@ -122,7 +118,6 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
 }
 
 StereoGramGUI_cls::~StereoGramGUI_cls() {
-    if (g_dialog == this) g_dialog = nullptr;
     if (owner && owner->gui == this) {
         owner->gui = nullptr;
         owner->dialog = nullptr;

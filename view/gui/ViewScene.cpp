@@ -76,15 +76,16 @@ ViewScene_cls::~ViewScene_cls() {
         for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s) m_renderer->Renderer(s).SetFilter(nullptr);
 }
 
-void ViewScene_cls::Install() {
-    MainGLCanvas_cls::SetProgramDrawer([this](MainGLCanvas_cls& view, const SceneDrawArgs& args) { Draw(view, args); });
-    m_installed = true;
+void ViewScene_cls::Install(ViewServices_cls& services) {
+    Uninstall();
+    services.programDrawer = [this](MainGLCanvas_cls& view, const SceneDrawArgs& args) { Draw(view, args); };
+    m_installed = &services;
 }
 
 void ViewScene_cls::Uninstall() {
     if (!m_installed) return;
-    MainGLCanvas_cls::SetProgramDrawer(nullptr);
-    m_installed = false;
+    m_installed->programDrawer = nullptr;
+    m_installed = nullptr;
 }
 
 ViewDataTime ViewScene_cls::CurrentDataTime() const {

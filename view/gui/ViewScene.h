@@ -70,8 +70,9 @@ public:
     ViewScene_cls(const ViewScene_cls&) = delete;
     ViewScene_cls& operator=(const ViewScene_cls&) = delete;
 
-    /// Makes this the drawer of every view.
-    void Install();
+    /// Makes this the program's drawer of every view built with `services` (which must
+    /// outlive the installation).
+    void Install(ViewServices_cls& services);
     /// The views draw their background only again.
     void Uninstall();
 
@@ -139,7 +140,7 @@ private:
     SequenceRenderer_cls* m_renderer;
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;
-    bool m_installed = false;
+    ViewServices_cls* m_installed = nullptr;  ///< the services this is the drawer of
     std::unique_ptr<FBO_cls> m_lightBuffer;  ///< one shadow-casting light's part of the picture
     FilterDrawOrder_cls m_filterOrder;  ///< filter list 0 as the renderers' draw-order filter
 };

@@ -34,15 +34,16 @@ protected:
     /// Reads view 0 back after each paint, draws through a frame buffer while `useFBO` is
     /// set, and opens the shell.
     void SetUp() override {
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) {
+        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        ViewServices_cls& services = shell->core->GetViewServices();
+        services.paintProbe = [this](MainGLCanvas_cls& v) {
             if (v.ViewIndex() != 0) return;
             const wxSize size = v.GetClientSize();
             w = size.x, h = size.y;
             rgba = viewpixels::ReadBack(w, h);
             ++paints;
-        });
-        MainGLCanvas_cls::SetUseFBO([this] { return useFBO; });
-        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        };
+        services.useFBO = [this] { return useFBO; };
         shell->frame->SetSize(900, 700);
         view = shell->frame->GetTopPanel()->View(0);
         lights = shell->core->GetLights();
@@ -50,8 +51,6 @@ protected:
     void TearDown() override {
         if (view && view->HasCapture()) view->ReleaseMouse();
         shell.reset();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
     }
     /// Two paints of view 0 after a change (the first may still be catching up).
     bool Repaint() {

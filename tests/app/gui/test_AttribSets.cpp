@@ -67,19 +67,23 @@ int CountColour(const std::vector<unsigned char>& rgba, const float c[4]) {
     return n;
 }
 
-// The pixels of view 0's last paint that showed particles, as long as it lives.
+// The pixels of view 0's last paint that showed particles, as long as it lives (the
+// services must outlive it).
 struct ViewZeroPicture {
-    ViewZeroPicture() {
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) {
+    explicit ViewZeroPicture(ViewServices_cls& services) : services_(services) {
+        services_.paintProbe = [this](MainGLCanvas_cls& v) {
             if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated || GpSnap->count == 0) return;
             const wxSize size = v.GetClientSize();
             pixels = viewpixels::ReadBack(size.x, size.y);
-        });
+        };
     }
-    ~ViewZeroPicture() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
+    ~ViewZeroPicture() { services_.paintProbe = nullptr; }
     ViewZeroPicture(const ViewZeroPicture&) = delete;
     ViewZeroPicture& operator=(const ViewZeroPicture&) = delete;
     std::vector<unsigned char> pixels;
+
+private:
+    ViewServices_cls& services_;
 };
 
 }  // namespace
@@ -107,7 +111,7 @@ TEST(AttribSets, TypeColouredByVelocityShowsTheRatesWhilePaused) {
     for (int k = 0; k < 3; ++k) apart += std::abs(moving[k] - still[k]);
     ASSERT_GT(apart, 0.4f) << "the curve tells the two speeds apart";
 
-    ViewZeroPicture probe;
+    ViewZeroPicture probe(shell.core->GetViewServices());
     std::vector<unsigned char>& picture = probe.pixels;
     shell.core->LoadFileSequence(wxString::FromUTF8(first));
     ASSERT_FALSE(shell.core->GetTimeCtrl()->IsPlaying());
@@ -162,9 +166,9 @@ TEST(AttribSets, BillboardTexturesAreMadeAgainFromAProjectRead) {
         shell.prompts.filePath = wxString::FromUTF8(project);
         shell.Post(ID_SAVE_PROJECT_AS);
     }
-    ViewZeroPicture probe;
-    std::vector<unsigned char>& picture = probe.pixels;
     Shell shell(cfg);
+    ViewZeroPicture probe(shell.core->GetViewServices());
+    std::vector<unsigned char>& picture = probe.pixels;
     shell.frame->SetSize(800, 600);
     shell.ParticlesOnly();
     shell.core->GetOverlaySettings()->showLegend.values[0] = false;

@@ -95,11 +95,12 @@ TEST(DataExportRun, WritesEveryFrameOnceAsTheLoaderReadIt) {
     // The main view exports what it shows and draws nothing while the run lasts.
     MainGLCanvas_cls* view = s.shell.frame->GetTopPanel()->View(0);
     int drawnWhileExporting = 0;
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    ViewServices_cls& services = s.shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (&v == view && s.exporter->exporting) ++drawnWhileExporting;
-    });
+    };
     ASSERT_TRUE(s.Run());
-    MainGLCanvas_cls::SetPaintProbe(nullptr);
+    services.paintProbe = nullptr;
     EXPECT_EQ(drawnWhileExporting, 0);
     EXPECT_EQ(s.exporter->filesWritten, kFrames);
     // Default grammar, binary, stride 1: the very bytes of the files that were read.

@@ -120,8 +120,8 @@ void Look(MainGLCanvas_cls& v, Picture& pic) {
 class FilterDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) { Look(v, pic); });
         shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        shell->core->GetViewServices().paintProbe = [this](MainGLCanvas_cls& v) { Look(v, pic); };
         shell->frame->SetSize(900, 700);
         // Only the particles: the ground grid and the pivot marker would be drawn over them.
         shell->ParticlesOnly();
@@ -130,10 +130,7 @@ protected:
         shell->core->LoadFileSequence(wxString::FromUTF8(WriteSequence(dir)));
         ASSERT_TRUE(Repaint());
     }
-    void TearDown() override {
-        shell.reset();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-    }
+    void TearDown() override { shell.reset(); }
     /// Redraws and waits for a picture of view 0 with the particles.
     bool Repaint() {
         const int before = pic.paints;

@@ -56,10 +56,7 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     TempDir dir;
     const std::string first = WriteSequence(dir);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
-    struct Restore {
-        ~Restore() { MainGLCanvas_cls::SetUseFBO(nullptr); }
-    } restore;
+    shell.core->GetViewServices().useFBO = [offScreen] { return offScreen; };
     shell.frame->SetSize(1000, 800);
     shell.core->LoadFileSequence(wxString::FromUTF8(first));
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();

@@ -45,7 +45,8 @@ struct Picture {
 class ObjectFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) {
+        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        shell->core->GetViewServices().paintProbe = [this](MainGLCanvas_cls& v) {
             if (v.ViewIndex() != 0) return;
             const wxSize size = v.GetClientSize();
             pic.w = size.x, pic.h = size.y;
@@ -54,16 +55,12 @@ protected:
             std::copy(at.pr, at.pr + 16, pic.pr);
             std::copy(at.mv, at.mv + 16, pic.mv);
             ++pic.paints;
-        });
-        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        };
         shell->frame->SetSize(900, 700);
         // the solids alone: no grid, pivot marker or outlines over them
         shell->ParticlesOnly();
     }
-    void TearDown() override {
-        shell.reset();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-    }
+    void TearDown() override { shell.reset(); }
     bool Repaint() {
         const int before = pic.paints;
         shell->frame->GetTopPanel()->RedrawViews();

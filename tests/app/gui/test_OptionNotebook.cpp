@@ -60,16 +60,15 @@ TEST(OptionNotebook, PagesExposureProgramAndShadowSettings) {
     // Direct display cannot apply the exposure: a view drawn so says it while the exposure
     // is not neutral, and says nothing of it for the neutral default.
     std::string message;
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (v.ViewIndex() == 0) message = v.LastMessage();
-    });
-    MainGLCanvas_cls::SetUseFBO([] { return false; });
+    };
+    services.useFBO = [] { return false; };
     struct Restore {
-        ~Restore() {
-            MainGLCanvas_cls::SetPaintProbe(nullptr);
-            MainGLCanvas_cls::SetUseFBO(nullptr);
-        }
-    } restore;
+        ViewServices_cls& services;
+        ~Restore() { services.paintProbe = nullptr; }  // it writes a local of the test
+    } restore{services};
     const std::string warning = "Direct Display Mode does not support exposure.";
     auto paint = [&]() {
         message = "none";

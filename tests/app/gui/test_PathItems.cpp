@@ -50,10 +50,10 @@ void KeyTimeDependent(ParamGroup_cls* g, double t, double x, double y, double z)
 class PathItemsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        RecordShots(shots);
         shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        RecordShots(shell->core->GetViewServices(), shots);
         const bool offScreen = GetParam();
-        MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
+        shell->core->GetViewServices().useFBO = [offScreen] { return offScreen; };
         shell->frame->SetSize(900, 700);
         shell->frame->Raise();
         view = shell->frame->GetTopPanel()->View(0);
@@ -67,8 +67,6 @@ protected:
         sim.reset();
         if (view && view->HasCapture()) view->ReleaseMouse();
         shell.reset();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
         GoCommandHistory.Clear();
     }
     void Paint() {

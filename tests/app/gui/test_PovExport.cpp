@@ -112,7 +112,8 @@ void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayC
         ++drags;
     };
     std::map<int, int> paints;  // drawn paints of the main view per frame
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (&v != view || !pov->exporting) return;
         if (++paints[v.DrawnFrame()] != 1) return;
         // Before playback moves on: the step is painted again outright (as a redraw request
@@ -126,7 +127,7 @@ void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayC
             v.Update();
             GbPaintBusy = false;
         });
-    });
+    };
     shell.Post(command);
     EXPECT_TRUE(pov->exporting);
     EXPECT_FALSE(shell.frame->IsEnabled());
@@ -136,7 +137,7 @@ void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayC
             return !pov->exporting && !pov->renderAfter && pov->IsRenderIdle();
         },
         40000);
-    MainGLCanvas_cls::SetPaintProbe(nullptr);
+    services.paintProbe = nullptr;
     cover->Destroy();
     testsupport::Pump(50);
     EXPECT_FALSE(pov->exporting);

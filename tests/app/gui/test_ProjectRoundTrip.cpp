@@ -131,11 +131,8 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
     }
 
     Picture pic;
-    MainGLCanvas_cls::SetPaintProbe([&pic](MainGLCanvas_cls& v) { Look(v, pic); });
-    struct ProbeGuard {
-        ~ProbeGuard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
     Shell shell(cfg);
+    shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) { Look(v, pic); };
     shell.frame->SetSize(800, 700);
     shell.ParticlesOnly();
     ParticleAttrib_cls* const* a = shell.core->GetSequenceRenderer()->Attribs(0);

@@ -51,7 +51,8 @@ struct Picture {
 class StickDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) {
+        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        shell->core->GetViewServices().paintProbe = [this](MainGLCanvas_cls& v) {
             if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated) return;
             const wxSize size = v.GetClientSize();
             pic.w = size.x, pic.h = size.y;
@@ -59,8 +60,7 @@ protected:
             const viewpixels::Projected at = viewpixels::ProjectDrawnFrame(v, pic.w, pic.h);
             pic.sx = at.x, pic.sy = at.y;
             ++pic.paints;
-        });
-        shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
+        };
         shell->frame->SetSize(900, 700);
         shell->ParticlesOnly();
         const float red[4] = {1, 0, 0, 1};
@@ -68,10 +68,7 @@ protected:
         shell->core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, kParticles, 2)));
         ASSERT_TRUE(Repaint());
     }
-    void TearDown() override {
-        shell.reset();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-    }
+    void TearDown() override { shell.reset(); }
     bool Repaint() {
         const int before = pic.paints;
         shell->frame->GetTopPanel()->RedrawViews();

@@ -25,15 +25,17 @@ using testsupport::TempDir;
 
 namespace {
 
+/// The test quad drawn in every view of `services`, recorded in `shots`, while it lives.
 struct DrawerInstalled {
-    explicit DrawerInstalled(std::map<int, ViewShot>& shots) {
-        MainGLCanvas_cls::SetSceneDrawer(DrawTestQuad);
-        RecordShots(shots);
+    DrawerInstalled(ViewServices_cls& s, std::map<int, ViewShot>& shots) : services(s) {
+        services.sceneDrawer = DrawTestQuad;
+        RecordShots(services, shots);
     }
     ~DrawerInstalled() {
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
+        services.paintProbe = nullptr;
+        services.sceneDrawer = nullptr;
     }
+    ViewServices_cls& services;
 };
 
 bool Shown(MainGLCanvas_cls* v) { return v->IsShownOnScreen() && v->GetClientSize().x > 0; }
@@ -43,8 +45,8 @@ bool Shown(MainGLCanvas_cls* v) { return v->IsShownOnScreen() && v->GetClientSiz
 TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     TempDir dir;
     std::map<int, ViewShot> shots;
-    DrawerInstalled drawer(shots);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DrawerInstalled drawer(shell.core->GetViewServices(), shots);
     shell.frame->SetSize(900, 760);
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();
     ASSERT_NE(top, nullptr);
@@ -108,13 +110,13 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
 TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownView) {
     TempDir dir;
     std::map<int, ViewShot> shots;
-    DrawerInstalled drawer(shots);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DrawerInstalled drawer(shell.core->GetViewServices(), shots);
     shell.frame->SetSize(600, 520);
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();
     ASSERT_NE(top, nullptr);
     // Direct drawing: the layouts are what is tried here, and it paints the fastest.
-    MainGLCanvas_cls::SetUseFBO([] { return false; });
+    shell.core->GetViewServices().useFBO = [] { return false; };
     for (int i = 1; i < 4; ++i) top->View(i)->SetCameraChoice(0);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return top->View(0)->DrawCount() > 0; }, 10000));
     // Layouts in an order that passes from each layout to each other one exactly once.
@@ -153,8 +155,8 @@ TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownV
 TEST(TopHalfPanel, ExtraViewPaintsWhenShownAndAboutOpenGLNamesTheVersion) {
     TempDir dir;
     std::map<int, ViewShot> shots;
-    DrawerInstalled drawer(shots);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DrawerInstalled drawer(shell.core->GetViewServices(), shots);
     ASSERT_NE(shell.frame->GetExtraFrame(), nullptr);
     EXPECT_FALSE(shell.frame->GetExtraFrame()->IsShown());
     EXPECT_TRUE(shell.frame->GetExtraFrame()->View()->RefreshIfStale(5, 0));

@@ -90,12 +90,10 @@ TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
     TempDir dir;
     const std::string first = WriteSequence(dir);
     std::map<int, ViewCheck> checks;
-    MainGLCanvas_cls::SetPaintProbe([&checks](MainGLCanvas_cls& v) { CheckView(v, checks); });
-    struct ProbeGuard {
-        ~ProbeGuard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&checks](MainGLCanvas_cls& v) { CheckView(v, checks); };
+    services.useFBO = [offScreen] { return offScreen; };
     shell.frame->SetSize(1000, 800);
     // Only the particles: the ground grid and the pivot marker are drawn over them.
     shell.ParticlesOnly();

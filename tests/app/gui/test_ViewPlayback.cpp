@@ -92,7 +92,8 @@ TEST(ViewPlayback, PlayingAdvancesTheFramesTheViewsShow) {
     std::map<int, Picture> byFrame;  // view 0's last picture of each data frame
     std::set<wxString> drawingTexts;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated) return;
         const wxSize size = v.GetClientSize();
         Picture p;
@@ -101,10 +102,7 @@ TEST(ViewPlayback, PlayingAdvancesTheFramesTheViewsShow) {
         p.status = shell.frame->GetStatusBar()->GetStatusText(1);
         p.rgb = ReadBack(size.x, size.y);
         byFrame[p.frame] = std::move(p);
-    });
-    struct Guard {
-        ~Guard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
+    };
     Prepare(shell, first);
     // While a frame is drawn the renderer reports its progress on the status line.
     SequenceRenderer_cls* renderer = shell.core->GetSequenceRenderer();
@@ -156,14 +154,15 @@ TEST(ViewPlayback, SavedViewImageHoldsEachParticleInItsTypeColour) {
     int savedW = 0, savedH = 0;
     bool saved = false;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ViewServices_cls& services = shell.core->GetViewServices();
     // Nothing over the particles: no orientation indicator, mode icons, legend or info lines.
-    MainGLCanvas_cls::SetScreenItems(false);
-    MainGLCanvas_cls::SetOverlayDrawer(nullptr);
+    services.screenItems = false;
+    services.overlayDrawer = nullptr;
     {
         ViewSettings_cls& shown = shell.frame->GetTopPanel()->View(0)->settings;
         shown.showMessage.value = shown.showGrid.value = shown.showItems.value = false;
     }
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (saved || v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated) return;
         const wxSize size = v.GetClientSize();
         // Where the view's camera puts every particle of the drawn frame.
@@ -186,10 +185,7 @@ TEST(ViewPlayback, SavedViewImageHoldsEachParticleInItsTypeColour) {
         savedW = ImageSaver_cls::SnapshotWidth(size.x);
         savedH = size.y;
         saved = SaveSnapshotFromGL(GoImageSaver, size.x, size.y);
-    });
-    struct Guard {
-        ~Guard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
+    };
     Prepare(shell, first);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return saved; }, 20000));
     GoImageSaver.WaitForWriter();
@@ -236,12 +232,13 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
     box->Data()->SetScaleKey(1, 1, 1);  // what the add-filter command keys first
     GpFilterCtrls[2]->SelectFilter(nullptr);  // no gizmo over the particles
     // Nothing over the particles: no orientation indicator, mode icons, legend or info lines.
-    MainGLCanvas_cls::SetScreenItems(false);
-    MainGLCanvas_cls::SetOverlayDrawer(nullptr);
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.screenItems = false;
+    services.overlayDrawer = nullptr;
     ViewSettings_cls& shown = shell.frame->GetTopPanel()->View(0)->settings;
     shown.showMessage.value = shown.showGrid.value = shown.showItems.value = false;
     ASSERT_NE(GpFilterCtrls[2]->GetEnabledDataBoxData(), nullptr);
-    MainGLCanvas_cls::SetPaintProbe([&](MainGLCanvas_cls& v) {
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated) return;
         const wxSize size = v.GetClientSize();
         const int w = size.x, h = size.y;
@@ -266,12 +263,9 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
                 }
             matched += found;
         }
-    });
-    struct Guard {
-        ~Guard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
+    };
     for (bool offScreen : {false, true}) {
-        MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
+        services.useFBO = [offScreen] { return offScreen; };
         pictures = 0;
         if (offScreen) shell.frame->GetTopPanel()->RedrawViews();
         else Prepare(shell, first);
@@ -279,7 +273,6 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
         EXPECT_GE(judged, 10) << (offScreen ? "off-screen" : "direct");
         EXPECT_EQ(matched, judged) << (offScreen ? "off-screen" : "direct");
     }
-    MainGLCanvas_cls::SetUseFBO(nullptr);
     GpFilterCtrls[2]->DeleteAll();
     GoCommandHistory.Clear();
 }

@@ -42,19 +42,20 @@ TEST(ViewRoad, WithoutFrameBufferObjectsTheViewShowsTheNoticeOnGrey) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->SetSize(900, 700);
     std::map<int, ViewShot> shots;
-    RecordShots(shots);
+    ViewServices_cls& services = shell.core->GetViewServices();
+    RecordShots(services, shots);
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(PaintTimes(*view, 1, 5000));  // the GL state is set up with the real driver
     ASSERT_TRUE(GbFBOSupported);
     {
         NoFBO off;
-        MainGLCanvas_cls::SetUseFBO([] { return true; });
+        services.useFBO = [] { return true; };
         shots.clear();
         ASSERT_TRUE(PaintTimes(*view, 1, 5000));
-        MainGLCanvas_cls::SetUseFBO(nullptr);
+        services.useFBO = nullptr;
     }
-    MainGLCanvas_cls::SetPaintProbe(nullptr);
+    services.paintProbe = nullptr;
     const ViewShot& s = shots.at(view->ViewIndex());
     ASSERT_GT(s.w, 200);
     ASSERT_GT(s.h, 100);

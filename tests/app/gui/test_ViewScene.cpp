@@ -53,15 +53,10 @@ TEST_P(ViewScenePasses, BackgroundGridAndPivotMarkerFollowTheirSettings) {
     const bool offScreen = GetParam();
     TempDir dir;
     std::map<int, ViewShot> shots;
-    RecordShots(shots);
-    struct Guard {
-        ~Guard() {
-            MainGLCanvas_cls::SetPaintProbe(nullptr);
-            MainGLCanvas_cls::SetUseFBO(nullptr);
-        }
-    } guard;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    MainGLCanvas_cls::SetUseFBO([offScreen] { return offScreen; });
+    ViewServices_cls& services = shell.core->GetViewServices();
+    RecordShots(services, shots);
+    services.useFBO = [offScreen] { return offScreen; };
     shell.frame->SetSize(1000, 800);
     ASSERT_NE(GpBGColor, nullptr);
     const float old[4] = {GpBGColor->constantColor.values[0], GpBGColor->constantColor.values[1],
@@ -74,7 +69,7 @@ TEST_P(ViewScenePasses, BackgroundGridAndPivotMarkerFollowTheirSettings) {
     ViewScene_cls scene(nullptr, nullptr, &options);
     ViewToggles toggles;
     scene.SetToggleSource([&toggles](const MainGLCanvas_cls&) { return toggles; });
-    scene.Install();
+    scene.Install(services);
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
 
     auto paint = [&](int times) {

@@ -61,17 +61,14 @@ TEST(ViewShaders, SpheresDifferBetweenTheShaderChoices) {
     std::string error;
     ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
     Picture pic;
-    MainGLCanvas_cls::SetPaintProbe([&pic](MainGLCanvas_cls& v) {
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) {
         if (v.ViewIndex() != 0) return;
         const wxSize size = v.GetClientSize();
         pic.rgba = viewpixels::ReadBack(size.x, size.y);
         pic.withData = GpSnap && GpSnap->allocated && GpSnap->count > 0;
         ++pic.paints;
-    });
-    struct ProbeGuard {
-        ~ProbeGuard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
-    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    };
     shell.frame->SetSize(700, 600);
     shell.ParticlesOnly();
     shell.core->GetOverlaySettings()->showLegend.values[0] = false;

@@ -48,10 +48,11 @@ TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     std::map<int, ViewShot> shots;
-    RecordShots(shots);
+    RecordShots(shell.core->GetViewServices(), shots);
     struct Guard {
-        ~Guard() { MainGLCanvas_cls::SetPaintProbe(nullptr); }
-    } guard;
+        ViewServices_cls& services;
+        ~Guard() { services.paintProbe = nullptr; }  // the shots go before the shell
+    } guard{shell.core->GetViewServices()};
     shell.Post(ID_ADD_FOG);
     shell.Post(ID_ADD_GRID);
     shell.Post(ID_ADD_BG);

@@ -44,9 +44,10 @@ struct ViewShot {
     const unsigned char* At(int x, int y) const { return &rgba[4 * (size_t(y) * w + x)]; }
 };
 
-/// Installs a probe that records the last picture of each view (by view index).
-inline void RecordShots(std::map<int, ViewShot>& shots) {
-    MainGLCanvas_cls::SetPaintProbe([&shots](MainGLCanvas_cls& v) {
+/// Installs a probe in `services` that records the last picture of each view built with
+/// them (by view index).
+inline void RecordShots(ViewServices_cls& services, std::map<int, ViewShot>& shots) {
+    services.paintProbe = [&shots](MainGLCanvas_cls& v) {
         ViewShot s;
         const wxSize size = v.GetClientSize();
         s.w = size.x, s.h = size.y;
@@ -59,7 +60,7 @@ inline void RecordShots(std::map<int, ViewShot>& shots) {
         glReadPixels(0, 0, s.w, s.h, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
         ProjectInView(v, s.w, s.h, 0, 0, 0, s.centre);
         shots[v.ViewIndex()] = std::move(s);
-    });
+    };
 }
 
 /// Repaints `view` until it has drawn `n` more times (each repaint waits up to `waitMs`);

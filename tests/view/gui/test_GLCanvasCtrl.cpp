@@ -93,8 +93,8 @@ protected:
         GpCameraPath = path.get();
         GpAnchorPath = anchor.get();
         CreateGLResources();
-        MainGLCanvas_cls::SetSceneDrawer(DrawMarkers);
-        MainGLCanvas_cls::SetPaintProbe([this](MainGLCanvas_cls& v) {
+        services.sceneDrawer = DrawMarkers;
+        services.paintProbe = [this](MainGLCanvas_cls& v) {
             Shot s;
             const wxSize size = v.GetClientSize();
             s.w = size.x, s.h = size.y;
@@ -104,11 +104,11 @@ protected:
             glReadBuffer(GL_BACK);
             glReadPixels(0, 0, s.w, s.h, GL_RGBA, GL_UNSIGNED_BYTE, s.rgba.data());
             shot = std::move(s);
-        });
+        };
     }
     void Make(int viewIndex, int choice, wxSize size = wxSize(480, 360)) {
         frame = new wxFrame(nullptr, wxID_ANY, "bar", wxDefaultPosition, size);
-        bar = new GLCanvasCtrl_cls(frame, frame, viewIndex, choice, "bar");
+        bar = new GLCanvasCtrl_cls(frame, frame, services, viewIndex, choice, "bar");
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(bar, 1, wxEXPAND);
         frame->SetSizer(sizer);
@@ -119,9 +119,6 @@ protected:
         testsupport::PumpUntil([&] { return bar->View()->IsShownOnScreen(); }, 3000);
     }
     void TearDown() override {
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
         if (bar && bar->View()->IsShownOnScreen()) bar->View()->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
         if (frame) frame->Destroy();
@@ -150,6 +147,7 @@ protected:
 
     std::unique_ptr<CameraPath_cls> path;
     std::unique_ptr<AnchorPath_cls> anchor;
+    ViewServices_cls services;
     wxFrame* frame = nullptr;
     GLCanvasCtrl_cls* bar = nullptr;
     Shot shot;
@@ -172,7 +170,7 @@ TEST_F(BarFixture, EachAxisChoiceShowsTheViewItsNameSays) {
     };
     const Case cases[] = {{1, "-LU"}, {2, "-RU"}, {3, "R-U"}, {4, "L-U"}, {5, "LU-"}, {6, "RU-"}};
     for (int fbo = 0; fbo < 2; ++fbo) {
-        MainGLCanvas_cls::SetUseFBO([fbo] { return fbo == 1; });
+        services.useFBO = [fbo] { return fbo == 1; };
         for (const Case& c : cases) {
             Choose(bar->CameraCombo(), GLCanvasCtrl_cls::ChoiceName(c.choice));
             EXPECT_EQ(bar->View()->CameraChoice(), c.choice);

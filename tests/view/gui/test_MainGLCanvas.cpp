@@ -34,11 +34,11 @@ class ViewFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         CreateGLResources();
-        MainGLCanvas_cls::SetSceneDrawer(DrawTestQuad);
-        RecordShots(shots);
+        services.sceneDrawer = DrawTestQuad;
+        RecordShots(services, shots);
         frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(300, 260));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        view = new MainGLCanvas_cls(frame, frame, 0, 0);
+        view = new MainGLCanvas_cls(frame, frame, services, 0, 0);
         view->SetMinSize(wxSize(160, 120));
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
@@ -46,9 +46,6 @@ protected:
         testsupport::PumpUntil([&] { return view->IsShownOnScreen(); }, 3000);
     }
     void TearDown() override {
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
         // The shared objects belong to this view's context, which goes with the view.
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
@@ -56,6 +53,7 @@ protected:
         testsupport::Pump(20);
     }
     bool PaintTimes(int n) { return ::PaintTimes(*view, n, 2000); }
+    ViewServices_cls services;  ///< outlives the view: the frame goes in TearDown
     std::map<int, ViewShot> shots;
     wxFrame* frame = nullptr;
     MainGLCanvas_cls* view = nullptr;
@@ -74,7 +72,7 @@ TEST_F(ViewFixture, QuadLandsAtItsProjectedPositionDirectAndOffScreenAlike) {
     ASSERT_TRUE(GbFBOSupported);
     ViewShot direct, buffered;
     for (int mode = 0; mode < 2; ++mode) {
-        MainGLCanvas_cls::SetUseFBO([mode] { return mode == 1; });
+        services.useFBO = [mode] { return mode == 1; };
         ASSERT_TRUE(PaintTimes(1));
         const ViewShot& s = shots.at(0);
         EXPECT_EQ(s.error, GLenum(GL_NO_ERROR));
@@ -97,7 +95,7 @@ TEST_F(ViewFixture, QuadLandsAtItsProjectedPositionDirectAndOffScreenAlike) {
 }
 
 TEST_F(ViewFixture, TwentyOffScreenPaintsLeaveNoErrorAndABalancedStack) {
-    MainGLCanvas_cls::SetUseFBO([] { return true; });
+    services.useFBO = [] { return true; };
     ASSERT_TRUE(PaintTimes(1));
     const GLint depth = shots.at(0).attribDepth;
     ASSERT_TRUE(PaintTimes(20));
@@ -105,6 +103,39 @@ TEST_F(ViewFixture, TwentyOffScreenPaintsLeaveNoErrorAndABalancedStack) {
     EXPECT_EQ(shots.at(0).attribDepth, depth);
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(FBOBindDepth(), 0);
+}
+
+TEST_F(ViewFixture, EachViewDrawsAndReportsThroughTheServicesItWasBuiltWith) {
+    // A second view on services of its own, whose drawer paints the quad green.
+    ViewServices_cls other;
+    other.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0, 1, 0, 1);
+        glBegin(GL_QUADS);
+        glVertex3d(-0.4, -0.4, 0), glVertex3d(0.4, -0.4, 0), glVertex3d(0.4, 0.4, 0), glVertex3d(-0.4, 0.4, 0);
+        glEnd();
+    };
+    std::map<int, ViewShot> otherShots;
+    RecordShots(other, otherShots);
+    auto* second = new MainGLCanvas_cls(frame, frame, other, 1, 0);
+    second->SetMinSize(wxSize(120, 120));
+    frame->GetSizer()->Add(second, 0);
+    frame->Layout();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return second->IsShownOnScreen(); }, 3000));
+    services.useFBO = other.useFBO = [] { return false; };
+    const bool painted = PaintTimes(1) && ::PaintTimes(*second, 1, 2000);
+    second->Destroy();  // before its services go
+    ASSERT_TRUE(painted);
+    auto centre = [](const ViewShot& s) {
+        return s.At(int(std::lround(s.centre[0])), int(std::lround(s.centre[1])));
+    };
+    ASSERT_EQ(shots.count(1), 0u) << "the first services' probe saw the second view";
+    ASSERT_EQ(otherShots.count(0), 0u) << "the second services' probe saw the first view";
+    EXPECT_TRUE(IsQuadRed(centre(shots.at(0))));
+    const unsigned char* c = centre(otherShots.at(1));
+    EXPECT_TRUE(c[1] > 150 && c[0] < 80 && c[2] < 80) << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
 }
 
 TEST_F(ViewFixture, ZeroSizedViewDoesNotPaintAndCountsAsCurrent) {
@@ -209,8 +240,8 @@ protected:
         const double* d = view->cameras.free.frame.direction;
         const double* r = view->cameras.free.frame.right;
         for (int k = 0; k < 3; ++k) balls.greenAt[k] = p[k] + 3 * (std::cos(a) * d[k] + std::sin(a) * r[k]);
-        MainGLCanvas_cls::SetSceneDrawer(std::cref(balls));
-        MainGLCanvas_cls::SetUseFBO([] { return true; });
+        services.sceneDrawer = std::cref(balls);
+        services.useFBO = [] { return true; };
         view->settings.geometry.value = geometry;
         view->settings.persAngle.value = 180;
         view->SetMinSize(wxSize(300, 200));
@@ -288,7 +319,7 @@ protected:
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { posted.push_back(e.GetId()); });
     }
     void TearDown() override {
-        MainGLCanvas_cls::SetTimeModel(nullptr);
+        services.time = nullptr;  // a test's own time model goes before the view
         if (GpCurrentCanvas == view) GpCurrentCanvas = nullptr;
         ViewFixture::TearDown();
     }
@@ -318,7 +349,7 @@ TEST_F(PostingViewFixture, OnlyTheCurrentViewPostsTheDialogRefreshesAfterEachPai
 TEST_F(PostingViewFixture, RedrawOthersIsPostedOnceAfterAQuickPaintAndWaitsForPlaybackToStop) {
     GpCurrentCanvas = nullptr;
     TimeCtrl_cls time;
-    MainGLCanvas_cls::SetTimeModel(&time);
+    services.time = &time;
     ASSERT_TRUE(PaintTimes(1));
 
     view->RequestRedrawOthers();
@@ -337,11 +368,11 @@ TEST_F(PostingViewFixture, RedrawOthersIsPostedOnceAfterAQuickPaintAndWaitsForPl
     // A paint of a second or more drops the extra round; a quicker one serves it.
     long long nowUs = 0, paintUs = 0;
     view->SetPaintClock([&nowUs] { return nowUs; });
-    MainGLCanvas_cls::SetSceneDrawer([&nowUs, &paintUs](MainGLCanvas_cls& v, const SceneDrawArgs& a) {
+    services.sceneDrawer = [&nowUs, &paintUs](MainGLCanvas_cls& v, const SceneDrawArgs& a) {
         nowUs += paintUs;
         DrawTestQuad(v, a);
-    });
-    MainGLCanvas_cls::SetUseFBO([] { return false; });
+    };
+    services.useFBO = [] { return false; };
     const std::pair<long long, int> cases[] = {{999999, 1}, {1000000, 0}, {1050000, 0}, {10, 1}};
     for (const auto& [us, posts] : cases) {
         paintUs = us;
@@ -350,7 +381,7 @@ TEST_F(PostingViewFixture, RedrawOthersIsPostedOnceAfterAQuickPaintAndWaitsForPl
         EXPECT_FALSE(view->RedrawOthersRequested()) << us << " us";
     }
     view->SetPaintClock(nullptr);
-    MainGLCanvas_cls::SetSceneDrawer(DrawTestQuad);  // the locals above are about to go
+    services.sceneDrawer = DrawTestQuad;  // the locals above are about to go
 }
 
 namespace {

@@ -117,15 +117,15 @@ protected:
         GoImageSaver.TakeFailures();
         g_particleX = 0.0;
         GpStereoGram = &stereo;
-        MainGLCanvas_cls::SetSceneDrawer(DrawNearParticle);
-        MainGLCanvas_cls::SetTimeModel(&time);
-        MainGLCanvas_cls::SetFrameSource([this](int& f, int& s, double& t) {
+        services.sceneDrawer = DrawNearParticle;
+        services.time = &time;
+        services.frameSource = [this](int& f, int& s, double& t) {
             f = time.Frame(), s = time.SubFrame(), t = time.GetNormalizedTime(-1, 0);
-        });
-        RecordShots(shots);
+        };
+        RecordShots(services, shots);
         frame = new wxFrame(nullptr, wxID_ANY, "view", wxDefaultPosition, wxSize(360, 300));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        view = new MainGLCanvas_cls(frame, frame, 0, 0);
+        view = new MainGLCanvas_cls(frame, frame, services, 0, 0);
         view->SetMinSize(wxSize(240, 180));
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
@@ -146,12 +146,7 @@ protected:
         GoImageSaver.TakeFailures();
         view->EndSequenceCapture();
         GpCaptureSequence = nullptr;
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
-        MainGLCanvas_cls::SetOverlayDrawer(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
-        MainGLCanvas_cls::SetFrameSource(nullptr);
-        MainGLCanvas_cls::SetTimeModel(nullptr);
+        services = ViewServices_cls();  // a test's drawers may hold its locals
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         stereo.ReleaseGL();
         GpStereoGram = nullptr;
@@ -175,6 +170,7 @@ protected:
     }
     Picture Window() { return FromShot(shots.at(0)); }
 
+    ViewServices_cls services;
     StereoGram_cls stereo;
     TimeCtrl_cls time;
     TempDir dir;
@@ -187,15 +183,15 @@ protected:
 
 TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
     int seenW = 0, seenH = 0;
-    MainGLCanvas_cls::SetOverlayDrawer([&](MainGLCanvas_cls&, int w, int h) {
+    services.overlayDrawer = [&](MainGLCanvas_cls&, int w, int h) {
         seenW = w, seenH = h;
         glColor4f(0, 1, 0, 1);
         glBegin(GL_QUADS);
         glVertex2i(4, 4), glVertex2i(14, 4), glVertex2i(14, 14), glVertex2i(4, 14);
         glEnd();
-    });
+    };
     for (int mode = 0; mode < 2; ++mode) {
-        MainGLCanvas_cls::SetUseFBO([mode] { return mode == 1; });
+        services.useFBO = [mode] { return mode == 1; };
         ASSERT_TRUE(PaintTimes(1));
         const ViewShot& s = shots.at(0);
         EXPECT_EQ(seenW, s.w);
@@ -350,7 +346,7 @@ TEST_F(CaptureViewFixture, EndOfCaptureStopsAfterTheCurrentFrame) {
 }
 
 TEST_F(CaptureViewFixture, DirectDisplayRefusesSequenceCaptureWithAMessage) {
-    MainGLCanvas_cls::SetUseFBO([] { return false; });
+    services.useFBO = [] { return false; };
     view->BeginSequenceCapture(&seq);
     ASSERT_TRUE(PaintTimes(1));
     GoImageSaver.WaitForWriter();
@@ -360,7 +356,7 @@ TEST_F(CaptureViewFixture, DirectDisplayRefusesSequenceCaptureWithAMessage) {
 
 TEST_F(CaptureViewFixture, InfoLineAndWarningsShowOnlyWithShowMessage) {
     // Direct Display cannot draw two eyes: the paint says so in the message text.
-    MainGLCanvas_cls::SetUseFBO([] { return false; });
+    services.useFBO = [] { return false; };
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 1, 0.4);
     g_particleX = 5;  // out of sight: only text is lit
     auto litRows = [](const ViewShot& s, int y0, int y1) {
@@ -375,9 +371,9 @@ TEST_F(CaptureViewFixture, InfoLineAndWarningsShowOnlyWithShowMessage) {
     EXPECT_EQ(view->LastMessage(), "Direct Display Mode does not support stereogram.\n");
 
     view->settings.showMessage.value = true;
-    MainGLCanvas_cls::SetInfoSource([](MainGLCanvas_cls&, ViewInfoLine_cls& info) { info.particles = 42; });
+    services.infoSource = [](MainGLCanvas_cls&, ViewInfoLine_cls& info) { info.particles = 42; };
     ASSERT_TRUE(PaintTimes(1));
-    MainGLCanvas_cls::SetInfoSource(nullptr);
+    services.infoSource = nullptr;
     const ViewShot& s = shots.at(0);
     EXPECT_GT(litRows(s, s.h - 40, s.h), 20) << "the two info lines at the top";
     EXPECT_GT(litRows(s, 4, 24), 20) << "the warning at the bottom";
@@ -405,10 +401,10 @@ TEST_F(CaptureViewFixture, ScreenItemsShowTheOrientationIndicatorAtTheLowerLeft)
     };
     ASSERT_TRUE(PaintTimes(1));
     EXPECT_EQ(litIn(shots.at(0), 0, shots.at(0).w, 0, shots.at(0).h), 0);
-    MainGLCanvas_cls::SetScreenItems(true);
+    services.screenItems = true;
     view->MakeCurrentView();
     ASSERT_TRUE(PaintTimes(1));
-    MainGLCanvas_cls::SetScreenItems(false);
+    services.screenItems = false;
     const ViewShot& s = shots.at(0);
     EXPECT_EQ(s.error, GLenum(GL_NO_ERROR));
     EXPECT_EQ(s.attribDepth, 0);
@@ -453,7 +449,7 @@ TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
     time.motionBlur.shutter = 1.0f;
     time.motionBlur.sampling = 1;
     // A second view paints between the samples; it must not disturb their sum.
-    auto* other = new MainGLCanvas_cls(frame, frame, 1, 0);
+    auto* other = new MainGLCanvas_cls(frame, frame, services, 1, 0);
     other->SetMinSize(wxSize(100, 80));
     frame->GetSizer()->Add(other, 0);
     frame->Layout();

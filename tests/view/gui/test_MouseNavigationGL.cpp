@@ -49,13 +49,13 @@ protected:
         GoCommandHistory.Clear();
         GdCurrentTime = 0;
         prefs = std::make_unique<PreferenceSettings_cls>();
-        MainGLCanvas_cls::SetMouseBindings(prefs.get());
-        MainGLCanvas_cls::SetSceneDrawer(DrawTestQuad);
-        MainGLCanvas_cls::SetUseFBO([this] { return useFBO; });
-        RecordShots(shots);
+        services.bindings = prefs.get();
+        services.sceneDrawer = DrawTestQuad;
+        services.useFBO = [this] { return useFBO; };
+        RecordShots(services, shots);
         frame = new wxFrame(nullptr, wxID_ANY, "mouse", wxPoint(40, 40), wxSize(320, 260));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        view = new MainGLCanvas_cls(frame, nullptr, 0, 0);
+        view = new MainGLCanvas_cls(frame, nullptr, services, 0, 0);
         view->SetMinSize(wxSize(kW, kH));
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
@@ -75,11 +75,7 @@ protected:
     void TearDown() override {
         sim.reset();
         if (view->HasCapture()) view->ReleaseMouse();
-        MainGLCanvas_cls::SetPaintProbe(nullptr);
-        MainGLCanvas_cls::SetSceneDrawer(nullptr);
-        MainGLCanvas_cls::SetUseFBO(nullptr);
-        MainGLCanvas_cls::SetMouseBindings(nullptr);
-        MainGLCanvas_cls::SetPickSelect(nullptr);
+        services.pickSelect = nullptr;  // it selects in the lists cleared below
         SetSelectedSceneObj(nullptr);
         for (auto& l : GpFilterCtrls) l = nullptr;
         lists.clear();
@@ -135,14 +131,14 @@ protected:
         return f;
     }
     void InstallSelection() {
-        MainGLCanvas_cls::SetPickSelect([this](int name) {
+        services.pickSelect = [this](int name) {
             picked.push_back(name);
             FilterBase_cls* f = nullptr;
             for (auto& l : lists)
                 if (!f) f = l->FilterForPickId(name);
             for (auto& l : lists) l->SelectFilter(f);
             SetSelectedSceneObj(f ? f->GetData() : nullptr);
-        });
+        };
     }
     /// Client pixel (y down) of a world point as the view draws it directly.
     wxPoint Pixel(double x, double y, double z) const {
@@ -151,6 +147,7 @@ protected:
         return wxPoint(int(std::lround(w[0])), int(std::lround(kH - w[1])));
     }
 
+    ViewServices_cls services;
     bool useFBO = false;
     std::unique_ptr<PreferenceSettings_cls> prefs;
     std::unique_ptr<wxUIActionSimulator> sim = std::make_unique<wxUIActionSimulator>();
@@ -445,7 +442,7 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
     InstallSelection();
     FilterBase_cls* a = AddBox(-6, 0, 0, 3);
     FilterBase_cls* b = AddBox(6, 0, 0, 3);
-    MainGLCanvas_cls::SetSceneDrawer(DrawFilterBoxes);
+    services.sceneDrawer = DrawFilterBoxes;
     GoRenderConfig.bufferSizeIndex.value = 1;  // 512
     useFBO = true;
     view->settings.persAngle.value = 180;
@@ -532,7 +529,7 @@ TEST_F(MouseViewTest, ClicksAndGizmoDragsInEitherPictureOfASideBySideStereogramH
     InstallSelection();
     FilterBase_cls* a = AddBox(-1.5, 0, 0, 0.6);
     FilterBase_cls* b = AddBox(1.5, 0, 0, 0.6);
-    MainGLCanvas_cls::SetSceneDrawer(DrawFilterBoxes);
+    services.sceneDrawer = DrawFilterBoxes;
     GoRenderConfig.bufferSizeIndex.value = 1;  // 512
     useFBO = true;
     // Eyes 2 apart: each eye's camera stands 1 to its side, so in either picture a pick
@@ -680,7 +677,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
 }
 
 TEST_F(MouseViewTest, WheelOverAnotherViewOnlyMovesTheFocusThere) {
-    auto* other = new MainGLCanvas_cls(frame, nullptr, 1, 0);
+    auto* other = new MainGLCanvas_cls(frame, nullptr, services, 1, 0);
     other->SetMinSize(wxSize(100, kH));
     frame->GetSizer()->Add(other, 0);
     frame->Layout();
