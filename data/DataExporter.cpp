@@ -51,6 +51,11 @@ void DataExporter_cls::BeginRun() {
     runCaptured_ = true;
 }
 
+void DataExporter_cls::EndRun() {
+    running = false;
+    exporting = false;
+}
+
 void DataExporter_cls::BeginRun(int lastScene) {
     BeginRun();
     exporting = true;

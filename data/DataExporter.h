@@ -17,7 +17,6 @@ class DataLoader_cls;
 class DataSequence_cls;
 class MenuCommandPoster_cls;
 class ParticleData_cls;
-class wxWindow;
 
 /// What ExportSnapshot did with a frame.
 enum ExportOutcome {
@@ -111,15 +110,9 @@ public:
 
     /// "" when a run can start; else the reason shown to the user.
     wxString RunUnavailableReason() const;
-    /// Refreshes every control of the dialog from its value, when the dialog exists.
-    void UpdateGUI();
-    /// The run is over (the main view left export mode, or a write failed): flags cleared
-    /// and the dialog's button reset. Window code: defined with the dialog.
+    /// The run is over (the main view left export mode, or a write failed): `running` and
+    /// `exporting` cleared. The shell resets the dialog's button with it (EndDataExportRun).
     void EndRun();
-
-    /// Creates the "Data Exporter" dialog on first use, shows it when hidden, focuses and
-    /// raises it. Window code: defined with the dialog.
-    void ShowDialog(wxWindow* mainFrame, MenuCommandPoster_cls* poster);
 
 private:
     bool Write(const wxString& path, const ParticleData_cls& snapshot, int stride, const SnapshotGrammar& grammar);

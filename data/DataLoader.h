@@ -13,7 +13,6 @@
 class AppCore_cls;
 class DataLoaderGUI_cls;
 class MenuCommandPoster_cls;
-class wxWindow;
 class PeriodicBoundary_cls;
 
 /// The program-wide loader settings. One instance, made by the central object and
@@ -50,9 +49,6 @@ public:
     /// The loader's block of settings lines (each ending in CR LF).
     wxString WriteConfig() const;
 
-    /// Creates the "Data Loader" dialog on first use, shows it when hidden, focuses and
-    /// raises it. Window code: defined with the dialog. `poster` gets the dialog's posts.
-    void ShowDialog(wxWindow* mainFrame, MenuCommandPoster_cls* poster);
     /// Hands `path` to the central object's load, then remembers it as the last opened file.
     void SetFileAndLoad(const wxString& path);
     /// Translate 0 0 0, scale 1, value scale 1, logarithm 0.

@@ -1,6 +1,6 @@
 // One of the scene's seven light sources: a scene object with key-framed Translate,
-// Rotation and Strength, its settings, its OpenGL lighting, its symbol in the views, its
-// POV-Ray "light_source" block and its block of the project file.
+// Rotation and Strength, its settings, its POV-Ray "light_source" block and its block of
+// the project file.
 #pragma once
 
 #include <cstdint>
@@ -35,22 +35,6 @@ public:
                               SceneObj_cls* object);
     /// The Strength at t.
     double StrengthAt(double t);
-
-    // OpenGL (scene/gui/LightSRCGL.cpp; a GL context must be current) --------------------
-    /// Sets up GL light `slot` (0..6) for time t under the current model-view matrix;
-    /// nothing when the light is not Visible.
-    void ApplyGL(int slot, double t, bool fullAmbient, bool useColour);
-    /// The light's own GL light (GL_LIGHT0 + index) for the lit pass after shadow volumes:
-    /// off when `enable` is false or the light is not Visible.
-    void ApplyGLForShadowPass(double t, bool enable);
-    /// Enables GL light `light` at the light's place and direction for time t and gives
-    /// its diffuse colour `colour` (strength, doubled with fade).
-    void PlaceGL(unsigned light, double t, float colour[4]);
-    void ApplyGLAttenuation(unsigned light);
-    void ApplyGLSpot(unsigned light, double t);
-    /// The symbol (drop line, aim line, two circles facing the viewer) and, unless picking,
-    /// the Translate path. The selected light's gizmo is drawn by the views.
-    void DrawGL(bool pickPass);
 
     // POV-Ray ---------------------------------------------------------------------------
     /// The "light_source { .. }" block at t; empty when the light is not Visible.

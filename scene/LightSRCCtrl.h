@@ -1,6 +1,6 @@
 // The scene's seven light sources and their set-wide services: the active count, the
-// selected light, adding and removing lights as undoable steps, the lighting of the views,
-// the light symbols, the POV-Ray light text and the "---AllLightSource" project section.
+// selected light, adding and removing lights as undoable steps, the POV-Ray light text and
+// the "---AllLightSource" project section.
 #pragma once
 
 #include <functional>
@@ -13,10 +13,6 @@
 #include "scene/LightSRC.h"
 
 class ParamTextStream_cls;
-
-/// Turns all seven GL lights off with black ambient, diffuse and specular colours. GL
-/// context required (scene/gui/LightSRCGL.cpp).
-void DisableGLLights();
 
 /// Owns lights 0..6 for its whole life; lights with index < LightNumber are active, the
 /// others keep their values and are skipped by every set-wide operation. GUI thread only.
@@ -62,17 +58,6 @@ public:
     void UpdateGroupStates();
     /// "light_source" blocks of the active lights in index order.
     wxString PovLights(double t);
-
-    // OpenGL (scene/gui/LightSRCGL.cpp) ----------------------------------------------
-    /// The views' lighting: every active light, only the first Visible one with ambient.
-    void ApplyGLLights(double t);
-    /// Only light `index`, as GL light 0 (one light's shadow-volume pass).
-    void ApplyOneGLLight(int index, double t);
-    /// The lit pass after shadow volumes: the first Visible light (ambient only when it
-    /// casts shadows) and the lights that cast none.
-    void ApplyGLLightsForShadow(double t, int passFlag);
-    /// Each active light's symbol under its pick name (10 + index).
-    void DrawGL(bool pickPass);
 
     // Project section ------------------------------------------------------------------
     /// "---AllLightSource", "LightNumber=", the blocks of the active lights,

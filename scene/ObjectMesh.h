@@ -80,10 +80,6 @@ public:
     wxString WritePov(const std::function<wxString(const wxString&)>& relative = {},
                       const wxString& name = "MESH_OBJECT", std::string* note = nullptr);
 
-    /// Draws the triangles in the current GL state (the owner sets transform, material and
-    /// culling). Defined with the GL code; GL context current, GUI thread.
-    void DrawGL() const;
-
 private:
     /// Drops faces with an index outside the lists and makes the normals usable (see the
     /// class invariants). Returns the first problem, "" when none.

@@ -16,9 +16,6 @@ public:
     /// factor on the aperture.
     wxString PovCameraText(const GLCamera_cls& camera, const GLCameraPose_cls& anchorPose,
                            double scale) const;
-    /// Builds the "Focal Blur" page (defined with the windows).
-    void CreatePage(wxWindow* parent);
-    void UpdateEnables();
 
     ConfItemUINT_cls focalBlur;          ///< "PovFocalBlur=" 0 off, 1 on
     ConfItemFLOAT_cls scale;             ///< "PovFocalBlurScale=" aperture

@@ -6,7 +6,6 @@
 #include "scene/PageSettings.h"
 
 class PovRayCtrl_cls;
-class wxSizer;
 
 /// Output settings and their .ini block. GUI thread.
 class PovOutputSettings_cls : public PageSettings_cls {
@@ -25,9 +24,6 @@ public:
     /// (BMP) here. A format outside the table gives "N".
     static const char* FormatLetter(unsigned format);
 
-    /// Builds the "Format" page (defined with the windows).
-    void CreatePage(wxWindow* parent, wxSizer* sizer);
-    void UpdateEnables();
 
     PovRayCtrl_cls* controller;
     ImgSizeTemplate_cls sizeTemplate;    ///< the page's size template choice

@@ -15,9 +15,6 @@ public:
     /// collect off below an opacity of 0.1.
     wxString PovObjectModifier(double opacity, double reflectMin, double reflectMax,
                                bool noTarget) const;
-    /// Builds the "Photons" page (defined with the windows).
-    void CreatePage(wxWindow* parent);
-    void UpdateEnables();
 
     ConfItemUINT_cls type;      ///< "PovPhotonsType=" 0 none, 1 photons
     ConfItemINT_cls count;      ///< "PovPhotonsCount=" thousands

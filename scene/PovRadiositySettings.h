@@ -19,9 +19,6 @@ public:
     /// radiosity or reuse; "NONE" never; loading needs a readable file, saving a writable
     /// folder.
     bool CheckPretraceFile() const;
-    /// Builds the "Radiosity" page (defined with the windows).
-    void CreatePage(wxWindow* parent);
-    void UpdateEnables();
 
     PovRayCtrl_cls* controller;
     ConfItemUINT_cls type;             ///< "PovRadiosityType=" 0 none, 1 pretrace only, 2 fully trace

@@ -15,9 +15,6 @@ public:
     /// range. Needs the controller's time model; without one nothing changes. The page
     /// refreshes its widgets afterwards.
     void CalcInitialNumber();
-    /// Builds the "RenderType" page (defined with the windows).
-    void CreatePage(wxWindow* parent);
-    void OnPageChanged();
 
     PovRayCtrl_cls* controller;
     ConfItemUINT_cls region;      ///< "PovRenderRegion=" 0 working area, 1 all scene, 2 custom

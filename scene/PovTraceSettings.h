@@ -1,5 +1,5 @@
-// The trace depth of the POV-Ray scene, and the modal dialog of the advanced trace and
-// antialias settings.
+// The trace depth of the POV-Ray scene (the advanced settings dialog edits it with the
+// output group's antialias values).
 #pragma once
 
 #include "scene/PageSettings.h"
@@ -13,10 +13,6 @@ public:
 
     /// "\tmax_trace_level N\n" for the global_settings block.
     wxString PovGlobalText() const;
-    /// The modal "Pov-Ray Advanced Settings" dialog over `parent`: max_trace_level and the
-    /// output group's antialias threshold, depth and bounding method, edited on copies that
-    /// OK writes back (defined with the windows).
-    void EditDialog(wxWindow* parent);
 
     PovOutputSettings_cls* output;  ///< the output group whose antialias values the dialog edits
     ConfItemINT_cls maxTraceLevel;  ///< "PovMaxTraceLevel=", 1..256

@@ -123,13 +123,6 @@ public:
     /// True (and stored) when every factor is exactly 1 (also for an empty list).
     bool AllFactorsOne();
 
-    /// Draws the list (nothing while invalid) with the current GL context: `stickType` 0
-    /// lines of `lineWidth` pixels, 1 lit open cylinders of `radius`; a stick of class k is
-    /// drawn, to its second particle moved by offset k, only when k's bits lie in `mask`.
-    /// Defined with the window code (scene/gui).
-    void DrawGL(const float* positions, int stickType, float alpha, float radius, float lineWidth,
-                int mask) const;
-
     /// Appends "#declare <name>=" "union{" ... "};" for k = 0..7, name =
     /// StickUnionName(`filter`, k), with one "CY(...)" line per stick of class k; the unions
     /// are written empty while the list is invalid. Uses the all-factors-one flag of the

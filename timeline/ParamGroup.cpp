@@ -361,9 +361,9 @@ void ParamGroup_cls::EndStripDrag() {
         if (p.row) p.row->EndDrag();
 }
 
-void ParamGroup_cls::StripDragMotion(wxMouseEvent& event) {
+void ParamGroup_cls::StripDragMotion(const StripDragPoint& point) {
     for (Parameter_cls& p : components)
-        if (p.row) p.row->DragMotion(event);
+        if (p.row) p.row->DragMotion(point);
 }
 
 void ParamGroup_cls::StripDragStart(double t, bool setType, bool toStep) {

@@ -12,10 +12,6 @@
 
 #include "common/KeyedCurves.h"
 
-class wxMouseEvent;
-class wxPoint;
-class wxSizer;
-class wxWindow;
 class ParamOwner_cls;
 class ParamHeaderView_cls;
 class ParamRowView_cls;
@@ -83,9 +79,6 @@ public:
     void SetTimeDependent(bool flag);
     /// Rescales key times; the caller opens the block.
     void ScaleKeyTimes(double x);
-    /// The linked key dialog at `position` + (dx, dy) for the key at t (frame shown). GUI
-    /// thread; defined in the window library.
-    void EditKeyDialog(const wxPoint& position, int dx, int dy, int frame, double t);
 
     static void BeginBlockIfEnabled(const std::string& name);
     static void EndBlockIfEnabled(const std::string& name);
@@ -101,11 +94,8 @@ public:
     bool SelectByOwner(const ParamOwner_cls* owner);
 
     // ---- user interface (windows made by the lower panel) ----
-    /// Creates the header (nesting `level`: 0 top level) and one row per component as
-    /// children of `parent`, adds them to `sizer` (may be null) and attaches them. GUI
-    /// thread; defined in the window library.
-    void CreateGUI(wxWindow* parent, wxSizer* sizer, int level);
-    /// Takes the header and the rows (one per component) made by the window layer.
+    /// Takes the header and the rows (one per component) made by the window layer
+    /// (CreateParamGroupGUI).
     void AttachGUI(ParamHeaderView_cls* headerView, const std::vector<ParamRowView_cls*>& rowViews);
     /// Destroys header and rows; header := null, rows emptied.
     void DestroyGUI();
@@ -123,7 +113,7 @@ public:
     /// Strip fronts of the linked edits: passed to every component's strip.
     void SetPressTime(double t);
     void EndStripDrag();
-    void StripDragMotion(wxMouseEvent& event);
+    void StripDragMotion(const StripDragPoint& point);
     void StripDragStart(double t, bool setType, bool toStep);
 
     // ---- text and names ----
@@ -136,8 +126,6 @@ public:
     /// POV-Ray text of every component, identifiers from the registry names with '_' for
     /// blanks.
     std::string GetPovCode() const;
-    /// GUI thread; defined in the window library.
-    void CopyPovCodeToClipboard() const;
     /// Replaces `from` by `to` in displayName and every registry name, recursively.
     void Rename(const std::string& from, const std::string& to);
 

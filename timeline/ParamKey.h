@@ -1,11 +1,9 @@
 // One key frame of a key-framed value: time, value and the interpolation of the segment
-// that starts at it; its line of project text and its glyph on a key strip.
+// that starts at it, and its line of project text.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-class wxDC;
 
 /// Interpolation of the segment that starts at a key. Any other code evaluates as linear.
 enum ParamKeyType : int32_t {
@@ -37,9 +35,4 @@ public:
     /// Reads time, type, value, tangent, ease from a line written by WriteText; fields not
     /// found keep their value (a cleared key keeps 0). Locale independent.
     void ReadText(const std::string& line);
-
-    /// Draws the glyph centred on column `x` of a 16-pixel strip. mode 0: yellow brush when
-    /// selected, else grey; mode 1 (drag preview): grey pen and brush when `active`, else
-    /// light grey pen and no fill. GUI thread; defined in the window library.
-    void DrawGlyph(wxDC& dc, int x, int mode, bool active) const;
 };

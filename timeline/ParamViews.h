@@ -2,8 +2,14 @@
 // the row around it and the header row of a group. The window layer implements these.
 #pragma once
 
-class wxMouseEvent;
-class wxWindow;
+/// What a key strip needs of one mouse motion while keys are dragged: the pointer in the
+/// strip's own pixels, the left button and the Shift key.
+struct StripDragPoint {
+    int x = 0;
+    int y = 0;
+    bool leftDown = false;
+    bool shiftDown = false;
+};
 
 /// The key strip (`ParamTL_cls`) that shows one parameter, together with its row's toggle.
 /// GUI thread only. The parameter does not own it.
@@ -20,7 +26,7 @@ public:
     /// time `t` with the Ctrl and Alt states, drag motion and drag end.
     virtual void SetPressTime(double t) = 0;
     virtual void DragStart(double t, bool ctrl, bool alt) = 0;
-    virtual void DragMotion(wxMouseEvent& event) = 0;
+    virtual void DragMotion(const StripDragPoint& point) = 0;
     virtual void EndDrag() = 0;
 };
 
@@ -52,6 +58,4 @@ public:
     virtual void UpdatePanel() = 0;
     /// Destroys the header's window (the object is gone afterwards).
     virtual void DestroyHeader() = 0;
-    /// The header's window: parent of the group's key dialog.
-    virtual wxWindow* HeaderWindow() = 0;
 };

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-class wxMouseEvent;
+struct StripDragPoint;
 class ParamGroup_cls;
 class ParamStripView_cls;
 class ParamTextStream_cls;
@@ -140,9 +140,6 @@ public:
     /// "Parameter_<label>\nitemnum <n>\n" and the lines of the selected keys; empty when no
     /// key is selected.
     std::string SelectedKeysText() const;
-    /// Puts SelectedKeysText on the system clipboard (nothing when empty or the clipboard
-    /// cannot be opened). GUI thread; defined in the window library.
-    void CopySelectedKeysToClipboard() const;
     /// POV-Ray text declaring `identifier` as this curve of the variable t0.
     std::string GetPovCode(const std::string& identifier) const;
 
@@ -205,7 +202,7 @@ public:
     void SelectKeysInRectLinked(double t0, double t1, double y0, double y1, bool state);
     void SetPressTimeLinked(double t);
     void EndDragLinked();
-    void DragMotionLinked(wxMouseEvent& event);
+    void DragMotionLinked(const StripDragPoint& point);
     void DragStartLinked(double t, bool setType, bool toStep);
     void RefreshGroupRows();
 

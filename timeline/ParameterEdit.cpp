@@ -439,11 +439,11 @@ void Parameter_cls::EndDragLinked() {
         row->EndDrag();
 }
 
-void Parameter_cls::DragMotionLinked(wxMouseEvent& event) {
+void Parameter_cls::DragMotionLinked(const StripDragPoint& point) {
     if (IsLinked())
-        owner->StripDragMotion(event);
+        owner->StripDragMotion(point);
     else if (row)
-        row->DragMotion(event);
+        row->DragMotion(point);
 }
 
 void Parameter_cls::DragStartLinked(double t, bool setType, bool toStep) {

@@ -19,7 +19,6 @@ class ParamTextStream_cls;
 class PlayCtrlGUI_cls;
 class TimeCtrl_cls;
 class TimelinePanels_cls;
-class wxWindow;
 
 /// The one time model (copies of the pointer for the subsystems that reach it).
 extern TimeCtrl_cls* GpTimeCtrl;
@@ -41,13 +40,8 @@ public:
 
     void SetHost(TimeCtrlHost_cls* h) { host_ = h ? h : &noHost_; }
 
-    // ---- windows (defined in the window library) ----
-    /// Creates the six timeline panels as children of `parent` (the lower panel lays them
-    /// out); keeps them in `panels`. GUI thread.
-    TimelinePanels_cls* CreatePanels(wxWindow* parent);
-    /// Creates the playback bar as a child of `parent`; keeps it in `playCtrl`. GUI thread.
-    PlayCtrlGUI_cls* CreatePlayCtrl(wxWindow* parent);
-    TimelinePanels_cls* panels = nullptr;  ///< set by CreatePanels; the windows own themselves
+    // ---- windows (made by the window library) ----
+    TimelinePanels_cls* panels = nullptr;  ///< set by CreateTimelinePanels; the windows own themselves
     PlayCtrlGUI_cls* playCtrl = nullptr;   ///< set by CreatePlayCtrl; owned by its parent
 
     // ---- refresh ----

@@ -45,6 +45,7 @@
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
 #include "data/DataLoader.h"
+#include "data/gui/DataExporterGUI.h"
 #include "data/DataFrame.h"
 #include "data/DataSequenceSet.h"
 #include "data/ThreadFileReader.h"
@@ -487,7 +488,7 @@ void FrameMain_cls::OnEndCapture() {
         // byte): the run has reached its end. Otherwise it was stopped on the way.
         FinishExportRun(m_restart || (t && t->Frame() == GpDataExporter->endSceneFrame));
     } else if (GpDataExporter && GpDataExporter->running) {
-        GpDataExporter->EndRun();
+        EndDataExportRun(*GpDataExporter);
     }
     if (t && t->IsPlaying() && !m_restart) t->StopPlayback();
     m_restart = false;

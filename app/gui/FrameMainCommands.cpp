@@ -13,6 +13,8 @@
 #include "common/CommandIds.h"
 #include "data/DataExporter.h"
 #include "data/DataLoader.h"
+#include "data/gui/DataExporterGUI.h"
+#include "data/gui/DataLoaderGUI.h"
 #include "data/DataSequenceSet.h"
 #include "data/gui/PeriodicBoundaryGUI.h"
 #include "filters/FilterCtrl.h"
@@ -65,11 +67,11 @@ const std::vector<FrameMain_cls::CommandRow>& FrameMain_cls::CommandRows() {
             {ID_SAVE_PROJECT_AS, [](F& f, E&) { f.OnSaveProjectAs(); }},
             {ID_LOAD_PARTICLE_DATA,
              [](F& f, E&) {
-                 if (GpDataLoader) GpDataLoader->ShowDialog(&f, &f);
+                 if (GpDataLoader) ShowDataLoaderDialog(*GpDataLoader, &f, &f);
              }},
             {ID_EXPORT_PARTICLE_DATA,
              [](F& f, E&) {
-                 if (GpDataExporter) GpDataExporter->ShowDialog(&f, &f);
+                 if (GpDataExporter) ShowDataExporterDialog(*GpDataExporter, &f, &f);
              }},
             {ID_EXPORT_PATH_CLIPBOARD,
              [](F& f, E&) {
@@ -168,7 +170,7 @@ const std::vector<FrameMain_cls::CommandRow>& FrameMain_cls::CommandRows() {
              }},
             {ID_EXPORTER_DIALOG_REFRESH,
              [](F&, E&) {
-                 if (GpDataExporter) GpDataExporter->UpdateGUI();
+                 if (GpDataExporter) UpdateDataExporterDialog(*GpDataExporter);
              }},
             {ID_DRAW_PAGES_REFRESH,
              [](F& f, E&) {

@@ -13,6 +13,7 @@
 #include "common/CommandIds.h"
 #include "common/gui/MessageHelpers.h"
 #include "data/DataExporter.h"
+#include "data/gui/DataExporterGUI.h"
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 #include "platform/Trace.h"
@@ -26,7 +27,7 @@ void FrameMain_cls::StartExportRun() {
     if (!exporter || !exporter->running || exporter->exporting) return;
     DataSequence_cls* sequence = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
     if (!time || !sequence || sequence->GetFrameCount() < 1) {
-        exporter->EndRun();
+        EndDataExportRun(*exporter);
         ShowMessageBox(this, wxGetTranslation("No particle data is loaded: there is nothing to export."),
                        wxGetTranslation("Data Exporter"));
         return;
@@ -39,7 +40,7 @@ void FrameMain_cls::StartExportRun() {
     time->GoToLimit(-1);
     // The last frame forward playback shows: the work-area end on the step grid.
     exporter->BeginRun(time->GetSteppedFrame(int(time->workAreaMax.value), 0, true, false));
-    exporter->UpdateGUI();  // the pattern field shows the number field of a numbered name
+    UpdateDataExporterDialog(*exporter);  // the pattern field shows the number field of a numbered name
     // The first frame is written now: playback only paints the frames it steps to.
     ExportSceneFrame(time->Frame());
     if (exporter->exporting) time->TogglePlay(+1);
@@ -77,7 +78,7 @@ void FrameMain_cls::ExportSceneFrame(int sceneFrame) {
             // Files written before stay as they are; the one that failed was removed.
             const std::string why = exporter->lastError;
             platform::ReportError("Data export stopped: " + why);
-            exporter->EndRun();
+            EndDataExportRun(*exporter);
             PostMenuCommand(ID_END_CAPTURE);  // stops playback
             // Not from inside a paint: the message comes once the paint is over.
             CallAfter([this, why] {
@@ -99,5 +100,5 @@ void FrameMain_cls::FinishExportRun(bool reachedEnd) {
     // With repeat, playback wraps to the start as soon as it reaches the last frame of the
     // scene, before that frame is painted: it is written here.
     if (reachedEnd && exporter->Misses(exporter->endSceneFrame)) ExportSceneFrame(exporter->endSceneFrame);
-    exporter->EndRun();
+    EndDataExportRun(*exporter);
 }

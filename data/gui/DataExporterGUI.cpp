@@ -39,21 +39,20 @@ const wxBitmap* DialogIcon() {
 
 }  // namespace
 
-void DataExporter_cls::ShowDialog(wxWindow* mainFrame, MenuCommandPoster_cls* poster) {
-    if (!gui) gui = new DataExporterGUI_cls(mainFrame, poster, this);
-    if (!gui->IsShown()) gui->Show();
-    gui->SetFocus();
-    gui->Raise();
+void ShowDataExporterDialog(DataExporter_cls& exporter, wxWindow* mainFrame, MenuCommandPoster_cls* poster) {
+    if (!exporter.gui) exporter.gui = new DataExporterGUI_cls(mainFrame, poster, &exporter);
+    if (!exporter.gui->IsShown()) exporter.gui->Show();
+    exporter.gui->SetFocus();
+    exporter.gui->Raise();
 }
 
-void DataExporter_cls::UpdateGUI() {
-    if (gui) gui->UpdateControls();
+void UpdateDataExporterDialog(DataExporter_cls& exporter) {
+    if (exporter.gui) exporter.gui->UpdateControls();
 }
 
-void DataExporter_cls::EndRun() {
-    running = false;
-    exporting = false;
-    if (gui) gui->ResetExportButton();
+void EndDataExportRun(DataExporter_cls& exporter) {
+    exporter.EndRun();
+    if (exporter.gui) exporter.gui->ResetExportButton();
 }
 
 DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_cls* poster,

@@ -48,3 +48,11 @@ private:
     DataExporter_cls* exporter_;
     int initialMembers_ = 3;
 };
+
+/// Creates the exporter's "Data Exporter" dialog on first use (kept in `exporter.gui`),
+/// shows it when hidden, focuses and raises it. `poster` gets the dialog's posts. GUI thread.
+void ShowDataExporterDialog(DataExporter_cls& exporter, wxWindow* mainFrame, MenuCommandPoster_cls* poster);
+/// Refreshes every control of the exporter's dialog from its value, when the dialog exists.
+void UpdateDataExporterDialog(DataExporter_cls& exporter);
+/// Ends the exporter's run (DataExporter_cls::EndRun) and resets the dialog's button.
+void EndDataExportRun(DataExporter_cls& exporter);

@@ -15,11 +15,11 @@
 #include "data/PeriodicBoundary.h"
 #include "common/CommandIds.h"
 
-void DataLoader_cls::ShowDialog(wxWindow* mainFrame, MenuCommandPoster_cls* poster) {
-    if (!gui) gui = new DataLoaderGUI_cls(mainFrame, poster, this);
-    if (!gui->IsShown()) gui->Show();
-    gui->SetFocus();
-    gui->Raise();
+void ShowDataLoaderDialog(DataLoader_cls& loader, wxWindow* mainFrame, MenuCommandPoster_cls* poster) {
+    if (!loader.gui) loader.gui = new DataLoaderGUI_cls(mainFrame, poster, &loader);
+    if (!loader.gui->IsShown()) loader.gui->Show();
+    loader.gui->SetFocus();
+    loader.gui->Raise();
 }
 
 DataLoaderGUI_cls::DataLoaderGUI_cls(wxWindow* mainFrame, MenuCommandPoster_cls* poster,

@@ -53,3 +53,7 @@ private:
     int translateMembers_ = 3;
     int valueMembers_ = 2;
 };
+
+/// Creates the loader's "Data Loader" dialog on first use (kept in `loader.gui`), shows it
+/// when hidden, focuses and raises it. `poster` gets the dialog's posts. GUI thread.
+void ShowDataLoaderDialog(DataLoader_cls& loader, wxWindow* mainFrame, MenuCommandPoster_cls* poster);

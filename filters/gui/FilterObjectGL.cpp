@@ -12,6 +12,7 @@
 #include "filters/gui/FilterRegionGL.h"
 #include "platform/Trace.h"
 #include "scene/PovText.h"
+#include "scene/gui/ObjectMeshGL.h"
 #include "timeline/ParamGroup.h"
 
 namespace {
@@ -116,7 +117,7 @@ void FilterObject_cls::Draw(const ObjectDrawContext& c) {
             for (int col = 0; col < 3; ++col)
                 for (int k = 0; k < 3; ++k) a[4 * col + k] = d->arrayVector[col].values[k];
             glMultMatrixd(a);
-            d->mesh.DrawGL();
+            DrawObjectMeshGL(d->mesh);
         }
     }
     glPopMatrix();

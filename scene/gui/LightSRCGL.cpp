@@ -1,5 +1,7 @@
 // The OpenGL side of the lights: the views' lighting for the normal, one-light and
 // after-shadow passes, and the light symbols drawn and picked in the items pass.
+#include "scene/gui/LightSRCGL.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -32,58 +34,9 @@ void Circle(double radius, bool dashed) {
     glEnd();
 }
 
-}  // namespace
-
-void DisableGLLights() {
-    const float zero[4] = {0, 0, 0, 0};
-    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i) {
-        glDisable(GLLight(i));
-        SetColours(GLLight(i), zero, zero);
-    }
-}
-
-// ------------------------------------------------------------------------- one light
-
-void LightSRC_cls::ApplyGL(int slot, double t, bool fullAmbient, bool useColour) {
-    if (!visible.value || slot < 0 || slot >= LightSRCCtrl_cls::kLights) return;
-    const GLenum light = GLLight(slot);
-    float c[4];
-    PlaceGL(light, t, c);
-    const float zero[4] = {0, 0, 0, 0}, full[4] = {1, 1, 1, 0};
-    SetColours(light, fullAmbient ? full : zero, useColour ? c : zero);
-}
-
-void LightSRC_cls::ApplyGLForShadowPass(double t, bool enable) {
-    const GLenum light = GLLight(index);
-    const float zero[4] = {0, 0, 0, 0};
-    if (!enable || !visible.value) {
-        glDisable(light);
-        SetColours(light, zero, zero);
-        return;
-    }
-    float c[4];
-    PlaceGL(light, t, c);
-    const float full[4] = {1, 1, 1, 0};
-    SetColours(light, index == 0 ? full : zero, c);
-}
-
-void LightSRC_cls::PlaceGL(unsigned light, double t, float c[4]) {
-    glEnable(light);
-    float pos[4], angles[2];
-    GetPositionAndAngles(t, pos, angles, type.value == LIGHT_PARALLEL, nullptr);
-    const float s = float(StrengthAt(t));
-    c[0] = c[1] = c[2] = s;
-    c[3] = 0;
-    if (fade.value != 0)
-        for (int k = 0; k < 3; ++k) c[k] *= 2;
-    glLightfv(light, GL_POSITION, pos);
-    ApplyGLAttenuation(light);
-    ApplyGLSpot(light, t);
-}
-
-void LightSRC_cls::ApplyGLAttenuation(unsigned light) {
-    const double d = fadeDistance.value;
-    switch (fade.value) {
+void ApplyAttenuation(const LightSRC_cls& src, unsigned light) {
+    const double d = src.fadeDistance.value;
+    switch (src.fade.value) {
         case 0:
             glLightf(light, GL_CONSTANT_ATTENUATION, 1);
             glLightf(light, GL_LINEAR_ATTENUATION, 0);
@@ -103,25 +56,76 @@ void LightSRC_cls::ApplyGLAttenuation(unsigned light) {
     }
 }
 
-void LightSRC_cls::ApplyGLSpot(unsigned light, double t) {
-    if (type.value != LIGHT_SPOT) {
+void ApplySpot(LightSRC_cls& src, unsigned light, double t) {
+    if (src.type.value != LIGHT_SPOT) {
         glLightf(light, GL_SPOT_CUTOFF, 180);
         return;
     }
     float dir[3] = {0, 0, -1};
-    if (target.value == 0 || target.value == 1) {
-        const std::array<double, 3> d = RotationDirection(t);
+    if (src.target.value == 0 || src.target.value == 1) {
+        const std::array<double, 3> d = src.RotationDirection(t);
         for (int k = 0; k < 3; ++k) dir[k] = float(-d[size_t(k)]);
     }
     glLightfv(light, GL_SPOT_DIRECTION, dir);
     // OpenGL takes a cut-off of 0..90 degrees (or 180): a wider spot lights its half space
     // instead of failing with an invalid value and leaving the last cut-off in place.
-    glLightf(light, GL_SPOT_CUTOFF, GLfloat(std::clamp(spotAngle.value, 0, 90)));
+    glLightf(light, GL_SPOT_CUTOFF, GLfloat(std::clamp(src.spotAngle.value, 0, 90)));
     glLightf(light, GL_SPOT_EXPONENT, 0);
 }
 
-void LightSRC_cls::DrawGL(bool pickPass) {
-    if (!visible.value) return;
+// Enables GL light `light` at the light's place and direction for time t and gives its
+// diffuse colour `c` (strength, doubled with fade).
+void Place(LightSRC_cls& src, unsigned light, double t, float c[4]) {
+    glEnable(light);
+    float pos[4], angles[2];
+    src.GetPositionAndAngles(t, pos, angles, src.type.value == LIGHT_PARALLEL, nullptr);
+    const float s = float(src.StrengthAt(t));
+    c[0] = c[1] = c[2] = s;
+    c[3] = 0;
+    if (src.fade.value != 0)
+        for (int k = 0; k < 3; ++k) c[k] *= 2;
+    glLightfv(light, GL_POSITION, pos);
+    ApplyAttenuation(src, light);
+    ApplySpot(src, light, t);
+}
+
+}  // namespace
+
+void DisableGLLights() {
+    const float zero[4] = {0, 0, 0, 0};
+    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i) {
+        glDisable(GLLight(i));
+        SetColours(GLLight(i), zero, zero);
+    }
+}
+
+// ------------------------------------------------------------------------- one light
+
+void ApplyLightGL(LightSRC_cls& src, int slot, double t, bool fullAmbient, bool useColour) {
+    if (!src.visible.value || slot < 0 || slot >= LightSRCCtrl_cls::kLights) return;
+    const GLenum light = GLLight(slot);
+    float c[4];
+    Place(src, light, t, c);
+    const float zero[4] = {0, 0, 0, 0}, full[4] = {1, 1, 1, 0};
+    SetColours(light, fullAmbient ? full : zero, useColour ? c : zero);
+}
+
+void ApplyLightGLForShadowPass(LightSRC_cls& src, double t, bool enable) {
+    const GLenum light = GLLight(src.index);
+    const float zero[4] = {0, 0, 0, 0};
+    if (!enable || !src.visible.value) {
+        glDisable(light);
+        SetColours(light, zero, zero);
+        return;
+    }
+    float c[4];
+    Place(src, light, t, c);
+    const float full[4] = {1, 1, 1, 0};
+    SetColours(light, src.index == 0 ? full : zero, c);
+}
+
+void DrawLightGL(LightSRC_cls& src, bool pickPass) {
+    if (!src.visible.value) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -132,23 +136,23 @@ void LightSRC_cls::DrawGL(bool pickPass) {
     // The viewer's distance to the world origin keeps the symbol's size on the screen.
     double k = -mv[14];
     if (!(std::fabs(k) > 1e-9)) k = 1.0;
-    const double* p = transform.pose.position;
+    const double* p = src.transform.pose.position;
     if (!pickPass) {
         glLineStipple(1, 0xF0F0);
         glBegin(GL_LINES);
         glVertex3d(p[0], p[1], 0.0);
         glVertex3d(p[0], p[1], p[2]);
         glEnd();
-        if (type.value != LIGHT_POINT) {
+        if (src.type.value != LIGHT_POINT) {
             glLineStipple(1, 0xFF00);
-            if (target.value == 0) {
+            if (src.target.value == 0) {
                 double m[16];
-                transform.ToMatrix(m);
+                src.transform.ToMatrix(m);
                 glBegin(GL_LINES);
                 glVertex3d(p[0], p[1], p[2]);
                 glVertex3d(p[0] + m[0] * 0.2 * k, p[1] + m[1] * 0.2 * k, p[2] + m[2] * 0.2 * k);
                 glEnd();
-            } else if (target.value == 1) {
+            } else if (src.target.value == 1) {
                 glBegin(GL_LINES);
                 glVertex3d(p[0], p[1], p[2]);
                 glVertex3d(0, 0, 0);
@@ -157,7 +161,7 @@ void LightSRC_cls::DrawGL(bool pickPass) {
         }
     }
     glDisable(GL_LINE_STIPPLE);
-    if (!(pickPass && selected)) {
+    if (!(pickPass && src.selected)) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glTranslated(p[0], p[1], p[2]);
@@ -177,10 +181,10 @@ void LightSRC_cls::DrawGL(bool pickPass) {
         }
         glPopMatrix();
     }
-    if (!pickPass && visible.value) {
+    if (!pickPass && src.visible.value) {
         glColor4f(0.2f, 1, 0.2f, 1);
         glBegin(GL_POINTS);
-        for (const auto& q : PathPoints()) glVertex3d(q[0], q[1], q[2]);
+        for (const auto& q : src.PathPoints()) glVertex3d(q[0], q[1], q[2]);
         glEnd();
     }
     glPopAttrib();
@@ -188,32 +192,32 @@ void LightSRC_cls::DrawGL(bool pickPass) {
 
 // ------------------------------------------------------------------------- the set
 
-void LightSRCCtrl_cls::ApplyGLLights(double t) {
+void ApplyGLLights(LightSRCCtrl_cls& ctrl, double t) {
     DisableGLLights();
-    const int first = FirstVisibleIndex();
-    for (int i = 0; i < lightNumber.value; ++i) lights[i]->ApplyGL(i, t, i == first, true);
+    const int first = ctrl.FirstVisibleIndex();
+    for (int i = 0; i < ctrl.lightNumber.value; ++i) ApplyLightGL(ctrl.Light(i), i, t, i == first, true);
 }
 
-void LightSRCCtrl_cls::ApplyOneGLLight(int index, double t) {
+void ApplyOneGLLight(LightSRCCtrl_cls& ctrl, int index, double t) {
     DisableGLLights();
-    if (index >= 0 && index < kLights) lights[index]->ApplyGL(0, t, false, true);
+    if (index >= 0 && index < LightSRCCtrl_cls::kLights) ApplyLightGL(ctrl.Light(index), 0, t, false, true);
 }
 
-void LightSRCCtrl_cls::ApplyGLLightsForShadow(double t, int) {
-    for (int i = 0; i < kLights; ++i) glDisable(GLLight(i));
-    const int c = FirstVisibleIndex();
+void ApplyGLLightsForShadow(LightSRCCtrl_cls& ctrl, double t, int) {
+    for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i) glDisable(GLLight(i));
+    const int c = ctrl.FirstVisibleIndex();
     if (c >= 0) {
         glEnable(GLLight(c));
-        lights[c]->ApplyGL(c, t, true, !lights[c]->castShadow.value);
+        ApplyLightGL(ctrl.Light(c), c, t, true, !ctrl.Light(c).castShadow.value);
     }
-    for (int j = 0; j < kLights; ++j)
-        if (j != c) lights[j]->ApplyGLForShadowPass(t, !lights[j]->castShadow.value && j < lightNumber.value);
+    for (int j = 0; j < LightSRCCtrl_cls::kLights; ++j)
+        if (j != c) ApplyLightGLForShadowPass(ctrl.Light(j), t, !ctrl.Light(j).castShadow.value && j < ctrl.lightNumber.value);
 }
 
-void LightSRCCtrl_cls::DrawGL(bool pickPass) {
-    for (int i = 0; i < lightNumber.value; ++i) {
-        glPushName(GLuint(lights[i]->pickId));
-        lights[i]->DrawGL(pickPass);
+void DrawLightsGL(LightSRCCtrl_cls& ctrl, bool pickPass) {
+    for (int i = 0; i < ctrl.lightNumber.value; ++i) {
+        glPushName(GLuint(ctrl.Light(i).pickId));
+        DrawLightGL(ctrl.Light(i), pickPass);
         glPopName();
     }
 }

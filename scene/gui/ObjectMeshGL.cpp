@@ -1,13 +1,19 @@
 // The GL drawing of an imported mesh.
+#include "scene/gui/ObjectMeshGL.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 
 #include "scene/ObjectMesh.h"
 
-void ObjectMesh_cls::DrawGL() const {
+void DrawObjectMeshGL(const ObjectMesh_cls& mesh) {
+    const std::vector<int>& faces = mesh.faces;
+    const std::vector<int>& normalIndices = mesh.normalIndices;
+    const std::vector<float>& vertices = mesh.vertices;
+    const std::vector<float>& normals = mesh.normals;
     if (vertices.empty()) return;
-    if (PerVertexNormals()) {
+    if (mesh.PerVertexNormals()) {
         // Short glBegin batches keep the driver's immediate-mode buffers small.
         constexpr size_t kBatch = 50 * 3;
         for (size_t first = 0; first < faces.size(); first += kBatch) {

@@ -1,5 +1,7 @@
 // The page side of a settings object: freezing, showing and hiding items, refitting the
 // dialog that holds the page.
+#include "scene/gui/PageSettingsGUI.h"
+
 #include "scene/PageSettings.h"
 
 #include <algorithm>
@@ -10,17 +12,20 @@
 #include "common/gui/DialogEXKey.h"
 #include "common/gui/MultiInputPanel.h"
 
-void PageSettings_cls::BeginUpdate() {
+void BeginPageUpdate(PageSettings_cls& settings) {
+    MultiInputPanel_cls* page = settings.page;
     if (page) page->Freeze();
 }
 
-void PageSettings_cls::EndUpdate() {
+void EndPageUpdate(PageSettings_cls& settings) {
+    MultiInputPanel_cls* page = settings.page;
     if (!page) return;
     page->Layout();
     page->Thaw();
 }
 
-void PageSettings_cls::RefitDialog(wxWindow* dialog) {
+void RefitPageDialog(PageSettings_cls& settings, wxWindow* dialog) {
+    MultiInputPanel_cls* page = settings.page;
     if (!page) return;
     page->Freeze();
     if (dialog) dialog->Freeze();
@@ -38,14 +43,17 @@ void PageSettings_cls::RefitDialog(wxWindow* dialog) {
     page->Thaw();
 }
 
-void PageSettings_cls::EnableAll(bool enable) {
+void EnablePage(PageSettings_cls& settings, bool enable) {
+    MultiInputPanel_cls* page = settings.page;
     if (page) page->EnableAll(enable);
 }
 
-void PageSettings_cls::ShowItem(int index, bool show) {
+void ShowPageItem(PageSettings_cls& settings, int index, bool show) {
+    MultiInputPanel_cls* page = settings.page;
     if (page && index >= 0 && index < page->GetItemCount()) page->ShowItem(index, show);
 }
 
-void PageSettings_cls::UpdateWidgets() {
+void UpdatePageWidgets(PageSettings_cls& settings) {
+    MultiInputPanel_cls* page = settings.page;
     if (page) page->UpdateWidgets(MI_ALL_ITEMS);
 }

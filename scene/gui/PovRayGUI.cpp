@@ -27,6 +27,8 @@
 #include "scene/PovRayCtrl.h"
 #include "scene/PovRegionSettings.h"
 #include "scene/PovTraceSettings.h"
+#include "scene/gui/PageSettingsGUI.h"
+#include "scene/gui/PovSettingsPages.h"
 
 namespace {
 
@@ -95,17 +97,17 @@ PovRayGUI_cls::PovRayGUI_cls(PovRayCtrl_cls* controller, wxWindow* frame, std::f
     top->Add(row, 0, wxEXPAND);
 
     settingsBook = new wxNotebook(this, ID_SETTINGS_BOOK);
-    controller->radiosity->CreatePage(settingsBook);
-    controller->photons->CreatePage(settingsBook);
-    controller->focalBlur->CreatePage(settingsBook);
+    CreatePovRadiosityPage(*controller->radiosity, settingsBook);
+    CreatePovPhotonsPage(*controller->photons, settingsBook);
+    CreatePovFocalBlurPage(*controller->focalBlur, settingsBook);
     settingsBook->AddPage(static_cast<wxWindow*>(controller->radiosity->page), wxGetTranslation("Radiosity"));
     settingsBook->AddPage(static_cast<wxWindow*>(controller->photons->page), wxGetTranslation("Photons"));
     settingsBook->AddPage(static_cast<wxWindow*>(controller->focalBlur->page), wxGetTranslation("Focal Blur"));
     top->Add(settingsBook, 0, wxEXPAND | wxALL, 3);
 
     formatBook = new wxNotebook(this, ID_FORMAT_BOOK);
-    controller->output->CreatePage(formatBook, nullptr);
-    controller->region->CreatePage(formatBook);
+    CreatePovOutputPage(*controller->output, formatBook, nullptr);
+    CreatePovRegionPage(*controller->region, formatBook);
     formatBook->AddPage(static_cast<wxWindow*>(controller->output->page), wxGetTranslation("Format"));
     formatBook->AddPage(static_cast<wxWindow*>(controller->region->page), wxGetTranslation("RenderType"));
     top->Add(formatBook, 0, wxEXPAND | wxALL, 3);
@@ -176,17 +178,17 @@ void PovRayGUI_cls::UpdateGUI() {
 }
 
 void PovRayGUI_cls::RefreshSettingsPages() {
-    m_controller->radiosity->UpdateWidgets();
-    m_controller->radiosity->UpdateEnables();
-    m_controller->photons->UpdateWidgets();
-    m_controller->photons->UpdateEnables();
+    UpdatePageWidgets(*m_controller->radiosity);
+    UpdatePovRadiosityPage(*m_controller->radiosity);
+    UpdatePageWidgets(*m_controller->photons);
+    UpdatePovPhotonsPage(*m_controller->photons);
     m_controller->output->sizeTemplate.FindIndex(m_controller->output->width.value, m_controller->output->height.value);
-    m_controller->output->UpdateWidgets();
-    m_controller->output->UpdateEnables();
-    m_controller->focalBlur->UpdateWidgets();
-    m_controller->focalBlur->UpdateEnables();
-    m_controller->region->UpdateWidgets();
-    m_controller->region->OnPageChanged();
+    UpdatePageWidgets(*m_controller->output);
+    UpdatePovOutputPage(*m_controller->output);
+    UpdatePageWidgets(*m_controller->focalBlur);
+    UpdatePovFocalBlurPage(*m_controller->focalBlur);
+    UpdatePageWidgets(*m_controller->region);
+    UpdatePovRegionPage(*m_controller->region);
     FitNotebooks();
     Relayout();
     Refresh();
@@ -212,7 +214,7 @@ void PovRayGUI_cls::UpdateBusyState() {
     for (PageSettings_cls* g : std::initializer_list<PageSettings_cls*>{
              m_controller->output.get(), m_controller->radiosity.get(), m_controller->photons.get(),
              m_controller->region.get()})
-        g->EnableAll(!exporting);
+        EnablePage(*g, !exporting);
     Paint(renderAnim, renderAfter ? wxGetTranslation("Abort") : wxString("RenderAnim"), renderAfter);
     if (renderAfter) exportAnim->SetLabel(exporting ? "Exporting..." : "ExportAnim");
     else Paint(exportAnim, exporting ? wxGetTranslation("Abort") : wxString("ExportAnim"), exporting);
@@ -284,7 +286,7 @@ void PovRayGUI_cls::OnButton(wxCommandEvent& event) {
         case ID_RENDER_ANIM:
             if (CheckBeforeRun() && m_post) m_post(ID_POV_RENDER_ANIMATION);
             break;
-        case ID_ADVANCED: m_controller->trace->EditDialog(this); break;
+        case ID_ADVANCED: EditPovTraceSettings(*m_controller->trace, this); break;
         case ID_SET_DEFAULT:
             m_controller->SetDefaults();
             UpdateGUI();

@@ -1,5 +1,7 @@
 // The sticks in OpenGL: lines, or lit open cylinders of 12 sides. The caller has the fixed
 // pipeline selected (no shader program bound).
+#include "scene/gui/StickEngineGL.h"
+
 #include "scene/StickEngine.h"
 
 #include <GL/gl.h>
@@ -15,18 +17,25 @@ void Unit(float v[3]) {
 
 }  // namespace
 
-void StickEngine_cls::DrawGL(const float* positions, int stickType, float alpha, float radius, float lineWidth,
-                             int mask) const {
-    if (!valid_ || !positions || first_.empty()) return;
+void DrawSticksGL(const StickEngine_cls& engine, const float* positions, int stickType, float alpha, float radius,
+                  float lineWidth, int mask) {
+    const std::vector<int>& first_ = engine.First();
+    const std::vector<int>& second_ = engine.Second();
+    const std::vector<uint8_t>& class_ = engine.Classes();
+    const std::vector<float>& factor_ = engine.Factors();
+    const float* sin_ = engine.SinTable();
+    const float* cos_ = engine.CosTable();
+    if (!engine.Valid() || !positions || first_.empty()) return;
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // The second end of stick m, or false when its class is not drawn in this copy.
     const auto secondEnd = [&](size_t m, float b[3]) {
         const int k = class_[m];
-        if (k > 7 || (mask & k) != k || !Evaluated(m)) return false;
+        if (k > 7 || (mask & k) != k || !engine.Evaluated(m)) return false;
         const float* q = positions + 3 * int64_t(second_[m]);
-        for (int c = 0; c < 3; ++c) b[c] = q[c] + offsets_[k][c];
+        const float* offset = engine.Offset(k);
+        for (int c = 0; c < 3; ++c) b[c] = q[c] + offset[c];
         return true;
     };
     if (stickType == 0) {

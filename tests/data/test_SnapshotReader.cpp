@@ -16,7 +16,6 @@
 #include "data/ThreadFileReader.h"
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
-#include "tools/DemoSequence.h"
 
 using namespace snaptest;
 using testsupport::TempDir;
@@ -716,37 +715,6 @@ TEST(ParticleData, SecondReaderIsNotStartedWhileOneIsRegistered) {
     EXPECT_FALSE(pd.StartReader("whatever", SnapshotLoadSettings(), 1, &loaded));
     EXPECT_FALSE(loaded.load());
     GpFileReaderThread.store(nullptr);
-}
-
-TEST(SnapshotReader, DemoSequenceWritesFilesTheDefaultGrammarReads) {
-    TempDir dir;
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "ascii");
-        DemoSequenceOptions o;
-        std::string folder;
-        ASSERT_EQ(ParseDemoArguments({dir.Path(), "--frames", "3", "--particles", "40", binary ? "--binary" : "--ascii"},
-                                     o, folder), "");
-        std::string error;
-        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(folder, error)) << error;
-        SnapshotLoadSettings s;
-        s.grammar.dataType = binary ? SNAPSHOT_BINARY : SNAPSHOT_ASCII;
-        double lastTime = -1;
-        for (int k = 0; k < 3; ++k) {
-            ParticleData_cls pd(nullptr, k);
-            const SnapshotReadResult r = LoadFile(pd, dir.File(std::string("demo000") + char('0' + k) + (binary ? ".dat" : ".txt")), s);
-            ASSERT_TRUE(r.ok) << r.message;
-            ASSERT_EQ(pd.count, 40);
-            EXPECT_GT(pd.time, lastTime);
-            lastTime = pd.time;
-            int types[4] = {0, 0, 0, 0};
-            for (int i = 0; i < 40; ++i) {
-                EXPECT_EQ(pd.id[i], i);
-                ++types[pd.type[i]];
-                EXPECT_GT(pd.radius[i], 0.0f);
-            }
-            for (int t : types) EXPECT_EQ(t, 10);
-        }
-    }
 }
 
 TEST(SnapshotReader, AsciiHeaderWithoutLineEndIsRefusedWithoutReadingTheWholeFile) {

@@ -41,7 +41,6 @@ public:
     void RelayoutPanel() override { ++relayouts; }
     void UpdatePanel() override { ++updates; }
     void DestroyHeader() override { *destroyed = true; }
-    wxWindow* HeaderWindow() override { return nullptr; }
     bool shown = true, link = true, open = true;
     int colours = 0, relayouts = 0, updates = 0;
     bool* destroyed = nullptr;
@@ -64,9 +63,12 @@ public:
     void UpdateTimeDependToggle() override { ++toggleRefreshes; }
     void SetPressTime(double t) override { pressTime = t; }
     void DragStart(double t, bool ctrl, bool alt) override { dragStart = t + (ctrl ? 10 : 0) + (alt ? 100 : 0); }
-    void DragMotion(wxMouseEvent&) override { ++motions; }
+    void DragMotion(const StripDragPoint& p) override {
+        ++motions;
+        lastX = p.x;
+    }
     void EndDrag() override { ++ends; }
-    int currentKey = -2, toggle = -1, toggleRefreshes = 0, motions = 0, ends = 0;
+    int currentKey = -2, toggle = -1, toggleRefreshes = 0, motions = 0, ends = 0, lastX = -1;
     double pressTime = -1, dragStart = -1;
 };
 
@@ -427,15 +429,22 @@ TEST_F(ParamGroup, StripHooksFollowTheLinkedFlag) {
     g.Component(1).row = &sy;
     g.Component(1).SetPressTimeLinked(0.25);
     g.Component(1).DragStartLinked(0.5, true, false);
+    g.Component(1).DragMotionLinked({7, 3, true, false});
     g.Component(1).EndDragLinked();
     EXPECT_EQ(sx.pressTime, 0.25);
     EXPECT_EQ(sx.dragStart, 10.5);
+    EXPECT_EQ(sx.motions, 1);
+    EXPECT_EQ(sx.lastX, 7);  // the strip gets the pointer where the drag is
     EXPECT_EQ(sx.ends, 1);
     g.linked = 0;
     g.Component(1).SetPressTimeLinked(0.75);
+    g.Component(1).DragMotionLinked({9, 3, true, false});
     g.Component(1).EndDragLinked();
     EXPECT_EQ(sx.pressTime, 0.25);
     EXPECT_EQ(sy.pressTime, 0.75);
+    EXPECT_EQ(sx.motions, 1);
+    EXPECT_EQ(sy.motions, 2);
+    EXPECT_EQ(sy.lastX, 9);
     EXPECT_EQ(sx.ends, 1);
     EXPECT_EQ(sy.ends, 2);
 

@@ -1,5 +1,7 @@
 // Key-frame text on the system clipboard: selected keys as parameter text, and a group's
 // POV-Ray text.
+#include "timeline/gui/ParamClipboard.h"
+
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 
@@ -14,6 +16,6 @@ void PutText(const std::string& text) {
 }
 }  // namespace
 
-void Parameter_cls::CopySelectedKeysToClipboard() const { PutText(SelectedKeysText()); }
+void CopySelectedKeysToClipboard(const Parameter_cls& parameter) { PutText(parameter.SelectedKeysText()); }
 
-void ParamGroup_cls::CopyPovCodeToClipboard() const { PutText(GetPovCode()); }
+void CopyPovCodeToClipboard(const ParamGroup_cls& group) { PutText(group.GetPovCode()); }

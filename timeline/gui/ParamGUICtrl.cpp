@@ -5,6 +5,7 @@
 #include "timeline/ParamOwner.h"
 #include "timeline/ParamViews.h"
 #include "timeline/TimeCtrl.h"
+#include "timeline/gui/ParamGroupGUI.h"
 #include "timeline/gui/ParametersPanel.h"
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "timeline/gui/TimeCtrlGUI.h"
@@ -20,8 +21,8 @@ ParamGUICtrl_cls::ParamGUICtrl_cls(wxWindow* parent, TimeCtrl_cls* t)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
       time(t) {
     SetBackgroundColour(wxColour(216, 216, 216));
-    timeline = t->CreatePanels(this);
-    playBar = t->CreatePlayCtrl(this);
+    timeline = CreateTimelinePanels(*t, this);
+    playBar = CreatePlayCtrl(*t, this);
     tracks = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxVSCROLL | wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     tracks->SetBackgroundColour(wxColour(216, 216, 216));
@@ -72,7 +73,7 @@ ParamGUICtrl_cls* ParamGUICtrl_cls::Of(TimeCtrl_cls* t) {
 }
 
 void ParamGUICtrl_cls::CreateWindows(ParamGroup_cls* g, int level) {
-    g->CreateGUI(tracks, trackSizer, level);
+    CreateParamGroupGUI(*g, tracks, trackSizer, level);
     for (ParamGroup_cls* c : g->children)
         if (c) CreateWindows(c, level + 1);
 }

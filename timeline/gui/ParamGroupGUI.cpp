@@ -142,18 +142,18 @@ void ParamGroupGUI_cls::OnNameClick(wxMouseEvent& event) {
 
 // ---------------------------------------------------------------- the group's windows
 
-void ParamGroup_cls::CreateGUI(wxWindow* parent, wxSizer* sizer, int level) {
-    auto* head = new ParamGroupGUI_cls(this, parent, wxString::FromUTF8(displayName.c_str()), level,
+void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level) {
+    auto* head = new ParamGroupGUI_cls(&group, parent, wxString::FromUTF8(group.displayName.c_str()), level,
                                        wxID_ANY, wxDefaultPosition, wxSize(-1, 12));
     head->SetMinSize(wxSize(-1, 16));
     std::vector<ParamRowView_cls*> made;
     if (sizer) sizer->Add(head, 0, wxEXPAND);
-    for (int i = 0; i < ComponentCount(); ++i) {
-        auto* r = new ParametersPanel_cls(&Component(i), parent, true, wxDefaultPosition, wxSize(-1, 16));
+    for (int i = 0; i < group.ComponentCount(); ++i) {
+        auto* r = new ParametersPanel_cls(&group.Component(i), parent, true, wxDefaultPosition, wxSize(-1, 16));
         // At least 16 pixels, and what the row's controls need (GTK's check box is taller).
         r->SetMinSize(wxSize(-1, std::max(16, r->GetSizer() ? r->GetSizer()->GetMinSize().y : 16)));
         if (sizer) sizer->Add(r, 0, wxEXPAND);
         made.push_back(r);
     }
-    AttachGUI(head, made);
+    group.AttachGUI(head, made);
 }

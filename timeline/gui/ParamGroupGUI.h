@@ -9,6 +9,7 @@
 class BitmapPanel_cls;
 class ParamGUICtrl_cls;
 class ParamGroup_cls;
+class wxSizer;
 class wxStaticText;
 
 /// GUI thread only. The group is not owned; `panel` is the lower panel (may be null in a
@@ -30,7 +31,6 @@ public:
     void RelayoutPanel() override;
     void UpdatePanel() override;
     void DestroyHeader() override { Destroy(); }
-    wxWindow* HeaderWindow() override { return this; }
 
     void OnFolder(wxMouseEvent& event);
     void OnMark(wxMouseEvent& event);
@@ -47,3 +47,8 @@ public:
     BitmapPanel_cls* eyeButton = nullptr;   ///< top-level groups only
     BitmapPanel_cls* markButton = nullptr;
 };
+
+/// Creates the header of `group` (nesting `level`: 0 top level) and one row per component
+/// as children of `parent`, adds them to `sizer` (may be null) and attaches them to the
+/// group. GUI thread.
+void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level);

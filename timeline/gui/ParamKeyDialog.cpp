@@ -1,5 +1,7 @@
 // The key dialog of a linked group: one value per component, the interpolation type and
 // the ease factor, written to every component at the key's time in one undo block.
+#include "timeline/gui/ParamKeyDialog.h"
+
 #include "timeline/ParamGroup.h"
 
 #include "common/gui/MultiInputDialog.h"
@@ -32,12 +34,13 @@ wxIcon NumericalIcon() {
 
 }  // namespace
 
-void ParamGroup_cls::EditKeyDialog(const wxPoint& position, int dx, int dy, int frame, double t) {
-    const int n = Dimension();
+void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t) {
+    const int n = group.Dimension();
     if (n == 0) return;
-    wxWindow* parent = header ? header->HeaderWindow() : nullptr;
+    // The header row implements the group's header view; its window parents the dialog.
+    wxWindow* parent = dynamic_cast<wxWindow*>(group.header);
     auto* dialog = new MultiInputDialog_cls(nullptr, parent, wxID_ANY,
-                                            wxString::FromUTF8(displayName.c_str()),
+                                            wxString::FromUTF8(group.displayName.c_str()),
                                             position + wxPoint(dx, dy));
     // Deleted (not queued for deletion) on return: its callbacks refer to this frame's
     // locals, so no event may reach them afterwards.
@@ -49,12 +52,12 @@ void ParamGroup_cls::EditKeyDialog(const wxPoint& position, int dx, int dy, int 
 
     int frameValue = frame;
     std::vector<double> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = Component(i).GetValue(t, -1);
+    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = group.Component(i).GetValue(t, -1);
     dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"));
     for (int i = 0; i < n; ++i)
         dialog->AddItem(MI_DOUBLE_TEXT, &values[static_cast<size_t>(i)],
-                        wxString::FromUTF8(Component(i).label.c_str()));
-    const int preset = Component(0).GetKeyTypeAt(-1);
+                        wxString::FromUTF8(group.Component(i).label.c_str()));
+    const int preset = group.Component(0).GetKeyTypeAt(-1);
     unsigned int chosenType = static_cast<unsigned int>(preset < 0 || preset > 4 ? 0 : preset);
     const int typeItem = dialog->AddChoiceItem(MI_COMBO, &chosenType, 5, GoInterpTypeNames,
                                                wxGetTranslation("Interpolate Type"));
@@ -64,9 +67,9 @@ void ParamGroup_cls::EditKeyDialog(const wxPoint& position, int dx, int dy, int 
     std::vector<int> easeGroups(static_cast<size_t>(n));
     int members = 2;
     for (int i = 0; i < n; ++i) {
-        const int k = Component(i).FindKey(t, -1, 0);
+        const int k = group.Component(i).FindKey(t, -1, 0);
         keyIndex[static_cast<size_t>(i)] = k;
-        eases[static_cast<size_t>(i)] = k == -1 ? 0.0 : Component(i).keys[static_cast<size_t>(k)].ease;
+        eases[static_cast<size_t>(i)] = k == -1 ? 0.0 : group.Component(i).keys[static_cast<size_t>(k)].ease;
         easeGroups[static_cast<size_t>(i)] = dialog->AddItem(MI_GROUP, &members,
                                                        wxGetTranslation("Ease Factor"));
         dialog->AddItem(MI_DOUBLE_SLIDER, &eases[static_cast<size_t>(i)], "");
@@ -99,7 +102,7 @@ void ParamGroup_cls::EditKeyDialog(const wxPoint& position, int dx, int dy, int 
     const double ease = eases[0];
     bool changed = type != preset;
     for (int i = 0; i < n; ++i) {
-        Parameter_cls& p = Component(i);
+        Parameter_cls& p = group.Component(i);
         eases[static_cast<size_t>(i)] = ease;
         p.cachedValue = values[static_cast<size_t>(i)];
         if (p.IsChangedAt(-1)) changed = true;
@@ -107,12 +110,12 @@ void ParamGroup_cls::EditKeyDialog(const wxPoint& position, int dx, int dy, int 
         if (k != -1 && k < p.GetKeyCount() && p.keys[static_cast<size_t>(k)].ease != ease) changed = true;
     }
     if (!changed) return;
-    BeginBlockIfEnabled("Create Key Dialog");
+    ParamGroup_cls::BeginBlockIfEnabled("Create Key Dialog");
     for (int i = 0; i < n; ++i) {
-        Parameter_cls& p = Component(i);
+        Parameter_cls& p = group.Component(i);
         p.SetKeyTypeUndoable(keyIndex[static_cast<size_t>(i)], type);
         p.cachedValue = values[static_cast<size_t>(i)];
         p.KeyCachedValue(t, 0, ease, -1);
     }
-    EndBlockIfEnabled("Create Key Dialog");
+    ParamGroup_cls::EndBlockIfEnabled("Create Key Dialog");
 }

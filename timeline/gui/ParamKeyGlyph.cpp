@@ -1,13 +1,15 @@
 // The glyph of a key frame on a key strip: one shape per interpolation type.
+#include "timeline/gui/ParamKeyGlyph.h"
+
 #include "timeline/ParamKey.h"
 
 #include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/pen.h>
 
-void ParamKey_cls::DrawGlyph(wxDC& dc, int x, int mode, bool active) const {
+void DrawParamKeyGlyph(wxDC& dc, const ParamKey_cls& key, int x, int mode, bool active) {
     if (mode == 0) {
-        dc.SetBrush(selected ? *wxYELLOW_BRUSH : *wxGREY_BRUSH);
+        dc.SetBrush(key.selected ? *wxYELLOW_BRUSH : *wxGREY_BRUSH);
     } else if (mode == 1) {
         if (active) {
             dc.SetPen(*wxGREY_PEN);
@@ -17,7 +19,7 @@ void ParamKey_cls::DrawGlyph(wxDC& dc, int x, int mode, bool active) const {
             dc.SetBrush(*wxTRANSPARENT_BRUSH);
         }
     }
-    switch (type) {
+    switch (key.type) {
     case PKT_LINEAR: {
         const wxPoint diamond[4] = {wxPoint(x - 4, 8), wxPoint(x, 4), wxPoint(x + 4, 8),
                                     wxPoint(x, 12)};

@@ -8,6 +8,9 @@
 #include "timeline/ParamUndoBlock.h"
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
+#include "timeline/gui/ParamClipboard.h"
+#include "timeline/gui/ParamKeyDialog.h"
+#include "timeline/gui/ParamKeyGlyph.h"
 #include "timeline/gui/ParametersPanel.h"
 
 #include <wx/ctrlsub.h>
@@ -135,16 +138,16 @@ void ParamTL_cls::DragStart(double t, bool ctrl, bool alt) {
     dragAnchor = dragTime = t;
 }
 
-void ParamTL_cls::DragMotion(wxMouseEvent& event) {
+void ParamTL_cls::DragMotion(const StripDragPoint& point) {
     UpdateSize();
-    buttonDown = event.LeftIsDown();
-    const double t = TimeAt(event.GetX());
+    buttonDown = point.leftDown;
+    const double t = TimeAt(point.x);
     dragTime = SnapTimeToFrame(t, -1);
-    if (event.ShiftDown() && GiTLMaxFrame > 0) {
+    if (point.shiftDown && GiTLMaxFrame > 0) {
         const int frame = int(GiTLMaxFrame * dragTime);
         dragTime = SnapTimeToFrame(double(frame) / GiTLMaxFrame, -1);
     }
-    const int y = event.GetY();
+    const int y = point.y;
     inBand = -2 * height < y && y < 3 * height;
 }
 
@@ -208,7 +211,7 @@ void ParamTL_cls::OnMouse(wxMouseEvent& event) {
         inBand = true;
         handled = true;
     } else if (event.Dragging()) {
-        parameter->DragMotionLinked(event);
+        parameter->DragMotionLinked({event.GetX(), event.GetY(), event.LeftIsDown(), event.ShiftDown()});
         handled = true;
     } else if (event.LeftUp()) {
         if (dragging) {
@@ -252,11 +255,11 @@ void ParamTL_cls::OnKeyDown(wxKeyEvent& event) {
         return;
     }
     if (parameter && mods == wxMOD_CONTROL && k == 'C') {
-        parameter->CopySelectedKeysToClipboard();
+        CopySelectedKeysToClipboard(*parameter);
         return;
     }
     if (parameter && mods == wxMOD_CONTROL && k == 'X') {
-        parameter->CopySelectedKeysToClipboard();
+        CopySelectedKeysToClipboard(*parameter);
         parameter->DeleteSelectedKeys();
         parameter->RefreshGroupRows();
         return;
@@ -298,7 +301,7 @@ void ParamTL_cls::OnInsertRemoveKey(wxCommandEvent&) {
 void ParamTL_cls::OnEditKey(wxCommandEvent&) { EditCurrentKey(); }
 
 void ParamTL_cls::OnExportPov(wxCommandEvent&) {
-    if (parameter && parameter->owner) parameter->owner->CopyPovCodeToClipboard();
+    if (parameter && parameter->owner) CopyPovCodeToClipboard(*parameter->owner);
 }
 
 void ParamTL_cls::EditCurrentKey() {
@@ -318,7 +321,7 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     const int frame = int(GiTLMaxFrame * d + 0.00001);
     const wxPoint screen = GetScreenPosition();
     if (parameter->IsLinked()) {
-        parameter->owner->EditKeyDialog(screen, x, y, frame, d);
+        EditKeyDialog(*parameter->owner, screen, x, y, frame, d);
         return;
     }
     wxPoint at = screen + wxPoint(x, y);
@@ -422,11 +425,11 @@ void ParamTL_cls::Draw(wxDC& dc) {
         dc.DrawText(wxString::Format("%g", parameter->GetValue(-1, -1)), 154, -2);
         if (parameter->IsTimeDependent()) {
             dc.SetPen(*wxBLACK_PEN);
-            for (const ParamKey_cls& k : parameter->keys) k.DrawGlyph(dc, PixelOf(k.time), 0, true);
+            for (const ParamKey_cls& k : parameter->keys) DrawParamKeyGlyph(dc, k, PixelOf(k.time), 0, true);
         }
         if (buttonDown) {
             for (const ParamKey_cls& k : parameter->keys)
-                if (k.selected) k.DrawGlyph(dc, PixelOf(dragTime - dragAnchor + k.time), 1, inBand);
+                if (k.selected) DrawParamKeyGlyph(dc, k, PixelOf(dragTime - dragAnchor + k.time), 1, inBand);
         }
         dc.SetPen(*wxRED_PEN);
         const int c = PixelOf(GdTLTime);

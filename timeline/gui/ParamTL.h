@@ -44,7 +44,7 @@ public:
     void UpdateTimeDependToggle() override;
     void SetPressTime(double t) override { pressTime = t; }
     void DragStart(double t, bool ctrl, bool alt) override;
-    void DragMotion(wxMouseEvent& event) override;
+    void DragMotion(const StripDragPoint& point) override;
     void EndDrag() override { buttonDown = false; }
 
     /// Enables and labels the pop-up items for the current state.

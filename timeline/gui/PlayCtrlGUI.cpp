@@ -197,7 +197,7 @@ void PlayCtrlGUI_cls::OnPrefetch(wxSpinEvent&) {
     if (v != time->prefetch) time->SetPrefetchUndoable(v, time->prefetch);
 }
 
-PlayCtrlGUI_cls* TimeCtrl_cls::CreatePlayCtrl(wxWindow* parent) {
-    playCtrl = new PlayCtrlGUI_cls(parent, this);
-    return playCtrl;
+PlayCtrlGUI_cls* CreatePlayCtrl(TimeCtrl_cls& time, wxWindow* parent) {
+    time.playCtrl = new PlayCtrlGUI_cls(parent, &time);
+    return time.playCtrl;
 }

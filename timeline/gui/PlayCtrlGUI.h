@@ -79,3 +79,7 @@ private:
     void AddLabel(wxSizer* sizer, const wxString& text);
     void PostToFrame(int id);
 };
+
+/// Creates the playback bar of `time` as a child of `parent` and keeps it in
+/// `time.playCtrl`. GUI thread.
+PlayCtrlGUI_cls* CreatePlayCtrl(TimeCtrl_cls& time, wxWindow* parent);

@@ -377,7 +377,7 @@ void TimelinePanels_cls::RefreshAll() {
     entry->Refresh(false);
 }
 
-TimelinePanels_cls* TimeCtrl_cls::CreatePanels(wxWindow* parent) {
-    panels = new TimelinePanels_cls(parent, this);
-    return panels;
+TimelinePanels_cls* CreateTimelinePanels(TimeCtrl_cls& time, wxWindow* parent) {
+    time.panels = new TimelinePanels_cls(parent, &time);
+    return time.panels;
 }

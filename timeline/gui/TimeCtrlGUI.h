@@ -142,3 +142,7 @@ public:
     TimeCtrlGUIButtons_cls* buttons = nullptr;
     TimeCtrlGUIZoom_cls* zoom = nullptr;
 };
+
+/// Creates the six timeline panels of `time` as children of `parent` (the lower panel lays
+/// them out) and keeps them in `time.panels`. GUI thread.
+TimelinePanels_cls* CreateTimelinePanels(TimeCtrl_cls& time, wxWindow* parent);

@@ -1,26 +1,29 @@
 // The camera path as the views draw it: its symbol at the placement, its gizmo and its path.
+#include "view/gui/CameraPathGL.h"
+
 #include <GL/gl.h>
 
 #include "scene/CameraPath.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/SceneObjGL.h"
 
-void CameraPath_cls::DrawGL(bool pickPass) {
+void DrawCameraPathGL(CameraPath_cls& path, bool pickPass) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.2f, 1, 0.2f, 1);
     glPushMatrix();
-    ApplyGLTransform();
+    ApplySceneObjTransformGL(path);
     // A path camera with fisheye geometry shows the cone; every other geometry the frustum.
-    const int kind = geometry.value == 2 ? 1 : 0;
-    if (pickPass) DrawSymbolPickForm(kind, 0.2, vAngle.value);
-    else DrawCameraSymbol(kind, 0.2, vAngle.value);
+    const int kind = path.geometry.value == 2 ? 1 : 0;
+    if (pickPass) DrawSymbolPickForm(kind, 0.2, path.vAngle.value);
+    else DrawCameraSymbol(kind, 0.2, path.vAngle.value);
     glPopMatrix();
-    if (selected && !dragged) {
+    if (path.selected && !path.dragged) {
         glPushMatrix();
-        DrawGizmo();
+        path.DrawGizmo();
         glPopMatrix();
         glColor4f(0.2f, 1, 0.2f, 1);
     }
-    if (!pickPass) DrawPath();
+    if (!pickPass) DrawSceneObjPathGL(path);
 }

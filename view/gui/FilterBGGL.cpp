@@ -13,6 +13,7 @@
 #include "timeline/ParamGroup.h"
 #include "view/IcoSphere.h"
 #include "view/gui/GLTexture.h"
+#include "view/gui/SceneObjGL.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void FilterBG_cls::Draw(double t) {
     FilterBGGL_cls& c = CacheOf(*this);
     glPushMatrix();
     d->UpdateTransform(t);
-    d->ApplyGLTransform();
+    ApplySceneObjTransformGL(*d);
     // The background lies behind everything: it writes no depth, so nothing in front of
     // the sphere (or beyond it, far from the origin) is hidden by it.
     const GLboolean depthWrite = [] {

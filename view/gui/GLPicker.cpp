@@ -9,6 +9,7 @@
 #include "filters/FilterDataBox.h"
 #include "filters/FilterData.h"
 #include "scene/SceneObj.h"
+#include "view/gui/SceneObjGL.h"
 
 GLPicker_cls GoGLPicker;
 
@@ -102,7 +103,7 @@ void DrawScenePickForms(double t, int request) {
         const bool placed = l == 0 || (l == 1 && placement && placement->influence.value == 1);
         if (placed && placement) {
             placement->UpdateTransform(t);
-            placement->ApplyGLTransform();
+            ApplySceneObjTransformGL(*placement);
         }
         for (int i = 0; i < list->Count() && i < 20; ++i) {
             FilterBase_cls* f = list->GetNode(i);
@@ -112,7 +113,7 @@ void DrawScenePickForms(double t, int request) {
             d->UpdateTransform(t);
             glPushName(GLuint(list->PickIdOf(i)));
             glPushMatrix();
-            d->ApplyGLTransform();
+            ApplySceneObjTransformGL(*d);
             DrawUnitBox();
             glPopMatrix();
             glPopName();
@@ -135,7 +136,7 @@ void DrawScenePickForms(double t, int request) {
             glPushMatrix();
             if (inData && placement && placement != s) {
                 placement->UpdateTransform(t);
-                placement->ApplyGLTransform();
+                ApplySceneObjTransformGL(*placement);
             }
             glPushName(GLuint(id));
             s->DrawGizmo();

@@ -10,6 +10,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "scene/LightSRCCtrl.h"
+#include "scene/gui/LightSRCGL.h"
 #include "scene/SceneObj.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
@@ -378,7 +379,7 @@ void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double 
             glPushAttrib(GL_ENABLE_BIT);
             glDisable(GL_DEPTH_TEST);
             GpLightSRCCtrl->UpdateTransforms(t);
-            GpLightSRCCtrl->DrawGL(true);
+            DrawLightsGL(*GpLightSRCCtrl, true);
             glPopAttrib();
         }
         if (m_services.pickDrawer) m_services.pickDrawer(request, t);

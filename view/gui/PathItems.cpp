@@ -9,6 +9,8 @@
 #include "scene/CameraPath.h"
 #include "view/StereoGram.h"
 #include "view/ViewCameras.h"
+#include "view/gui/AnchorPathGL.h"
+#include "view/gui/CameraPathGL.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SceneLists.h"
 
@@ -23,14 +25,14 @@ void DrawPathItems(const MainGLCanvas_cls& view, bool pickPass, double t, double
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     if (path && path->translate && !LooksThroughCameraPath(view)) {
         glPushName(GLuint(path->pickId));
-        path->DrawGL(pickPass);
+        DrawCameraPathGL(*path, pickPass);
         // Selection mode here does not take display lists: the marker is drawn only.
         if (!pickPass && GpStereoGram) GpStereoGram->DrawFocusMarker(path->transform, t, size, AnchorCrossList());
         glPopName();
     }
     if (anchor && anchor->translate && anchor->visible.value) {
         glPushName(GLuint(anchor->pickId));
-        anchor->DrawGL(pickPass);
+        DrawAnchorPathGL(*anchor, pickPass);
         glPopName();
     }
     glPopAttrib();

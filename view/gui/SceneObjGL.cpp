@@ -1,14 +1,16 @@
 // The GL side of scene objects: their placement on the matrix stack, their gizmo and their
 // path.
+#include "view/gui/SceneObjGL.h"
+
 #include <GL/gl.h>
 
 #include "scene/SceneObj.h"
 #include "view/ModeIcon.h"
 #include "view/gui/TransformGizmo.h"
 
-void SceneObj_cls::ApplyGLTransform() const {
+void ApplySceneObjTransformGL(const SceneObj_cls& object) {
     double m[16];
-    PlacementMatrix(m);
+    object.PlacementMatrix(m);
     glMultMatrixd(m);
 }
 
@@ -29,9 +31,9 @@ void SceneObj_cls::DrawGizmo() {
     if (depthWasOn) glEnable(GL_DEPTH_TEST);
 }
 
-void SceneObj_cls::DrawPath() {
-    if (!visible.value) return;
-    const auto points = PathPoints();
+void DrawSceneObjPathGL(SceneObj_cls& object) {
+    if (!object.visible.value) return;
+    const auto points = object.PathPoints();
     glColor4f(0.2f, 1, 0.2f, 1);
     glBegin(GL_POINTS);
     for (const auto& q : points) glVertex3d(q[0], q[1], q[2]);

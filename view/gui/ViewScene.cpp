@@ -23,6 +23,7 @@
 #include "filters/gui/FilterObjectGL.h"
 #include "filters/gui/FilterRegionGL.h"
 #include "scene/LightSRCCtrl.h"
+#include "scene/gui/LightSRCGL.h"
 #include "timeline/TimeCtrl.h"
 #include "view/DepthSort.h"
 #include "view/DrawOptions.h"
@@ -34,6 +35,7 @@
 #include "view/gui/GridDrawing.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/SceneObjGL.h"
 #include "view/gui/ScreenQuad.h"
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ShaderProgram.h"
@@ -192,8 +194,8 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
         lights->UpdateTransforms(args.time);
         // With several shadow-casting lights the picture starts with the lights that cast
         // none; each caster adds its light outside its own shadows afterwards.
-        if (k < 2) lights->ApplyGLLights(args.time);
-        else lights->ApplyGLLightsForShadow(args.time, 0);
+        if (k < 2) ApplyGLLights(*lights, args.time);
+        else ApplyGLLightsForShadow(*lights, args.time, 0);
     } else {
         SetDefaultLights(camera);
     }
@@ -278,7 +280,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     request.shadow[1] = angles[1];
     // Light i alone (the view matrix is loaded: the lights stand in the world); the
     // picture below holds the ambient light already.
-    lights->ApplyOneGLLight(i, args.time);
+    ApplyOneGLLight(*lights, i, args.time);
     const float none[4] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
     glMatrixMode(GL_MODELVIEW);
@@ -306,7 +308,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
         glPushMatrix();
         if (box) {
             box->UpdateTransform(sceneTime);
-            box->ApplyGLTransform();
+            ApplySceneObjTransformGL(*box);
         }
     };
     ApplyFog(args.time);
@@ -448,7 +450,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     glPushMatrix();
     if (box) {
         box->UpdateTransform(sceneTime);
-        box->ApplyGLTransform();
+        ApplySceneObjTransformGL(*box);
     }
     if (particles) DrawCopies(*seq, request, *args.camera, t0 + dt, now.dataFrame);
     // Objects follow the DataBox only when its influence is "All".
@@ -554,7 +556,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     // The lights stand in the world: set under the view matrix, not the data's placement.
     glPushMatrix();
     glLoadMatrixd(viewMatrix);
-    if (GpLightSRCCtrl) GpLightSRCCtrl->ApplyGLLightsForShadow(lightTime, 1);
+    if (GpLightSRCCtrl) ApplyGLLightsForShadow(*GpLightSRCCtrl, lightTime, 1);
     glPopMatrix();
     const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
     if (GpFilterCtrls[1]) {
@@ -665,7 +667,7 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     }
     if (show.items) DrawPathItems(view, false, args.time, d);
     // The light symbols, each under its pick name.
-    if (show.items && GpLightSRCCtrl) GpLightSRCCtrl->DrawGL(false);
+    if (show.items && GpLightSRCCtrl) DrawLightsGL(*GpLightSRCCtrl, false);
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
     if (GpFilterCtrls[1]) GpFilterCtrls[1]->DrawGrids(args.time, *args.camera, &tags);

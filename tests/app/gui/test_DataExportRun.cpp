@@ -68,7 +68,7 @@ struct ExportShell {
         exporter = GpDataExporter;
         dialog = exporter->gui;
         exporter->output.path = wxString::FromUTF8(dir.File("out/x%04d.dat").c_str());
-        exporter->UpdateGUI();
+        UpdateDataExporterDialog(*exporter);
         time = shell.core->GetTimeCtrl();
         time->SetFrame(2, 0);  // a run starts from the work area's start wherever the time is
     }
@@ -119,7 +119,7 @@ TEST(DataExportRun, EndsWithRepeatOnAndWithHiddenViewsWritingEachFrameOnce) {
     s.shell.frame->GetTopPanel()->Hide();  // no view paints
     // ASCII with the stride of the draw options.
     s.exporter->dataType.value = SNAPSHOT_ASCII;
-    s.exporter->UpdateGUI();
+    UpdateDataExporterDialog(*s.exporter);
     s.shell.core->GetDrawOptions()->downSizing.value = 4;
     ASSERT_TRUE(s.Run());
     EXPECT_EQ(s.exporter->filesWritten, kFrames);
@@ -171,7 +171,7 @@ TEST(DataExportRun, GrammarEditedInTheDialogIsWrittenAndTheLoaderReadsItBack) {
     select(d->bodyList, {});
     menu(ID_GRAMMER_ADD_DUMMY3);
     s.exporter->dataType.value = SNAPSHOT_ASCII;
-    s.exporter->UpdateGUI();
+    UpdateDataExporterDialog(*s.exporter);
     s.shell.core->GetDrawOptions()->downSizing.value = 3;
     ASSERT_TRUE(s.Run());
     EXPECT_EQ(s.exporter->HeaderCodes(), (std::vector<int>{4, 0, 1}));
@@ -242,7 +242,7 @@ TEST(DataExportRun, WithoutDataNothingRunsAndTheUserIsTold) {
     shell.Post(ID_EXPORT_PARTICLE_DATA);
     DataExporter_cls* exporter = GpDataExporter;
     exporter->output.path = wxString::FromUTF8(dir.File("x%04d.dat").c_str());
-    exporter->UpdateGUI();
+    UpdateDataExporterDialog(*exporter);
     wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
     exporter->gui->OnExportData(press);
     testsupport::Pump(100);

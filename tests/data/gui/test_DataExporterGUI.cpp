@@ -42,7 +42,7 @@ struct Fixture {
     Fixture() : exporter(nullptr, &loader) {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         UserPrompts_cls::Install(&prompts);
-        exporter.ShowDialog(frame, &poster);
+        ShowDataExporterDialog(exporter, frame, &poster);
         dialog = exporter.gui;
     }
     ~Fixture() {

@@ -43,7 +43,7 @@ struct Fixture {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         UserPrompts_cls::Install(&prompts);
         loader.loadData = [this](const wxString& p) { loads.push_back(p); };
-        loader.ShowDialog(frame, &poster);
+        ShowDataLoaderDialog(loader, frame, &poster);
         dialog = loader.gui;
     }
     ~Fixture() {
@@ -66,7 +66,7 @@ TEST(DataLoaderGUI, BuiltOnceThenShownAgain) {
     EXPECT_EQ(f.dialog->GetName(), "dialogBox");
     EXPECT_TRUE(f.dialog->IsShown());
     f.dialog->Hide();
-    f.loader.ShowDialog(f.frame, &f.poster);
+    ShowDataLoaderDialog(f.loader, f.frame, &f.poster);
     EXPECT_EQ(f.loader.gui, f.dialog);
     EXPECT_TRUE(f.dialog->IsShown());
 }

@@ -48,7 +48,7 @@ struct Fixture {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         UserPrompts_cls::Install(&prompts);
         loader.loadData = [this](const wxString& p) { loads.push_back(p); };
-        loader.ShowDialog(frame, nullptr);
+        ShowDataLoaderDialog(loader, frame, nullptr);
         dialog = loader.gui;
     }
     ~Fixture() {

@@ -65,7 +65,7 @@ TEST(PeriodicBoundaryGUI, LoaderTranslateRowsAreTinted) {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
     {
         DataLoader_cls loader;
-        loader.ShowDialog(frame, nullptr);
+        ShowDataLoaderDialog(loader, frame, nullptr);
         ASSERT_NE(loader.gui, nullptr);
         MultiInputPanel_cls* p = loader.gui->settingsPanel;
         // Data type, interpolation, particle number, the "Translate" group, then x, y, z.

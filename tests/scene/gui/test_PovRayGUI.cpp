@@ -17,6 +17,7 @@
 #include "scene/PovRayCtrl.h"
 #include "scene/PovTraceSettings.h"
 #include "scene/gui/PovRayGUI.h"
+#include "scene/gui/PovSettingsPages.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -194,11 +195,11 @@ TEST_F(PovRayGUITest, SnapshotButtonsWaitForARunningRenderOrQueue) {
 
 TEST_F(PovRayGUITest, AdvancedDialogCancelKeepsAndOkWritesBack) {
     testsupport::SetModalAnswer(wxID_CANCEL);
-    ctrl.trace->EditDialog(dialog);
+    EditPovTraceSettings(*ctrl.trace, dialog);
     EXPECT_EQ(ctrl.trace->maxTraceLevel.value, 12);
     EXPECT_EQ(ctrl.output->antialiasDepth.value, 3);
     testsupport::SetModalAnswer(wxID_OK);
-    ctrl.trace->EditDialog(dialog);
+    EditPovTraceSettings(*ctrl.trace, dialog);
     EXPECT_EQ(ctrl.trace->maxTraceLevel.value, 12);  // OK on untouched fields changes nothing
     testsupport::ResetModals();
 }

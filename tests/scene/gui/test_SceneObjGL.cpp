@@ -11,6 +11,7 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 #include "view/ModeIcon.h"
+#include "view/gui/SceneObjGL.h"
 #include "view/gui/TransformGizmo.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(SceneObjGLTest, GLPlacementMatchesThePlacementOfThePovRayText) {
         double want[3], got[3];
         WindowOf(world[0], world[1], world[2], want);
         glPushMatrix();
-        o.ApplyGLTransform();
+        ApplySceneObjTransformGL(o);
         WindowOf(v[0], v[1], v[2], got);
         glPopMatrix();
         // The GL matrix stack keeps single precision: a thousandth of a pixel.
@@ -72,7 +73,7 @@ TEST_F(SceneObjGLTest, GLPlacementMatchesThePlacementOfThePovRayText) {
     }
     // Translate (1,0,0) with Scale 2: the origin is drawn at (1,0,0), not at (2,0,0).
     glPushMatrix();
-    o.ApplyGLTransform();
+    ApplySceneObjTransformGL(o);
     glPointSize(3);
     glColor3f(1, 1, 1);
     glBegin(GL_POINTS);
@@ -95,7 +96,7 @@ TEST_F(SceneObjGLTest, PathShowsItsPointsOnlyWhenVisibleAndKeepsTypedValues) {
     Key(o.translate, 1, 3, 0, 0);
     for (int k = 0; k < 3; ++k) o.translate->Component(k).cachedValue = 5;
     glPointSize(2);
-    o.DrawPath();
+    DrawSceneObjPathGL(o);
     double mid[3];
     WindowOf(0, 0, 0, mid);  // t = 0.5
     {
@@ -105,7 +106,7 @@ TEST_F(SceneObjGLTest, PathShowsItsPointsOnlyWhenVisibleAndKeepsTypedValues) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(o.translate->Component(k).cachedValue, 5);
     glClear(GL_COLOR_BUFFER_BIT);
     o.visible.value = false;
-    o.DrawPath();
+    DrawSceneObjPathGL(o);
     PixelProbe probe(kW, kH);
     int x0, y0, x1, y1;
     EXPECT_FALSE(probe.Box(IsLit, x0, y0, x1, y1));

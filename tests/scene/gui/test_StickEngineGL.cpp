@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "scene/StickEngine.h"
+#include "scene/gui/StickEngineGL.h"
 #include "tests/view/gui/GLTestCanvas.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(StickEngineGL, LinesFollowTheClassAndTheNeighbourMask) {
     const float base[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const float size[3] = {40, 40, 40};
     e.SetPeriodicOffsets(base, size);
-    e.DrawGL(pos, 0, 1.0f, 0.5f, 3.0f, 3);
+    DrawSticksGL(e, pos, 0, 1.0f, 0.5f, 3.0f, 3);
     EXPECT_FALSE(Grey(20, 10)) << "nothing is drawn before the list is checked";
     e.CheckIndices(2);
     ASSERT_TRUE(e.Valid());
@@ -71,7 +72,7 @@ TEST_F(StickEngineGL, LinesFollowTheClassAndTheNeighbourMask) {
     };
     for (const Case c : {Case{0, false}, Case{1, false}, Case{3, true}, Case{7, true}}) {
         Clear();
-        e.DrawGL(pos, 0, 1.0f, 0.5f, 3.0f, c.mask);
+        DrawSticksGL(e, pos, 0, 1.0f, 0.5f, 3.0f, c.mask);
         EXPECT_TRUE(Grey(20, 10)) << "mask " << c.mask;
         EXPECT_EQ(Grey(40, 30), c.image) << "mask " << c.mask;  // halfway to the image
         EXPECT_FALSE(Grey(60, 10)) << "mask " << c.mask;
@@ -83,7 +84,7 @@ TEST_F(StickEngineGL, LinesFollowTheClassAndTheNeighbourMask) {
     // An index beyond the count: nothing at all.
     e.CheckIndices(1);
     Clear();
-    e.DrawGL(pos, 0, 1.0f, 0.5f, 3.0f, 7);
+    DrawSticksGL(e, pos, 0, 1.0f, 0.5f, 3.0f, 7);
     EXPECT_FALSE(Grey(20, 10));
 }
 
@@ -98,7 +99,7 @@ TEST_F(StickEngineGL, CylindersAreLitAndSkipSticksAlongZ) {
     glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
     glEnable(GL_LIGHT0);
     glEnable(GL_DEPTH_TEST);
-    e.DrawGL(pos, 1, 1.0f, 5.0f, 1.0f, 0);
+    DrawSticksGL(e, pos, 1, 1.0f, 5.0f, 1.0f, 0);
     const std::array<int, 4> mid = At(60, 30);
     EXPECT_GT(mid[0], 150) << "the cylinder's near side faces the light";
     EXPECT_EQ(At(60, 30 + 8)[0], 0) << "beyond the radius";
@@ -114,13 +115,13 @@ TEST_F(StickEngineGL, CylindersAreLitAndSkipSticksAlongZ) {
         glTranslatef(60, 70, 0);
         glRotatef(-90, 1, 0, 0);
         glTranslatef(-60, -70, 0);
-        z.DrawGL(zpos, 1, 1.0f, 3.0f, 1.0f, 0);
+        DrawSticksGL(z, zpos, 1, 1.0f, 3.0f, 1.0f, 0);
         glPopMatrix();
         const std::array<int, 4> c = At(60, 70);
         EXPECT_EQ(c[0] + c[1] + c[2] > 0, lean) << (lean ? "leaning" : "along z");
     }
     // Another stick type draws nothing.
     Clear();
-    e.DrawGL(pos, 2, 1.0f, 5.0f, 1.0f, 0);
+    DrawSticksGL(e, pos, 2, 1.0f, 5.0f, 1.0f, 0);
     EXPECT_EQ(At(60, 30)[0], 0);
 }

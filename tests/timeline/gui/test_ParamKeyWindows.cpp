@@ -7,6 +7,9 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamViews.h"
 #include "timeline/Parameter.h"
+#include "timeline/gui/ParamClipboard.h"
+#include "timeline/gui/ParamKeyDialog.h"
+#include "timeline/gui/ParamKeyGlyph.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/panel.h>
 #include <wx/textentry.h>
 
 #include <functional>
@@ -34,7 +38,7 @@ wxImage Glyph(int type, bool selected, int mode, bool active) {
         ParamKey_cls k;
         k.type = type;
         k.selected = selected ? 1 : 0;
-        k.DrawGlyph(dc, 8, mode, active);
+        DrawParamKeyGlyph(dc, k, 8, mode, active);
     }
     return bmp.ConvertToImage();
 }
@@ -108,25 +112,26 @@ TEST(ParamKeyClipboard, SelectedKeysAndPovText) {
     Parameter_cls& p = g.Component(0);
     p.AddKey(0.5, 2, PKT_HERMITE_AUTO, 0, 0);
     p.keys[1].selected = 1;
-    p.CopySelectedKeysToClipboard();
+    CopySelectedKeysToClipboard(p);
     testsupport::Pump(50);
     EXPECT_EQ(ClipboardText(), "Parameter_X\nitemnum 1\n0.500000000 1 2.000000 4.000000 4.000000 \r\n");
 
-    g.CopyPovCodeToClipboard();
+    CopyPovCodeToClipboard(g);
     testsupport::Pump(50);
     EXPECT_EQ(ClipboardText(), wxString::FromUTF8(g.GetPovCode().c_str()));
     EXPECT_TRUE(ClipboardText().Contains("Camera_Translate_X"));
 
     // Nothing selected: the clipboard keeps what it had.
     p.DeselectKeys();
-    p.CopySelectedKeysToClipboard();
+    CopySelectedKeysToClipboard(p);
     testsupport::Pump(50);
     EXPECT_TRUE(ClipboardText().Contains("Camera_Translate_X"));
 }
 
-class FrameHeader : public ParamHeaderView_cls {
+// A header row in a frame of its own: the window the key dialog takes as its parent.
+class FrameHeader : public wxPanel, public ParamHeaderView_cls {
 public:
-    explicit FrameHeader(wxWindow* w) : window(w) {}
+    explicit FrameHeader(wxWindow* parent) : wxPanel(parent) {}
     void ShowHeader(bool) override {}
     void ShowLinkButton(bool) override {}
     bool IsFolderOpen() const override { return true; }
@@ -135,8 +140,6 @@ public:
     void RelayoutPanel() override {}
     void UpdatePanel() override {}
     void DestroyHeader() override {}
-    wxWindow* HeaderWindow() override { return window; }
-    wxWindow* window;
 };
 
 class ParamKeyDialog : public ::testing::Test {
@@ -146,7 +149,7 @@ protected:
         GoCommandHistory.Clear();
         frame = new wxFrame(nullptr, wxID_ANY, "keys");
         frame->Show();
-        header = std::make_unique<FrameHeader>(frame);
+        header = new FrameHeader(frame);  // the frame owns it
     }
     void TearDown() override {
         testsupport::SetModalAnswer(wxID_CANCEL);
@@ -156,17 +159,17 @@ protected:
         testsupport::Pump(20);
     }
     wxFrame* frame = nullptr;
-    std::unique_ptr<FrameHeader> header;
+    FrameHeader* header = nullptr;
 };
 
 TEST_F(ParamKeyDialog, OkKeysEveryComponentAtTheKeyTimeInOneStep) {
     ParamGroup_cls g("Light0 Position", {"X", "Y", "Z"}, UPD_VIEWS, 1);
     for (int i = 0; i < 3; ++i) g.Component(i).AddKey(1, 10.0 * (i + 1), PKT_LINEAR, 0, 0);
-    g.header = header.get();
+    g.header = header;
     GdCurrentTime = 0.2;  // the shown value (at t 0.5) differs from the curve here
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
-    g.EditKeyDialog(wxPoint(10, 10), 5, 5, 50, 0.5);
+    EditKeyDialog(g, wxPoint(10, 10), 5, 5, 50, 0.5);
     ASSERT_EQ(testsupport::ModalTitles().size(), 1u);
     EXPECT_EQ(testsupport::ModalTitles()[0], "Light0 Position");
     for (int i = 0; i < 3; ++i) {
@@ -181,10 +184,10 @@ TEST_F(ParamKeyDialog, OkKeysEveryComponentAtTheKeyTimeInOneStep) {
 TEST_F(ParamKeyDialog, CancelChangesNothing) {
     ParamGroup_cls g("G", {"X", "Y"}, UPD_VIEWS, 1);
     g.Component(0).AddKey(1, 10, PKT_LINEAR, 0, 0);
-    g.header = header.get();
+    g.header = header;
     GdCurrentTime = 0.2;
     testsupport::SetModalAnswer(wxID_CANCEL);
-    g.EditKeyDialog(wxPoint(0, 0), 0, 0, 50, 0.5);
+    EditKeyDialog(g, wxPoint(0, 0), 0, 0, 50, 0.5);
     EXPECT_EQ(g.Component(0).GetKeyCount(), 2);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
 }
@@ -192,10 +195,10 @@ TEST_F(ParamKeyDialog, CancelChangesNothing) {
 TEST_F(ParamKeyDialog, OkOnAnUnchangedKeyAddsNoStep) {
     ParamGroup_cls g("G", {"X"}, UPD_VIEWS, 1);
     g.Component(0).AddKey(0.5, 4, PKT_LINEAR, 0, 0);
-    g.header = header.get();
+    g.header = header;
     GdCurrentTime = 0.5;
     testsupport::SetModalAnswer(wxID_OK);
-    g.EditKeyDialog(wxPoint(0, 0), 0, 0, 50, 0.5);
+    EditKeyDialog(g, wxPoint(0, 0), 0, 0, 50, 0.5);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
 }
 
@@ -232,7 +235,7 @@ TEST_F(ParamKeyDialog, SemiAutoTypeShowsTheEaseRowAndKeysEveryComponent) {
         g.Component(i).AddKey(0.5, 5.0 * (i + 1), PKT_LINEAR, 0, 0);
         g.Component(i).AddKey(1, 10.0 * (i + 1), PKT_LINEAR, 0, 0);
     }
-    g.header = header.get();
+    g.header = header;
     GdCurrentTime = 0.5;
     bool iconOk = false, easeHiddenAtStart = false, easeShownAfterChoice = false,
          otherEaseHidden = false;
@@ -256,7 +259,7 @@ TEST_F(ParamKeyDialog, SemiAutoTypeShowsTheEaseRowAndKeysEveryComponent) {
         d.panel->CommitItems(MI_ALL_ITEMS, true);
     });
     testsupport::SetModalAnswer(wxID_OK);
-    g.EditKeyDialog(wxPoint(0, 0), 0, 0, 50, 0.5);
+    EditKeyDialog(g, wxPoint(0, 0), 0, 0, 50, 0.5);
 
     EXPECT_TRUE(iconOk) << "ICONS/Numerical.png";
     EXPECT_TRUE(easeHiddenAtStart);
@@ -290,15 +293,15 @@ TEST_F(ParamKeyDialog, OkOnUntouchedInexactValuesAddsNoStep) {
     p.AddKey(1, 1.0 / 7, PKT_LINEAR, 0, 0);
     p.AddKey(0.3, 0.1 + 0.2, PKT_HERMITE_SEMIAUTO, 0, 0);
     p.keys[1].ease = 47.123456789;  // past the slider's end
-    g.header = header.get();
+    g.header = header;
     GdCurrentTime = 0.3;
     testsupport::SetModalAnswer(wxID_OK);
     DialogHook hook([](MultiInputDialog_cls& d) { d.panel->CommitItems(MI_ALL_ITEMS, true); });
-    g.EditKeyDialog(wxPoint(0, 0), 0, 0, 30, 0.3);
+    EditKeyDialog(g, wxPoint(0, 0), 0, 0, 30, 0.3);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
     EXPECT_EQ(p.keys[1].ease, 47.123456789);
     GdCurrentTime = 0.65;
-    g.EditKeyDialog(wxPoint(0, 0), 0, 0, 65, 0.65);  // between keys, no key at t
+    EditKeyDialog(g, wxPoint(0, 0), 0, 0, 65, 0.65);  // between keys, no key at t
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
     EXPECT_EQ(p.GetKeyCount(), 3);
 }

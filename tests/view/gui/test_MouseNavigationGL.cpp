@@ -34,6 +34,7 @@
 #include "view/gui/GLPicker.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/SceneObjGL.h"
 
 namespace {
 
@@ -386,7 +387,7 @@ void DrawFilterBoxes(MainGLCanvas_cls&, const SceneDrawArgs& a) {
         d->UpdateTransform(a.time);
         glColor4f(0, i == 0 ? 1.0f : 0.0f, i == 0 ? 0.0f : 1.0f, 1);
         glPushMatrix();
-        d->ApplyGLTransform();
+        ApplySceneObjTransformGL(*d);
         glBegin(GL_QUADS);
         for (int axis = 0; axis < 3; ++axis)
             for (double side : {-0.5, 0.5}) {

@@ -12,6 +12,8 @@
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "view/gui/AnchorPathGL.h"
+#include "view/gui/CameraPathGL.h"
 #include "view/gui/GLPicker.h"
 #include "view/gui/PathItems.h"
 
@@ -66,7 +68,7 @@ TEST_F(PathSymbolsGL, FisheyePathShowsTheConeEveryOtherGeometryTheFrustum) {
     for (int geometry : {0, 1, 2, 3}) {
         path.geometry.value = geometry;
         glClear(GL_COLOR_BUFFER_BIT);
-        path.DrawGL(false);
+        DrawCameraPathGL(path, false);
         const bool corner = GreenAt(e, f, f);                     // the frustum's corner
         const bool circle = GreenAt(e, f * 0.866, f * 0.5, 0);    // a point of the cone's ring
         EXPECT_EQ(corner, geometry != 2) << geometry;
@@ -90,7 +92,7 @@ TEST_F(PathSymbolsGL, AnchorCrossOnlyAwayFromTheOriginOrSelectedItsPathAlwaysWhe
         anchor.selected = c.selected;
         anchor.UpdateTransform(0);
         glClear(GL_COLOR_BUFFER_BIT);
-        anchor.DrawGL(true);  // the pick form draws the same cross
+        DrawAnchorPathGL(anchor, true);  // the pick form draws the same cross
         const double at = c.x * 10;  // the scale also scales the position
         EXPECT_EQ(GreenAt(at, arm * 0.8, 0), c.cross) << c.x << " " << c.selected;
     }
@@ -100,12 +102,12 @@ TEST_F(PathSymbolsGL, AnchorCrossOnlyAwayFromTheOriginOrSelectedItsPathAlwaysWhe
     anchor.UpdateTransform(0);
     glClear(GL_COLOR_BUFFER_BIT);
     glPointSize(6);
-    anchor.DrawGL(false);
+    DrawAnchorPathGL(anchor, false);
     EXPECT_TRUE(GreenAt(0, 0, 0));
     EXPECT_FALSE(GreenAt(0, arm * 0.8, 0));
     anchor.visible.value = false;
     glClear(GL_COLOR_BUFFER_BIT);
-    anchor.DrawGL(false);
+    DrawAnchorPathGL(anchor, false);
     EXPECT_FALSE(GreenAt(0, 0, 0));
 }
 
@@ -129,7 +131,7 @@ TEST_F(PathSymbolsGL, PickFormIsHitAtTheSymbolAndMissedBesideIt) {
         GLPicker_cls picker;
         picker.Begin(w[0], w[1], 4, mv, pr, vp);
         glPushName(GLuint(path.pickId));
-        path.DrawGL(true);
+        DrawCameraPathGL(path, true);
         glPopName();
         picker.End();
         EXPECT_EQ(picker.FirstName(), c.name) << c.y;

@@ -1,0 +1,10 @@
+// The key dialog of a linked group: one value per component, the interpolation type and
+// the ease factor, written to every component at the key's time in one undo block.
+#pragma once
+
+class ParamGroup_cls;
+class wxPoint;
+
+/// The modal key dialog of `group` at `position` + (dx, dy) for the key at t (frame shown),
+/// over the group's header window. Nothing for a group of dimension 0. GUI thread.
+void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t);

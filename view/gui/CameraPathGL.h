@@ -1,0 +1,10 @@
+// The camera path as the views draw it: its symbol at the placement, its gizmo and its path.
+#pragma once
+
+class CameraPath_cls;
+
+/// Draws the green camera symbol at the placement (a frustum of CameraVAngle, or the
+/// fisheye cone when CameraGeometry is 2; size 0.2), the gizmo while selected and not
+/// dragged, and unless `pickPass` the path points. Lighting and texturing are left off. GL
+/// context current, GUI thread.
+void DrawCameraPathGL(CameraPath_cls& path, bool pickPass);
