@@ -40,29 +40,6 @@ void InitInterpTypeNames() {
     GoInterpTypeNames[4] = wxGetTranslation("STEP");
 }
 
-double WrapNearest(double a, double b, double period) {
-    double p = std::fabs(period);
-    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
-    // Jump close first so that far-apart values take no long loop; the loops below then
-    // settle the image exactly as the step-by-step rule does.
-    double k = std::floor((b - a) / p);
-    if (k > 2.0) b -= (k - 1.0) * p;        // stays above a
-    else if (k < -2.0) b -= (k + 1.0) * p;  // stays below a
-    // Far beyond the period's precision the jump is not exact: take the remainder. Values
-    // that one period no longer moves cannot be wrapped; the loops would never end.
-    if (std::fabs(b - a) > 2.0 * p) b = a + std::fmod(b - a, p);
-    if (b - p == b || b + p == b || a - p == a) return b;
-    if (a < b) {
-        while (b > a) b -= p;
-        double up = b + p;
-        if (a - b > up - a) b = up;
-    } else {
-        while (b < a) b += p;
-        if (b - a > a - (b - p)) b -= p;
-    }
-    return b;
-}
-
 double SnapTimeToFrame(double x, int n) {
     if (n == -1) n = GiSceneFrameCount;
     if (n == 0 || !std::isfinite(x)) return 0.0;

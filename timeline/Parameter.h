@@ -8,6 +8,7 @@
 
 #include <wx/string.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,8 +45,49 @@ void InitInterpTypeNames();
 
 /// The image of `b` (b + k * period) nearest to `a`; a tie keeps the image on b's side of
 /// a. A period of 0 returns b; a negative period counts as its absolute value; non-finite
-/// input returns b.
-double WrapNearest(double a, double b, double period);
+/// input returns b. Calls no library function (its floor and remainder are exact by hand),
+/// so a loop evaluating periodic curves keeps its values in registers.
+inline double WrapNearest(double a, double b, double period) {
+    const double p = std::fabs(period);
+    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
+    // Jump close first so that far-apart values take no long loop; the loops below then
+    // settle the image exactly as the step-by-step rule does. k is the floor of the ratio:
+    // at 2^52 and beyond every double is whole already.
+    double k = (b - a) / p;
+    if (std::fabs(k) < 0x1p52) {
+        const double whole = static_cast<double>(static_cast<int64_t>(k));
+        k = whole > k ? whole - 1.0 : whole;
+    }
+    if (k > 2.0) b -= (k - 1.0) * p;        // stays above a
+    else if (k < -2.0) b -= (k + 1.0) * p;  // stays below a
+    // Far beyond the period's precision the jump is not exact: take the remainder, with the
+    // sign of the difference (NaN when the difference overflowed). Subtracting p times the
+    // largest fitting power of two, then each smaller one, is exact at every step. Values
+    // that one period no longer moves cannot be wrapped; the loops would never end.
+    const double diff = b - a;
+    if (std::fabs(diff) > 2.0 * p) {
+        double r = diff - diff;
+        if (std::isfinite(diff)) {
+            r = std::fabs(diff);
+            double d = p;
+            while (d + d <= r) d += d;
+            for (; d >= p; d *= 0.5)
+                if (r >= d) r -= d;
+            r = std::copysign(r, diff);
+        }
+        b = a + r;
+    }
+    if (b - p == b || b + p == b || a - p == a) return b;
+    if (a < b) {
+        while (b > a) b -= p;
+        double up = b + p;
+        if (a - b > up - a) b = up;
+    } else {
+        while (b < a) b += p;
+        if (b - a > a - (b - p)) b -= p;
+    }
+    return b;
+}
 
 /// Time `x` snapped to the nearest of `n` + 1 frame points (halves upward); n -1 means
 /// GiSceneFrameCount, n 0 gives 0.
