@@ -40,29 +40,6 @@ void InitInterpTypeNames() {
     GoInterpTypeNames[4] = wxGetTranslation("STEP");
 }
 
-double WrapNearest(double a, double b, double period) {
-    double p = std::fabs(period);
-    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
-    // Jump close first so that far-apart values take no long loop; the loops below then
-    // settle the image exactly as the step-by-step rule does.
-    double k = std::floor((b - a) / p);
-    if (k > 2.0) b -= (k - 1.0) * p;        // stays above a
-    else if (k < -2.0) b -= (k + 1.0) * p;  // stays below a
-    // Far beyond the period's precision the jump is not exact: take the remainder. Values
-    // that one period no longer moves cannot be wrapped; the loops would never end.
-    if (std::fabs(b - a) > 2.0 * p) b = a + std::fmod(b - a, p);
-    if (b - p == b || b + p == b || a - p == a) return b;
-    if (a < b) {
-        while (b > a) b -= p;
-        double up = b + p;
-        if (a - b > up - a) b = up;
-    } else {
-        while (b < a) b += p;
-        if (b - a > a - (b - p)) b -= p;
-    }
-    return b;
-}
-
 double SnapTimeToFrame(double x, int n) {
     if (n == -1) n = GiSceneFrameCount;
     if (n == 0 || !std::isfinite(x)) return 0.0;
@@ -218,69 +195,13 @@ void Parameter_cls::SetPeriod(int period) {
     periodic.value = period == INT32_MIN ? INT32_MAX : std::abs(period);
 }
 
-double Parameter_cls::ResolveTime(double t) const { return t == -1 ? GdCurrentTime : t; }
-double Parameter_cls::ResolveEps(double eps) { return eps == -1 ? GdSceneTimeStep : eps; }
-
 double Parameter_cls::GetKeyTime(int i) const {
     if (i < 0 || i >= GetKeyCount()) return -1;
     return keys[static_cast<size_t>(i)].time;
 }
 
 // ---------------------------------------------------------------- evaluation
-
-double Parameter_cls::Evaluate(double t, double eps) const {
-    t = ResolveTime(t);
-    eps = ResolveEps(eps);
-    const size_t n = keys.size();
-    if (n == 0) return 0.0;
-    const ParamKey_cls* k = keys.data();
-    if (!timeDepend.value || t <= k[0].time) return k[0].value;
-    if (t >= k[n - 1].time) return k[n - 1].value;
-    const double half = eps / 2;
-    // The segment ends at the first key after k[0] whose window start (time - half) lies
-    // past t; the window starts rise with the sorted key times, so halving finds it. The
-    // halving has no branch on the data; NaN in t or eps ends it at the last key, as the
-    // test fails for every key.
-    if (n < 2) return k[0].value;
-    const ParamKey_cls* end = k + 1;
-    size_t count = n - 1;
-    while (count > 1) {
-        const size_t h = count / 2;
-        end = t < end[h].time - half ? end : end + h;
-        count -= h;
-    }
-    if (!(t < end->time - half)) {
-        if (end == k + n - 1) return k[n - 1].value;
-        ++end;
-    }
-    const size_t i = static_cast<size_t>(end - k) - 1;
-
-    const ParamKey_cls& a = k[i];
-    const ParamKey_cls& b = k[i + 1];
-    const double len = b.time - a.time;
-    if (!(len > 0)) return b.value;
-    const double x = (t - a.time) / len;
-    const double y0 = a.value;
-    const double y1 = WrappedRight(y0, b.value, periodic.value);
-    switch (a.type) {
-    case PKT_HERMITE_AUTO:
-    case PKT_HERMITE_SEMIAUTO:
-    case PKT_HERMITE: {
-        const double m0 = EffectiveTangent(a), m1 = EffectiveTangent(b);
-        return y0 + m0 * len * x + (3 * y1 - 2 * m0 * len - 3 * y0 - m1 * len) * x * x +
-               (2 * y0 + m0 * len - 2 * y1 + m1 * len) * x * x * x;
-    }
-    case PKT_STEP:
-        return y0;
-    default:
-        return y0 + (y1 - y0) * x;
-    }
-}
-
-double Parameter_cls::GetValue(double t, double eps) {
-    cachedValue = Evaluate(t, eps);
-    return cachedValue;
-}
+// Evaluate and GetValue are defined in the header.
 
 double Parameter_cls::GetSlope(int i, int j) const {
     if (i == j || i == -1 || j == -1) return 0.0;

@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,8 +45,49 @@ void InitInterpTypeNames();
 
 /// The image of `b` (b + k * period) nearest to `a`; a tie keeps the image on b's side of
 /// a. A period of 0 returns b; a negative period counts as its absolute value; non-finite
-/// input returns b.
-double WrapNearest(double a, double b, double period);
+/// input returns b. Calls no library function (its floor and remainder are exact by hand),
+/// so a loop evaluating periodic curves keeps its values in registers.
+inline double WrapNearest(double a, double b, double period) {
+    const double p = std::fabs(period);
+    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
+    // Jump close first so that far-apart values take no long loop; the loops below then
+    // settle the image exactly as the step-by-step rule does. k is the floor of the ratio:
+    // at 2^52 and beyond every double is whole already.
+    double k = (b - a) / p;
+    if (std::fabs(k) < 0x1p52) {
+        const double whole = static_cast<double>(static_cast<int64_t>(k));
+        k = whole > k ? whole - 1.0 : whole;
+    }
+    if (k > 2.0) b -= (k - 1.0) * p;        // stays above a
+    else if (k < -2.0) b -= (k + 1.0) * p;  // stays below a
+    // Far beyond the period's precision the jump is not exact: take the remainder, with the
+    // sign of the difference (NaN when the difference overflowed). Subtracting p times the
+    // largest fitting power of two, then each smaller one, is exact at every step. Values
+    // that one period no longer moves cannot be wrapped; the loops would never end.
+    const double diff = b - a;
+    if (std::fabs(diff) > 2.0 * p) {
+        double r = diff - diff;
+        if (std::isfinite(diff)) {
+            r = std::fabs(diff);
+            double d = p;
+            while (d + d <= r) d += d;
+            for (; d >= p; d *= 0.5)
+                if (r >= d) r -= d;
+            r = std::copysign(r, diff);
+        }
+        b = a + r;
+    }
+    if (b - p == b || b + p == b || a - p == a) return b;
+    if (a < b) {
+        while (b > a) b -= p;
+        double up = b + p;
+        if (a - b > up - a) b = up;
+    } else {
+        while (b < a) b += p;
+        if (b - a > a - (b - p)) b -= p;
+    }
+    return b;
+}
 
 /// Time `x` snapped to the nearest of `n` + 1 frame points (halves upward); n -1 means
 /// GiSceneFrameCount, n 0 gives 0.
@@ -66,10 +109,15 @@ public:
     // ---- evaluation (t -1 = GdCurrentTime, eps -1 = GdSceneTimeStep) ----
 
     /// Value at t; stores it in cachedValue. GUI thread.
-    double GetValue(double t = -1, double eps = -1);
+    double GetValue(double t = -1, double eps = -1) {
+        cachedValue = Evaluate(t, eps);
+        return cachedValue;
+    }
     /// The same value without touching cachedValue; safe from several worker threads while
-    /// nobody edits the keys.
-    double Evaluate(double t, double eps) const;
+    /// nobody edits the keys. Defined below: it is evaluated per frame, per sub-step and per
+    /// particle, and a call from another library costs as much as a short curve's whole
+    /// evaluation.
+    inline double Evaluate(double t, double eps) const;
     int GetKeyCount() const { return static_cast<int>(keys.size()); }
     /// Time of key i, -1 when i is out of range.
     double GetKeyTime(int i) const;
@@ -221,7 +269,61 @@ public:
 
 private:
     void RegisterSettings();
-    double ResolveTime(double t) const;
-    static double ResolveEps(double eps);
+    double ResolveTime(double t) const { return t == -1 ? GdCurrentTime : t; }
+    static double ResolveEps(double eps) { return eps == -1 ? GdSceneTimeStep : eps; }
     static void PushAndRun(CommandItem_cls* doCmd, CommandItem_cls* undoCmd);
 };
+
+inline double Parameter_cls::Evaluate(double t, double eps) const {
+    t = ResolveTime(t);
+    eps = ResolveEps(eps);
+    const size_t n = keys.size();
+    if (n == 0) return 0.0;
+    const ParamKey_cls* k = keys.data();
+    const ParamKey_cls* last = k + (n - 1);
+    if (!timeDepend.value || t <= k[0].time) return k[0].value;
+    if (t >= last->time) return last->value;
+    if (n < 2) return k[0].value;
+    // The segment ends at the first key after k[0] whose window start (time - half) lies
+    // past t; the window starts rise with the sorted key times, so halving finds it. The
+    // halving branches: predicted, the next probe is loaded before the compare ends, where
+    // a select would wait for every compare in turn. NaN in t or eps ends it past the last
+    // key, as the test fails for every key.
+    const double half = eps / 2;
+    const ParamKey_cls* end = k + 1;
+    size_t count = n - 1;
+    while (count > 0) {
+        const size_t h = count / 2;
+        if (t < end[h].time - half) {
+            count = h;
+        } else {
+            end += h + 1;
+            count -= h + 1;
+        }
+    }
+    if (end > last) return last->value;
+
+    const ParamKey_cls& a = end[-1];
+    const ParamKey_cls& b = end[0];
+    const double len = b.time - a.time;
+    if (!(len > 0)) return b.value;
+    const double x = (t - a.time) / len;
+    const double y0 = a.value;
+    // The right value is wrapped toward the left one when there is a period.
+    const double y1 = periodic.value != 0 ? WrapNearest(y0, b.value, periodic.value) : b.value;
+    switch (a.type) {
+    case PKT_HERMITE_AUTO:
+    case PKT_HERMITE_SEMIAUTO:
+    case PKT_HERMITE: {
+        // Semi-automatic keys scale their slope by their ease.
+        const double m0 = a.type == PKT_HERMITE_SEMIAUTO ? a.tangent * a.ease : a.tangent;
+        const double m1 = b.type == PKT_HERMITE_SEMIAUTO ? b.tangent * b.ease : b.tangent;
+        return y0 + m0 * len * x + (3 * y1 - 2 * m0 * len - 3 * y0 - m1 * len) * x * x +
+               (2 * y0 + m0 * len - 2 * y1 + m1 * len) * x * x * x;
+    }
+    case PKT_STEP:
+        return y0;
+    default:
+        return y0 + (y1 - y0) * x;
+    }
+}

@@ -7,6 +7,7 @@
 #include "timeline/ParamTextStream.h"
 
 #include <cmath>
+#include <random>
 
 using paramtest::K;
 using paramtest::MakeParam;
@@ -159,6 +160,46 @@ TEST_F(ParameterEval, WrapNearestTable) {
         EXPECT_NEAR(WrapNearest(w.a, w.b, w.p), w.expected, 1e-6) << w.a << " " << w.b << " " << w.p;
     }
     EXPECT_EQ(WrapNearest(0, INFINITY, 360), INFINITY);
+}
+
+// The same rule through the library's floor and remainder.
+double WrapNearestByLibrary(double a, double b, double period) {
+    const double p = std::fabs(period);
+    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
+    const double k = std::floor((b - a) / p);
+    if (k > 2.0) b -= (k - 1.0) * p;
+    else if (k < -2.0) b -= (k + 1.0) * p;
+    if (std::fabs(b - a) > 2.0 * p) b = a + std::fmod(b - a, p);
+    if (b - p == b || b + p == b || a - p == a) return b;
+    if (a < b) {
+        while (b > a) b -= p;
+        if (a - b > b + p - a) b += p;
+    } else {
+        while (b < a) b += p;
+        if (b - a > a - (b - p)) b -= p;
+    }
+    return b;
+}
+
+TEST_F(ParameterEval, WrapNearestMatchesTheLibraryFloorAndRemainderBitForBit) {
+    // Differences of every size from a fraction of the period to far beyond its precision
+    // (where the remainder is taken), both signs, whole and fractional periods.
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0), exponent(-3.0, 300.0);
+    const double periods[] = {1, 3, 5, 360, 0.7, 2147483648.0, -360};
+    int remainders = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double p = periods[i % 7];
+        const double a = unit(rng) * std::pow(10.0, exponent(rng) / 20);
+        const double b = unit(rng) * std::pow(10.0, exponent(rng));
+        const double got = WrapNearest(a, b, p), want = WrapNearestByLibrary(a, b, p);
+        ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want)))
+            << std::hexfloat << a << " " << b << " " << p << ": " << got << " vs " << want;
+        const double k = std::floor((b - a) / std::fabs(p));
+        const double jumped = k > 2 ? b - (k - 1) * std::fabs(p) : k < -2 ? b - (k + 1) * std::fabs(p) : b;
+        if (std::fabs(jumped - a) > 2 * std::fabs(p)) ++remainders;
+    }
+    EXPECT_GT(remainders, 100) << "the remainder path was hardly reached";
 }
 
 TEST_F(ParameterEval, ManyKeysPickTheSegmentAtEachHalfStepEdge) {

@@ -135,8 +135,16 @@ void ParticleRenderer_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, Pa
     BuildOrderFor(*this, keepOrder, frame, a);
     const int count = GiDrawOrderCount;
     if (count <= 0) return;
-    gIndices.resize(size_t(count));
-    for (int k = 0; k < count; ++k) gIndices[size_t(k)] = GLuint(GpDrawOrder[k].index);
+    // Unsorted and unfiltered, the order is every stride-th particle from 0: the points
+    // are then drawn straight from the positions, in the same order, without an index
+    // array for the driver to scan and copy.
+    const int stride = DownSizingOf(a);
+    bool inOrder = true;
+    for (int k = 0; k < count && inOrder; ++k) inOrder = GpDrawOrder[k].index == int64_t(k) * stride;
+    if (!inOrder) {
+        gIndices.resize(size_t(count));
+        for (int k = 0; k < count; ++k) gIndices[size_t(k)] = GLuint(GpDrawOrder[k].index);
+    }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -153,9 +161,14 @@ void ParticleRenderer_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, Pa
     }
     glColor4fv(c);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, frame.positions);
-    for (int first = 0; first < count; first += 1000000)
-        glDrawElements(GL_POINTS, std::min(1000000, count - first), GL_UNSIGNED_INT, gIndices.data() + first);
+    glVertexPointer(3, GL_FLOAT, inOrder ? GLsizei(3 * sizeof(float)) * stride : 0, frame.positions);
+    for (int first = 0; first < count; first += 1000000) {
+        const int n = std::min(1000000, count - first);
+        if (inOrder)
+            glDrawArrays(GL_POINTS, first, n);
+        else
+            glDrawElements(GL_POINTS, n, GL_UNSIGNED_INT, gIndices.data() + first);
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -197,6 +197,34 @@ TEST_F(ParticleRendererGLTest, SetZeroAloneDrawsAllParticlesWithItsSettings) {
     }
 }
 
+TEST_F(ParticleRendererGLTest, OneColourPointsShowEveryStridedParticleInAnyOrder) {
+    if (!ready) GTEST_SKIP() << "no GL context";
+    // Points of one colour are drawn straight from the positions while the order is the
+    // particles' own, through indices once it is sorted; every stride-th particle shows
+    // either way and the others stay dark (type = index % 4, so stride 2 leaves types 1 and 3).
+    options.classify.value = 0;
+    const std::array<float, 4> red = kTypeColour[0];
+    const struct {
+        const char* name;
+        unsigned sortOrder, downSizing;
+        std::vector<bool> drawn;
+    } cases[] = {
+        {"own order", 0, 1, {true, true, true, true}},
+        {"own order, every second", 0, 2, {true, false, true, false}},
+        {"back to front", 1, 1, {true, true, true, true}},
+        {"nearest first, every second", 2, 2, {true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        options.sortOrder.value = c.sortOrder;
+        options.downSizing.value = c.downSizing;
+        Begin();
+        renderer.DrawFrame(*frame, raw);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
+        EXPECT_EQ(GiDrawOrderCount, (kCols * kRows + int(c.downSizing) - 1) / int(c.downSizing)) << c.name;
+        ExpectParticles(c.name, c.drawn, [&](int) { return red; });
+    }
+}
+
 TEST_F(ParticleRendererGLTest, ClassifiedDrawingUsesEachTypesOwnSettings) {
     if (!ready) GTEST_SKIP() << "no GL context";
     // Type 0 points of size 1, type 1 points of size 5, type 2 spheres, type 3 hidden.
