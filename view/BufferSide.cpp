@@ -5,6 +5,6 @@
 
 int BufferSideForView(int viewSide, int current, int limit) {
     if (viewSide <= 0) return limit;
-    const int rounded = (viewSide + 127) / 128 * 128;
+    const int rounded = (viewSide + 63) / 64 * 64;
     return std::min(limit, std::max(rounded, current));
 }

@@ -237,8 +237,8 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_EQ(view->GetClientSize(), wxSize(300, 200));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
-    EXPECT_EQ(slot, 384);
-    EXPECT_EQ(eye0, 384);
+    EXPECT_EQ(slot, 320);
+    EXPECT_EQ(eye0, 320);
 
     // The capture pair is drawn at the full 512 x 512.
     view->BeginSequenceCapture(&seq);
@@ -262,7 +262,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
     EXPECT_EQ(slot, 512);
-    EXPECT_EQ(eye0, 384);
+    EXPECT_EQ(eye0, 320);
     const Picture again = Window();
     ASSERT_EQ(again.w, small.w);
     EXPECT_NEAR(again.CentroidX(IsRedOnly), small.CentroidX(IsRedOnly), 1.0);
