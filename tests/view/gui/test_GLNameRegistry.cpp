@@ -94,14 +94,9 @@ TEST(GLNameRegistry, DestroyedObjectsKeepTheirNamesUntilTheNextPaint) {
     const Names names(*objects);
     ASSERT_TRUE(objects->buffer.Created());
     ASSERT_EQ(names.Alive(), 4);
-    // Destroyed with another context current: a destructor that called GL would delete its
-    // names there, or not at all.
-    {
-        ShownGLCanvas other(16, 16);
-        ASSERT_TRUE(other.ready);
-        objects.reset();
-    }
-    ASSERT_TRUE(v.Current());
+    // Destroyed with their own context current: a destructor that called GL would delete
+    // its names at once.
+    objects.reset();
     EXPECT_EQ(names.Alive(), 4) << "a destructor called GL";
     ASSERT_TRUE(PaintTimes(*v.view, 1));
     ASSERT_TRUE(v.Current());
