@@ -94,13 +94,11 @@ struct PovBGContext_cls {
 };
 
 /// GL objects of a filter, made and used by the views' GL layer; the filter only owns them.
-/// The destructor makes no GL call: ReleaseGL deletes the GL names.
+/// The destructor makes no GL call: the names go to the registry of the context they were
+/// made in, which deletes them while that context is current.
 class FilterGLCache_cls {
 public:
     virtual ~FilterGLCache_cls() = default;
-    /// Deletes every GL name held (textures, display lists). GUI thread, with the context
-    /// the names were made in current.
-    virtual void ReleaseGL() {}
 };
 
 class FilterBG_cls : public FilterBase_cls {

@@ -55,13 +55,10 @@ public:
     /// Null for a kind that is not built or out of range.
     FilterBase_cls* AddFilter(int kind, int position, const FilterData_cls* source,
                               const ParamGroup_cls* t, const ParamGroup_cls* r, const ParamGroup_cls* s);
-    /// Removes and deletes filter `index`; an index outside the list does nothing. The
-    /// filter's GL objects (a BG filter's textures and lists) are kept for ReleaseRetiredGL:
-    /// no GL context need be current here.
+    /// Removes and deletes filter `index`; an index outside the list does nothing. No GL
+    /// context need be current: the filter's GL objects (a BG filter's textures and lists)
+    /// are deleted by their context's registry at the next paint of a view.
     void DeleteFilter(int index);
-    /// Deletes the GL objects of the filters deleted since the last call. GUI thread, with
-    /// the views' shared GL context current (a view's paint).
-    void ReleaseRetiredGL();
     /// Removes and deletes every filter (not undoable).
     void DeleteAll();
     /// Exchanges filters `index` and `index + offset` when both exist.
@@ -217,8 +214,6 @@ private:
     wxString pendingRenameTo_;  ///< the do half of a name edit, for its undo half
     std::vector<std::unique_ptr<FilterBase_cls>> filters_;
     std::unique_ptr<PovBGContext_cls> bgRun_;  ///< the BG common files of the current export run
-    /// GL objects of deleted filters, kept until a view releases them (ReleaseRetiredGL).
-    std::vector<std::unique_ptr<FilterGLCache_cls>> retiredGL_;
 };
 
 /// A new filter object of `kind` with default data (not in any list), or null when the

@@ -52,8 +52,7 @@ public:
     /// Settings at their defaults, the "Stereogram" eye parameter keyed 0.1 at time 0, no
     /// eye buffers.
     StereoGram_cls();
-    /// Deletes the eye parameter; the eye buffers must have been released (ReleaseGL) while
-    /// a context of the views was current, or are left to the context's end.
+    /// Deletes the eye parameter; the eye buffers must have been deleted (ReleaseGL) first.
     ~StereoGram_cls();
     StereoGram_cls(const StereoGram_cls&) = delete;
     StereoGram_cls& operator=(const StereoGram_cls&) = delete;
@@ -150,7 +149,8 @@ public:
     /// The focus cross at camera position + focus distance x direction, scaled 0.02 x size,
     /// drawn with the display list `crossList`. Nothing unless DrawsFocusMarker(t).
     void DrawFocusMarker(const GLCamera_cls& camera, double t, double size, unsigned crossList);
-    /// Deletes the eye buffers (their GL objects with them).
+    /// Deletes the eye buffers; their GL objects go to their context's registry (no GL call,
+    /// so no context need be current).
     void ReleaseGL();
     /// Draws `texture` as quad `q` of a vw x vh target (pixel projection), textured and
     /// modulated by the current colour, with the blending and masks the caller has set.

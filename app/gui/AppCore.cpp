@@ -265,14 +265,8 @@ AppCore_cls::~AppCore_cls() {
     ComParamBase_cls::SetRegistry(nullptr);
     GoImageSaver.WaitForWriter();  // a running writer ends before the objects go
     StopPovRay();
-    // The views and their context are gone: the eye buffers' GL objects went with them.
-    if (m_stereo)
-        for (FBO_cls** pair : {m_stereo->eyeBuffers, m_stereo->otherBuffers})
-            for (int i = 0; i < 2; ++i) {
-                if (pair[i]) pair[i]->created = false;
-                delete pair[i];
-                pair[i] = nullptr;
-            }
+    // The views and their context are gone; the eye buffers' names went with the context.
+    if (m_stereo) m_stereo->ReleaseGL();
     if (GpSelectedSceneObj && m_lights)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             if (GpSelectedSceneObj == &m_lights->Light(i)) SetSelectedSceneObj(nullptr);

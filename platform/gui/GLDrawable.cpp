@@ -100,4 +100,8 @@ bool SwapBuffersChecked(wxGLCanvas& canvas) {
     return shown;
 }
 
+const void* CurrentGLContextId() {
+    return glXGetCurrentContext();
+}
+
 }  // namespace platform

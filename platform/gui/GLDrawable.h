@@ -27,4 +27,8 @@ bool MakeCurrentChecked(wxGLContext& context, wxGLCanvas& canvas);
 /// X errors are caught as in MakeCurrentChecked; false when nothing was shown. GUI thread.
 bool SwapBuffersChecked(wxGLCanvas& canvas);
 
+/// An id of the GL context current on this thread (null when none): two calls return the
+/// same id exactly when the same context is current. GUI thread.
+const void* CurrentGLContextId();
+
 }  // namespace platform

@@ -19,44 +19,36 @@ AxisIndicator_cls::AxisIndicator_cls(wxWindow* o) : owner(o), colour_(new GLText
 AxisIndicator_cls::~AxisIndicator_cls() = default;
 
 void AxisIndicator_cls::ReleaseBuffer() {
-    if (framebuffer_ && gl::DeleteFramebuffersEXT) {
-        GLuint f = framebuffer_;
-        gl::DeleteFramebuffersEXT(1, &f);
-    }
-    if (depthBuffer_ && gl::DeleteRenderbuffersEXT) {
-        GLuint r = depthBuffer_;
-        gl::DeleteRenderbuffersEXT(1, &r);
-    }
-    framebuffer_ = depthBuffer_ = 0;
+    framebuffer_.Release();
+    depthBuffer_.Release();
     colour_->Release();
-    bufferTried_ = false;
+    bufferFailed_ = false;
 }
 
 bool AxisIndicator_cls::EnsureBuffer() {
-    if (framebuffer_) return true;
-    if (bufferTried_) return false;
-    bufferTried_ = true;
+    // A buffer whose context has gone reads 0 here and is made again in the current one.
+    if (framebuffer_.Name()) return true;
+    if (bufferFailed_) return false;
     if (!gl::GenFramebuffersEXT) LoadGLExtEntryPoints();
-    if (!gl::GenFramebuffersEXT) return false;
+    if (!gl::GenFramebuffersEXT) {
+        bufferFailed_ = true;
+        return false;
+    }
     colour_->UploadRGBA(nullptr, kBufferSize, kBufferSize);
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &previous);
-    GLuint f = 0, r = 0;
-    gl::GenFramebuffersEXT(1, &f);
-    gl::GenRenderbuffersEXT(1, &r);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, f);
-    gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, r);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_.Make());
+    gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthBuffer_.Make());
     gl::RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, kBufferSize, kBufferSize);
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colour_->name, 0);
-    gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, r);
+    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, colour_->Name(), 0);
+    gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                   depthBuffer_.Name());
     const GLenum status = gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(previous));
-    framebuffer_ = f;
-    depthBuffer_ = r;
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
         ReleaseBuffer();
-        bufferTried_ = true;
+        bufferFailed_ = true;
         return false;
     }
     return true;
@@ -115,7 +107,7 @@ void AxisIndicator_cls::Render(const GLCamera_cls& viewCamera) {
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_.Name());
     glViewport(0, 0, kBufferSize, kBufferSize);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/GLCamera.h"
+#include "view/gui/GLNameRegistry.h"
 
 class GLTexture_cls;
 class wxWindow;
@@ -26,7 +27,7 @@ public:
     /// viewWidth x viewHeight view (the 2-D pass). Attributes are restored.
     void Draw(int viewWidth, int viewHeight);
 
-    /// Frees the buffer (context current).
+    /// Gives the buffer up (its names go to their context's registry; no GL call).
     void ReleaseBuffer();
 
     wxWindow* owner;  ///< the view, borrowed
@@ -36,9 +37,9 @@ private:
     void DrawArrows(int size) const;
 
     std::unique_ptr<GLTexture_cls> colour_;
-    unsigned int framebuffer_ = 0;
-    unsigned int depthBuffer_ = 0;
-    bool bufferTried_ = false;
+    GLName_cls framebuffer_{GLNameKind::Framebuffer};
+    GLName_cls depthBuffer_{GLNameKind::Renderbuffer};
+    bool bufferFailed_ = false;  ///< the driver refused the buffer: draw straight into the view
     bool rendered_ = false;
     GLCamera_cls camera_;
 };

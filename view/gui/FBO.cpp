@@ -31,12 +31,12 @@ bool FunctionsPresent() {
 }
 
 void AttachAndClear(FBO_cls& f) {
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, f.frameBuffer);
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, f.texture, 0);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, f.frameBuffer.Name());
+    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, f.texture.Name(), 0);
     gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                   f.depthStencil);
+                                   f.depthStencil.Name());
     gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                   f.depthStencil);
+                                   f.depthStencil.Name());
     gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
     glViewport(0, 0, f.width, f.height);
     glClearColor(0, 0, 0, 0);
@@ -61,12 +61,12 @@ bool FetchFBOEntryPoints() {
     FBO_cls probe(16, 16);
     probe.bits = 8;
     probe.Allocate(true);
-    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, probe.frameBuffer);
-    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, probe.texture, 0);
+    gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, probe.frameBuffer.Name());
+    gl::FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, probe.texture.Name(), 0);
     gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                   probe.depthStencil);
+                                   probe.depthStencil.Name());
     gl::FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_STENCIL_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                   probe.depthStencil);
+                                   probe.depthStencil.Name());
     const GLenum status = gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
@@ -91,12 +91,9 @@ FBO_cls::~FBO_cls() {
 }
 
 void FBO_cls::Release() {
-    if (!created) return;
-    glDeleteTextures(1, &texture);
-    if (gl::DeleteRenderbuffersEXT) gl::DeleteRenderbuffersEXT(1, &depthStencil);
-    if (gl::DeleteFramebuffersEXT) gl::DeleteFramebuffersEXT(1, &frameBuffer);
-    texture = depthStencil = frameBuffer = 0;
-    created = false;
+    texture.Release();
+    depthStencil.Release();
+    frameBuffer.Release();
     allocWidth = allocHeight = 0;
 }
 
@@ -107,11 +104,10 @@ void FBO_cls::SetSize(int w, int h) {
 
 void FBO_cls::Allocate(bool alpha) {
     if (!GbFBOSupported || !FunctionsPresent()) return;
-    if (created && allocWidth == width && allocHeight == height && alpha == withAlpha) return;
-    if (created) Release();
+    if (Created() && allocWidth == width && allocHeight == height && alpha == withAlpha) return;
+    Release();
     withAlpha = alpha;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture.Make());
     if (bits == 8)
         glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA : GL_RGB, width, height, 0, alpha ? GL_RGBA : GL_RGB,
                      GL_UNSIGNED_BYTE, nullptr);
@@ -123,18 +119,16 @@ void FBO_cls::Allocate(bool alpha) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    gl::GenRenderbuffersEXT(1, &depthStencil);
-    gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthStencil);
+    gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthStencil.Make());
     gl::RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH24_STENCIL8_EXT, width, height);
     gl::BindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
-    gl::GenFramebuffersEXT(1, &frameBuffer);
-    created = true;
+    frameBuffer.Make();
     allocWidth = width;
     allocHeight = height;
 }
 
 void FBO_cls::Bind(bool clear) {
-    if (!created) return;
+    if (!Created()) return;
     clearAll = clear;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     g_bindStack.push_back(this);
@@ -168,7 +162,7 @@ void FBO_cls::BindAndRelease() {
 }
 
 void FBO_cls::BindTexture() const {
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, texture.Name());
 }
 
 float FBO_cls::ScaleForSize() const {
@@ -189,11 +183,7 @@ void FBOPool_cls::Release() {
         delete f;
         f = nullptr;
     }
-    for (unsigned& l : m_lists)
-        if (l) {
-            glDeleteLists(l, 1);
-            l = 0;
-        }
+    for (GLName_cls& l : m_lists) l.Release();
     m_listAngle = -1;
 }
 
@@ -252,8 +242,7 @@ void FBOPool_cls::ComposeSetup(int width, int height, bool blendInto) {
 void FBOPool_cls::BuildFisheyeLists(double angle) {
     const double b = std::sqrt(2.0);
     for (int i = 0; i < 4; ++i) {
-        if (!m_lists[i]) m_lists[i] = glGenLists(1);
-        glNewList(m_lists[i], GL_COMPILE);
+        glNewList(m_lists[i].Make(), GL_COMPILE);
         for (int j = 0; j < 80; ++j) {
             glBegin(GL_QUAD_STRIP);
             for (int k = 0; k <= 80; ++k) {
@@ -339,7 +328,7 @@ void FBOPool_cls::ComposeFisheye(double angle, int blendMode, int width, int hei
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    if (int(angle) != m_listAngle || !m_lists[0]) BuildFisheyeLists(angle);
+    if (int(angle) != m_listAngle || !m_lists[0].Name()) BuildFisheyeLists(angle);
     ComposeSetup(width, height, blendMode == 1);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_STENCIL_TEST);
@@ -351,11 +340,11 @@ void FBOPool_cls::ComposeFisheye(double angle, int blendMode, int width, int hei
     BlendMode(blendMode);
     EyeMask(eyeMask);
     for (int i = 0; i < 4; ++i) {
-        if (!m_fbo[i] || !m_fbo[i]->created) continue;
+        if (!m_fbo[i] || !m_fbo[i]->Created()) continue;
         m_fbo[i]->BindTexture();
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glCallList(m_lists[i]);
+        glCallList(m_lists[i].Name());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
@@ -382,7 +371,7 @@ void FBOPool_cls::ComposePanorama(double angle, int blendMode, int width, int he
     EyeMask(eyeMask);
     static const double kCentre[4] = {-45, 45, -135, 135};
     for (int i = 0; i < 4; ++i) {
-        if (!m_fbo[i] || !m_fbo[i]->created) continue;
+        if (!m_fbo[i] || !m_fbo[i]->Created()) continue;
         m_fbo[i]->BindTexture();
         for (int j = 0; j < 40; ++j) {
             glBegin(GL_QUAD_STRIP);

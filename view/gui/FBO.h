@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "view/gui/GLNameRegistry.h"
+
 class GLCamera_cls;
 class GLProjection_cls;
 
@@ -16,6 +18,9 @@ extern bool GbFBOSupported;
 /// Clears GbFBOSupported on failure. Runs its check once per process; returns the flag.
 bool FetchFBOEntryPoints();
 
+/// The GL names are those of the context current at Allocate; they are deleted through its
+/// registry (GLNameRegistry_cls), so the destructor and Release make no GL call, and a
+/// buffer whose context has gone reads as not created and is made anew at its next Allocate.
 class FBO_cls {
 public:
     /// Stores the size; storage is made at the first Allocate. 16 bits per channel.
@@ -24,8 +29,10 @@ public:
     FBO_cls(const FBO_cls&) = delete;
     FBO_cls& operator=(const FBO_cls&) = delete;
 
-    /// Deletes the texture and the buffers when they exist.
+    /// Hands the texture and the buffers to their context's registry (no GL call).
     void Release();
+    /// Whether the storage exists (made by Allocate in a context that is still there).
+    bool Created() const { return texture.Name() != 0 && frameBuffer.Name() != 0; }
     /// The requested size; storage follows at the next Allocate.
     void SetSize(int width, int height);
     /// Makes (or remakes, after a size change) the storage; nothing without FBO support.
@@ -43,14 +50,13 @@ public:
     /// Width relative to 2048: 0.125, 0.25, 0.5, 1 or 2.
     float ScaleForSize() const;
 
-    unsigned texture = 0;
+    GLName_cls texture{GLNameKind::Texture};
     bool clearAll = true;
-    bool created = false;
     int width, height;
     int allocWidth = 0, allocHeight = 0;
     int bits = 16;  ///< 16 (half float) or 8 bits per channel
-    unsigned depthStencil = 0;
-    unsigned frameBuffer = 0;
+    GLName_cls depthStencil{GLNameKind::Renderbuffer};
+    GLName_cls frameBuffer{GLNameKind::Framebuffer};
     bool withAlpha = true;
 };
 
@@ -80,12 +86,13 @@ public:
 private:
     void BuildFisheyeLists(double angle);
     void ComposeSetup(int width, int height, bool blendInto);
-    int m_buffer = 2048;
+    int m_buffer = 0;  ///< the slots' side; 0 until the first Resize
     int m_viewWidth = 0, m_viewHeight = 0;
     int m_current = 0;
     FBO_cls* m_fbo[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_listAngle = -1;
-    unsigned m_lists[4] = {0, 0, 0, 0};
+    GLName_cls m_lists[4] = {GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List),
+                             GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List)};
 };
 
 /// The views' sub-view buffers (null outside the GL resources' lifetime).

@@ -17,24 +17,19 @@
 
 namespace {
 
-/// The textures and lists of one BG filter, in the views' shared context. When the filter is
-/// deleted its list keeps them until a view's paint releases them (ReleaseGL).
+/// The textures and lists of one BG filter, in the views' shared context. A deleted filter's
+/// names (a fisheye sky of 4096 x 4096 is 64 MB) go to the context's registry and are
+/// deleted at the next paint of a view.
 class FilterBGGL_cls : public FilterGLCache_cls {
 public:
-    void ReleaseGL() override {
-        for (GLTexture_cls* t : {&star, &textureA, &textureB, &colour}) t->Release();
-        for (GLuint* list : {&starList, &domeList}) {
-            if (*list != 0) glDeleteLists(*list, 1);
-            *list = 0;
-        }
-    }
-
     GLTexture_cls star, textureA, textureB, colour;
     bool starLoaded = false;
-    GLuint starList = 0;
+    GLName_cls starList{GLNameKind::List};
     int starCount = -1;
     float starScale = -1.0f, bgScale = -1.0f;
-    GLuint domeList = 0;
+    GLName_cls domeList{GLNameKind::List};
+    /// Made with the cache: it reads 0 once the context the cache was built in has gone.
+    GLName_cls context{GLNameKind::List};
     // The colour texture's inputs as last built.
     bool useCurve = false;
     unsigned colorMap = 0;
@@ -45,7 +40,14 @@ public:
 };
 
 FilterBGGL_cls& CacheOf(FilterBG_cls& f) {
-    if (!f.glCache) f.glCache = std::make_unique<FilterBGGL_cls>();
+    // A cache from a context that has gone holds no names and stale "built" marks: it is
+    // built again in the current one.
+    if (f.glCache && !static_cast<FilterBGGL_cls&>(*f.glCache).context.Name()) f.glCache.reset();
+    if (!f.glCache) {
+        auto cache = std::make_unique<FilterBGGL_cls>();
+        cache->context.Make();
+        f.glCache = std::move(cache);
+    }
     return static_cast<FilterBGGL_cls&>(*f.glCache);
 }
 
@@ -82,8 +84,7 @@ void DrawStarQuad(const float p[3], float size) {
 }
 
 void BuildStarList(FilterBGGL_cls& c, const FilterBGData_cls& d) {
-    if (!c.starList) c.starList = glGenLists(1);
-    glNewList(c.starList, GL_COMPILE);
+    glNewList(c.starList.Make(), GL_COMPILE);
     for (const BGStar_cls& s : MakeStarField(d.starNumber.value, d.bgScale.value, d.starScale.value)) {
         glColor4fv(s.color);
         DrawStarQuad(s.position, s.size);
@@ -108,15 +109,14 @@ void DrawStars(FilterBGGL_cls& c, const FilterBGData_cls& d) {
     glEnable(GL_TEXTURE_2D);
     c.star.Bind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (int i = 0; float(i) < d.Brightness(); ++i) glCallList(c.starList);
+    for (int i = 0; float(i) < d.Brightness(); ++i) glCallList(c.starList.Name());
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void BuildDomeList(FilterBGGL_cls& c) {
-    if (!c.domeList) c.domeList = glGenLists(1);
-    glNewList(c.domeList, GL_COMPILE);
+    glNewList(c.domeList.Make(), GL_COMPILE);
     const double pi = 3.14159;
     double v[19][73][3], tc[19][73][2];
     for (int k = 0; k <= 18; ++k)
@@ -163,7 +163,7 @@ void UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tried, co
 }
 
 void DrawDomePasses(FilterBGGL_cls& c, const FilterBGData_cls& d, GLTexture_cls& t, bool lower) {
-    if (!t.name) return;
+    if (!t.Name()) return;
     t.Bind();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -173,11 +173,11 @@ void DrawDomePasses(FilterBGGL_cls& c, const FilterBGData_cls& d, GLTexture_cls&
     for (int i = 0; float(i) < d.Brightness(); ++i) {
         glBlendFunc(GL_SRC_ALPHA, i == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
         glColor4f(1, 1, 1, d.Brightness() - float(i));
-        if (!c.domeList) BuildDomeList(c);
+        if (!c.domeList.Name()) BuildDomeList(c);
         glPushMatrix();
         glScalef(d.bgScale.value, d.bgScale.value, d.bgScale.value);
         if (lower) glRotatef(180, 1, 0, 0);
-        glCallList(c.domeList);
+        glCallList(c.domeList.Name());
         glPopMatrix();
     }
 }
@@ -209,7 +209,7 @@ void UpdateColourTexture(FilterBGGL_cls& c, FilterBGData_cls& d) {
     c.useCurve = record->UsesCurve();
     c.colorMap = d.colorMap.value;
     for (int i = 0; i < 3; ++i) c.constant[i] = k[i];
-    if (!curveChanged && !inputsChanged && c.colour.name) return;
+    if (!curveChanged && !inputsChanged && c.colour.Name()) return;
     c.colourBuilt = true;
     const std::vector<unsigned char> table = record->MakeTable(256, int(d.colorMap.value));
     c.colour.UploadRGBA(table.data(), 1, 256);
@@ -235,7 +235,7 @@ void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind) {
     glCullFace(GL_FRONT);
     // The sky may be drawn before any particle made the shared sphere.
     if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-    if (t->name) {
+    if (t->Name()) {
         t->Bind();
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -33,6 +33,7 @@ bool g_gl2 = false;
 std::unique_ptr<GLInfo_cls> g_info;
 std::unique_ptr<GLTexture_cls> g_mask;
 std::unique_ptr<GLTexture_cls> g_grid;
+bool g_maskMade = false, g_gridMade = false;  ///< the textures' first use has made them
 
 void BuildFisheyeGridTexture(GLTexture_cls& texture) {
     wxDC* dc = texture.CreateCanvas(1024, 1024);
@@ -148,16 +149,28 @@ void InitSharedGLObjects(wxWindow* view) {
     // pipeline).
     g_gl2 = GLVersionAtLeast(2, 0) && LoadGL2EntryPoints() == 0;
     ShaderProgram_cls::Create(view, g_gl2);
-    glEnable(GL_TEXTURE_2D);
+    // The fisheye textures are made at their first use: most sessions never show a fisheye.
     g_mask = std::make_unique<GLTexture_cls>();
     g_grid = std::make_unique<GLTexture_cls>();
-    const std::string mask = platform::FindProgramData("Resource/DefaultMask.png");
-    if (!g_mask->LoadFile(mask, true)) platform::ReportError(mask + ": cannot read the fisheye mask");
-    BuildFisheyeGridTexture(*g_grid);
-    glDisable(GL_TEXTURE_2D);
+    g_maskMade = g_gridMade = false;
 }
 
 bool GL2EntryPointsLoaded() { return g_gl2; }
 
-GLTexture_cls* MaskTexture() { return g_mask.get(); }
-GLTexture_cls* FisheyeGridTexture() { return g_grid.get(); }
+GLTexture_cls* MaskTexture() {
+    // A file that cannot be read is reported once; a later context set-up tries again.
+    if (g_mask && !g_maskMade) {
+        g_maskMade = true;
+        const std::string mask = platform::FindProgramData("Resource/DefaultMask.png");
+        if (!g_mask->LoadFile(mask, true)) platform::ReportError(mask + ": cannot read the fisheye mask");
+    }
+    return g_mask.get();
+}
+
+GLTexture_cls* FisheyeGridTexture() {
+    if (g_grid && !g_gridMade) {
+        g_gridMade = true;
+        BuildFisheyeGridTexture(*g_grid);
+    }
+    return g_grid.get();
+}

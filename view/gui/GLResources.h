@@ -57,14 +57,16 @@ void SetDefaultGLState();
 /// Reads the GL information record once (context current).
 void QueryGLInfoOnce();
 /// The objects made by the first view's set-up: the OpenGL 2 entry points and the shader
-/// manager GpShaderProgram (its message boxes parented to `view`), the mask texture from
-/// "Resource/DefaultMask.png" (mirrored vertically) and the 1024 x 1024 fisheye grid.
+/// manager GpShaderProgram (its message boxes parented to `view`), and the holders of the
+/// mask texture from "Resource/DefaultMask.png" (mirrored vertically) and of the 1024 x 1024
+/// fisheye grid, which MaskTexture and FisheyeGridTexture fill at their first use.
 void InitSharedGLObjects(wxWindow* view);
 /// Whether the first view's set-up found every OpenGL 2 entry point.
 bool GL2EntryPointsLoaded();
 
 /// The GL information of the views' context (filled by the first view's set-up).
 GLInfo_cls& GLInfoRecord();
-/// The fisheye mask and grid textures (null before the first view's set-up).
+/// The fisheye mask and grid textures (null before the first view's set-up), made at the
+/// first call after it (context current).
 GLTexture_cls* MaskTexture();
 GLTexture_cls* FisheyeGridTexture();

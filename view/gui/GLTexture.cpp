@@ -31,28 +31,16 @@ void EnsureImageHandlers() {
 GLTexture_cls::GLTexture_cls() = default;
 GLTexture_cls::~GLTexture_cls() = default;
 
-void GLTexture_cls::Delete() {
-    if (name == 0) return;
-    GLuint n = name;
-    glDeleteTextures(1, &n);
-}
-
 void GLTexture_cls::Release() {
-    Delete();
-    name = 0;
+    name_.Release();
 }
 
 void GLTexture_cls::Bind() const {
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, name_.Name());
 }
 
 void GLTexture_cls::UploadRGBA(const unsigned char* bytes, int width, int height) {
-    if (name == 0) {
-        GLuint n = 0;
-        glGenTextures(1, &n);
-        name = n;
-    }
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, name_.Make());
     SetClampLinear();
     GLint align = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
@@ -64,13 +52,8 @@ void GLTexture_cls::UploadRGBA(const unsigned char* bytes, int width, int height
 
 void GLTexture_cls::UploadImage(const wxImage& image) {
     if (!image.IsOk()) return;
-    if (name == 0) {
-        GLuint n = 0;
-        glGenTextures(1, &n);
-        name = n;
-    }
     const int w = image.GetWidth(), h = image.GetHeight();
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, name_.Make());
     SetClampLinear();
     GLint align = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
@@ -131,12 +114,7 @@ void GLTexture_cls::UploadCanvas() {
         bytes[2 * p] = rgb[3 * p];
         bytes[2 * p + 1] = 255;
     }
-    if (name == 0) {
-        GLuint n = 0;
-        glGenTextures(1, &n);
-        name = n;
-    }
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, name_.Make());
     SetClampLinear();
     GLint align = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);

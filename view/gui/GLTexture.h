@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "view/gui/GLNameRegistry.h"
+
 class wxBitmap;
 class wxDC;
 class wxImage;
@@ -15,8 +17,9 @@ class wxMemoryDC;
 void EnsureImageHandlers();
 
 /// Owns at most one GL texture name (0 = none) and, between CreateCanvas and UploadCanvas,
-/// a canvas bitmap. GUI thread with the shared context current for every GL call. The
-/// destructor does not delete the GL texture (the context may be gone); call Release.
+/// a canvas bitmap. GUI thread with the shared context current for every upload and bind.
+/// Release and the destructor make no GL call: the name goes to its context's registry
+/// (GLNameRegistry_cls), which deletes it while that context is current.
 class GLTexture_cls {
 public:
     GLTexture_cls();
@@ -24,10 +27,10 @@ public:
     GLTexture_cls(const GLTexture_cls&) = delete;
     GLTexture_cls& operator=(const GLTexture_cls&) = delete;
 
-    /// Deletes the GL texture when there is one (the name is kept).
-    void Delete();
-    /// Deletes the GL texture and sets the name to 0.
+    /// Gives the GL texture up (deleted by its registry) and sets the name to 0.
     void Release();
+    /// The GL texture name, 0 = none (also after the context it was made in has gone).
+    unsigned Name() const { return name_.Name(); }
     /// glBindTexture(GL_TEXTURE_2D, name).
     void Bind() const;
 
@@ -50,10 +53,10 @@ public:
     /// Nothing when there is no canvas.
     void UploadCanvas();
 
-    unsigned int name = 0;  ///< GL texture name, 0 = none
     int canvasWidth = 0, canvasHeight = 0;
 
 private:
+    GLName_cls name_{GLNameKind::Texture};
     std::unique_ptr<wxBitmap> bitmap_;
     std::unique_ptr<wxMemoryDC> dc_;
 };

@@ -12,11 +12,13 @@
 #include "common/gui/WidgetCommon.h"
 #include "platform/gui/GLDrawable.h"
 #include "timeline/TimeCtrl.h"
+#include "view/BufferSide.h"
 #include "view/IcoSphere.h"
 #include "view/gui/AxisIndicator.h"
 #include "view/gui/BitmapText.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLInfo.h"
+#include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/ShaderProgram.h"
 
@@ -27,6 +29,9 @@ namespace {
 
 wxGLContext* g_context = nullptr;
 unsigned long g_contextVisual = 0;  // the X visual the context was made for
+// The GL names of the shared context: released while it is current, at each view's paint
+// and when the last view takes the context with it.
+GLNameRegistry_cls* g_names = nullptr;
 int g_canvasCount = 0;
 std::vector<MainGLCanvas_cls*> g_views;
 
@@ -50,6 +55,7 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServic
     if (!g_context) {
         g_context = new wxGLContext(this);
         g_contextVisual = platform::CanvasVisualId(*this);
+        g_names = new GLNameRegistry_cls;
     }
     ++g_canvasCount;
     g_views.push_back(this);
@@ -68,9 +74,14 @@ MainGLCanvas_cls::~MainGLCanvas_cls() {
     g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
     for (MainGLCanvas_cls* v : g_views)
         v->siblings.erase(std::remove(v->siblings.begin(), v->siblings.end(), this), v->siblings.end());
-    if (g_context && m_small && IsShownOnScreen()) platform::MakeCurrentChecked(*g_context, *this);
-    m_small.reset();
     if (--g_canvasCount == 0) {
+        // Every name of the context goes while it is current (when this view can still be
+        // bound); the buffers of this view and of any object that outlives the context then
+        // hold no name and make new ones in a later context.
+        const bool current = g_context && IsShownOnScreen() && platform::MakeCurrentChecked(*g_context, *this);
+        if (g_names) g_names->ReleaseAll(current);
+        delete g_names;
+        g_names = nullptr;
         delete g_context;
         g_context = nullptr;
         // The sphere lists went with the context: a later context builds its own, instead
@@ -179,6 +190,8 @@ bool MainGLCanvas_cls::DrawScene() {
     // nothing: the view stays stale, and the idle driver's next round paints it.
     if (!platform::WindowReadyForContext(*this, g_contextVisual)) return false;
     if (!platform::MakeCurrentChecked(*g_context, *this)) return false;
+    // Names released since the last paint (by destructors, which never call GL) go now.
+    if (g_names) g_names->ReleasePending();
     if (InitGL()) {
         // The paint on which a view sets its GL state up draws nothing; the idle driver's
         // staleness check (or this queued repaint when there is no idle driver) draws it.
@@ -255,7 +268,7 @@ void MainGLCanvas_cls::DirectPass(double t) {
 void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
     FBOPool_cls* pool = GpFBOPool;
     if (!pool) return;
-    const int s = BufferSize(0);
+    const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
     const int n = GeometryMode() == 0 ? 1 : 4;
     // The square buffer is shown over the view's wider side: an orthographic box must
@@ -317,6 +330,15 @@ void MainGLCanvas_cls::DrawNoFBONotice() {
 int MainGLCanvas_cls::BufferSize(int flag) const {
     if (flag && GeometryMode() != 0) return 4096;
     return RenderBufferSize();
+}
+
+int MainGLCanvas_cls::DrawBufferSize(int flag, int current) const {
+    const int limit = BufferSize(flag);
+    if (m_captureOn && m_sequenceCapture) return limit;
+    // On screen the square buffer is shown over the view's wider side: more pixels than
+    // that would only be filtered away (a 2048 x 2048 half-float buffer with its depth is
+    // about 50 MB under a software driver).
+    return BufferSideForView(std::max(m_clientW, m_clientH), current, limit);
 }
 
 bool MainGLCanvas_cls::RefreshIfStale(int frame, int sub) {

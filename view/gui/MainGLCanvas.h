@@ -118,6 +118,11 @@ public:
     /// FBOBufferSize entry (256..4096); 4096 when `flag` and the geometry is fisheye or
     /// panorama.
     int BufferSize(int flag) const;
+    /// The side this paint draws its off-screen buffers at: BufferSize(flag) while a
+    /// sequence capture runs (its frames are saved from the buffers at that size), else
+    /// BufferSideForView of the view's wider side, never below `current` (the side of the
+    /// shared buffers already made) nor above BufferSize(flag).
+    int DrawBufferSize(int flag, int current) const;
     /// The default free camera.
     void ResetCamera();
     /// Makes this view the current one; true when it was not.
@@ -275,7 +280,7 @@ private:
     CameraGesture_cls m_gesture;
     ItemDrag_cls m_itemDrag;
     bool m_pickSelect = false, m_pickGizmo = false;  ///< pick requests for the next draw
-    std::unique_ptr<FBO_cls> m_distortionBuffer;  ///< fisheye composition, 4096 x 4096
+    std::unique_ptr<FBO_cls> m_distortionBuffer;  ///< fisheye composition, at the eye buffers' side
     std::unique_ptr<FBO_cls> m_overlayCapture;    ///< overlay at the capture's output size
     bool m_overlayCaptured = false;  ///< the overlay capture buffer holds this paint's overlay
     bool m_captureOn = false;        ///< the next completed paint saves an image

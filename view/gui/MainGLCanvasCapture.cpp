@@ -4,6 +4,7 @@
 // file, the screen items and the info line.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -57,10 +58,6 @@ void VideoMemory(int& total, int& available) {
     glGetIntegerv(0x9049, &v);
     available = v;
 }
-/// The context the stereogram's eye buffers were made in: when the views' context is made
-/// anew (all views closed and a new one opened) those GL objects are gone with the old one.
-const wxGLContext* g_eyeContext = nullptr;
-
 const MotionBlur_cls* Blur(const ViewServices_cls& services) {
     return services.time ? &services.time->motionBlur : nullptr;
 }
@@ -78,19 +75,6 @@ void DrawOverlayInto(MainGLCanvas_cls& view, int w, int h) {
     drawer(view, w, h);
     PopOrtho2D();
     glPopAttrib();
-}
-
-/// Drops buffers whose GL objects died with an earlier context, without touching GL.
-void ForgetStaleEyeBuffers(StereoGram_cls& stereo) {
-    const wxGLContext* now = MainGLCanvas_cls::SharedContext();
-    if (g_eyeContext == now) return;
-    for (FBO_cls** pair : {stereo.eyeBuffers, stereo.otherBuffers})
-        for (int i = 0; i < 2; ++i) {
-            if (pair[i]) pair[i]->created = false;
-            delete pair[i];
-            pair[i] = nullptr;
-        }
-    g_eyeContext = now;
 }
 
 /// The views' camera swapped for an eye's copy while that eye draws, and put back after:
@@ -144,14 +128,16 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         if (stereo.PassCount() > 1) message += "Direct Display Mode does not support stereogram.\n";
         return;
     }
-    ForgetStaleEyeBuffers(stereo);
     stereo.UseCaptureBuffers(m_sequenceCapture);
     // Only the capturing view adds motion-blur samples up; any other view shows each
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) stereo.ClearEyeBuffers();
+    int eyeSide = 0;  // the eye pair is shared by the views: it only grows
+    for (int i = 0; i < 2; ++i)
+        if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
+    stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);
     for (int pass = 0; pass < stereo.PassCount(); ++pass) {
-        stereo.eyeBufferSize = BufferSize(1);
         stereo.PrepareEyeBuffer(pass);
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(pass), t);
         RenderToFBO(t, pass);
@@ -192,7 +178,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
         return;
     }
     FBO_cls* slot = GpFBOPool ? GpFBOPool->Slot(0) : nullptr;
-    if (!slot || !slot->created) return;
+    if (!slot || !slot->Created()) return;
     // The colour set by CopyToEye carries the sample weight where no exposure program runs.
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -203,7 +189,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive: motion-blur samples add up
-    StereoGram_cls::DrawTextureIdQuad(slot->texture, a, b, StereoGram_cls::FittedQuad(1, a, b));
+    StereoGram_cls::DrawTextureIdQuad(slot->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
     stereo.ResetColorMask();
     if (m_services.exposure) m_services.exposure->EndExposure();
 }
@@ -226,7 +212,8 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
         if (m_services.exposure) m_services.exposure->EndExposure();
         return;
     }
-    const int e = 4096;
+    // As large as the eye buffer it is drawn into (4096 for a capture).
+    const int e = std::max(a, b);
     if (!m_distortionBuffer)
         m_distortionBuffer = std::make_unique<FBO_cls>(e, e);
     else
@@ -282,7 +269,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     } else {
         stereo.ApplyEyeColorMask(pass);
         glColor4fv(colour);
-        StereoGram_cls::DrawTextureIdQuad(m_distortionBuffer->texture, a, b, StereoGram_cls::FittedQuad(1, a, b));
+        StereoGram_cls::DrawTextureIdQuad(m_distortionBuffer->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
         stereo.ResetColorMask();
     }
     if (m_services.exposure) m_services.exposure->EndExposure();
@@ -314,7 +301,7 @@ void MainGLCanvas_cls::OverlayPass() {
             m_overlayCapture->Bind(true);
             DrawOverlayInto(*this, w, h);
             m_overlayCapture->Unbind();
-            m_overlayCaptured = m_overlayCapture->created;
+            m_overlayCaptured = m_overlayCapture->Created();
         }
     }
     DrawOverlayInto(*this, m_clientW, m_clientH);
@@ -446,9 +433,9 @@ void MainGLCanvas_cls::CaptureImage() {
 void MainGLCanvas_cls::SaveSequenceFrame(int buffer, int eye) {
     StereoGram_cls& stereo = Stereo();
     FBO_cls* f = stereo.EyeBuffer(buffer);
-    if (!f || !f->created || !GpCaptureSequence) return;
+    if (!f || !f->Created() || !GpCaptureSequence) return;
     const int step = m_services.time ? m_services.time->GetStepIndex(-1, -1) : 0;
-    SaveSequenceFrameFromGL(*GpCaptureSequence, GoImageSaver, f->texture, f->width, f->height,
-                            m_overlayCaptured ? m_overlayCapture->texture : 0, step, eye,
+    SaveSequenceFrameFromGL(*GpCaptureSequence, GoImageSaver, f->texture.Name(), f->width, f->height,
+                            m_overlayCaptured ? m_overlayCapture->texture.Name() : 0, step, eye,
                             stereo.IsCombinedSideBySide());
 }

@@ -10,7 +10,7 @@
 namespace {
 
 void Draw(FBO_cls* f, int vw, int vh, const StereoQuad& q) {
-    if (f && f->created) StereoGram_cls::DrawTextureIdQuad(f->texture, vw, vh, q);
+    if (f && f->Created()) StereoGram_cls::DrawTextureIdQuad(f->texture.Name(), vw, vh, q);
 }
 
 /// Source alpha / one minus source alpha in white, no depth test: an eye image laid over.
@@ -47,7 +47,7 @@ void StereoGram_cls::DrawTextureIdQuad(unsigned texture, int vw, int vh, const S
 
 void StereoGram_cls::ClearEyeBuffers() {
     for (FBO_cls* f : eyeBuffers)
-        if (f && f->created) f->BindAndRelease();
+        if (f && f->Created()) f->BindAndRelease();
 }
 
 void StereoGram_cls::PrepareEyeBuffer(int pass) {
@@ -58,7 +58,7 @@ void StereoGram_cls::PrepareEyeBuffer(int pass) {
     else
         f->SetSize(eyeBufferSize, eyeBufferSize);
     // New storage holds nothing defined: it starts black, so that accumulation starts from 0.
-    const bool fresh = !f->created || f->allocWidth != f->width || f->allocHeight != f->height ||
+    const bool fresh = !f->Created() || f->allocWidth != f->width || f->allocHeight != f->height ||
                        f->withAlpha;
     f->Allocate(false);
     if (fresh) f->BindAndRelease();
@@ -151,7 +151,7 @@ void StereoGram_cls::Compose(bool distortion) {
 void StereoGram_cls::CombineForCapture() {
     FBO_cls* a = eyeBuffers[0];
     FBO_cls* b = eyeBuffers[1];
-    if (!a || !b || !a->created || !b->created) return;
+    if (!a || !b || !a->Created() || !b->Created()) return;
     const int S = a->width;
     if (!(StereoOn() && outputType.value == STEREO_SIDE_BY_SIDE)) {
         a->Bind(false);

@@ -72,8 +72,6 @@ ViewScene_cls::ViewScene_cls(TimeCtrl_cls* time, SequenceRenderer_cls* renderer,
 
 ViewScene_cls::~ViewScene_cls() {
     Uninstall();
-    // The views' context may be gone already: its GL objects went with it.
-    if (m_lightBuffer) m_lightBuffer->created = false;
     if (m_renderer)
         for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s) m_renderer->Renderer(s).SetFilter(nullptr);
 }
@@ -103,8 +101,7 @@ double GridStepForDistance(double d) {
 
 float PassLineWidth(float lineWidth, int width, bool offScreen) {
     if (!offScreen) return lineWidth / 3;
-    const float scale = width == 256 ? 0.125f : width == 512 ? 0.25f : width == 1024 ? 0.5f : width == 4096 ? 2.0f : 1.0f;
-    return lineWidth * scale;
+    return lineWidth * float(width) / 2048.0f;
 }
 
 ViewToggles TogglesOf(const MainGLCanvas_cls& view) {
@@ -139,8 +136,6 @@ void ClearBackground(double t) {
 /// The enabled BG filters of the world list at scene time `t`, behind everything.
 void DrawBackgrounds(double t) {
     if (!GpFilterCtrls[2]) return;
-    // Deleted backgrounds give their textures back here, where the context is current.
-    GpFilterCtrls[2]->ReleaseRetiredGL();
     const std::vector<FilterBG_cls*> bgs = GpFilterCtrls[2]->GetEnabledBGs();
     if (bgs.empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT |
@@ -225,7 +220,7 @@ void ViewScene_cls::ShadowLightPasses(const SceneDrawArgs& args) {
     if (!m_lightBuffer) m_lightBuffer = std::make_unique<FBO_cls>(w, h);
     m_lightBuffer->SetSize(w, h);
     m_lightBuffer->Allocate(true);
-    if (!m_lightBuffer->created) return;
+    if (!m_lightBuffer->Created()) return;
     // The sub-view's buffer is resumed after each light's buffer without being cleared.
     target->clearAll = false;
     for (int i = 0; i < lights->LightNumber() && i < LightSRCCtrl_cls::kLights; ++i) {

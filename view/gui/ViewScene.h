@@ -43,8 +43,8 @@ ViewDataTime SplitDataTime(double dataTime);
 /// largest of 0.001, 0.01, 0.1, ... that stays below d.
 double GridStepForDistance(double d);
 /// Line width in a target `width` pixels wide: LineWidth scaled by the target's size
-/// relative to 2048 (256 0.125, 512 0.25, 1024 0.5, 4096 2, others 1) off screen; a third
-/// of LineWidth in the window.
+/// relative to 2048 (256 0.125, 512 0.25, 1024 0.5, 4096 2) off screen, so that lines keep
+/// their look in a buffer of any size; a third of LineWidth in the window.
 float PassLineWidth(float lineWidth, int width, bool offScreen);
 
 /// What one view shows (its toggles D, G and I).

@@ -133,6 +133,8 @@ TEST(ViewScene, GridStepAndLineWidthFollowDistanceAndTarget) {
     EXPECT_FLOAT_EQ(PassLineWidth(5, 256, true), 0.625f);
     EXPECT_FLOAT_EQ(PassLineWidth(5, 2048, true), 5.0f);
     EXPECT_FLOAT_EQ(PassLineWidth(5, 4096, true), 10.0f);
+    // A buffer sized to its view: lines as thick, relative to the picture, as in 2048.
+    EXPECT_FLOAT_EQ(PassLineWidth(5, 1152, true), 2.8125f);
     EXPECT_FLOAT_EQ(PassLineWidth(6, 700, false), 2.0f);
     EXPECT_EQ(DrawProgressText(0, 100), "");
     EXPECT_EQ(DrawProgressText(0, 40), "Drawing 40%");

@@ -12,6 +12,7 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "tests/support/GuiTestSupport.h"
+#include "view/gui/GLNameRegistry.h"
 
 /// A shown frame holding a w x h canvas (RGBA, double buffer, depth 24, stencil 8) with a
 /// context made current on it. `ready` is false when no context could be made.
@@ -25,8 +26,11 @@ struct ShownGLCanvas {
         testsupport::Pump(50);
         context.reset(new wxGLContext(canvas));
         ready = context->IsOK() && canvas->SetCurrent(*context);
+        if (ready) names.ReleasePending();  // binds the registry to this context
     }
     ~ShownGLCanvas() {
+        // The names made in this context go with it, deleted while it is current.
+        names.ReleaseAll(ready && canvas->SetCurrent(*context));
         context.reset();
         frame->Destroy();
         testsupport::Pump(20);
@@ -37,6 +41,7 @@ struct ShownGLCanvas {
     wxFrame* frame = nullptr;
     wxGLCanvas* canvas = nullptr;
     std::unique_ptr<wxGLContext> context;
+    GLNameRegistry_cls names;  ///< the GL names made in `context`
     bool ready = false;
 };
 

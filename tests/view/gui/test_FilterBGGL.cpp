@@ -236,11 +236,11 @@ TEST_F(BGFilterGL, DeletedFilterReleasesItsTexturesAndLists) {
     EXPECT_GE(madeLists.size(), 2u);
 
     world.DeleteFilter(0);
-    // Nothing is deleted without the paint: the list has no context to ask for.
+    // Nothing is deleted without the paint: the list makes no GL call.
     EXPECT_EQ(Added(textures, LiveNames(IsTexture)), madeTextures);
-    world.ReleaseRetiredGL();
+    window->names.ReleasePending();  // what a view's paint does first
     for (GLuint n : madeTextures) EXPECT_FALSE(glIsTexture(n)) << "texture " << n;
     for (GLuint n : madeLists) EXPECT_FALSE(glIsList(n)) << "list " << n;
-    world.ReleaseRetiredGL();  // nothing left to release
+    EXPECT_EQ(window->names.PendingCount(), 0u);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -36,7 +36,7 @@ TEST_F(GLTextureTest, RGBAQuadDrawsItsFourTexelsInTheirCorners) {
     const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     GLTexture_cls tex;
     tex.UploadRGBA(texels, 2, 2);
-    ASSERT_NE(tex.name, 0u);
+    ASSERT_NE(tex.Name(), 0u);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     DrawTextureQuad(tex, kSize, kSize, kSize, kSize, 0, 0, false);
@@ -55,7 +55,7 @@ TEST_F(GLTextureTest, RGBAQuadDrawsItsFourTexelsInTheirCorners) {
         EXPECT_NEAR(px[2], s.b, 8) << s.x << "," << s.y;
     }
     tex.Release();
-    EXPECT_EQ(tex.name, 0u);
+    EXPECT_EQ(tex.Name(), 0u);
 }
 
 TEST_F(GLTextureTest, FittedQuadInModeOneIsASquareCentredInTheWidth) {
@@ -137,10 +137,10 @@ TEST_F(GLTextureTest, FilesLoadMirroredOnRequestAndFailuresKeepTheTexture) {
     bytes = Level0(tex, GL_RGB, 3, w, h);
     EXPECT_EQ(bytes[0], 200);
 
-    const unsigned int name = tex.name;
+    const unsigned int name = tex.Name();
     EXPECT_FALSE(tex.LoadFile("NONE", false));
     EXPECT_FALSE(tex.LoadFile(dir.File("missing.png"), false));
-    EXPECT_EQ(tex.name, name);
+    EXPECT_EQ(tex.Name(), name);
     bytes = Level0(tex, GL_RGB, 3, w, h);
     EXPECT_EQ(bytes[0], 200);  // contents kept
     tex.Release();

@@ -207,6 +207,64 @@ TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
     }
 }
 
+// On screen the off-screen buffers follow the view (the fixture's limit is 512); a sequence
+// frame is drawn at the full size whatever the view's, and the screen's buffers only grow.
+TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullSize) {
+    ASSERT_TRUE(GbFBOSupported);
+    SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
+    const auto sides = [&](int& slot, int& eye0, int& eye1) {
+        slot = GpFBOPool && GpFBOPool->Slot(0) && GpFBOPool->Slot(0)->Created() ? GpFBOPool->Slot(0)->allocWidth : 0;
+        eye0 = stereo.EyeBuffer(0) && stereo.EyeBuffer(0)->Created() ? stereo.EyeBuffer(0)->allocWidth : 0;
+        eye1 = stereo.EyeBuffer(1) && stereo.EyeBuffer(1)->Created() ? stereo.EyeBuffer(1)->allocWidth : 0;
+    };
+    int slot = 0, eye0 = 0, eye1 = 0;
+    ASSERT_TRUE(PaintTimes(1));
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    sides(slot, eye0, eye1);
+    EXPECT_EQ(slot, 256);
+    EXPECT_EQ(eye0, 256);
+    EXPECT_EQ(eye1, 256);
+    const Picture small = Window();
+
+    view->SetMinSize(wxSize(300, 200));
+    frame->SetClientSize(420, 320);
+    frame->Layout();
+    testsupport::Pump(30);
+    ASSERT_EQ(view->GetClientSize(), wxSize(300, 200));
+    ASSERT_TRUE(PaintTimes(1));
+    sides(slot, eye0, eye1);
+    EXPECT_EQ(slot, 320);
+    EXPECT_EQ(eye0, 320);
+
+    // The capture pair is drawn at the full 512 x 512.
+    view->BeginSequenceCapture(&seq);
+    PaintAndWrite();
+    sides(slot, eye0, eye1);
+    EXPECT_EQ(slot, 512);
+    EXPECT_EQ(eye0, 512);
+    EXPECT_EQ(eye1, 512);
+    const Picture img = FromFile(dir.File("Preview0000.png"));
+    ASSERT_EQ(img.w, 160);
+    EXPECT_GT(img.CentroidX(IsRedOnly), img.w / 2.0 + 5);
+    view->EndSequenceCapture();
+
+    // Back on screen, smaller again: the buffers already made are kept, and the picture is
+    // the one the smaller buffers drew.
+    view->SetMinSize(wxSize(240, 180));
+    frame->SetClientSize(360, 300);
+    frame->Layout();
+    testsupport::Pump(30);
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    ASSERT_TRUE(PaintTimes(1));
+    sides(slot, eye0, eye1);
+    EXPECT_EQ(slot, 512);
+    EXPECT_EQ(eye0, 320);
+    const Picture again = Window();
+    ASSERT_EQ(again.w, small.w);
+    EXPECT_NEAR(again.CentroidX(IsRedOnly), small.CentroidX(IsRedOnly), 1.0);
+    EXPECT_NEAR(again.CentroidX(IsCyanOnly), small.CentroidX(IsCyanOnly), 1.0);
+}
+
 TEST_F(CaptureViewFixture, RedCyanShiftsTheNearParticleOppositeWaysInTheTwoChannels) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);

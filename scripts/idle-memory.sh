@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Starts the program without data on the display in $DISPLAY (a private Xvfb when unset),
+# a few times, and prints for each run how long its main frame took to become visible and
+# the resident memory of the idle process after the views' first paint.
+#   scripts/idle-memory.sh [build folder, default build] [runs, default 3]
+# PROGRAM=<path> measures another build of the program, run from this folder.
+# The figures depend on the GL driver (a software driver keeps its off-screen buffers in
+# the process): compare runs on the same machine, and note the load average.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+runs=${2:-3}
+program=${PROGRAM:-"./$build/pelthorn3"}
+[ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
+
+xpid=""
+cleanup() { if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  fd=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
+  xpid=$!
+  for ((t = 0; t < 100; t++)); do [ -s "$fd" ] && break; sleep 0.1; done
+  export DISPLAY=":$(tr -dc '0-9' <"$fd")"
+  rm -f "$fd"
+fi
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+for ((r = 1; r <= runs; r++)); do
+  start=$(date +%s.%N)
+  "$program" >/dev/null 2>&1 &
+  pid=$!
+  visible=""
+  for ((t = 0; t < 300; t++)); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Pelthorn/ {print $1; exit}')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+      visible=$(date +%s.%N)
+      break
+    fi
+    sleep 0.01
+  done
+  # The first idle paint follows the frame's showing; after it the process only waits.
+  sleep 4
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ -n "$visible" ]; then
+    shown=$(echo "$visible - $start" | bc)
+  else
+    shown="not seen"
+  fi
+  printf 'run %d: frame visible after %s s, idle resident memory %d MB\n' "$r" "$shown" "$((rss / 1024))"
+done
