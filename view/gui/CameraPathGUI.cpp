@@ -23,7 +23,7 @@
 namespace {
 
 /// The dialog's notifier callbacks reach their dialog through this.
-CameraPathGUI_cls* g_dialog = nullptr;
+CameraPathGUI_cls* g_cameraDialog = nullptr;
 
 /// Whether each view's page shows its fisheye group now.
 bool g_fisheyeShown[CameraPathGUI_cls::kViews] = {true, true, true, true, true};
@@ -97,7 +97,7 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
     : wxDialogEXKey(frame, wxID_ANY, Tr("View and Camera Config"), pos, size,
                     o->icon.IsOk() ? &o->icon : nullptr, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       owner(o) {
-    g_dialog = this;
+    g_cameraDialog = this;
     std::fill(std::begin(g_fisheyeShown), std::end(g_fisheyeShown), true);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notebook = new wxNotebook(this, ID_CAMERA_NOTEBOOK);
@@ -124,16 +124,16 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
 
     // Every panel: committed values of the path and anchor become keys; the views redraw.
     for (MultiInputPanel_cls* p : pages)
-        p->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+        p->GetNotifier()->Register([](void*, void*) { if (g_cameraDialog) g_cameraDialog->OnCommitted(); }, MIE_COMMITTED);
     for (MultiInputPanel_cls* p : {advanced, camera}) {
-        p->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+        p->GetNotifier()->Register([](void*, void*) { if (g_cameraDialog) g_cameraDialog->OnCommitted(); }, MIE_COMMITTED);
         // The side panels open and close from their header button.
         p->GetNotifier()->Register(
             [p](void*, void* payload) {
                 auto* e = static_cast<wxCommandEvent*>(payload);
-                if (!g_dialog || (e && e->GetId() != ID_CAMERA_PANEL_HEADER)) return;
+                if (!g_cameraDialog || (e && e->GetId() != ID_CAMERA_PANEL_HEADER)) return;
                 p->ToggleCollapse(1);
-                g_dialog->Relayout();
+                g_cameraDialog->Relayout();
             },
             MIE_BUTTON);
     }
@@ -141,16 +141,16 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
         p->GetNotifier()->Register(
             [](void*, void* payload) {
                 auto* e = static_cast<wxCommandEvent*>(payload);
-                if (!g_dialog) return;
-                if (e && e->GetId() == ID_CAMERA_VIEW_DEFAULT) g_dialog->OnDefault();
+                if (!g_cameraDialog) return;
+                if (e && e->GetId() == ID_CAMERA_VIEW_DEFAULT) g_cameraDialog->OnDefault();
             },
             MIE_BUTTON);
         p->GetNotifier()->Register(
             [](void*, void*) {
-                if (!g_dialog) return;
-                g_dialog->UpdateFisheyeRows();
-                if (g_dialog->owner && g_dialog->owner->frame)
-                    WidgetCommon_cls::PostMenuCommand(g_dialog->owner->frame, ID_APPLY_VIEW_SETTINGS);
+                if (!g_cameraDialog) return;
+                g_cameraDialog->UpdateFisheyeRows();
+                if (g_cameraDialog->owner && g_cameraDialog->owner->frame)
+                    WidgetCommon_cls::PostMenuCommand(g_cameraDialog->owner->frame, ID_APPLY_VIEW_SETTINGS);
             },
             MIE_SELECT);
     }
@@ -168,7 +168,7 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
 }
 
 CameraPathGUI_cls::~CameraPathGUI_cls() {
-    if (g_dialog == this) g_dialog = nullptr;
+    if (g_cameraDialog == this) g_cameraDialog = nullptr;
     std::fill(std::begin(g_colorButtons), std::end(g_colorButtons), nullptr);
     if (owner && owner->gui == this) {
         owner->gui = nullptr;

@@ -19,7 +19,7 @@
 namespace {
 
 /// The dialog's notifier callbacks reach their dialog through this.
-StereoGramGUI_cls* g_dialog = nullptr;
+StereoGramGUI_cls* g_stereoDialog = nullptr;
 
 wxString FocusText(double d) {
     if (!std::isfinite(d)) return wxGetTranslation("infinite");
@@ -73,7 +73,7 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
     : wxDialogEXKey(frame, wxID_ANY, wxGetTranslation("Stereogram Configure"), pos, size,
                     o->icon.IsOk() ? &o->icon : nullptr, wxDEFAULT_DIALOG_STYLE, "dialogBox"),
       owner(o) {
-    g_dialog = this;
+    g_stereoDialog = this;
     StereoGram_cls* s = owner->stereo;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     panel = CreateMultiInputPanel(&panel, this);
@@ -98,10 +98,10 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
                                   wxGetTranslation("Parallax Distance"));
     focusItem = panel->AddItem(MI_STRING_TEXT, &focusText, wxGetTranslation("Distance to Focus"), false);
     panel->CreateAndAddToSizer(sizer);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnSelectChanged(); },
+    panel->GetNotifier()->Register([](void*, void*) { if (g_stereoDialog) g_stereoDialog->OnSelectChanged(); },
                                    MIE_SELECT_CHANGED);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnSelect(); }, MIE_SELECT);
-    panel->GetNotifier()->Register([](void*, void*) { if (g_dialog) g_dialog->OnCommitted(); }, MIE_COMMITTED);
+    panel->GetNotifier()->Register([](void*, void*) { if (g_stereoDialog) g_stereoDialog->OnSelect(); }, MIE_SELECT);
+    panel->GetNotifier()->Register([](void*, void*) { if (g_stereoDialog) g_stereoDialog->OnCommitted(); }, MIE_COMMITTED);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButtonEX(this, ID_STEREO_SET_DEFAULT, wxGetTranslation("Set to Defalt")), 0, wxALL, 2);
@@ -122,7 +122,7 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
 }
 
 StereoGramGUI_cls::~StereoGramGUI_cls() {
-    if (g_dialog == this) g_dialog = nullptr;
+    if (g_stereoDialog == this) g_stereoDialog = nullptr;
     if (owner && owner->gui == this) {
         owner->gui = nullptr;
         owner->dialog = nullptr;
