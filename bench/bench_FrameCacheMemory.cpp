@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int64_t kParticles = 1000000;
+constexpr int64_t kCacheParticles = 1000000;
 constexpr int kFrames = 20;
 
 double ResidentMB() {
@@ -42,7 +42,7 @@ std::string Folder() {
         const std::string dir = "/tmp/pt3_bench_frames_" + std::to_string(getpid());
         std::filesystem::create_directories(dir);
         DemoSequenceOptions o;
-        o.particles = kParticles;
+        o.particles = kCacheParticles;
         o.frames = 1;
         o.grammar.dataType = SNAPSHOT_BINARY;
         DemoSequence_cls seq(o);

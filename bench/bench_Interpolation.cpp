@@ -13,13 +13,13 @@
 
 namespace {
 
-constexpr int64_t kParticles = 1000000;
+constexpr int64_t kInterpParticles = 1000000;
 
 struct BenchPair {
     std::vector<float> posA, velA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
     std::vector<int32_t> idA, idB;
     BenchPair() {
-        const size_t n = kParticles;
+        const size_t n = kInterpParticles;
         posA.resize(3 * n);
         posB.resize(3 * n);
         velA.resize(3 * n);
@@ -54,7 +54,7 @@ struct BenchPair {
                  valA.data(), valRateA.data(), nullptr, idA.data()};
         job.b = {posB.data(), velB.data(), nullptr, nullptr, radB.data(), nullptr,
                  valB.data(), nullptr, nullptr, idB.data()};
-        job.countA = job.countB = kParticles;
+        job.countA = job.countB = kInterpParticles;
         job.dt = 0.5f;
         return job;
     }
@@ -66,13 +66,13 @@ BenchPair& Pair() {
 }
 
 void SetBytes(benchmark::State& state) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kParticles * 20);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kInterpParticles * 20);
 }
 
 }  // namespace
 
 static void BM_InterpBaselineMemcpy1M(benchmark::State& state) {
-    std::vector<char> a(kParticles * 20, 'x'), b(kParticles * 20);
+    std::vector<char> a(kInterpParticles * 20, 'x'), b(kInterpParticles * 20);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size());
         benchmark::DoNotOptimize(b.data());
@@ -115,7 +115,7 @@ struct LostPair {
     std::vector<float> posA, velA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
     std::vector<int32_t> idA, idB;
     LostPair() {
-        const size_t n = kParticles;
+        const size_t n = kInterpParticles;
         std::mt19937 rng(7);
         for (size_t i = 0; i < n; ++i) {
             idA.push_back(static_cast<int32_t>(i));

@@ -26,7 +26,7 @@ struct Particles {
     }
     std::vector<float> pos, radii, colours;
 };
-const Particles& Data() {
+const Particles& RendererData() {
     static Particles p;
     return p;
 }
@@ -45,7 +45,7 @@ BENCHMARK(BM_BillboardBaselineMemcpy)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_BillboardVertexPipeline(benchmark::State& state) {
     static wxInitializer init;
-    const Particles& p = Data();
+    const Particles& p = RendererData();
     std::vector<ParticleRecord_cls> order(kCount);
     for (int i = 0; i < kCount; ++i) order[size_t(i)].index = i;
     BillboardChunkJob job;
@@ -69,24 +69,24 @@ void BM_BillboardVertexPipeline(benchmark::State& state) {
 }
 BENCHMARK(BM_BillboardVertexPipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-struct PlainRecord {
+struct RendererPlainRecord {
     float key;
     uint32_t index;
 };
 
 // The baseline of the draw order: one std::sort of the same back-to-front keys.
 void BM_DrawOrderBaselineStdSort(benchmark::State& state) {
-    const Particles& p = Data();
+    const Particles& p = RendererData();
     const float eye[3] = {0, 0, 300};
-    std::vector<PlainRecord> keys(kCount), work(kCount);
+    std::vector<RendererPlainRecord> keys(kCount), work(kCount);
     for (int i = 0; i < kCount; ++i) {
         const float* q = &p.pos[3 * size_t(i)];
         const float dx = q[0] - eye[0], dy = q[1] - eye[1], dz = q[2] - eye[2];
         keys[size_t(i)] = {-(dx * dx + dy * dy + dz * dz), uint32_t(i)};
     }
     for (auto _ : state) {
-        std::memcpy(work.data(), keys.data(), sizeof(PlainRecord) * keys.size());
-        std::sort(work.begin(), work.end(), [](const PlainRecord& a, const PlainRecord& b) { return a.key < b.key; });
+        std::memcpy(work.data(), keys.data(), sizeof(RendererPlainRecord) * keys.size());
+        std::sort(work.begin(), work.end(), [](const RendererPlainRecord& a, const RendererPlainRecord& b) { return a.key < b.key; });
         benchmark::DoNotOptimize(work.data());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
@@ -104,7 +104,7 @@ public:
 
 void BM_DrawOrderBuild(benchmark::State& state) {
     static wxInitializer init;
-    const Particles& p = Data();
+    const Particles& p = RendererData();
     ParticleRenderer_cls renderer;
     WeightAll filter;
     renderer.SetFilter(&filter);

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kParticles = 1000000;
+constexpr int kPovParticles = 1000000;
 
-struct Record {
+struct PovRecord {
     int index;
     float key;
     float weight;
@@ -33,48 +33,48 @@ struct Record {
 struct TextFixture {
     std::vector<float> positions, radii;
     std::vector<uint8_t> types;
-    std::vector<Record> order;
+    std::vector<PovRecord> order;
     PovParticleType_cls tables[4];
     PovParticleFrame_cls frame;
     size_t textBytes = 0;
     TextFixture() {
         static wxInitializer init;  // the workers are wxThreads
-        positions.resize(3 * size_t(kParticles));
-        radii.resize(kParticles);
-        types.resize(kParticles);
-        order.resize(kParticles);
-        for (int i = 0; i < kParticles; ++i) {
+        positions.resize(3 * size_t(kPovParticles));
+        radii.resize(kPovParticles);
+        types.resize(kPovParticles);
+        order.resize(kPovParticles);
+        for (int i = 0; i < kPovParticles; ++i) {
             for (int c = 0; c < 3; ++c) {
                 const int64_t mixed = (int64_t{i} * 7919 + int64_t{c} * 104729) % 200000;
                 positions[3 * size_t(i) + c] = static_cast<float>(mixed) * 0.01f - 1000.0f;
             }
             radii[i] = 0.5f + static_cast<float>(i % 100) * 0.01f;
             types[i] = static_cast<uint8_t>(i % 4);
-            order[i] = {(i * 7) % kParticles, 0.0f, 1.0f};  // 7 and 10^6 are coprime: a permutation
+            order[i] = {(i * 7) % kPovParticles, 0.0f, 1.0f};  // 7 and 10^6 are coprime: a permutation
         }
         for (int t = 0; t < 4; ++t) tables[t].drawType = 2;
         frame.positions = positions.data();
         frame.radii = radii.data();
         frame.types = types.data();
-        frame.particleCount = kParticles;
+        frame.particleCount = kPovParticles;
         frame.orderIndex = &order[0].index;
         frame.orderWeight = &order[0].weight;
-        frame.orderStride = sizeof(Record);
-        frame.orderCount = kParticles;
+        frame.orderStride = sizeof(PovRecord);
+        frame.orderCount = kPovParticles;
         std::string text;
         PovWriteParticles(text, tables, frame, true, 1);
         textBytes = text.size();
     }
 };
 
-TextFixture& Fixture() {
+TextFixture& PovFixture() {
     static TextFixture f;
     return f;
 }
 
 // Argument: workers (4 as the scene writer uses, or 1).
 void BM_PovParticleText1M(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     for (auto _ : state) {
         std::string text;
         PovWriteParticles(text, f.tables, f.frame, true, static_cast<int>(state.range(0)));
@@ -86,7 +86,7 @@ BENCHMARK(BM_PovParticleText1M)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 // The same into the program's wide text, as the scene writer receives it (four workers).
 void BM_PovParticleText1M_WideText(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     for (auto _ : state) {
         wxString text;
         PovWriteParticles(text, f.tables, f.frame, true, 4);
@@ -98,11 +98,11 @@ BENCHMARK(BM_PovParticleText1M_WideText)->Unit(benchmark::kMillisecond)->UseReal
 
 // Baseline: the same lines with snprintf into one preallocated buffer, one thread.
 void BM_PovParticleText_SnprintfBaseline(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     std::vector<char> buf(f.textBytes + 256);
     for (auto _ : state) {
         char* p = buf.data();
-        for (const Record& r : f.order) {
+        for (const PovRecord& r : f.order) {
             const float* xyz = &f.positions[3 * size_t(r.index)];
             p += std::snprintf(p, 256, "SP%d(<%.3f,%.3f,%.3f>,%.3f)\n", int(f.types[r.index]), double(xyz[0]),
                                double(xyz[1]), double(xyz[2]), double(f.tables[0].radius * f.radii[r.index]));
@@ -115,11 +115,11 @@ BENCHMARK(BM_PovParticleText_SnprintfBaseline)->Unit(benchmark::kMillisecond)->U
 
 // Baseline: the same numbers with std::to_chars into one preallocated buffer, one thread.
 void BM_PovParticleText_ToCharsBaseline(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     std::vector<char> buf(f.textBytes + 256);
     for (auto _ : state) {
         char* p = buf.data();
-        for (const Record& r : f.order) {
+        for (const PovRecord& r : f.order) {
             const float* xyz = &f.positions[3 * size_t(r.index)];
             const double v[4] = {xyz[0], xyz[1], xyz[2], f.tables[0].radius * f.radii[r.index]};
             for (double d : v) {
@@ -158,7 +158,7 @@ void WriteToFreshFiles(benchmark::State& state, Write write) {
 
 // The text written straight to a fresh file on four workers, closed each time.
 void BM_PovParticleText1M_ToFile(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     WriteToFreshFiles(state, [&f](FILE* file) {
         benchmark::DoNotOptimize(PovWriteParticles(file, f.tables, f.frame, true, 4).written);
     });
@@ -169,7 +169,7 @@ BENCHMARK(BM_PovParticleText1M_ToFile)->Unit(benchmark::kMillisecond)->UseRealTi
 // Baseline: an fwrite of text of the same size to a fresh file, closed each time (what
 // writing the finished scene costs at best).
 void BM_PovParticleText_FwriteBaseline(benchmark::State& state) {
-    TextFixture& f = Fixture();
+    TextFixture& f = PovFixture();
     std::string text;
     PovWriteParticles(text, f.tables, f.frame, true, 1);
     WriteToFreshFiles(state, [&text](FILE* file) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int64_t kParticles = 1000000;
+constexpr int64_t kSnapParticles = 1000000;
 constexpr int64_t kBytesRead = 41;
 
 struct Frame {
@@ -34,8 +34,8 @@ struct Frame {
         (void)wx;
         GbParamUndoEnabled = 0;
         pd.interpolationType = INTERP_LINEAR;
-        pd.Allocate(kParticles);
-        for (int64_t i = 0; i < kParticles; ++i) {
+        pd.Allocate(kSnapParticles);
+        for (int64_t i = 0; i < kSnapParticles; ++i) {
             for (int c = 0; c < 3; ++c) {
                 pd.position[3 * i + c] = static_cast<float>((i * 7 + c) % 1000) * 0.01f;
                 pd.velocity[3 * i + c] = 0.5f - static_cast<float>(c);
@@ -65,12 +65,12 @@ Frame& TheFrame() {
 }  // namespace
 
 static void BM_SnapBaselineMemcpy1M(benchmark::State& state) {
-    std::vector<char> a(kParticles * kBytesRead, 'x'), b(kParticles * kBytesRead);
+    std::vector<char> a(kSnapParticles * kBytesRead, 'x'), b(kSnapParticles * kBytesRead);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), a.size());
         benchmark::DoNotOptimize(b.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kParticles * kBytesRead);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSnapParticles * kBytesRead);
 }
 BENCHMARK(BM_SnapBaselineMemcpy1M)->Unit(benchmark::kMillisecond);
 
@@ -82,7 +82,7 @@ static void BM_SnapEvaluateCurve1M(benchmark::State& state) {
         Snap_cls snap(&f.pd, f.raw, 0.25, 1, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(snap.colours);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kParticles * kBytesRead);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSnapParticles * kBytesRead);
 }
 BENCHMARK(BM_SnapEvaluateCurve1M)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,7 +93,7 @@ static void BM_SnapEvaluateConstantColour1M(benchmark::State& state) {
         Snap_cls snap(&f.pd, f.raw, 0.25, 1, static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(snap.colours);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kParticles * kBytesRead);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSnapParticles * kBytesRead);
 }
 BENCHMARK(BM_SnapEvaluateConstantColour1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -104,12 +104,12 @@ static void BM_SnapColourLookup1M(benchmark::State& state) {
     ColorCurve_cls& col = *f.sets[0]->col;
     col.UpdateScaling();
     col.BuildColorTable();  // as the evaluation does before its workers start
-    std::vector<float> out(4 * kParticles, 0.0f);
+    std::vector<float> out(4 * kSnapParticles, 0.0f);
     for (auto _ : state) {
-        for (int64_t i = 0; i < kParticles; ++i) SnapParticleColour(col, f.pd.value1[i], 1.0f, &out[4 * i]);
+        for (int64_t i = 0; i < kSnapParticles; ++i) SnapParticleColour(col, f.pd.value1[i], 1.0f, &out[4 * i]);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kParticles * kBytesRead);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSnapParticles * kBytesRead);
 }
 BENCHMARK(BM_SnapColourLookup1M)->Unit(benchmark::kMillisecond);
 
@@ -121,13 +121,13 @@ BENCHMARK(BM_SnapColourLookup1M)->Unit(benchmark::kMillisecond);
 static void BM_SnapRatios1M(benchmark::State& state) {
     Frame& f = TheFrame();
     f.Curves(true);
-    std::vector<char> a(kParticles * 78, 'x'), b(kParticles * 78, 'y');
+    std::vector<char> a(kSnapParticles * 78, 'x'), b(kSnapParticles * 78, 'y');
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); };
     double copy41 = 1e9, copy78 = 1e9, eval = 1e9, eval1 = 1e9;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        std::memcpy(b.data(), a.data(), kParticles * kBytesRead);
+        std::memcpy(b.data(), a.data(), kSnapParticles * kBytesRead);
         benchmark::DoNotOptimize(b.data());
         copy41 = std::min(copy41, seconds(t0));
         t0 = Clock::now();

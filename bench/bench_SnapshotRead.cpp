@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int64_t kParticles = 1000000;
+constexpr int64_t kReadParticles = 1000000;
 
 void InitWx() {
     static const bool ok = wxInitialize();
@@ -34,11 +34,11 @@ void InitWx() {
 // Default grammar, "%f"-style values as simulation codes write them.
 const std::string& AsciiText() {
     static const std::string text = [] {
-        std::string t = "0.500000\n" + std::to_string(kParticles) + "\n";
-        t.reserve(static_cast<size_t>(kParticles) * 90);
+        std::string t = "0.500000\n" + std::to_string(kReadParticles) + "\n";
+        t.reserve(static_cast<size_t>(kReadParticles) * 90);
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> u(-100.0, 100.0);
-        for (int64_t i = 0; i < kParticles; ++i) {
+        for (int64_t i = 0; i < kReadParticles; ++i) {
             for (int k = 0; k < 7; ++k) t += platform::FormatF(u(rng)) + ' ';
             t += std::to_string(i) + ' ' + std::to_string(i % 4) + ' ' + platform::FormatF(u(rng)) + '\n';
         }
@@ -60,12 +60,12 @@ const std::string& FilePath(bool ascii) {
             std::fwrite(AsciiText().data(), 1, AsciiText().size(), f);
         } else {
             const float t = 0.5f;
-            const int32_t n = static_cast<int32_t>(kParticles);
+            const int32_t n = static_cast<int32_t>(kReadParticles);
             std::fwrite(&t, 4, 1, f);
             std::fwrite(&n, 4, 1, f);
             std::vector<unsigned char> rec(40);
             std::mt19937 rng(9);
-            for (int64_t i = 0; i < kParticles; ++i) {
+            for (int64_t i = 0; i < kReadParticles; ++i) {
                 for (auto& b : rec) b = static_cast<unsigned char>(rng());
                 const int32_t type = static_cast<int32_t>(i % 4);
                 std::memcpy(&rec[32], &type, 4);
@@ -79,7 +79,7 @@ const std::string& FilePath(bool ascii) {
 
 struct Arrays {
     ParticleData_cls pd;
-    Arrays() { pd.Allocate(kParticles); }
+    Arrays() { pd.Allocate(kReadParticles); }
 };
 
 void BM_SnapshotRead_AsciiParse(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_SnapshotRead_AsciiParse(benchmark::State& state) {
     for (auto _ : state) {
         const SnapshotReadResult r = ParseBodyAscii(text.data(), text.size(), h, g, *a.pd.arrays);
         if (!r.ok) state.SkipWithError(r.message.c_str());
-        benchmark::DoNotOptimize(a.pd.position[3 * (kParticles - 1)]);
+        benchmark::DoNotOptimize(a.pd.position[3 * (kReadParticles - 1)]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
@@ -128,7 +128,7 @@ void BM_SnapshotRead_AsciiFile(benchmark::State& state) {
     SnapshotLoadSettings s;
     s.grammar.dataType = SNAPSHOT_ASCII;
     for (auto _ : state) {
-        const SnapshotReadResult r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kParticles,
+        const SnapshotReadResult r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kReadParticles,
                                                                     *a.pd.arrays, static_cast<int>(state.range(0)));
         if (!r.ok) state.SkipWithError(r.message.c_str());
     }
@@ -143,11 +143,11 @@ void BM_SnapshotRead_BinaryFile(benchmark::State& state) {
     SnapshotLoadSettings s;
     for (auto _ : state) {
         const SnapshotReadResult r =
-            ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kParticles, *a.pd.arrays, 1);
+            ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kReadParticles, *a.pd.arrays, 1);
         if (!r.ok) state.SkipWithError(r.message.c_str());
-        benchmark::DoNotOptimize(a.pd.value1[kParticles - 1]);
+        benchmark::DoNotOptimize(a.pd.value1[kReadParticles - 1]);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kParticles));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kReadParticles));
 }
 BENCHMARK(BM_SnapshotRead_BinaryFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -160,18 +160,18 @@ void BM_SnapshotRead_BinaryFileGeneric(benchmark::State& state) {
     s.grammar.bodyCodes = {0, 1, 5, 2, 7, 8};
     for (auto _ : state) {
         const SnapshotReadResult r =
-            ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kParticles, *a.pd.arrays, 1);
+            ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kReadParticles, *a.pd.arrays, 1);
         if (!r.ok) state.SkipWithError(r.message.c_str());
-        benchmark::DoNotOptimize(a.pd.value1[kParticles - 1]);
+        benchmark::DoNotOptimize(a.pd.value1[kReadParticles - 1]);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kParticles));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kReadParticles));
 }
 BENCHMARK(BM_SnapshotRead_BinaryFileGeneric)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: fread of the same bytes into one buffer, in 1 MiB pieces.
 void BM_SnapshotRead_BinaryFreadBaseline(benchmark::State& state) {
     const std::string& path = FilePath(false);
-    std::vector<unsigned char> buf(static_cast<size_t>(8 + 40 * kParticles));
+    std::vector<unsigned char> buf(static_cast<size_t>(8 + 40 * kReadParticles));
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.c_str(), "rb");
         if (!f) {
@@ -196,7 +196,7 @@ BENCHMARK(BM_SnapshotRead_BinaryFreadBaseline)->Unit(benchmark::kMillisecond)->U
 double ReadBinary(const ParticleArrays_cls& arrays, SnapshotReadResult& r) {
     SnapshotLoadSettings s;
     const auto t0 = std::chrono::steady_clock::now();
-    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(FilePath(false).c_str()), s, kParticles, arrays, 1);
+    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(FilePath(false).c_str()), s, kReadParticles, arrays, 1);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -219,7 +219,7 @@ void BM_SnapshotRead_BinaryRatio(benchmark::State& state) {
     InitWx();
     FilePath(false);
     Arrays a;
-    std::vector<unsigned char> buf(static_cast<size_t>(8 + 40 * kParticles));
+    std::vector<unsigned char> buf(static_cast<size_t>(8 + 40 * kReadParticles));
     double bestRead = 1e9, bestFread = 1e9;
     for (auto _ : state) {
         SnapshotReadResult r;
@@ -249,12 +249,12 @@ const SnapshotGrammar& Grammar8() {
 
 const std::string& Text8() {
     static const std::string text = [] {
-        std::string t = "0.5\n" + std::to_string(kParticles) + "\n";
-        t.reserve(static_cast<size_t>(kParticles) * 62);
+        std::string t = "0.5\n" + std::to_string(kReadParticles) + "\n";
+        t.reserve(static_cast<size_t>(kReadParticles) * 62);
         std::mt19937 rng(11);
         std::uniform_real_distribution<double> u(-100.0, 100.0);
         char buf[32];
-        for (int64_t i = 0; i < kParticles; ++i) {
+        for (int64_t i = 0; i < kReadParticles; ++i) {
             t += std::to_string(1000000 + i);
             t += ' ';
             t += static_cast<char>('0' + i % 4);
@@ -286,7 +286,7 @@ double ReadFile8(const ParticleArrays_cls& arrays, int workers, SnapshotReadResu
     SnapshotLoadSettings s;
     s.grammar = Grammar8();
     const auto t0 = std::chrono::steady_clock::now();
-    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(Path8().c_str()), s, kParticles, arrays, workers);
+    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(Path8().c_str()), s, kReadParticles, arrays, workers);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -297,7 +297,7 @@ double FromChars8(const ParticleArrays_cls& a) {
     const auto t0 = std::chrono::steady_clock::now();
     const char* p = text.data() + text.find('\n', text.find('\n') + 1) + 1;
     const char* const end = text.data() + text.size();
-    for (int64_t i = 0; i < kParticles && p < end; ++i) {
+    for (int64_t i = 0; i < kReadParticles && p < end; ++i) {
         int32_t id = 0, type = 0;
         p = std::from_chars(p, end, id).ptr + 1;
         p = std::from_chars(p, end, type).ptr + 1;
@@ -313,7 +313,7 @@ void BM_SnapshotRead_Ascii8FromCharsBaseline(benchmark::State& state) {
     Arrays a;
     for (auto _ : state) {
         state.SetIterationTime(FromChars8(*a.pd.arrays));
-        benchmark::DoNotOptimize(a.pd.position[3 * (kParticles - 1)]);
+        benchmark::DoNotOptimize(a.pd.position[3 * (kReadParticles - 1)]);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Text8().size()));
 }
@@ -375,12 +375,12 @@ namespace {
 const std::string& DumpPath() {
     static const std::string path = [] {
         const std::string p = "/tmp/pt3_bench_snapshot_" + std::to_string(platform::ProcessId()) + "_dump.txt";
-        std::string t = "0.500000\n" + std::to_string(kParticles) + "\n";
-        t.reserve(static_cast<size_t>(kParticles) * 84);
+        std::string t = "0.500000\n" + std::to_string(kReadParticles) + "\n";
+        t.reserve(static_cast<size_t>(kReadParticles) * 84);
         std::mt19937 rng(13);
         std::uniform_real_distribution<double> at(-350.0, 350.0);
         std::uniform_real_distribution<double> speed(-8.0, 8.0);
-        for (int64_t i = 0; i < kParticles; ++i) {
+        for (int64_t i = 0; i < kReadParticles; ++i) {
             t += std::to_string(i + 1) + ' ' + std::to_string(1 + i % 3);
             for (int k = 0; k < 3; ++k) t += ' ' + platform::FormatF(at(rng));
             for (int k = 0; k < 3; ++k) t += ' ' + platform::FormatF(speed(rng));
@@ -403,7 +403,7 @@ double ReadDump(const ParticleArrays_cls& arrays, int workers, SnapshotReadResul
     SnapshotLoadSettings s;
     s.grammar = Grammar8();
     const auto t0 = std::chrono::steady_clock::now();
-    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(DumpPath().c_str()), s, kParticles, arrays, workers);
+    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(DumpPath().c_str()), s, kReadParticles, arrays, workers);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 

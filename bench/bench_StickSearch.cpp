@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr int kParticles = 1000000;
+constexpr int kStickParticles = 1000000;
 
 struct Cloud {
     std::vector<float> pos;
     std::vector<uint8_t> types;
     std::vector<int> order;
-    Cloud() : pos(3 * size_t(kParticles)), types(size_t(kParticles)), order(size_t(kParticles)) {
+    Cloud() : pos(3 * size_t(kStickParticles)), types(size_t(kStickParticles)), order(size_t(kStickParticles)) {
         std::mt19937 rng(5);
         std::uniform_real_distribution<float> u(0.0f, 100.0f);  // one particle per unit volume
         for (float& v : pos) v = u(rng);
-        for (int i = 0; i < kParticles; ++i) {
+        for (int i = 0; i < kStickParticles; ++i) {
             types[size_t(i)] = uint8_t(i % 2);
             order[size_t(i)] = i;
         }
@@ -32,14 +32,14 @@ struct Cloud {
         StickFrame_cls f;
         f.positions = pos.data();
         f.types = types.data();
-        f.count = kParticles;
+        f.count = kStickParticles;
         f.time = time;
         f.SetOrder(order.data(), order.size());
         return f;
     }
 };
 
-const Cloud& Data() {
+const Cloud& StickData() {
     static Cloud c;
     return c;
 }
@@ -52,7 +52,7 @@ StickRule_cls Step() {
 }
 
 void BM_StickSearch1M(benchmark::State& state) {
-    const Cloud& c = Data();
+    const Cloud& c = StickData();
     const int threads = int(state.range(0));
     double time = 0;
     size_t sticks = 0;
@@ -64,16 +64,16 @@ void BM_StickSearch1M(benchmark::State& state) {
         benchmark::DoNotOptimize(sticks);
     }
     state.counters["sticks"] = double(sticks);
-    state.SetItemsProcessed(state.iterations() * int64_t(kParticles));
+    state.SetItemsProcessed(state.iterations() * int64_t(kStickParticles));
 }
 BENCHMARK(BM_StickSearch1M)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StickPovText1M(benchmark::State& state) {
-    const Cloud& c = Data();
+    const Cloud& c = StickData();
     StickEngine_cls e;
     const StickFrame_cls f = c.Frame(0);
     e.Compute(&f, Step(), 4);
-    e.CheckIndices(kParticles);
+    e.CheckIndices(kStickParticles);
     e.AllFactorsOne();
     size_t bytes = 0;
     for (auto _ : state) {
@@ -92,10 +92,10 @@ void BM_StickBaselineSort1M(benchmark::State& state) {
         float key;
         uint32_t index;
     };
-    std::vector<Rec> base(static_cast<size_t>(kParticles));
+    std::vector<Rec> base(static_cast<size_t>(kStickParticles));
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    for (int i = 0; i < kParticles; ++i) base[size_t(i)] = {u(rng), uint32_t(i)};
+    for (int i = 0; i < kStickParticles; ++i) base[size_t(i)] = {u(rng), uint32_t(i)};
     std::vector<Rec> v;
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,7 +104,7 @@ void BM_StickBaselineSort1M(benchmark::State& state) {
         std::sort(v.begin(), v.end(), [](const Rec& a, const Rec& b) { return a.key < b.key; });
         benchmark::DoNotOptimize(v.data());
     }
-    state.SetItemsProcessed(state.iterations() * int64_t(kParticles));
+    state.SetItemsProcessed(state.iterations() * int64_t(kStickParticles));
 }
 BENCHMARK(BM_StickBaselineSort1M)->Unit(benchmark::kMillisecond)->UseRealTime();
 

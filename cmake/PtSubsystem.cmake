@@ -18,15 +18,39 @@ function(pt_logic_library name)
   endif()
 endfunction()
 
+# pt_unity_exclude_x11(sources...): a source that includes the X11 headers is compiled on its
+# own, as Xlib's macros (None, Status, DisplayWidth, ...) would break its batch neighbours.
+function(pt_unity_exclude_x11)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} x11 REGEX "^#include <(X11/|GL/glx)")
+    if(x11)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# pt_window_headers(target): the window and GL headers, precompiled once for the whole
+# build (by the first target that asks) and reused by every window library and test program.
+function(pt_window_headers target)
+  get_property(first GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER)
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    target_precompile_headers(${target} PRIVATE <wx/wx.h> <GL/gl.h> <GL/glu.h>)
+    set_property(GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER ${target})
+  endif()
+endfunction()
+
 # pt_gui_library(name DEPS libs...): links exactly the given libraries, wx core and GL.
 function(pt_gui_library name)
   cmake_parse_arguments(PT "" "" "DEPS" ${ARGN})
   file(GLOB src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/gui/*.cpp)
   if(src)
     add_library(pt_${name}_gui STATIC ${src})
+    pt_unity_exclude_x11(${src})
     target_link_libraries(pt_${name}_gui PUBLIC ${PT_DEPS}
       ${PT_WX_GUI_LIBS} OpenGL::GL OpenGL::GLU GLUT::GLUT)
-    target_precompile_headers(pt_${name}_gui PRIVATE <wx/wx.h> <GL/gl.h> <GL/glu.h>)
+    pt_window_headers(pt_${name}_gui)
   else()
     add_library(pt_${name}_gui INTERFACE)
     target_link_libraries(pt_${name}_gui INTERFACE ${PT_DEPS}

@@ -1,5 +1,6 @@
 // Placement record maths: frame turns, normalisation, angles and the camera gestures.
 #include "common/GLCamera.h"
+#include "common/ProgramPi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,7 @@ namespace {
 // Degrees convert to radians and back with pi taken as 3.14159 throughout (the stored
 // rotations and camera paths were made that way); only the half-turn offsets of
 // UpdateAngles are true half turns, see there.
-constexpr double kPi = 3.14159;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double kDegToRad = kProgramPi / 180.0;
 
 void Set3(double d[3], double x, double y, double z) {
     d[0] = x;
@@ -163,14 +163,14 @@ void GLCameraFrame_cls::UpdateAngles(bool unwrap) {
     // Degrees and radians convert with 3.14159 everywhere (the frame turns use it too), but
     // the half-turn offsets below are true half turns: with 3.14159 there a frame turned by
     // 60 degrees would read back as 59.99985.
-    const double y = (std::atan2(-direction[1], -direction[0]) + M_PI) * 180.0 / kPi;
+    const double y = (std::atan2(-direction[1], -direction[0]) + M_PI) * 180.0 / kProgramPi;
     // Rounding can push the sine ratios a hair past 1 (straight up or down); asin would
     // then give NaN angles that end up as keys.
     const double p = std::asin(Clamp1(-direction[2]));
     const double cp = std::cos(p);
     const double e = cp > 0.0 ? std::asin(Clamp1(right[2] / cp)) : 0.0;
-    const double r = (up[2] < 0 ? e + M_PI : -e) * 180.0 / kPi;
-    const double pt = p * 180.0 / kPi;
+    const double r = (up[2] < 0 ? e + M_PI : -e) * 180.0 / kProgramPi;
+    const double pt = p * 180.0 / kProgramPi;
     if (unwrap) {
         // A jump of more than half a turn between two evaluations is a wrap across 0/360.
         if (y - prevYaw > 180.0) --yawTurns;

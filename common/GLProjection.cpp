@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "common/GLCamera.h"
+#include "common/ProgramPi.h"
 
 namespace {
-constexpr double kPi = 3.14159;
 }
 
 GLProjection_cls::GLProjection_cls(int w, int h, double a, double n, double f)
@@ -26,7 +26,7 @@ double GLProjection_cls::EffectiveAngle(int fit) const {
     double a = angle;
     if (fit == 1 && fitHeight > 0) {
         const double q = double(fitWidth) / fitHeight;
-        if (q > 1.0) a = 2.0 * std::atan(std::tan(a * kPi / 360.0) * q) * 180.0 / kPi;
+        if (q > 1.0) a = 2.0 * std::atan(std::tan(a * kProgramPi / 360.0) * q) * 180.0 / kProgramPi;
     }
     return a;
 }

@@ -32,7 +32,7 @@ void ParticleArrays_cls::GetAll(float*& pos, float*& vel, float*& c2, float*& c3
 
 namespace {
 
-struct FileCloser {
+struct DataFileCloser {
     void operator()(std::FILE* f) const {
         if (f) std::fclose(f);
     }
@@ -41,7 +41,7 @@ struct FileCloser {
 // Opens the file, tells its size and hands both to `parse`; the failure when it cannot.
 template <typename Parse>
 SnapshotReadResult ParseHeaderOfFile(const wxString& fileName, Parse parse) {
-    std::unique_ptr<std::FILE, FileCloser> f(ThreadFileReader_cls::OpenFile(fileName));
+    std::unique_ptr<std::FILE, DataFileCloser> f(ThreadFileReader_cls::OpenFile(fileName));
     if (!f) return SnapshotReadResult::Fail("cannot open the file: " + std::string(std::strerror(errno)));
     uint64_t fileSize = 0;
     if (!ThreadFileReader_cls::FileSize(f.get(), fileSize))

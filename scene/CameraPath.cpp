@@ -8,7 +8,7 @@
 CameraPath_cls* GpCameraPath = nullptr;
 
 namespace {
-const char kMarker[] = "---CameraPath";
+const char kCameraPathMarker[] = "---CameraPath";
 }
 
 CameraPath_cls::CameraPath_cls() : SceneObj_cls("Camera", true, true) {
@@ -33,7 +33,7 @@ CameraPath_cls::CameraPath_cls() : SceneObj_cls("Camera", true, true) {
 }
 
 std::string CameraPath_cls::WriteSection() const {
-    std::string text = std::string(kMarker) + "\r\n";
+    std::string text = std::string(kCameraPathMarker) + "\r\n";
     text += settings.WriteAll().utf8_string();
     text += translate->WriteText();
     text += rotation->WriteText();
@@ -41,7 +41,7 @@ std::string CameraPath_cls::WriteSection() const {
 }
 
 void CameraPath_cls::ReadSection(ParamTextStream_cls& stream, const std::string& line) {
-    if (line != kMarker) return;
+    if (line != kCameraPathMarker) return;
     std::string l;
     bool header = false;
     while (stream.ReadLine(l)) {

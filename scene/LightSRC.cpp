@@ -11,10 +11,10 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamTextStream.h"
 #include "timeline/Parameter.h"
+#include "common/ProgramPi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159;
 
 wxString Ascii(const std::string& s) { return wxString::FromAscii(s.c_str()); }
 
@@ -85,8 +85,8 @@ void LightSRC_cls::GetPositionAndAngles(double t, float position[4], float angle
     float p[3] = {position[0], position[1], position[2]};
     if (object) object->InverseRotatePoint(p, t);
     const double x = p[0], y = p[1], z = p[2];
-    angles[0] = float(std::atan2(y, x) * 180.0 / kPi + 180.0);
-    angles[1] = float(std::atan2(z, std::sqrt(x * x + y * y)) * 180.0 / kPi);
+    angles[0] = float(std::atan2(y, x) * 180.0 / kProgramPi + 180.0);
+    angles[1] = float(std::atan2(z, std::sqrt(x * x + y * y)) * 180.0 / kProgramPi);
 }
 
 double LightSRC_cls::StrengthAt(double t) {

@@ -8,8 +8,8 @@
 #include "scene/PovRayCtrl.h"
 
 namespace {
-wxString I(long long v) { return wxString(platform::FormatInt(v)); }
-wxString F(double v) { return wxString(platform::FormatF(v, 6)); }
+wxString RadInt(long long v) { return wxString(platform::FormatInt(v)); }
+wxString RadFloat(double v) { return wxString(platform::FormatF(v, 6)); }
 }  // namespace
 
 PovRadiositySettings_cls::PovRadiositySettings_cls(PovRayCtrl_cls* owner) : controller(owner) {
@@ -42,13 +42,13 @@ wxString PovRadiositySettings_cls::PovGlobalText() const {
     wxString s = "\tradiosity {\n";
     if (type.value == 1) s << "\t\talways_sample off\n";
     if (type.value == 2) s << "\t\talways_sample on\n";
-    s << "\t\tpretrace_start " << F(traceStart.value) << "\n";
-    s << "\t\tpretrace_end " << F(traceEnd.value) << "\n";
-    s << "\t\tcount " << I(count.value) << "\n";
-    s << "\t\tnearest_count " << I(nearestCount.value) << "\n";
-    s << "\t\terror_bound " << F(errorBound.value) << "\n";
-    s << "\t\tminimum_reuse " << F(minimumReuse.value) << "\n";
-    s << "\t\trecursion_limit " << I(recursionLimit.value) << "\n";
+    s << "\t\tpretrace_start " << RadFloat(traceStart.value) << "\n";
+    s << "\t\tpretrace_end " << RadFloat(traceEnd.value) << "\n";
+    s << "\t\tcount " << RadInt(count.value) << "\n";
+    s << "\t\tnearest_count " << RadInt(nearestCount.value) << "\n";
+    s << "\t\terror_bound " << RadFloat(errorBound.value) << "\n";
+    s << "\t\tminimum_reuse " << RadFloat(minimumReuse.value) << "\n";
+    s << "\t\trecursion_limit " << RadInt(recursionLimit.value) << "\n";
     if (media.value) s << "\t\tmedia on\n";
     if (normal.value) s << "\t\tnormal on\n";
     s << "\t}\n";

@@ -9,6 +9,7 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamViews.h"
 #include "timeline/Parameter.h"
+#include "common/ProgramPi.h"
 
 double GdItemDragPosition[3] = {0, 0, 0};
 double GdItemDragRotation[3] = {0, 0, 0};
@@ -21,7 +22,6 @@ void SetSelectedSceneObj(SceneObj_cls* object) {
 namespace {
 
 constexpr uint64_t kTransformFlags = 0x1006;  // UPD_VIEWS | UPD_TIME | UPD_FILTER_EVAL
-constexpr double kPi = 3.14159;
 constexpr double kDegToRad = 0.017453277777777776;  // 3.14159 / 180
 
 // Adds the whole turns that bring `angle` nearest to `wanted` (degrees) to it and its counter.
@@ -193,8 +193,8 @@ std::array<double, 3> SceneObj_cls::RotationDirection(double t) {
     if (rotation) ValuesAt(rotation, t, R);
     // pi is 3.14159 throughout, the half turn included: the direction stored for a light
     // (and written to its POV-Ray text) is the one this formula has always given.
-    const double yaw = (R[2] / 180.0 + 1.0) * kPi;
-    const double pitch = R[1] * kPi / 180.0;
+    const double yaw = (R[2] / 180.0 + 1.0) * kProgramPi;
+    const double pitch = R[1] * kProgramPi / 180.0;
     return {std::cos(yaw) * std::cos(pitch), std::sin(yaw) * std::cos(pitch), std::sin(pitch)};
 }
 

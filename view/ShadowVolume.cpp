@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "view/ParticleRecord.h"
+#include "common/ProgramPi.h"
 
 ShadowConfig_cls GoShadowConfig;
 
 namespace {
 
-constexpr double kPi = 3.14159;
 
 // Unit vector of `v`; false for a zero or non-finite vector.
 bool UnitVector(const double v[3], double out[3]) {
@@ -66,13 +66,13 @@ void ShadowVolume_cls::AnglesForDirection(const double dir[3], double& angle1, d
         angle2 = 90;
         return;
     }
-    angle1 = std::atan2(d[1], d[0]) * 180.0 / kPi;
+    angle1 = std::atan2(d[1], d[0]) * 180.0 / kProgramPi;
     // Rounding can leave |z| a hair above 1: asin must not see that.
-    angle2 = -std::asin(std::clamp(d[2], -1.0, 1.0)) * 180.0 / kPi;
+    angle2 = -std::asin(std::clamp(d[2], -1.0, 1.0)) * 180.0 / kProgramPi;
 }
 
 void ShadowVolume_cls::DirectionForAngles(double angle1, double angle2, double out[3]) {
-    const double a = angle1 * kPi / 180.0, b = angle2 * kPi / 180.0;
+    const double a = angle1 * kProgramPi / 180.0, b = angle2 * kProgramPi / 180.0;
     out[0] = std::cos(b) * std::cos(a);
     out[1] = std::cos(b) * std::sin(a);
     out[2] = -std::sin(b);

@@ -8,12 +8,12 @@
 #include "common/GLCamera.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamTextStream.h"
+#include "common/ProgramPi.h"
 
 StereoGram_cls* GpStereoGram = nullptr;
 
 namespace {
 
-constexpr double kPi = 3.14159;  // the program's degree conversion
 constexpr uint64_t kEyeParamFlags = UPD_TIME | UPD_VIEWS | UPD_STEREOGRAM_GUI;  // 0x406
 
 }  // namespace
@@ -106,7 +106,7 @@ void StereoGram_cls::ApplyEyeToCamera(GLCamera_cls& camera, int eye, double t) c
 
 double StereoGram_cls::FocusDistance(double t) const {
     // Parallel eyes never cross: the focus is at infinity, never a division by zero.
-    const double a = std::tan(toeInAngle.value * kPi / 180.0);
+    const double a = std::tan(toeInAngle.value * kProgramPi / 180.0);
     if (!(std::fabs(a) > 0.0)) return std::numeric_limits<double>::infinity();
     return EyeDistance(t) * 0.5 / a;
 }

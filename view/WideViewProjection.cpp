@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kWidePi = 3.14159265358979323846;
+constexpr double kDeg = kWidePi / 180.0;
 
 // Yaw, pitch and roll (degrees) of the four sub-views; the composition's lists and strips
 // expect exactly these turns.

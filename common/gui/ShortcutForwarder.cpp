@@ -5,14 +5,14 @@ int GiForwardedKey = 0;
 int GiForwardedKeyMods = 0;
 
 namespace {
-ShortcutForwarder_cls*& Slot() {
+ShortcutForwarder_cls*& ForwarderSlot() {
     static ShortcutForwarder_cls* forwarder = nullptr;
     return forwarder;
 }
 }  // namespace
 
-void ShortcutForwarder_cls::Install(ShortcutForwarder_cls* forwarder) { Slot() = forwarder; }
-ShortcutForwarder_cls* ShortcutForwarder_cls::Installed() { return Slot(); }
+void ShortcutForwarder_cls::Install(ShortcutForwarder_cls* forwarder) { ForwarderSlot() = forwarder; }
+ShortcutForwarder_cls* ShortcutForwarder_cls::Installed() { return ForwarderSlot(); }
 
 int ShortcutForwarder_cls::ModifierMask(const wxKeyEvent& event) {
     int mask = 0;
@@ -26,7 +26,7 @@ int ShortcutForwarder_cls::ModifierMask(const wxKeyEvent& event) {
 bool ShortcutForwarder_cls::Forward(const wxKeyEvent& event) {
     GiForwardedKey = event.GetKeyCode();
     GiForwardedKeyMods = ModifierMask(event);
-    ShortcutForwarder_cls* f = Slot();
+    ShortcutForwarder_cls* f = ForwarderSlot();
     if (!f) return false;
     f->ForwardKey(GiForwardedKey, GiForwardedKeyMods);
     return true;

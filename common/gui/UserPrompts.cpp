@@ -8,7 +8,7 @@
 #include <wx/msgdlg.h>
 
 namespace {
-UserPrompts_cls*& Slot() {
+UserPrompts_cls*& PromptsSlot() {
     static UserPrompts_cls* installed = nullptr;
     return installed;
 }
@@ -42,7 +42,7 @@ int UserPrompts_cls::PickColour(wxWindow* parent, const wxColour& initial, bool 
 
 UserPrompts_cls& UserPrompts_cls::Current() {
     static UserPrompts_cls real;
-    return Slot() ? *Slot() : real;
+    return PromptsSlot() ? *PromptsSlot() : real;
 }
 
-void UserPrompts_cls::Install(UserPrompts_cls* prompts) { Slot() = prompts; }
+void UserPrompts_cls::Install(UserPrompts_cls* prompts) { PromptsSlot() = prompts; }

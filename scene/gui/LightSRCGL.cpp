@@ -9,10 +9,10 @@
 
 #include "scene/LightSRC.h"
 #include "scene/LightSRCCtrl.h"
+#include "common/ProgramPi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159;
 
 GLenum GLLight(int slot) { return GLenum(GL_LIGHT0 + slot); }
 
@@ -28,7 +28,7 @@ void Circle(double radius, bool dashed) {
     glBegin(dashed ? GL_LINES : GL_LINE_STRIP);
     const int last = dashed ? 350 : 360;
     for (int a = 0; a <= last; a += 10) {
-        const double r = a * kPi / 180.0;
+        const double r = a * kProgramPi / 180.0;
         glVertex3d(radius * std::cos(r), radius * std::sin(r), 0.0);
     }
     glEnd();
@@ -176,7 +176,7 @@ void DrawLightGL(LightSRC_cls& src, bool pickPass) {
         if (pickPass) {
             // A click anywhere inside the symbol hits it, not only on its outline.
             glBegin(GL_POLYGON);
-            for (int a = 0; a < 360; a += 10) glVertex3d(std::cos(a * kPi / 180.0), std::sin(a * kPi / 180.0), 0.0);
+            for (int a = 0; a < 360; a += 10) glVertex3d(std::cos(a * kProgramPi / 180.0), std::sin(a * kProgramPi / 180.0), 0.0);
             glEnd();
         }
         glPopMatrix();

@@ -13,14 +13,14 @@ namespace {
 
 std::string S(const wxString& s) { return std::string(s.utf8_str()); }
 
-struct RecordingPoster : MenuCommandPoster_cls {
+struct SetValuePoster : MenuCommandPoster_cls {
     std::vector<int> ids;
     void PostMenuCommand(int id) override { ids.push_back(id); }
 };
 
 struct ValueCommandTest : ::testing::Test {
     CommandHistory_cls h;
-    RecordingPoster poster;
+    SetValuePoster poster;
     void SetUp() override { h.SetPoster(&poster); }
 
     // Edits `var` from its current value to `newValue` as the bound panels do, then

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string S(const wxString& s) { return std::string(s.utf8_str()); }
+std::string ItemText(const wxString& s) { return std::string(s.utf8_str()); }
 
 }  // namespace
 
@@ -47,13 +47,13 @@ TEST(ConfItem, KeyMatchesOnlyAtTheStartOfTheLine) {
         EXPECT_EQ(anchor.value, c.anchorTaken) << c.line;
         EXPECT_EQ(maxFrame.value, c.maxTaken ? 77 : 100) << c.line;
         if (!c.visibleTaken) {
-            EXPECT_EQ(S(visible.text), "0") << c.line;
+            EXPECT_EQ(ItemText(visible.text), "0") << c.line;
         }
     }
     ConfItemSTR_cls overlay;
     overlay.Init("OverlayText=", "none");
     ASSERT_TRUE(overlay.ParseLine("OverlayText=TimeMaxFrame=5"));
-    EXPECT_EQ(S(overlay.WriteLine()), "OverlayText=TimeMaxFrame=5\r\n");
+    EXPECT_EQ(ItemText(overlay.WriteLine()), "OverlayText=TimeMaxFrame=5\r\n");
 }
 
 TEST(ConfItem, ValueTextKeepsBlanksAndLosesTheLineEnd) {
@@ -61,23 +61,23 @@ TEST(ConfItem, ValueTextKeepsBlanksAndLosesTheLineEnd) {
     s.Init("Name=", "x");
     for (const char* line : {"Name= a b \r\n", "Name= a b \n", "Name= a b \r", "Name= a b "}) {
         ASSERT_TRUE(s.ParseLine(line));
-        EXPECT_EQ(S(s.text), " a b ") << line;
-        EXPECT_EQ(S(s.WriteLine()), "Name= a b \r\n");
+        EXPECT_EQ(ItemText(s.text), " a b ") << line;
+        EXPECT_EQ(ItemText(s.WriteLine()), "Name= a b \r\n");
     }
 }
 
 TEST(ConfItem, ConstructedItemsAreUnregistered) {
     ConfItemINT_cls i;
     ConfItemFLOATARRAY_cls f;
-    EXPECT_EQ(S(i.key), "NONE");
-    EXPECT_EQ(S(i.text), "NONE");
+    EXPECT_EQ(ItemText(i.key), "NONE");
+    EXPECT_EQ(ItemText(i.text), "NONE");
     EXPECT_EQ(i.typeCode, 2);
     EXPECT_EQ(f.typeCode, 7);
     // an empty default leaves text and value as they were
     i.value = 9;
     i.Init("K=", "");
-    EXPECT_EQ(S(i.key), "K=");
-    EXPECT_EQ(S(i.text), "NONE");
+    EXPECT_EQ(ItemText(i.key), "K=");
+    EXPECT_EQ(ItemText(i.text), "NONE");
     EXPECT_EQ(i.value, 9);
 }
 
@@ -113,7 +113,7 @@ TEST(ConfItem, IntAndBoolConversions) {
         ASSERT_TRUE(b.ParseLine(wxString("B=") + c.value));
         EXPECT_EQ(i.value, c.asInt) << c.value;
         EXPECT_EQ(b.value, c.asBool) << c.value;
-        EXPECT_EQ(S(b.ValueText()), c.asBool ? "1" : "0");
+        EXPECT_EQ(ItemText(b.ValueText()), c.asBool ? "1" : "0");
     }
 }
 
@@ -140,7 +140,7 @@ TEST(ConfItem, UnsignedKeepsItsFullRange) {
     ConfItemUINT_cls u;
     u.Init("Seed=", "4000000000");
     EXPECT_EQ(u.value, 4000000000u);
-    EXPECT_EQ(S(u.WriteLine()), "Seed=4000000000\r\n");
+    EXPECT_EQ(ItemText(u.WriteLine()), "Seed=4000000000\r\n");
 }
 
 TEST(ConfItem, FloatAndDoubleFormats) {
@@ -164,8 +164,8 @@ TEST(ConfItem, FloatAndDoubleFormats) {
         d.Init("D=", "1");
         f.value = static_cast<float>(c.v);
         d.value = c.v;
-        EXPECT_EQ(S(f.WriteLine()), std::string("F=") + c.asFloat + "\r\n");
-        EXPECT_EQ(S(d.WriteLine()), std::string("D=") + c.asDouble + "\r\n");
+        EXPECT_EQ(ItemText(f.WriteLine()), std::string("F=") + c.asFloat + "\r\n");
+        EXPECT_EQ(ItemText(d.WriteLine()), std::string("D=") + c.asDouble + "\r\n");
     }
     // a double keeps six significant digits through a file
     ConfItemDOUBLE_cls d;
@@ -195,9 +195,9 @@ TEST(ConfItem, NumbersIgnoreTheUserLocale) {
     EXPECT_FLOAT_EQ(f.value, 1.5f);
     EXPECT_DOUBLE_EQ(d.value, 0.00225);
     EXPECT_DOUBLE_EQ(a.values[1], 1.5);
-    EXPECT_EQ(S(f.WriteLine()), "F=1.500000\r\n");
-    EXPECT_EQ(S(d.WriteLine()), "D=0.00225\r\n");
-    EXPECT_EQ(S(a.WriteLine()), "A=0.5 1.5\r\n");
+    EXPECT_EQ(ItemText(f.WriteLine()), "F=1.500000\r\n");
+    EXPECT_EQ(ItemText(d.WriteLine()), "D=0.00225\r\n");
+    EXPECT_EQ(ItemText(a.WriteLine()), "A=0.5 1.5\r\n");
     // a comma is not a decimal point in a file
     ASSERT_TRUE(f.ParseLine("F=3,75"));
     EXPECT_FLOAT_EQ(f.value, 3.0f);
@@ -237,12 +237,12 @@ TEST(ConfItem, IntArrayReadsAtMostSixteenNumbers) {
         EXPECT_EQ(a.count, 6);
         ASSERT_TRUE(a.ParseLine(wxString("GrammerBody=") + c.value));
         EXPECT_EQ(a.count, c.count) << c.value;
-        EXPECT_EQ(S(a.WriteLine()), std::string("GrammerBody=") + c.written + "\r\n") << c.value;
+        EXPECT_EQ(ItemText(a.WriteLine()), std::string("GrammerBody=") + c.written + "\r\n") << c.value;
         // what was written reads back the same
         ConfItemINTARRAY_cls back;
         back.Init("GrammerBody=", "9");
         ASSERT_TRUE(back.ParseLine(a.WriteLine()));
-        EXPECT_EQ(S(back.WriteLine()), S(a.WriteLine()));
+        EXPECT_EQ(ItemText(back.WriteLine()), ItemText(a.WriteLine()));
     }
 }
 
@@ -255,22 +255,22 @@ TEST(ConfItem, FixedArraysKeepTheCountOfTheirDefault) {
     EXPECT_FLOAT_EQ(f.values[1], 6);
     EXPECT_FLOAT_EQ(f.values[2], 0);  // not reached: kept
     ASSERT_TRUE(f.ParseLine("ArrayVector0=7 8 9 10"));
-    EXPECT_EQ(S(f.WriteLine()), "ArrayVector0=7.000000 8.000000 9.000000\r\n");
+    EXPECT_EQ(ItemText(f.WriteLine()), "ArrayVector0=7.000000 8.000000 9.000000\r\n");
     EXPECT_FLOAT_EQ(f.values[3], 0);
     ASSERT_TRUE(f.ParseLine("ArrayVector0=1 oops 3"));  // reading ends at the bad token
-    EXPECT_EQ(S(f.ValueText()), "1.000000 8.000000 9.000000");
+    EXPECT_EQ(ItemText(f.ValueText()), "1.000000 8.000000 9.000000");
 
     ConfItemDOUBLEARRAY_cls d;
     d.Init("D=", "0.1 2e-9");
-    EXPECT_EQ(S(d.WriteLine()), "D=0.1 2e-09\r\n");
+    EXPECT_EQ(ItemText(d.WriteLine()), "D=0.1 2e-09\r\n");
 
     ConfItemBOOLARRAY_cls b;
     b.Init("B=", "1 0 1 0");
     EXPECT_EQ(b.count, 4);
     ASSERT_TRUE(b.ParseLine("B=0 1"));
-    EXPECT_EQ(S(b.ValueText()), "0 1 1 0");
+    EXPECT_EQ(ItemText(b.ValueText()), "0 1 1 0");
     ASSERT_TRUE(b.ParseLine("B=0 0 7 0"));  // 7 is true and ends the reading
-    EXPECT_EQ(S(b.ValueText()), "0 0 1 0");
+    EXPECT_EQ(ItemText(b.ValueText()), "0 0 1 0");
 
     // a default with more than 16 values fills 16
     ConfItemFLOATARRAY_cls big("Big=", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
@@ -301,24 +301,24 @@ TEST(ConfItem, NonFiniteTextNeverBecomesAValue) {
         ConfItemFLOAT_cls f;
         f.Init("F=", "1");
         ASSERT_TRUE(f.ParseLine(wxString("F=") + c.text));
-        EXPECT_EQ(S(f.WriteLine()), c.floatLine) << c.text;
+        EXPECT_EQ(ItemText(f.WriteLine()), c.floatLine) << c.text;
         ConfItemDOUBLE_cls d;
         d.Init("D=", "1");
         ASSERT_TRUE(d.ParseLine(wxString("D=") + c.text));
-        EXPECT_EQ(S(d.WriteLine()), c.doubleLine) << c.text;
+        EXPECT_EQ(ItemText(d.WriteLine()), c.doubleLine) << c.text;
     }
     ConfItemFLOATARRAY_cls fa("V=", "1 2 3");
     ASSERT_TRUE(fa.ParseLine("V=4 nan 6"));
-    EXPECT_EQ(S(fa.ValueText()), "4.000000 2.000000 3.000000");
+    EXPECT_EQ(ItemText(fa.ValueText()), "4.000000 2.000000 3.000000");
     ASSERT_TRUE(fa.ParseLine("V=5 6 inf"));
-    EXPECT_EQ(S(fa.ValueText()), "5.000000 6.000000 3.000000");
+    EXPECT_EQ(ItemText(fa.ValueText()), "5.000000 6.000000 3.000000");
     ASSERT_TRUE(fa.ParseLine("V=1e39"));  // beyond a float: its largest value, as above
-    EXPECT_EQ(S(fa.ValueText()),
+    EXPECT_EQ(ItemText(fa.ValueText()),
               "340282346638528859811704183484516925440.000000 6.000000 3.000000");
     ConfItemDOUBLEARRAY_cls da;
     da.Init("W=", "1 2");
     ASSERT_TRUE(da.ParseLine("W=nan 7"));
-    EXPECT_EQ(S(da.ValueText()), "1 2");
+    EXPECT_EQ(ItemText(da.ValueText()), "1 2");
 }
 
 // A value's ValueText handed back as a default reproduces it, for every kind.
@@ -345,18 +345,18 @@ TEST(ConfItem, ValueTextReproducesTheValue) {
     EXPECT_EQ(u2.value, 4000000000u);
 
     ConfItemSTR_cls s;
-    s.Init("S=", "a b");
-    EXPECT_EQ(S(s.ValueText()), "a b");
+    s.Init("ItemText=", "a b");
+    EXPECT_EQ(ItemText(s.ValueText()), "a b");
 }
 
 TEST(ConfItem, StringItemLines) {
     ConfItemSTR_cls s;
     s.Init("Path=", "None");
-    EXPECT_EQ(S(s.WriteLine()), "Path=None\r\n");
+    EXPECT_EQ(ItemText(s.WriteLine()), "Path=None\r\n");
     ASSERT_TRUE(s.ParseLine("Path="));
-    EXPECT_EQ(S(s.WriteLine()), "Path=\r\n");  // empty text still writes its line
+    EXPECT_EQ(ItemText(s.WriteLine()), "Path=\r\n");  // empty text still writes its line
     ASSERT_TRUE(s.ParseLine("Path=!!SKIP!!"));
-    EXPECT_EQ(S(s.WriteLine()), "");
+    EXPECT_EQ(ItemText(s.WriteLine()), "");
     ASSERT_TRUE(s.ParseLine(wxString::FromUTF8("Path=/home/ユーザー/%d 100%.png")));
     EXPECT_EQ(std::string(s.WriteLine().utf8_str()),
               "Path=/home/ユーザー/%d 100%.png\r\n");
@@ -400,5 +400,5 @@ TEST(ConfItem, RangeClampsWhatIsRead) {
     step.SetRange(1, INT_MAX);
     step.Init("TimeAnimStep=", "0");  // the default is clamped too
     EXPECT_EQ(step.value, 1);
-    EXPECT_EQ(S(step.WriteLine()), "TimeAnimStep=1\r\n");
+    EXPECT_EQ(ItemText(step.WriteLine()), "TimeAnimStep=1\r\n");
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string S(const wxString& s) { return std::string(s.utf8_str()); }
+std::string GroupText(const wxString& s) { return std::string(s.utf8_str()); }
 
 // A settings owner with one item of every kind, registered in its constructor.
 struct AllKinds {
@@ -94,13 +94,13 @@ std::string Join(const std::vector<std::string>& lines, const char* eol) {
 
 TEST(ConfItemGroup, WritesEveryKindInRegistrationOrder) {
     AllKinds a;
-    EXPECT_EQ(S(a.group.WriteAll()),
+    EXPECT_EQ(GroupText(a.group.WriteAll()),
               "LastOpenedFile=None\r\nTimeMaxFrame=100\r\nGrammerBody=0 1 5 6 7 8\r\n"
               "RandomSeed=12345\r\nGLPersAngle=45.000000\r\n"
               "ConstantColor=0.500000 0.500000 0.500000 1.000000\r\nTimeScale=1\r\n"
               "BoxMin=-1 -1 -1\r\nVisible=1\r\nAxisOn=1 0 1\r\n");
     a.SetNonDefault();
-    EXPECT_EQ(S(a.group.WriteAll()), kExpected);
+    EXPECT_EQ(GroupText(a.group.WriteAll()), kExpected);
 }
 
 // What a group writes, a fresh group reads back byte-identical: with CR LF or LF line
@@ -108,7 +108,7 @@ TEST(ConfItemGroup, WritesEveryKindInRegistrationOrder) {
 TEST(ConfItemGroup, RoundTripIsByteIdentical) {
     AllKinds source;
     source.SetNonDefault();
-    const std::string written = S(source.group.WriteAll());
+    const std::string written = GroupText(source.group.WriteAll());
     ASSERT_EQ(written, kExpected);
 
     std::vector<std::string> lines = LinesOf(written);
@@ -135,7 +135,7 @@ TEST(ConfItemGroup, RoundTripIsByteIdentical) {
     for (const Variant& v : variants) {
         AllKinds target;
         ReadText(target.group, v.text);
-        EXPECT_EQ(S(target.group.WriteAll()), written) << v.name;
+        EXPECT_EQ(GroupText(target.group.WriteAll()), written) << v.name;
         EXPECT_EQ(target.u.value, 4000000000u) << v.name;
         EXPECT_EQ(target.ia.count, 3) << v.name;
         EXPECT_FLOAT_EQ(target.fa.values[3], 0.75f) << v.name;
@@ -150,11 +150,11 @@ TEST(ConfItemGroup, RoundTripUnderDecimalCommaLocale) {
     EXPECT_DOUBLE_EQ(fresh.da.values[0], -1.0);
     AllKinds source;
     source.SetNonDefault();
-    const std::string written = S(source.group.WriteAll());
+    const std::string written = GroupText(source.group.WriteAll());
     EXPECT_EQ(written, kExpected);
     AllKinds target;
     ReadText(target.group, written);
-    EXPECT_EQ(S(target.group.WriteAll()), written);
+    EXPECT_EQ(GroupText(target.group.WriteAll()), written);
     EXPECT_DOUBLE_EQ(target.d.value, 1.5e-7);
 }
 
@@ -180,12 +180,12 @@ TEST(ConfItemGroup, SameKeyTwiceBothTakeTheLineAndFindReturnsTheFirst) {
     EXPECT_EQ(g.Find("N="), &first);
     EXPECT_EQ(g.Find("N"), nullptr);
     EXPECT_EQ(g.Find("n="), nullptr);
-    EXPECT_EQ(S(g.WriteAll()), "N=9\r\nN=9\r\n");
+    EXPECT_EQ(GroupText(g.WriteAll()), "N=9\r\nN=9\r\n");
     // registering the same item again lists it twice
     g.Register(&first, "N=", "");
     EXPECT_EQ(g.Items().size(), 3u);
     g.Clear();
-    EXPECT_EQ(S(g.WriteAll()), "");
+    EXPECT_EQ(GroupText(g.WriteAll()), "");
     EXPECT_FALSE(g.OfferLine("N=1"));
     EXPECT_EQ(first.value, 9);  // items keep their values
 }
@@ -193,7 +193,7 @@ TEST(ConfItemGroup, SameKeyTwiceBothTakeTheLineAndFindReturnsTheFirst) {
 TEST(ConfItemGroup, RebuildWithCurrentValuesAsDefaults) {
     AllKinds a;
     a.SetNonDefault();
-    const std::string before = S(a.group.WriteAll());
+    const std::string before = GroupText(a.group.WriteAll());
     std::vector<ConfItem_cls*> items = a.group.Items();
     std::vector<wxString> keys, defaults;
     for (ConfItem_cls* it : items) {
@@ -203,10 +203,10 @@ TEST(ConfItemGroup, RebuildWithCurrentValuesAsDefaults) {
     // The values go back to the original defaults: only the registration can restore them.
     AllKinds fresh;
     a.group.CopyValuesFrom(fresh.group);
-    ASSERT_NE(S(a.group.WriteAll()), before);
+    ASSERT_NE(GroupText(a.group.WriteAll()), before);
     a.group.Clear();
     for (size_t k = 0; k < items.size(); ++k) a.group.Register(items[k], keys[k], defaults[k]);
-    EXPECT_EQ(S(a.group.WriteAll()), before);
+    EXPECT_EQ(GroupText(a.group.WriteAll()), before);
 }
 
 TEST(ConfItemGroup, KeyOfNamesScalarsAndArrayElements) {
@@ -231,7 +231,7 @@ TEST(ConfItemGroup, KeyOfNamesScalarsAndArrayElements) {
         {&a.str.text, ""},
         {nullptr, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(S(a.group.KeyOf(c.address)), c.key) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(GroupText(a.group.KeyOf(c.address)), c.key) << c.key;
     // the address resolves back through Find
     wxString addr = a.group.KeyOf(&vec.values[2]);
     EXPECT_EQ(a.group.Find(addr.BeforeFirst(':')), &vec);
@@ -242,7 +242,7 @@ TEST(ConfItemGroup, CopyValuesFromAGroupOfTheSameLayout) {
     src.SetNonDefault();
     src.fa.values[10] = 9.0f;  // beyond the count: copied too
     dst.group.CopyValuesFrom(src.group);
-    EXPECT_EQ(S(dst.group.WriteAll()), kExpected);
+    EXPECT_EQ(GroupText(dst.group.WriteAll()), kExpected);
     EXPECT_FLOAT_EQ(dst.fa.values[10], 9.0f);
     EXPECT_EQ(dst.u.value, 4000000000u);
 
@@ -254,12 +254,12 @@ TEST(ConfItemGroup, CopyValuesFromAGroupOfTheSameLayout) {
     small.Register(&i, "B=", "5");
     AllKinds other;
     other.group.CopyValuesFrom(small);  // str <- str copied; int array <- int skipped
-    EXPECT_EQ(S(other.str.key), "A=");
-    EXPECT_EQ(S(other.str.text), "x");
-    EXPECT_EQ(S(other.i.key), "B=");
+    EXPECT_EQ(GroupText(other.str.key), "A=");
+    EXPECT_EQ(GroupText(other.str.text), "x");
+    EXPECT_EQ(GroupText(other.i.key), "B=");
     EXPECT_EQ(other.i.value, 5);
-    EXPECT_EQ(S(other.ia.key), "GrammerBody=");
+    EXPECT_EQ(GroupText(other.ia.key), "GrammerBody=");
     small.CopyValuesFrom(src.group);
-    EXPECT_EQ(S(s.text), S(src.str.text));
+    EXPECT_EQ(GroupText(s.text), GroupText(src.str.text));
     EXPECT_EQ(i.value, -42);
 }

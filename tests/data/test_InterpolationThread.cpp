@@ -39,7 +39,7 @@ private:
     std::vector<int> ids_;
 };
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kThreadNaN = std::numeric_limits<float>::quiet_NaN();
 
 // A pair of snapshots of a few thousand particles with sorted IDs, some of A's IDs missing
 // from B, moves across a box of 10 and B shorter than A.
@@ -74,11 +74,11 @@ struct Pair {
         Reset();
     }
     void Reset() {
-        radRateA.assign(radA.size(), kNaN);
-        valRateA.assign(radA.size(), kNaN);
-        c2.assign(posA.size(), kNaN);
-        c3.assign(posA.size(), kNaN);
-        for (float& v : velA) v = kNaN;  // what linear mode leaves out shows as NaN
+        radRateA.assign(radA.size(), kThreadNaN);
+        valRateA.assign(radA.size(), kThreadNaN);
+        c2.assign(posA.size(), kThreadNaN);
+        c3.assign(posA.size(), kThreadNaN);
+        for (float& v : velA) v = kThreadNaN;  // what linear mode leaves out shows as NaN
     }
     InterpolationJob_cls Job(int type, int mode, PeriodicRule_cls rule) {
         InterpolationJob_cls job;

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> LightLines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start < text.size()) {
@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 void ReadInto(LightSRCCtrl_cls& ctrl, const std::string& text) {
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = LightLines(text);
     ParamTextStream_cls stream(lines);
     std::string line;
     while (stream.ReadLine(line)) ctrl.ReadSection(stream, line);

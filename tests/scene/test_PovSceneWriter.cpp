@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string S(const wxString& s) { return s.utf8_string(); }
+std::string SceneText(const wxString& s) { return s.utf8_string(); }
 
 /// A scene of one light at the camera and two spheres: a red one at the origin and a
 /// green one at x = +1 (to the right of the view).
@@ -125,14 +125,14 @@ TEST(PovSceneWriter, EveryStickFilterIsInstancedUnderItsOwnNames) {
     // Without copies: the plain sticks of each filter once.
     wxString single;
     writer.WritePovObjects(single, 0, 2);
-    EXPECT_EQ(Count(S(single), "\tSTICKS0\n"), 1u);
-    EXPECT_EQ(Count(S(single), "\tSTICKS0_F1\n"), 1u);
-    EXPECT_EQ(Count(S(single), "_F2"), 0u);
+    EXPECT_EQ(Count(SceneText(single), "\tSTICKS0\n"), 1u);
+    EXPECT_EQ(Count(SceneText(single), "\tSTICKS0_F1\n"), 1u);
+    EXPECT_EQ(Count(SceneText(single), "_F2"), 0u);
     // With copies: each filter's own image unions in the copies that have the neighbour.
     src.copies = 3;
     wxString c;
     writer.WritePovObjects(c, 0, 2);
-    const std::string text = S(c);
+    const std::string text = SceneText(c);
     for (const char* name : {"\tSTICKS0\n", "\tSTICKS0_F1\n"}) EXPECT_EQ(Count(text, name), 3u) << name;
     for (const char* name : {"\tSTICKS1\n", "\tSTICKS1_F1\n"}) EXPECT_EQ(Count(text, name), 2u) << name;
     EXPECT_EQ(Count(text, "STICKS3"), 0u);
@@ -150,7 +150,7 @@ TEST(PovSceneWriter, CopiesSticksAndDataBox) {
     PovSceneWriter_cls writer(&ctrl, &src);
     wxString c;
     writer.WritePovObjects(c, 0, 1);
-    const std::string text = S(c);
+    const std::string text = SceneText(c);
     EXPECT_EQ(Count(text, "\tPARTICLES\n"), 3u);
     EXPECT_EQ(Count(text, "\tSTICKS0\n"), 3u);
     EXPECT_EQ(Count(text, "\tSTICKS1\n"), 2u);
@@ -356,7 +356,7 @@ TEST(PovSceneWriter, IniNamesTheSceneWrittenUnderAnyPattern) {
     for (const char* pattern : {"run.ini%04d", "a.pov.b%04d"}) {
         ctrl.filePovSnap.text = pattern;
         ASSERT_TRUE(writer.ExportPovSnapshot(false)) << writer.failure;
-        const std::string base = S(ctrl.GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT));
+        const std::string base = SceneText(ctrl.GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT));
         const std::string ini = testsupport::ReadFile(base + ".ini");
         const std::string name = base.substr(base.rfind('/') + 1);
         // relative or with the folder, as the output settings say

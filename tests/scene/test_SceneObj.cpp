@@ -12,10 +12,10 @@
 #include "scene/SceneObj.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "common/ProgramPi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159;
 
 struct Mat3 {
     double m[3][3];
@@ -29,15 +29,15 @@ Mat3 Mul(const Mat3& a, const Mat3& b) {
     return r;
 }
 Mat3 Rx(double deg) {
-    const double c = std::cos(deg * kPi / 180), s = std::sin(deg * kPi / 180);
+    const double c = std::cos(deg * kProgramPi / 180), s = std::sin(deg * kProgramPi / 180);
     return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
 }
 Mat3 Ry(double deg) {
-    const double c = std::cos(deg * kPi / 180), s = std::sin(deg * kPi / 180);
+    const double c = std::cos(deg * kProgramPi / 180), s = std::sin(deg * kProgramPi / 180);
     return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
 }
 Mat3 Rz(double deg) {
-    const double c = std::cos(deg * kPi / 180), s = std::sin(deg * kPi / 180);
+    const double c = std::cos(deg * kProgramPi / 180), s = std::sin(deg * kProgramPi / 180);
     return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
 }
 
@@ -215,7 +215,7 @@ TEST_F(SceneObjTest, RotationDirectionPointsAgainstTheFrameDirection) {
     o.UpdateTransform(0);
     const std::array<double, 3> d = o.RotationDirection(0);
     // pi as 3.14159, the half turn included
-    const double yaw = (120.0 / 180 + 1) * kPi, pitch = -35 * kPi / 180;
+    const double yaw = (120.0 / 180 + 1) * kProgramPi, pitch = -35 * kProgramPi / 180;
     const double want[3] = {std::cos(yaw) * std::cos(pitch), std::sin(yaw) * std::cos(pitch), std::sin(pitch)};
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(d[k], want[k], 1e-12) << k;

@@ -12,9 +12,9 @@
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(PT_SOURCE_DIR) + "/tests/scene/fixtures/" + name; }
+std::string StickFixtureText(const std::string& name) { return std::string(PT_SOURCE_DIR) + "/tests/scene/fixtures/" + name; }
 
-struct Frame {
+struct StickTestFrame {
     std::vector<float> pos;
     std::vector<uint8_t> types;
     std::vector<int> order;
@@ -30,8 +30,8 @@ struct Frame {
     }
 };
 
-Frame OnXAxis(std::initializer_list<float> xs, std::initializer_list<uint8_t> types = {}) {
-    Frame f;
+StickTestFrame OnXAxis(std::initializer_list<float> xs, std::initializer_list<uint8_t> types = {}) {
+    StickTestFrame f;
     for (float x : xs) f.pos.insert(f.pos.end(), {x, 0, 0});
     f.types = types;
     return f;
@@ -87,7 +87,7 @@ std::vector<Stick> AllPairs(const StickFrame_cls& f, const StickRule_cls& r) {
 TEST(StickEngine, DistanceRulesOnSmallFrames) {
     struct Case {
         const char* what;
-        Frame frame;
+        StickTestFrame frame;
         StickRule_cls rule;
         std::vector<Stick> expected;
     };
@@ -118,7 +118,7 @@ TEST(StickEngine, DistanceRulesOnSmallFrames) {
 TEST(StickEngine, SearchMatchesAllPairsForEveryThreadCount) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-3, 3);
-    Frame fr;
+    StickTestFrame fr;
     const int n = 1500;
     for (int i = 0; i < n; ++i) {
         fr.pos.insert(fr.pos.end(), {u(rng), u(rng), u(rng) * 0.1f});
@@ -145,7 +145,7 @@ TEST(StickEngine, SearchMatchesAllPairsForEveryThreadCount) {
 }
 
 TEST(StickEngine, UnchangedTimeAndRuleKeepTheList) {
-    Frame fr = OnXAxis({0, 1, 2.5f});
+    StickTestFrame fr = OnXAxis({0, 1, 2.5f});
     StickEngine_cls e;
     StickFrame_cls f = fr.View(5.0);
     e.Compute(&f, Rule(0, 1.2f, 2));
@@ -162,7 +162,7 @@ TEST(StickEngine, UnchangedTimeAndRuleKeepTheList) {
 
     // Other data (another sequence, or the file loaded again) at the same time, with the
     // same count and rule: its own pairs, not the old ones.
-    Frame other = OnXAxis({0, 5, 5.5f});
+    StickTestFrame other = OnXAxis({0, 5, 5.5f});
     f = other.View(5.0, 2);
     e.Compute(&f, Rule(0, 3, 2));
     EXPECT_EQ(Sticks(e), (std::vector<Stick>{{1, 2, 0, 1.0f}}));
@@ -217,19 +217,19 @@ TEST(StickEngine, BondFilesAndTheirFaults) {
     for (const Case& c : cases) {
         StickEngine_cls e;
         std::string error;
-        EXPECT_EQ(e.LoadBond(Fixture(c.file), 0, 0, &error), c.ok) << c.file;
+        EXPECT_EQ(e.LoadBond(StickFixtureText(c.file), 0, 0, &error), c.ok) << c.file;
         EXPECT_EQ(e.Size(), c.sticks) << c.file;
         if (!c.ok) {
             EXPECT_NE(error.find(c.file), std::string::npos) << error;
             EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
             // A broken .bond file is read again on the next draw (it may be being written).
-            EXPECT_FALSE(e.LoadBond(Fixture(c.file), 0, 0)) << c.file;
+            EXPECT_FALSE(e.LoadBond(StickFixtureText(c.file), 0, 0)) << c.file;
         }
     }
     StickEngine_cls e;
-    ASSERT_TRUE(e.LoadBond(Fixture("two_sticks.bond"), 0, 0));
+    ASSERT_TRUE(e.LoadBond(StickFixtureText("two_sticks.bond"), 0, 0));
     EXPECT_EQ(Sticks(e), (std::vector<Stick>{{0, 1, 0, 1.0f}, {1, 2, 0, 1.0f}}));
-    ASSERT_TRUE(e.LoadBond(Fixture("classes_and_factors.txt"), 0, 0));
+    ASSERT_TRUE(e.LoadBond(StickFixtureText("classes_and_factors.txt"), 0, 0));
     EXPECT_EQ(Sticks(e), (std::vector<Stick>{{0, 1, 0, 1.0f}, {1, 2, 3, 1.0f}, {2, 0, 0, 0.25f}}));
 }
 
@@ -244,7 +244,7 @@ TEST(StickEngine, StickPathPatterns) {
     testsupport::WriteFile(dir.File("bond0012.txt"), "0 1\n1 2\n");
     EXPECT_TRUE(e.LoadBond(dir.File("bond%04d.txt"), 12, 3));
     EXPECT_EQ(e.Size(), 1u);
-    // Frame and mask both in the name; "%s" is literal text, never a conversion.
+    // StickTestFrame and mask both in the name; "%s" is literal text, never a conversion.
     testsupport::WriteFile(dir.File("b5_m3%s.txt"), "2 3\n");
     EXPECT_TRUE(e.LoadBond(dir.File("b%d_m%d%s.txt"), 5, 3));
     EXPECT_EQ(Sticks(e), (std::vector<Stick>{{2, 3, 0, 1.0f}}));

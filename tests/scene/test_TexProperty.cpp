@@ -9,10 +9,10 @@
 
 namespace {
 
-struct Record {
+struct TexRecord {
     TexProperty_cls tex;
     ConfItemGroup_cls group;
-    Record() { tex.Register(group); }
+    TexRecord() { tex.Register(group); }
 };
 
 struct FakeEditor : TexPropertyEditor_cls {
@@ -27,7 +27,7 @@ struct FakeEditor : TexPropertyEditor_cls {
 }  // namespace
 
 TEST(TexProperty, DefaultsWriteInRegistrationOrderAndReadBack) {
-    Record a;
+    TexRecord a;
     EXPECT_EQ(a.group.WriteAll(),
               "ShaderType=2\r\nShininess=10\r\nTransmitType=0\r\nAlpha=1.000000\r\nReflectType=0\r\n"
               "ReflectMin=0.200000\r\nReflectMax=0.500000\r\nIOR=1.000000\r\n"
@@ -44,7 +44,7 @@ TEST(TexProperty, DefaultsWriteInRegistrationOrderAndReadBack) {
     a.tex.normalPattern[1].value = 11;
     a.tex.normalDegree[1].value = 0.7f;
     a.tex.normalScale[0].value = 2.5f;
-    Record b;
+    TexRecord b;
     const wxString text = a.group.WriteAll();
     size_t start = 0;
     while (start < text.size()) {
@@ -57,7 +57,7 @@ TEST(TexProperty, DefaultsWriteInRegistrationOrderAndReadBack) {
 }
 
 TEST(TexProperty, ValuesFromAFileStayInsideTheTables) {
-    Record r;
+    TexRecord r;
     for (const char* line : {"ShaderType=9\r\n", "TransmitType=7\r\n", "ReflectType=-1\r\n",
                              "NormalPattern0=40\r\n", "NormalPattern1=12\r\n"})
         r.group.OfferLine(line);
@@ -69,7 +69,7 @@ TEST(TexProperty, ValuesFromAFileStayInsideTheTables) {
 }
 
 TEST(TexProperty, AlphaFollowsTheTransmitType) {
-    Record r;
+    TexRecord r;
     r.tex.alpha.value = 0.4f;
     struct Case { unsigned transmit; float want; } cases[] = {{0, 1.0f}, {1, 0.4f}, {2, 0.4f}};
     for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST(TexProperty, AlphaFollowsTheTransmitType) {
 }
 
 TEST(TexProperty, ReflectionAndInteriorText) {
-    Record r;
+    TexRecord r;
     EXPECT_EQ(r.tex.PovReflection(), "");
     EXPECT_EQ(r.tex.PovIor(), "");
     for (unsigned type : {1u, 2u}) {  // metal like writes what mirror like writes
@@ -95,7 +95,7 @@ TEST(TexProperty, ReflectionAndInteriorText) {
 }
 
 TEST(TexProperty, NormalText) {
-    Record r;
+    TexRecord r;
     EXPECT_EQ(r.tex.PovNormal(), "");
     r.tex.normalPattern[0].value = 11;
     EXPECT_EQ(r.tex.PovNormal(),
@@ -116,7 +116,7 @@ TEST(TexProperty, NormalText) {
 
 TEST(TexProperty, EveryPatternParsesInPovRay) {
     if (!povprobe::Available()) GTEST_SKIP() << "no POV-Ray";
-    Record r;
+    TexRecord r;
     r.tex.reflectType.value = 2;
     r.tex.ior.value = 1.5f;
     std::string scene = "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n#include \"functions.inc\"\n";
@@ -137,7 +137,7 @@ TEST(TexProperty, EveryPatternParsesInPovRay) {
 TEST(TexProperty, DestroyingTheRecordDetachesItsEditor) {
     FakeEditor editor;
     {
-        Record r;
+        TexRecord r;
         r.tex.editor = &editor;
         editor.attached = &r.tex;
     }

@@ -11,8 +11,8 @@
 
 namespace {
 
-struct Frame {
-    Frame(int n) {
+struct InfoFrame {
+    InfoFrame(int n) {
         for (int t = 0; t < 4; ++t) {
             owned[t] = std::make_unique<ParticleAttrib_cls>(nullptr, 0, t);
             attribs[t] = owned[t].get();
@@ -49,7 +49,7 @@ TEST(InfoSettings, KeysDefaultsAndRanges) {
 }
 
 TEST(InfoSettings, RawAndDrawnValuesOfTheChosenParticle) {
-    Frame f(6);
+    InfoFrame f(6);
     Snap_cls snap(&f.data, f.attribs, 0.0, 1);
     InfoSettings_cls s;
     s.index.value = 3;
@@ -78,7 +78,7 @@ TEST(InfoSettings, RawAndDrawnValuesOfTheChosenParticle) {
 }
 
 TEST(InfoSettings, MissingParticlesShowZeros) {
-    Frame f(4);
+    InfoFrame f(4);
     Snap_cls strided(&f.data, f.attribs, 0.0, 3);  // evaluates particles 0 and 3
     InfoParticle seen;
     seen.id = 7;

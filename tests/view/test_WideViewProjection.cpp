@@ -17,7 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kW = 300, kH = 200;
 
 /// A camera at (1, 2, 3) looking along +x with +z up (right is -y).
-GLCamera_cls TestCamera() {
+GLCamera_cls WideTestCamera() {
     const double pos[3] = {1, 2, 3}, second[3] = {0, 0, 0}, dir[3] = {1, 0, 0}, up[3] = {0, 0, 1},
                  right[3] = {0, -1, 0};
     return GLCamera_cls(pos, second, dir, up, right);
@@ -38,7 +38,7 @@ void PointAlong(const GLCamera_cls& c, const double dir[3], double distance, dou
 }  // namespace
 
 TEST(WideViewProjection, KnownDirectionsLandWhereTheCompositionPutsThem) {
-    const GLCamera_cls cam = TestCamera();
+    const GLCamera_cls cam = WideTestCamera();
     struct Case {
         int mode;
         double angle, azimuth, elevation;
@@ -63,7 +63,7 @@ TEST(WideViewProjection, KnownDirectionsLandWhereTheCompositionPutsThem) {
 }
 
 TEST(WideViewProjection, PixelsAndDirectionsMapBackAndForthInsideThePictureOnly) {
-    const GLCamera_cls cam = TestCamera();
+    const GLCamera_cls cam = WideTestCamera();
     for (int mode : {1, 2}) {
         const WideViewProjection_cls wide(mode, 160, kW, kH, cam);
         int inside = 0;
@@ -92,7 +92,7 @@ TEST(WideViewProjection, PixelsAndDirectionsMapBackAndForthInsideThePictureOnly)
 }
 
 TEST(WideViewProjection, ADirectionIsPickedInTheSubViewWhoseTexelTheCompositionPutsThere) {
-    const GLCamera_cls cam = TestCamera();
+    const GLCamera_cls cam = WideTestCamera();
     const GLProjection_cls projection(640, 480, 35, 0.03, 5000);
     const int s = 512;
     const double b = std::sqrt(2.0);
@@ -164,7 +164,7 @@ std::string WarpedLens() {
 }  // namespace
 
 TEST(WideViewProjection, ThroughALensEachPlaceShowsTheDiscAtItsTextureCoordinates) {
-    const GLCamera_cls cam = TestCamera();
+    const GLCamera_cls cam = WideTestCamera();
     DistortionMesh_cls mesh;
     std::string error;
     ASSERT_TRUE(mesh.Parse(WarpedLens(), "lens.obj", &error)) << error;

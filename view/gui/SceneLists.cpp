@@ -10,10 +10,10 @@
 
 #include "view/ShadowVolume.h"
 #include "view/TagList.h"
+#include "common/ProgramPi.h"
 
 namespace {
 
-constexpr double kPi = 3.14159;
 
 GLuint gSymbolCube = 0, gAnchorCross = 0, gRing = 0, gCone = 0, gCube = 0;
 unsigned char gSymbolsBuilt = 0, gRingBuilt = 0, gConeBuilt = 0, gCubeBuilt = 0;
@@ -70,7 +70,7 @@ void BuildRingList() {
     glNewList(gRing, GL_COMPILE);
     glBegin(GL_LINE_STRIP);
     for (int d = 0; d <= 360; d += 5) {
-        const double t = d * kPi / 180.0;
+        const double t = d * kProgramPi / 180.0;
         glVertex3d(std::cos(t), std::sin(t), 0);
     }
     glEnd();
@@ -86,7 +86,7 @@ void EnsureConeList() {
     const double r = 0.3;
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= n; ++i) {
-        const double t = 2.0 * kPi * i / n;
+        const double t = 2.0 * kProgramPi * i / n;
         const double c = std::cos(t), s = std::sin(t);
         // The side's normal leans towards the apex: (r, cos, sin) normalised.
         const double len = std::sqrt(r * r + 1.0);
@@ -98,7 +98,7 @@ void EnsureConeList() {
     glBegin(GL_POLYGON);
     glNormal3d(-1, 0, 0);
     for (int i = n - 1; i >= 0; --i) {
-        const double t = 2.0 * kPi * i / n;
+        const double t = 2.0 * kProgramPi * i / n;
         glVertex3d(0, r * std::cos(t), r * std::sin(t));
     }
     glEnd();
@@ -143,7 +143,7 @@ void DrawCameraSymbol(int type, double size, double angle) {
     BuildSymbolLists();
     glPushMatrix();
     glScaled(size, size, size);
-    const double h = angle * kPi / 180.0 / 2.0;
+    const double h = angle * kProgramPi / 180.0 / 2.0;
     const double e = std::cos(h), f = std::sin(h);
     if (type == 0) {
         glCallList(gSymbolCube);
@@ -161,14 +161,14 @@ void DrawCameraSymbol(int type, double size, double angle) {
         glCallList(gSymbolCube);
         glBegin(GL_LINE_LOOP);
         for (int t = 0; t < 360; t += 10) {
-            const double r = t * kPi / 180.0;
+            const double r = t * kProgramPi / 180.0;
             glVertex3d(e, f * std::cos(r), f * std::sin(r));
         }
         glEnd();
         for (int arc = 0; arc < 2; ++arc) {
             glBegin(GL_LINE_STRIP);
             for (int t = -90; t <= 90; t += 10) {
-                const double u = t * angle / 180.0 * kPi / 180.0;
+                const double u = t * angle / 180.0 * kProgramPi / 180.0;
                 if (arc == 0)
                     glVertex3d(std::cos(u), std::sin(u), 0);
                 else
@@ -224,7 +224,7 @@ void DrawShadowCylinder(int reverse, double a, double b, unsigned quality, doubl
     const int sides = ShadowSides(quality);
     std::vector<std::array<double, 3>> nearRim(size_t(sides) + 1), farRim(size_t(sides) + 1);
     for (int i = 0; i <= sides; ++i) {
-        const double t = 2.0 * kPi * (i % sides) / sides;
+        const double t = 2.0 * kProgramPi * (i % sides) / sides;
         const double n[3] = {0.1, 0.98 * std::cos(t), 0.98 * std::sin(t)};
         const double f[3] = {length, n[1], n[2]};
         RotateByAngles(a, b, n, nearRim[size_t(i)].data());

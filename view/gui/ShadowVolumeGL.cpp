@@ -8,16 +8,16 @@
 #include "view/ParticleRecord.h"
 #include "view/ShadowVolume.h"
 #include "view/gui/SceneLists.h"
+#include "common/ProgramPi.h"
 
 namespace {
-constexpr double kPi = 3.14159;
 }
 
 void ShadowVolume_cls::BuildLists(double angle1, double angle2) {
     if (listA == 0) listA = glGenLists(1);
     if (listB == 0) listB = glGenLists(1);
     // Rebuilt at every pass so that a changed quality or length shows at once.
-    const double a = -angle1 * kPi / 180.0, b = angle2 * kPi / 180.0;
+    const double a = -angle1 * kProgramPi / 180.0, b = angle2 * kProgramPi / 180.0;
     glNewList(listA, GL_COMPILE);
     DrawShadowCylinder(0, a, b, GoShadowConfig.quality.value, GoShadowConfig.length.value);
     glEndList();

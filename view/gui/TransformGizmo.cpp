@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "common/GLCamera.h"
+#include "common/ProgramPi.h"
 
 TransformGizmo_cls* GpTransformGizmos[3] = {nullptr, nullptr, nullptr};
 
 namespace {
 
-constexpr double kPi = 3.14159;
 TransformGizmo_cls* gAllGizmos[4] = {nullptr, nullptr, nullptr, nullptr};
 
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -161,7 +161,7 @@ void TransformGizmo_cls::DrawRing(double r, int axis) {
     if (axis < 0 || axis > 2) return;
     glBegin(GL_LINE_LOOP);
     for (int i = 0; i < 24; ++i) {
-        const double t = i * 15.0 * kPi / 180.0;
+        const double t = i * 15.0 * kProgramPi / 180.0;
         const double c = r * std::cos(t), s = r * std::sin(t);
         glVertex3d(c * kA[axis][0] + s * kB[axis][0], c * kA[axis][1] + s * kB[axis][1],
                    c * kA[axis][2] + s * kB[axis][2]);

@@ -36,11 +36,11 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kFrames = 5;
-constexpr int kParticles = 3000;
+constexpr int kLoadFrames = 5;
+constexpr int kLoadParticles = 3000;
 
 /// Five binary frames in the loader's default grammar, particles crossing a periodic box.
-std::string WriteDemo(const TempDir& dir) { return viewpixels::WriteSequence(dir, kParticles, kFrames, 4.0f); }
+std::string WriteLoadDemo(const TempDir& dir) { return viewpixels::WriteSequence(dir, kLoadParticles, kLoadFrames, 4.0f); }
 
 double BoxSizeEntry(Shell& shell, int k) {
     PeriodicBoundaryGUI_cls* dialog = shell.core->GetPeriodicBoundaryControl()->gui;
@@ -71,15 +71,15 @@ bool WaitForStatus(Shell& shell, const wxString& field0, const wxString& part1) 
 
 TEST(DataLoad, LoadCommandShowsFileFrameAndCountUndoRedoAndClose) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
+    const std::string first = WriteLoadDemo(dir);
     const wxString seq = wxString::FromUTF8(dir.File("seq/"));
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     GoCommandHistory.Clear();
 
     // What the loader's "Open File Sequence" does with the chosen file.
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
-    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kFrames);
-    EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), kFrames - 1);
+    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
+    EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), kLoadFrames - 1);
     ASSERT_TRUE(WaitForStatus(shell, seq + "demo0000.dat", "3000 particles")) << Field(shell, 0) << " | " << Field(shell, 1);
     EXPECT_TRUE(Field(shell, 1).StartsWith("frame 0/4")) << Field(shell, 1);
     EXPECT_TRUE(shell.core->IsFrameLoaded(0));
@@ -96,7 +96,7 @@ TEST(DataLoad, LoadCommandShowsFileFrameAndCountUndoRedoAndClose) {
     shell.frame->UpdateStatusLine();
     EXPECT_EQ(Field(shell, 0), wxString());
     shell.Post(ID_REDO);
-    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kFrames);
+    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
     ASSERT_TRUE(WaitForStatus(shell, seq + "demo0003.dat", "3000 particles"));
 
     // Close Particle Data from the menu, undone by one step.
@@ -111,19 +111,19 @@ TEST(DataLoad, LoadCommandShowsFileFrameAndCountUndoRedoAndClose) {
 
 TEST(DataLoad, FramesHoldingKeysAreKeptLongestInTheCache) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
+    const std::string first = WriteLoadDemo(dir);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
-    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kFrames);
+    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-    ASSERT_EQ(time->MaxFrame(), kFrames - 1);
+    ASSERT_EQ(time->MaxFrame(), kLoadFrames - 1);
 
     // A camera key at frame 3 (time 3/4) besides the path's first key at frame 0.
     GpCameraPath->translate->Component(0).SetKeyAt(0.75, 2.0, 0, 0);
     time->UpdateKeyFrameMarks();  // what every paint of the timeline slider does
     const DataSequence_cls* seq = GpDataSequenceSet->GetCurrent();
     std::vector<int> marked;
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < kLoadFrames; ++i)
         if (seq->frames[size_t(i)]->keyFrameMark) marked.push_back(i);
     EXPECT_EQ(marked, (std::vector<int>{0, 3}));
     EXPECT_TRUE(time->KeyFrameMarks()[3]);
@@ -147,7 +147,7 @@ TEST(DataLoad, MissingFileSaysSoAndLeavesNoFrames) {
 
 TEST(DataLoad, ProjectThatNamesTheSequenceReopensIt) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
+    const std::string first = WriteLoadDemo(dir);
     const std::string project = dir.File("run.ptp");
     {
         Shell shell(dir.File("Pelthorn3Configure.txt"));
@@ -165,8 +165,8 @@ TEST(DataLoad, ProjectThatNamesTheSequenceReopensIt) {
     EXPECT_EQ(BoxSizeEntry(shell, 0), 1.0);
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(BoxSizeEntry(shell, k), 2.0 + k) << k;
-    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kFrames);
-    EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), kFrames - 1);
+    EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
+    EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), kLoadFrames - 1);
     // Opening puts the time at frame 0; its snapshot is read and shown.
     const wxString seq = wxString::FromUTF8(dir.File("seq/"));
     ASSERT_TRUE(WaitForStatus(shell, seq + "demo0000.dat", "3000 particles")) << Field(shell, 0);
@@ -178,7 +178,7 @@ TEST(DataLoad, ProjectThatNamesTheSequenceReopensIt) {
 
 TEST(DataLoad, DamagedMiddleFileIsNamedOnceAndTheOthersPlay) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
+    const std::string first = WriteLoadDemo(dir);
     const std::string damaged = dir.File("seq/demo0002.dat");
     // Header whole, body cut short.
     std::filesystem::resize_file(damaged, std::filesystem::file_size(damaged) / 2);
@@ -187,7 +187,7 @@ TEST(DataLoad, DamagedMiddleFileIsNamedOnceAndTheOthersPlay) {
     shell.core->LoadData(wxString::FromUTF8(first));
     const wxString seq = wxString::FromUTF8(dir.File("seq/"));
     for (int pass = 0; pass < 2; ++pass) {
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < kLoadFrames; ++f) {
             ShowFrame(shell, f);
             const wxString name = seq + wxString::Format("demo%04d.dat", f);
             if (f == 2) {
@@ -211,10 +211,10 @@ TEST(DataLoad, DamagedMiddleFileIsNamedOnceAndTheOthersPlay) {
 
 TEST(DataLoad, SequenceLongerThanTheFrameSlotsIsCutWithOneMessage) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
+    const std::string first = WriteLoadDemo(dir);
     // The five demo frames, then empty members up to one more than the slots.
     const int files = DataSequence_cls::kFrameSlots + 1;
-    for (int f = kFrames; f < files; ++f)
+    for (int f = kLoadFrames; f < files; ++f)
         std::ofstream(dir.File("seq/" + wxString::Format("demo%04d.dat", f).ToStdString()));
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.core->LoadData(wxString::FromUTF8(first));
@@ -230,8 +230,8 @@ TEST(DataLoad, SequenceLongerThanTheFrameSlotsIsCutWithOneMessage) {
 
 TEST(DataLoad, SequenceFillingEveryFrameSlotIsTakenWhole) {
     TempDir dir;
-    const std::string first = WriteDemo(dir);
-    for (int f = kFrames; f < DataSequence_cls::kFrameSlots; ++f)
+    const std::string first = WriteLoadDemo(dir);
+    for (int f = kLoadFrames; f < DataSequence_cls::kFrameSlots; ++f)
         std::ofstream(dir.File("seq/" + wxString::Format("demo%04d.dat", f).ToStdString()));
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.core->LoadData(wxString::FromUTF8(first));

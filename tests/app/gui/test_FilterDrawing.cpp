@@ -42,9 +42,9 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kParticles = 24;
+constexpr int kFilterParticles = 24;
 
-std::string WriteSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kParticles, 2); }
+std::string WriteSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kFilterParticles, 2); }
 
 /// What view 0 showed: for each particle of the drawn frame, whether its colour (pure
 /// red) was found within 2 pixels of where its camera puts it; -1 when off screen.
@@ -150,7 +150,7 @@ TEST_F(FilterDrawing, BooleanBoxHidesTheParticlesOutsideIt) {
     const float mid = 0.5f * (xs[xs.size() / 2 - 1] + xs[xs.size() / 2]);
     int shownBefore = 0;
     for (int s : pic.seen) shownBefore += s == 1;
-    ASSERT_GE(shownBefore, kParticles / 2);
+    ASSERT_GE(shownBefore, kFilterParticles / 2);
 
     // A box reaching far on every side but only from the middle x upwards.
     auto* b = static_cast<FilterBoolean_cls*>(shell->core->AddFilter(nullptr, FILTER_BOOLEAN));
@@ -236,7 +236,7 @@ TEST_F(FilterDrawing, CopyBoxOfThreeByThreeByThreeDrawsTheData27Times) {
     // The middle copy (cell 0, 0, 0) stays where the data is: every particle shows there.
     int shown = 0;
     for (int s : pic.seen) shown += s == 1;
-    EXPECT_GE(shown, kParticles / 2);
+    EXPECT_GE(shown, kFilterParticles / 2);
 
     c->Data()->filterValid.value = false;
     draws = 0;
@@ -290,7 +290,7 @@ TEST_F(FilterDrawing, DataBoxPlacesTheDataAboutItsAnchor) {
         ++judged;
         placed += s;
     }
-    EXPECT_GE(judged, kParticles / 2);
+    EXPECT_GE(judged, kFilterParticles / 2);
     int unmoved = 0;
     for (int v : pic.seen) unmoved += v == 1;
     EXPECT_GE(placed, judged - 1) << "of " << judged << ", at the old places " << unmoved;

@@ -32,12 +32,12 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kFrames = 10;
+constexpr int kRunFrames = 10;
 
-std::string WriteDemo(const TempDir& dir) {
+std::string WriteRunDemo(const TempDir& dir) {
     DemoSequenceOptions o;
     o.grammar = SnapshotGrammar();
-    o.frames = kFrames;
+    o.frames = kRunFrames;
     o.particles = 3000;
     o.dt = 4.0;  // the cluster turns visibly from frame to frame
     std::string error;
@@ -71,7 +71,7 @@ struct SequenceShell {
     explicit SequenceShell(const TempDir& dir) : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("img").c_str(), 0700);
         shell.frame->SetSize(800, 600);
-        shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir).c_str()));
+        shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir).c_str()));
         testsupport::Pump(50);
         time = shell.core->GetTimeCtrl();
         seq = shell.core->GetImgSequence();
@@ -100,17 +100,17 @@ struct SequenceShell {
 TEST(ImageSequenceRun, TenStepsOfTheDemoWriteTenDifferingNumberedFiles) {
     TempDir dir;
     SequenceShell s(dir);
-    ASSERT_EQ(s.time->MaxFrame(), kFrames - 1);
+    ASSERT_EQ(s.time->MaxFrame(), kRunFrames - 1);
     ASSERT_TRUE(ImgSequence_cls::CaptureViewAvailable());
     s.Press(ID_IMGSEQ_RENDER_ANIM);
     ASSERT_TRUE(s.WaitForTheEnd());
     std::vector<std::vector<unsigned char>> pictures;
-    for (int k = 0; k < kFrames; ++k) {
+    for (int k = 0; k < kRunFrames; ++k) {
         pictures.push_back(Pixels(Frame(dir, "", k)));
         ASSERT_EQ(pictures.back().size(), size_t(3) * 160 * 120) << "frame " << k;
     }
-    EXPECT_FALSE(FileExists(Frame(dir, "", kFrames)));
-    for (int k = 1; k < kFrames; ++k)
+    EXPECT_FALSE(FileExists(Frame(dir, "", kRunFrames)));
+    for (int k = 1; k < kRunFrames; ++k)
         EXPECT_GT(Difference(pictures[k - 1], pictures[k]), 0.002) << "frames " << k - 1 << " and " << k;
     EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
     EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
@@ -144,13 +144,13 @@ TEST(ImageSequenceRun, AbortStopsAfterTheCurrentFrame) {
     s.Press(ID_IMGSEQ_RENDER_ANIM);
     ASSERT_TRUE(s.WaitForTheEnd());
     int written = 0;
-    for (int k = 0; k < kFrames; ++k) {
+    for (int k = 0; k < kRunFrames; ++k) {
         if (!FileExists(Frame(dir, "", k))) break;
         ++written;
     }
     EXPECT_GE(written, saved + 1) << "every frame saved before the abort is written";
     EXPECT_LE(written, saved + 2) << "at most the frame being drawn is finished";
-    for (int k = written; k < kFrames; ++k) EXPECT_FALSE(FileExists(Frame(dir, "", k))) << k;
+    for (int k = written; k < kRunFrames; ++k) EXPECT_FALSE(FileExists(Frame(dir, "", k))) << k;
     EXPECT_FALSE(s.time->IsPlaying());
     EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
 }

@@ -33,9 +33,9 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kParticles = 30;
+constexpr int kCursorParticles = 30;
 
-std::string WriteSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kParticles, 2); }
+std::string WriteCursorSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kCursorParticles, 2); }
 
 // Window point (pixels from the top left) where particle i of the drawn frame lands in
 // `view`; false when it is near the view's edge.
@@ -54,7 +54,7 @@ class InfoUnderCursor : public ::testing::TestWithParam<bool> {};
 TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     const bool offScreen = GetParam();
     TempDir dir;
-    const std::string first = WriteSequence(dir);
+    const std::string first = WriteCursorSequence(dir);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.core->GetViewServices().useFBO = [offScreen] { return offScreen; };
     shell.frame->SetSize(1000, 800);
@@ -73,7 +73,7 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     const int drawn = view->DrawCount();
     top->RedrawViews();
     ASSERT_TRUE(PumpUntil([&] {
-        return view->DrawCount() > drawn && GpSnap && GpSnap->count == kParticles;
+        return view->DrawCount() > drawn && GpSnap && GpSnap->count == kCursorParticles;
     }, 20000));
     ASSERT_TRUE(PumpUntil([&] { return GpInfoPage->panel->IsShownOnScreen(); }, 3000));
 
@@ -81,11 +81,11 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     // the page starts at).
     int target = -1;
     wxPoint at;
-    for (int i = 1; i < kParticles && target < 0; ++i) {
+    for (int i = 1; i < kCursorParticles && target < 0; ++i) {
         wxPoint p;
         if (!WindowPointOf(*view, i, p)) continue;
         bool alone = true;
-        for (int j = 0; j < kParticles && alone; ++j) {
+        for (int j = 0; j < kCursorParticles && alone; ++j) {
             wxPoint o;
             if (j != i && WindowPointOf(*view, j, o) && std::hypot(o.x - p.x, o.y - p.y) < 12) alone = false;
         }

@@ -27,7 +27,7 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Picture {
+struct ObjectPicture {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     double pr[16], mv[16];
@@ -70,7 +70,7 @@ protected:
     FilterPanelPain_cls* Page() { return shell->frame->GetTopPanel()->FilterPage(1); }
 
     TempDir dir;
-    Picture pic;
+    ObjectPicture pic;
     std::unique_ptr<Shell> shell;
 };
 

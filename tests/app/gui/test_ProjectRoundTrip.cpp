@@ -57,17 +57,17 @@ bool Near(const unsigned char* p, const float c[4]) {
 }
 
 /// Pixels of the main view's last picture in each type colour and in the default colour.
-struct Picture {
+struct RoundTripPicture {
     bool taken = false;
     int type[4] = {0, 0, 0, 0};
     int defaultColour = 0;
 };
 
-void Look(MainGLCanvas_cls& v, Picture& pic) {
+void Look(MainGLCanvas_cls& v, RoundTripPicture& pic) {
     if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated || GpSnap->count == 0) return;
     const wxSize size = v.GetClientSize();
     const std::vector<unsigned char> rgba = viewpixels::ReadBack(size.x, size.y);
-    Picture p;
+    RoundTripPicture p;
     p.taken = true;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         for (int t = 0; t < 4; ++t)
@@ -130,7 +130,7 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
         EXPECT_NE(ReadFile(project).find("SEQ0TYPE1DrawQuality=2\r\n"), std::string::npos);
     }
 
-    Picture pic;
+    RoundTripPicture pic;
     Shell shell(cfg);
     shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) { Look(v, pic); };
     shell.frame->SetSize(800, 700);
@@ -153,7 +153,7 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"Low", "Middle", "High"}), "High");
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"original", "Gouroud", "Phong", "Toon"}), "Phong");
 
-    pic = Picture();
+    pic = RoundTripPicture();
     shell.frame->GetTopPanel()->RedrawViews();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return pic.taken; }, 20000));
     for (int t = 0; t < 4; ++t) EXPECT_GT(pic.type[t], 0) << "no particle of type " << t << " in its colour";

@@ -37,10 +37,10 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kParticles = 24;
+constexpr int kStickParticles = 24;
 
 /// View 0's last picture with its particles' window positions.
-struct Picture {
+struct StickPicture {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     std::vector<double> sx, sy;
@@ -65,7 +65,7 @@ protected:
         shell->ParticlesOnly();
         const float red[4] = {1, 0, 0, 1};
         shell->ColourAllTypes(red, 3);
-        shell->core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, kParticles, 2)));
+        shell->core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, kStickParticles, 2)));
         ASSERT_TRUE(Repaint());
     }
     void TearDown() override { shell.reset(); }
@@ -115,7 +115,7 @@ protected:
         return testsupport::ReadFile(base + ".pov");
     }
     TempDir dir;
-    Picture pic;
+    StickPicture pic;
     std::unique_ptr<Shell> shell;
 };
 

@@ -31,10 +31,10 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr int kParticles = 24;
-const float kTypeColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
+constexpr int kDrawingParticles = 24;
+const float kDrawingColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
-std::string WriteSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kParticles, 3); }
+std::string WriteDrawingSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kDrawingParticles, 3); }
 
 /// Per view: how many particles were seen in their colour at their projected place, and
 /// how many could be judged (no particle of another type close by on screen).
@@ -71,7 +71,7 @@ void CheckView(MainGLCanvas_cls& v, std::map<int, ViewCheck>& checks) {
         for (int dy = -2; dy <= 2 && !found; ++dy)
             for (int dx = -2; dx <= 2 && !found; ++dx) {
                 const int x = int(sx[i]) + dx, y = int(sy[i]) + dy;
-                found = ColourMatches(&rgba[4 * (size_t(y) * w + x)], kTypeColours[t]);
+                found = ColourMatches(&rgba[4 * (size_t(y) * w + x)], kDrawingColours[t]);
             }
         if (found)
             ++c.matched;
@@ -88,7 +88,7 @@ class ViewDrawing : public ::testing::TestWithParam<bool> {};
 TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
     const bool offScreen = GetParam();
     TempDir dir;
-    const std::string first = WriteSequence(dir);
+    const std::string first = WriteDrawingSequence(dir);
     std::map<int, ViewCheck> checks;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ViewServices_cls& services = shell.core->GetViewServices();
@@ -102,7 +102,7 @@ TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
     ParticleAttrib_cls* const* attribs =
         shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
     for (int t = 0; t < 4; ++t) {
-        std::copy(kTypeColours[t], kTypeColours[t] + 4, attribs[t]->col->constantColor.values);
+        std::copy(kDrawingColours[t], kDrawingColours[t] + 4, attribs[t]->col->constantColor.values);
         attribs[t]->pointSize.value = 6;
     }
     GbSnapDataRefresh = true;
@@ -121,7 +121,7 @@ TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
     }, 20000));
     for (int i = 0; i < 4; ++i) {
         const ViewCheck& c = checks[i];
-        EXPECT_GE(c.judged, kParticles / 3) << "view " << i;
+        EXPECT_GE(c.judged, kDrawingParticles / 3) << "view " << i;
         EXPECT_EQ(c.matched, c.judged) << "view " << i << " missed" << c.misses;
     }
 }

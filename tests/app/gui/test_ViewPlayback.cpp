@@ -43,7 +43,7 @@ using testsupport::TempDir;
 
 namespace {
 
-const float kTypeColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
+const float kPlaybackColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
 /// Five frames of `particles` particles drifting along x, written as binary files.
 std::string WriteDrifting(const TempDir& dir, int particles) {
@@ -67,7 +67,7 @@ void Prepare(Shell& shell, const std::string& first) {
     shell.core->GetOverlaySettings()->showLegend.values[0] = false;
     ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
     for (int t = 0; t < 4; ++t) {
-        std::copy(kTypeColours[t], kTypeColours[t] + 4, attribs[t]->col->constantColor.values);
+        std::copy(kPlaybackColours[t], kPlaybackColours[t] + 4, attribs[t]->col->constantColor.values);
         attribs[t]->pointSize.value = 6;
     }
     GbSnapDataRefresh = true;
@@ -78,7 +78,7 @@ void Prepare(Shell& shell, const std::string& first) {
 
 std::vector<unsigned char> ReadBack(int w, int h) { return viewpixels::ReadBack(w, h, GL_RGB); }
 
-struct Picture {
+struct PlaybackPicture {
     int frame = -1;
     wxString status;
     std::vector<unsigned char> rgb;
@@ -89,14 +89,14 @@ struct Picture {
 TEST(ViewPlayback, PlayingAdvancesTheFramesTheViewsShow) {
     TempDir dir;
     const std::string first = WriteDrifting(dir, 300);
-    std::map<int, Picture> byFrame;  // view 0's last picture of each data frame
+    std::map<int, PlaybackPicture> byFrame;  // view 0's last picture of each data frame
     std::set<wxString> drawingTexts;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ViewServices_cls& services = shell.core->GetViewServices();
     services.paintProbe = [&](MainGLCanvas_cls& v) {
         if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated) return;
         const wxSize size = v.GetClientSize();
-        Picture p;
+        PlaybackPicture p;
         p.frame = shell.core->GetTimeCtrl()->GetDataFrame(-1);
         shell.frame->UpdateStatusLine();
         p.status = shell.frame->GetStatusBar()->GetStatusText(1);
@@ -124,7 +124,7 @@ TEST(ViewPlayback, PlayingAdvancesTheFramesTheViewsShow) {
     ASSERT_TRUE(reached) << byFrame.size() << " frames drawn";
 
     std::set<wxString> statuses;
-    const Picture* previous = nullptr;
+    const PlaybackPicture* previous = nullptr;
     for (const auto& [frame, p] : byFrame) {
         EXPECT_TRUE(p.status.StartsWith(wxString::Format("frame %d/4", frame))) << p.status;
         statuses.insert(p.status);
@@ -208,7 +208,7 @@ TEST(ViewPlayback, SavedViewImageHoldsEachParticleInItsTypeColour) {
             for (int dx = -2; dx <= 2 && !found; ++dx) {
                 // Files run top-down, GL rows bottom-up.
                 const int x = int(a.x) + dx, y = savedH - 1 - (int(a.y) + dy);
-                const float* c = kTypeColours[a.type];
+                const float* c = kPlaybackColours[a.type];
                 found = std::abs(image.GetRed(x, y) - int(std::lround(c[0] * 255))) <= 40 &&
                         std::abs(image.GetGreen(x, y) - int(std::lround(c[1] * 255))) <= 40 &&
                         std::abs(image.GetBlue(x, y) - int(std::lround(c[2] * 255))) <= 40;
@@ -259,7 +259,7 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
                     const unsigned char* c = &rgb[3 * (size_t(int(sy[i]) + dy) * w + int(sx[i]) + dx)];
                     found = true;
                     for (int k = 0; k < 3; ++k)
-                        found = found && std::abs(int(c[k]) - int(std::lround(kTypeColours[t][k] * 255))) <= 40;
+                        found = found && std::abs(int(c[k]) - int(std::lround(kPlaybackColours[t][k] * 255))) <= 40;
                 }
             matched += found;
         }

@@ -24,7 +24,7 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Picture {
+struct ShaderPicture {
     std::vector<unsigned char> rgba;
     int paints = 0;
     bool withData = false;
@@ -60,7 +60,7 @@ TEST(ViewShaders, SpheresDifferBetweenTheShaderChoices) {
     o.radiusScale = 6.0f;
     std::string error;
     ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
-    Picture pic;
+    ShaderPicture pic;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) {
         if (v.ViewIndex() != 0) return;

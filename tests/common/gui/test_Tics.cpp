@@ -20,7 +20,7 @@ wxImage Render(Tics_cls& t, int width, int height) {
 }
 
 // Colours as "r,g,b" text, so failures print readably.
-std::string At(const wxImage& img, int x, int y) {
+std::string TicsAt(const wxImage& img, int x, int y) {
     return std::to_string(img.GetRed(x, y)) + "," + std::to_string(img.GetGreen(x, y)) + "," +
            std::to_string(img.GetBlue(x, y));
 }
@@ -32,7 +32,7 @@ std::string Rgb(const wxColour& c) {
 int Ink(const wxImage& img, int x0, int y0, int x1, int y1, const wxColour& background) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += At(img, x, y) != Rgb(background);
+        for (int x = x0; x < x1; ++x) n += TicsAt(img, x, y) != Rgb(background);
     return n;
 }
 
@@ -47,16 +47,16 @@ TEST(TicsDrawing, TicksAndLabelsLandOnTheirColumns) {
     const wxColour bgColour(216, 216, 216);
 
     // Labelled tick at 10 (column 66): six dark pixels at the bottom.
-    for (int y = h - 6; y < h; ++y) EXPECT_EQ(At(img, 66, y), dark) << y;
-    EXPECT_EQ(At(img, 66, h - 7), bg);
+    for (int y = h - 6; y < h; ++y) EXPECT_EQ(TicsAt(img, 66, y), dark) << y;
+    EXPECT_EQ(TicsAt(img, 66, h - 7), bg);
     // Middle tick at 15 (column 100): three dark pixels; minor tick at 3 (column 20): grey.
     for (int y = h - 3; y < h; ++y) {
-        EXPECT_EQ(At(img, 100, y), dark);
-        EXPECT_EQ(At(img, 20, y), grey);
+        EXPECT_EQ(TicsAt(img, 100, y), dark);
+        EXPECT_EQ(TicsAt(img, 20, y), grey);
     }
-    EXPECT_EQ(At(img, 100, h - 4), bg);
-    EXPECT_EQ(At(img, 20, h - 4), bg);
-    EXPECT_EQ(At(img, 21, h - 1), bg);  // ticks are one pixel wide
+    EXPECT_EQ(TicsAt(img, 100, h - 4), bg);
+    EXPECT_EQ(TicsAt(img, 20, h - 4), bg);
+    EXPECT_EQ(TicsAt(img, 21, h - 1), bg);  // ticks are one pixel wide
 
     // Labels start two pixels right of their tick: "10" at 68, "20" at 135; nothing between.
     EXPECT_GT(Ink(img, 68, 0, 84, h - 7, bgColour), 5);

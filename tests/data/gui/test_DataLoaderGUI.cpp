@@ -14,7 +14,7 @@
 
 namespace {
 
-class Prompts : public UserPrompts_cls {
+class LoaderPrompts : public UserPrompts_cls {
 public:
     bool yes = false;
     int fileAnswer = wxID_CANCEL;
@@ -32,35 +32,35 @@ public:
     }
 };
 
-class Poster : public MenuCommandPoster_cls {
+class LoaderPoster : public MenuCommandPoster_cls {
 public:
     std::vector<int> ids;
     void PostMenuCommand(int id) override { ids.push_back(id); }
 };
 
-struct Fixture {
-    Fixture() {
+struct LoaderFixture {
+    LoaderFixture() {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         UserPrompts_cls::Install(&prompts);
         loader.loadData = [this](const wxString& p) { loads.push_back(p); };
         ShowDataLoaderDialog(loader, frame, &poster);
         dialog = loader.gui;
     }
-    ~Fixture() {
+    ~LoaderFixture() {
         UserPrompts_cls::Install(nullptr);
         frame->Destroy();  // the dialog goes with its parent
         testsupport::Pump();
     }
     wxFrame* frame;
-    Prompts prompts;
-    Poster poster;
+    LoaderPrompts prompts;
+    LoaderPoster poster;
     DataLoader_cls loader;
     std::vector<wxString> loads;
     DataLoaderGUI_cls* dialog = nullptr;
 };
 
 TEST(DataLoaderGUI, BuiltOnceThenShownAgain) {
-    Fixture f;
+    LoaderFixture f;
     ASSERT_NE(f.dialog, nullptr);
     EXPECT_EQ(f.dialog->GetTitle(), "Data Loader");
     EXPECT_EQ(f.dialog->GetName(), "dialogBox");
@@ -72,7 +72,7 @@ TEST(DataLoaderGUI, BuiltOnceThenShownAgain) {
 }
 
 TEST(DataLoaderGUI, OpenFileSequenceLoadsTheChosenFirstFile) {
-    Fixture f;
+    LoaderFixture f;
     wxCommandEvent ev;
     // First start: no file yet, the question starts in "./".
     f.prompts.fileAnswer = wxID_CANCEL;
@@ -99,7 +99,7 @@ TEST(DataLoaderGUI, OpenFileSequenceLoadsTheChosenFirstFile) {
 }
 
 TEST(DataLoaderGUI, BodyWithoutXYZLoadsNothing) {
-    Fixture f;
+    LoaderFixture f;
     f.dialog->FillList(f.dialog->bodyList, {1, 5}, GrammerBaseGUI_cls::BODY);  // the lists are applied first
     testsupport::SetModalAnswer(wxID_OK);
     wxCommandEvent ev;
@@ -114,7 +114,7 @@ TEST(DataLoaderGUI, BodyWithoutXYZLoadsNothing) {
 }
 
 TEST(DataLoaderGUI, DefaultAlwaysResetsTransformsAndListsOnlyOnYes) {
-    Fixture f;
+    LoaderFixture f;
     wxCommandEvent ev;
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
@@ -134,7 +134,7 @@ TEST(DataLoaderGUI, DefaultAlwaysResetsTransformsAndListsOnlyOnYes) {
 }
 
 TEST(DataLoaderGUI, CtrlOOpensAProject) {
-    Fixture f;
+    LoaderFixture f;
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = 'O';
     key.m_controlDown = true;

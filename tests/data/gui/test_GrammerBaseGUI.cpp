@@ -24,7 +24,7 @@
 
 namespace {
 
-class Prompts : public UserPrompts_cls {
+class GrammerPrompts : public UserPrompts_cls {
 public:
     bool yes = true;
     wxString filePath;
@@ -43,15 +43,15 @@ std::vector<wxString> MenuLabels(const wxMenu* menu) {
     return labels;
 }
 
-struct Fixture {
-    Fixture() {
+struct GrammerFixture {
+    GrammerFixture() {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         UserPrompts_cls::Install(&prompts);
         loader.loadData = [this](const wxString& p) { loads.push_back(p); };
         ShowDataLoaderDialog(loader, frame, nullptr);
         dialog = loader.gui;
     }
-    ~Fixture() {
+    ~GrammerFixture() {
         UserPrompts_cls::Install(nullptr);
         frame->Destroy();
         testsupport::Pump();
@@ -71,7 +71,7 @@ struct Fixture {
         return rows;
     }
     wxFrame* frame;
-    Prompts prompts;
+    GrammerPrompts prompts;
     DataLoader_cls loader;
     std::vector<wxString> loads;
     DataLoaderGUI_cls* dialog = nullptr;
@@ -83,7 +83,7 @@ std::vector<int> Repeat(int code, int n, std::vector<int> head = {}) {
 }
 
 TEST(GrammerBaseGUI, AddMenusOfferTheCodesTheListLacks) {
-    Fixture f;
+    GrammerFixture f;
     struct Case {
         int kind;
         std::vector<int> state;
@@ -124,7 +124,7 @@ TEST(GrammerBaseGUI, AddMenusOfferTheCodesTheListLacks) {
 }
 
 TEST(GrammerBaseGUI, MovedRowsReorderTheCodesAndInsertGoesBeforeTheSelection) {
-    Fixture f;
+    GrammerFixture f;
     wxListCtrl* body = f.dialog->bodyList;
     f.dialog->FillList(body, {0, 1, 5, 6}, GrammerBaseGUI_cls::BODY);
     f.Select(body, {1, 2});
@@ -156,7 +156,7 @@ TEST(GrammerBaseGUI, MovedRowsReorderTheCodesAndInsertGoesBeforeTheSelection) {
 }
 
 TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
-    Fixture f;
+    GrammerFixture f;
     std::vector<wxMenu*> popped;
     f.dialog->popupMenu = [&popped](wxMenu* m) { popped.push_back(m); };
     f.dialog->Show();
@@ -203,7 +203,7 @@ TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
 }
 
 TEST(GrammerBaseGUI, AddMenuPopsUpBelowTheRowsAndEscapeClosesIt) {
-    Fixture f;  // no seam: the real pop-up menu
+    GrammerFixture f;  // no seam: the real pop-up menu
     f.dialog->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
     testsupport::Pump(100);
@@ -230,7 +230,7 @@ TEST(GrammerBaseGUI, AddMenuPopsUpBelowTheRowsAndEscapeClosesIt) {
 }
 
 TEST(GrammerBaseGUI, AsciiDataTypeShowsDashesInTypeAndByteColumns) {
-    Fixture f;
+    GrammerFixture f;
     auto* combo = dynamic_cast<wxComboBox*>(f.dialog->settingsPanel->GetItemControl(0));
     ASSERT_NE(combo, nullptr);
     testsupport::ChooseInCombo(combo, 1);
@@ -245,7 +245,7 @@ TEST(GrammerBaseGUI, AsciiDataTypeShowsDashesInTypeAndByteColumns) {
 }
 
 TEST(GrammerBaseGUI, GrammarEditedThroughTheMenusIsWhatTheLoaderReads) {
-    Fixture f;
+    GrammerFixture f;
     testsupport::TempDir dir;
     // Header: Dummy*3 before Time and Number. Body: x y z, ID, Value1, Dummy (no velocity).
     f.Select(f.dialog->headerList, {0});

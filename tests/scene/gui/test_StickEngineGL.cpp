@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr int kW = 128, kH = 96;
+constexpr int kStickW = 128, kStickH = 96;
 
 class StickEngineGL : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kStickW, kStickH);
         if (!window->ready) return;
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kStickW, kStickH);
         // One world unit per pixel, pixel centres at half units.
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, kW, 0, kH, -50, 50);
+        glOrtho(0, kStickW, 0, kStickH, -50, 50);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         Clear();

@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int kW = 128, kH = 96;
+constexpr int kTextW = 128, kTextH = 96;
 
 class BitmapTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kTextW, kTextH);
         ready = window->ready;
         if (!ready) return;
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kTextW, kTextH);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
@@ -36,8 +36,8 @@ protected:
 TEST_F(BitmapTextTest, TextStartsAtItsRasterPositionAndNewlinesStepDown) {
     if (!ready) GTEST_SKIP() << "no GL context";
     ScreenSize_cls screen;
-    screen.Set(kW, kH);
-    EXPECT_EQ(BitmapTextBaseline(screen, 0, true), kH - 12);
+    screen.Set(kTextW, kTextH);
+    EXPECT_EQ(BitmapTextBaseline(screen, 0, true), kTextH - 12);
     ScreenSize_cls tall;
     tall.Set(640, 480);
     EXPECT_EQ(BitmapTextBaseline(tall, 0, true), 468);
@@ -46,7 +46,7 @@ TEST_F(BitmapTextTest, TextStartsAtItsRasterPositionAndNewlinesStepDown) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     int x0, y0, x1, y1;
     {
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kTextW, kTextH);
         ASSERT_TRUE(probe.Box(IsLit, x0, y0, x1, y1));
     }
     // Helvetica 12 capitals: from the baseline up about 9 pixels, from x = 20 on.
@@ -59,11 +59,11 @@ TEST_F(BitmapTextTest, TextStartsAtItsRasterPositionAndNewlinesStepDown) {
     // From the top, two lines: the second 24 pixels below the first.
     glClear(GL_COLOR_BUFFER_BIT);
     DrawBitmapText(screen, BitmapFontForIndex(1), "H\nH", 40, 10, true);
-    PixelProbe probe(kW, kH);
+    PixelProbe probe(kTextW, kTextH);
     int bx0, by0, bx1, by1;
     ASSERT_TRUE(probe.Box(IsLit, bx0, by0, bx1, by1));
-    EXPECT_EQ(by1 - (y1 - y0), kH - 10 - 12);  // first line's lowest row is its baseline
-    EXPECT_NEAR(by0, kH - 10 - 12 - 24, 1);
+    EXPECT_EQ(by1 - (y1 - y0), kTextH - 10 - 12);  // first line's lowest row is its baseline
+    EXPECT_NEAR(by0, kTextH - 10 - 12 - 24, 1);
     EXPECT_EQ(BitmapFontForIndex(5), nullptr);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -72,7 +72,7 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
     if (!ready) GTEST_SKIP() << "no GL context";
     InitTagSettings();
     GoTagConfig.fontIndex.value = 1;
-    GLProjection_cls proj(kW, kH, 35, 0.03, 5000);
+    GLProjection_cls proj(kTextW, kTextH, 35, 0.03, 5000);
     const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                  right[3] = {1, 0, 0};
     GLCamera_cls cam(pos, second, dir, up, right);
@@ -87,10 +87,10 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
     double expect[3];
     WindowOf(-1.0, 0.5, 0.0, expect);
     EXPECT_NEAR(tags.tags[0].winX, expect[0], 1e-6);
-    const int vp[4] = {0, 0, kW, kH};
+    const int vp[4] = {0, 0, kTextW, kTextH};
     tags.Draw(vp);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    PixelProbe probe(kW, kH);
+    PixelProbe probe(kTextW, kTextH);
     int x0, y0, x1, y1;
     ASSERT_TRUE(probe.Box(IsLit, x0, y0, x1, y1));
     EXPECT_NEAR(x0, int(expect[0]), 2);
@@ -104,7 +104,7 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         tags.Draw(vp);
-        PixelProbe p(kW, kH);
+        PixelProbe p(kTextW, kTextH);
         return p.Box(IsLit, b[0], b[1], b[2], b[3]);
     };
     int outside[4], byDefault[4];

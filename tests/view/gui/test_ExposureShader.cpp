@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTexels = 4, kCell = 16, kW = kTexels * kCell, kH = 16;  // a strip of the canvas
+constexpr int kTexels = 4, kCell = 16, kExposureW = kTexels * kCell, kExposureH = 16;  // a strip of the canvas
 const unsigned char kTexture[kTexels][4] = {
     {51, 102, 153, 255}, {255, 0, 0, 255}, {255, 128, 0, 255}, {204, 102, 102, 255}};
 
@@ -42,7 +42,7 @@ protected:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTexels, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kTexture);
         }
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kExposureW, kExposureH);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
@@ -67,7 +67,7 @@ protected:
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         for (int i = 0; i < kTexels; ++i)
-            glReadPixels(i * kCell + kCell / 2, kH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out[i]);
+            glReadPixels(i * kCell + kCell / 2, kExposureH / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, out[i]);
     }
 
     GLuint texture = 0;

@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr int kW = 160, kH = 160;
+constexpr int kRegionW = 160, kRegionH = 160;
 
 TEST(FilterRegionGL, DataBoxFramesThePlacedDataUnderEveryRotation) {
     GoCommandHistory.Clear();
     GbParamUndoEnabled = 0;
-    ShownGLCanvas window(kW, kH);
+    ShownGLCanvas window(kRegionW, kRegionH);
     if (!window.ready) GTEST_SKIP() << "no GL context";
     const double pos[3] = {3, -4, 14}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0}, right[3] = {1, 0, 0};
-    LookAtOrigin(kW, kH, pos, dir, up, right);
+    LookAtOrigin(kRegionW, kRegionH, pos, dir, up, right);
 
     FilterCtrl_cls list{2};
     list.AddFilter(FILTER_DATABOX, -1, nullptr, nullptr, nullptr, nullptr);
@@ -50,7 +50,7 @@ TEST(FilterRegionGL, DataBoxFramesThePlacedDataUnderEveryRotation) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawFilterRegions(list, 0);
         d->UpdateTransform(0);
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kRegionW, kRegionH);
         int lit = 0;
         for (double x : {-0.5, 0.5})
             for (double y : {-0.5, 0.5})

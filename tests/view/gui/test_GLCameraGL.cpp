@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr int kW = 160, kH = 120;
+constexpr int kCameraW = 160, kCameraH = 120;
 
 class GLCameraGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kCameraW, kCameraH);
         ready = window->ready;
     }
     void TearDown() override { window.reset(); }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(GLCameraGLTest, MarkersLandWhereTheCameraMathsPutThem) {
     if (!ready) GTEST_SKIP() << "no GL context";
-    GLProjection_cls proj(kW, kH, 35, 0.03, 5000);
+    GLProjection_cls proj(kCameraW, kCameraH, 35, 0.03, 5000);
     // A camera 10 units back on +z looking down -z, then turned by a yaw of 30 degrees.
     const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                  right[3] = {1, 0, 0};
@@ -66,12 +66,12 @@ TEST_F(GLCameraGLTest, MarkersLandWhereTheCameraMathsPutThem) {
     for (int k = 0; k < 3; ++k)
         p[k] = pos[k] + 5 * cam.frame.direction[k] + 1 * cam.frame.right[k] + 0.5 * cam.frame.up[k];
     // Expected pixel from the perspective: f = 1 / tan(angle / 2), x_ndc = f / aspect * 1 / 5.
-    const double f = 1.0 / std::tan(35.0 * M_PI / 360.0), aspect = double(kW) / kH;
-    const int px = int(std::lround((f / aspect * 1.0 / 5 + 1) * 0.5 * kW - 0.5));
-    const int py = int(std::lround((f * 0.5 / 5 + 1) * 0.5 * kH - 0.5));
+    const double f = 1.0 / std::tan(35.0 * M_PI / 360.0), aspect = double(kCameraW) / kCameraH;
+    const int px = int(std::lround((f / aspect * 1.0 / 5 + 1) * 0.5 * kCameraW - 0.5));
+    const int py = int(std::lround((f * 0.5 / 5 + 1) * 0.5 * kCameraH - 0.5));
     EXPECT_TRUE(Lit(proj, cam, p, px, py)) << px << "," << py;
     // the mirrored place stays dark (right and up really are right and up on screen)
-    EXPECT_FALSE(Lit(proj, cam, p, kW - 1 - px, kH - 1 - py));
+    EXPECT_FALSE(Lit(proj, cam, p, kCameraW - 1 - px, kCameraH - 1 - py));
 
     // Orthographic, width-fit: a camera 10 units from its pivot spans x -5..5.
     proj.perspective = 0;
@@ -80,6 +80,6 @@ TEST_F(GLCameraGLTest, MarkersLandWhereTheCameraMathsPutThem) {
     const double origin[3] = {0, 0, 0};
     ortho.SetPivot(origin);
     const double q[3] = {2.5, 0, 0};  // three quarters of the way across
-    EXPECT_TRUE(Lit(proj, ortho, q, int(0.75 * kW), kH / 2));
-    EXPECT_FALSE(Lit(proj, ortho, q, int(0.25 * kW), kH / 2));
+    EXPECT_TRUE(Lit(proj, ortho, q, int(0.75 * kCameraW), kCameraH / 2));
+    EXPECT_FALSE(Lit(proj, ortho, q, int(0.25 * kCameraW), kCameraH / 2));
 }

@@ -24,7 +24,7 @@ using namespace testsupport;
 
 namespace {
 
-class Prompts : public UserPrompts_cls {
+class SequencePrompts : public UserPrompts_cls {
 public:
     bool yes = false;
     std::vector<wxString> questions;
@@ -75,7 +75,7 @@ protected:
     }
     bool Posted(int id) const { return std::find(posted.begin(), posted.end(), id) != posted.end(); }
 
-    Prompts prompts;
+    SequencePrompts prompts;
     wxFrame* frame = nullptr;
     TimeCtrl_cls time;
     ImgSequence_cls* seq = nullptr;

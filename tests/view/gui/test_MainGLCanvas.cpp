@@ -210,10 +210,10 @@ struct Balls {
     }
 };
 
-bool IsRed(const unsigned char* p) { return p[0] > 180 && p[1] < 70 && p[2] < 70; }
-bool IsGreen(const unsigned char* p) { return p[1] > 180 && p[0] < 70 && p[2] < 70; }
-bool IsBlue(const unsigned char* p) { return p[2] > 180 && p[0] < 70 && p[1] < 70; }
-bool IsBlack(const unsigned char* p) { return p[0] < 20 && p[1] < 20 && p[2] < 20; }
+bool IsCanvasRed(const unsigned char* p) { return p[0] > 180 && p[1] < 70 && p[2] < 70; }
+bool IsCanvasGreen(const unsigned char* p) { return p[1] > 180 && p[0] < 70 && p[2] < 70; }
+bool IsCanvasBlue(const unsigned char* p) { return p[2] > 180 && p[0] < 70 && p[1] < 70; }
+bool IsCanvasBlack(const unsigned char* p) { return p[0] < 20 && p[1] < 20 && p[2] < 20; }
 
 /// Centre of the pixels that pass `test`; false when none do.
 template <class Test>
@@ -271,20 +271,20 @@ TEST_F(WideViewFixture, FisheyeAt180PutsAheadAtTheCentreAndLeavesTheOutsideAlone
     const double cx = s.w / 2.0, cy = s.h / 2.0, radius = s.h / 2.0;
     // Straight ahead at the centre of the disc.
     double rx, ry;
-    ASSERT_TRUE(Centroid(s, IsRed, rx, ry));
+    ASSERT_TRUE(Centroid(s, IsCanvasRed, rx, ry));
     EXPECT_NEAR(rx, cx, 2.5);
     EXPECT_NEAR(ry, cy, 2.5);
     // 45 degrees to the right: an equidistant fisheye of 180 degrees puts it halfway out.
     double gx, gy;
-    ASSERT_TRUE(Centroid(s, IsGreen, gx, gy));
+    ASSERT_TRUE(Centroid(s, IsCanvasGreen, gx, gy));
     EXPECT_NEAR(gx, cx + radius / 2, 3.5);
     EXPECT_NEAR(gy, cy, 3.5);
     // Inside the circle the room's blue; outside it nothing was composed.
-    EXPECT_TRUE(IsBlue(s.At(int(cx), int(cy + radius * 0.9))));
-    EXPECT_TRUE(IsBlue(s.At(int(cx - radius * 0.9), int(cy))));
-    EXPECT_TRUE(IsBlack(s.At(2, 2)));
-    EXPECT_TRUE(IsBlack(s.At(s.w - 3, s.h - 3)));
-    EXPECT_TRUE(IsBlack(s.At(int(cx + radius * 0.75), int(cy + radius * 0.75))));
+    EXPECT_TRUE(IsCanvasBlue(s.At(int(cx), int(cy + radius * 0.9))));
+    EXPECT_TRUE(IsCanvasBlue(s.At(int(cx - radius * 0.9), int(cy))));
+    EXPECT_TRUE(IsCanvasBlack(s.At(2, 2)));
+    EXPECT_TRUE(IsCanvasBlack(s.At(s.w - 3, s.h - 3)));
+    EXPECT_TRUE(IsCanvasBlack(s.At(int(cx + radius * 0.75), int(cy + radius * 0.75))));
 }
 
 TEST_F(WideViewFixture, PanoramaPutsEachAzimuthAtItsPlaceInTheBand) {
@@ -297,16 +297,16 @@ TEST_F(WideViewFixture, PanoramaPutsEachAzimuthAtItsPlaceInTheBand) {
     // Angle 180 makes a band 360 degrees wide over one view height: x = azimuth / 360 * h.
     const double cx = s.w / 2.0, cy = s.h / 2.0, h = s.h;
     double rx, ry, gx, gy;
-    ASSERT_TRUE(Centroid(s, IsRed, rx, ry));
+    ASSERT_TRUE(Centroid(s, IsCanvasRed, rx, ry));
     EXPECT_NEAR(rx, cx, 2.5);
     EXPECT_NEAR(ry, cy, 2.5);
-    ASSERT_TRUE(Centroid(s, IsGreen, gx, gy));
+    ASSERT_TRUE(Centroid(s, IsCanvasGreen, gx, gy));
     EXPECT_NEAR(gx, cx + h / 4, 3.5);
     EXPECT_NEAR(gy, cy, 3.5);
     // The band is 2 x 0.098 view heights tall: above and below it nothing was composed.
-    EXPECT_TRUE(IsBlue(s.At(int(cx - h / 8), int(cy + 0.08 * h))));
-    EXPECT_TRUE(IsBlack(s.At(int(cx), int(cy + 0.15 * h))));
-    EXPECT_TRUE(IsBlack(s.At(int(cx), int(cy - 0.15 * h))));
+    EXPECT_TRUE(IsCanvasBlue(s.At(int(cx - h / 8), int(cy + 0.08 * h))));
+    EXPECT_TRUE(IsCanvasBlack(s.At(int(cx), int(cy + 0.15 * h))));
+    EXPECT_TRUE(IsCanvasBlack(s.At(int(cx), int(cy - 0.15 * h))));
 }
 
 namespace {
@@ -422,7 +422,7 @@ TEST_F(PathViewFixture, FisheyeOffsetTurnsThePathViewSoAheadMovesUpByTheOffset) 
         const ViewShot& s = shots.at(0);
         EXPECT_EQ(s.error, GLenum(GL_NO_ERROR));
         double rx, ry;
-        ASSERT_TRUE(Centroid(s, IsRed, rx, ry)) << offset;
+        ASSERT_TRUE(Centroid(s, IsCanvasRed, rx, ry)) << offset;
         EXPECT_NEAR(rx, s.w / 2.0, 2.5) << offset;
         EXPECT_NEAR(ry, s.h / 2.0 + offset / 180 * s.h, 2.5) << offset;
     }
@@ -431,6 +431,6 @@ TEST_F(PathViewFixture, FisheyeOffsetTurnsThePathViewSoAheadMovesUpByTheOffset) 
     view->settings.geometry.value = GEOMETRY_FISHEYE;
     ASSERT_TRUE(PaintTimes(2));
     double rx, ry;
-    ASSERT_TRUE(Centroid(shots.at(0), IsRed, rx, ry));
+    ASSERT_TRUE(Centroid(shots.at(0), IsCanvasRed, rx, ry));
     EXPECT_NEAR(ry, shots.at(0).h / 2.0, 2.5);
 }

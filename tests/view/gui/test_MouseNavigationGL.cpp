@@ -41,7 +41,7 @@ namespace {
 using testsupport::Pump;
 using testsupport::PumpUntil;
 
-constexpr int kW = 200, kH = 150;
+constexpr int kNavW = 200, kNavH = 150;
 
 class MouseViewTest : public ::testing::Test {
 protected:
@@ -57,12 +57,12 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "mouse", wxPoint(40, 40), wxSize(320, 260));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         view = new MainGLCanvas_cls(frame, nullptr, services, 0, 0);
-        view->SetMinSize(wxSize(kW, kH));
+        view->SetMinSize(wxSize(kNavW, kNavH));
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
         frame->Show();
         frame->Raise();
-        ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && view->GetClientSize() == wxSize(kW, kH); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && view->GetClientSize() == wxSize(kNavW, kNavH); }, 3000));
         // Looking down -z from (0, 0, 10) at the origin, y up.
         const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                      right[3] = {1, 0, 0};
@@ -115,7 +115,7 @@ protected:
     MouseMove_cls MoveOf(int x0, int y0, int x1, int y1) const {
         MouseTracker_cls t;
         t.prevX = x0, t.prevY = y0, t.x = x1, t.y = y1;
-        MouseMove_cls m = MouseMove_cls::FromTracker(t, kW, kH);
+        MouseMove_cls m = MouseMove_cls::FromTracker(t, kNavW, kNavH);
         m.ClampStart();
         return m;
     }
@@ -144,8 +144,8 @@ protected:
     /// Client pixel (y down) of a world point as the view draws it directly.
     wxPoint Pixel(double x, double y, double z) const {
         double w[3];
-        ProjectInView(*view, kW, kH, x, y, z, w);
-        return wxPoint(int(std::lround(w[0])), int(std::lround(kH - w[1])));
+        ProjectInView(*view, kNavW, kNavH, x, y, z, w);
+        return wxPoint(int(std::lround(w[0])), int(std::lround(kNavH - w[1])));
     }
 
     ViewServices_cls services;
@@ -187,11 +187,11 @@ TEST_F(MouseViewTest, OrbitDragMovesTheCameraByTheFormulaAndThePictureFollows) {
     ASSERT_TRUE(Paint());
     // The quad's corner at +x now stands where the new camera projects it.
     double w[3];
-    ProjectInView(*view, kW, kH, 0.35, 0, 0, w);
+    ProjectInView(*view, kNavW, kNavH, 0.35, 0, 0, w);
     EXPECT_TRUE(IsQuadRed(shots.at(0).At(int(w[0]), int(w[1]))));
     double cx, cy;
     ASSERT_TRUE(RedCentre(shots.at(0), cx, cy));
-    ProjectInView(*view, kW, kH, 0, 0, 0, w);
+    ProjectInView(*view, kNavW, kNavH, 0, 0, 0, w);
     EXPECT_NEAR(cx, w[0], 2.0);
     EXPECT_NEAR(cy, w[1], 2.0);
 }
@@ -203,10 +203,10 @@ TEST_F(MouseViewTest, PanMovesCameraAndPivotAndThePictureSlides) {
     *prefs->ButtonValue(PREF_MENU) = PREF_BTN_NONE;
     *prefs->ButtonValue(PREF_HITTEST) = PREF_BTN_NONE;
     double before[3];
-    ProjectInView(*view, kW, kH, 0, 0, 0, before);
+    ProjectInView(*view, kNavW, kNavH, 0, 0, 0, before);
     const MouseMove_cls m = MoveOf(100, 75, 110, 70);
     Drag(wxMOUSE_BTN_RIGHT, 100, 75, 110, 70);
-    const double s = 10 * 0.5, aspect = double(kW) / kH;
+    const double s = 10 * 0.5, aspect = double(kNavW) / kNavH;
     EXPECT_NEAR(Cam().pose.position[0], -m.DeltaX() * s * aspect, 1e-6);
     EXPECT_NEAR(Cam().pose.position[1], -m.DeltaY() * s, 1e-6);
     EXPECT_NEAR(GoPivotPose.position[0], Cam().pose.position[0], 1e-9);  // the pivot came along
@@ -236,7 +236,7 @@ TEST_F(MouseViewTest, WheelZoomsTenPercentPerStepAndSmoothScrollPartsAddUp) {
         double cx, cy;
         ASSERT_TRUE(RedCentre(shots.at(0), cx, cy));
         int n = 0;
-        for (int x = 0; x < kW; ++x) n += IsQuadRed(shots.at(0).At(x, int(cy)));
+        for (int x = 0; x < kNavW; ++x) n += IsQuadRed(shots.at(0).At(x, int(cy)));
         sx0 = n;
     }
     wheel(120);
@@ -249,7 +249,7 @@ TEST_F(MouseViewTest, WheelZoomsTenPercentPerStepAndSmoothScrollPartsAddUp) {
     double cx, cy;
     ASSERT_TRUE(RedCentre(shots.at(0), cx, cy));
     int n = 0;
-    for (int x = 0; x < kW; ++x) n += IsQuadRed(shots.at(0).At(x, int(cy)));
+    for (int x = 0; x < kNavW; ++x) n += IsQuadRed(shots.at(0).At(x, int(cy)));
     EXPECT_NEAR(n, sx0 / 1.21, 2.0);  // the quad is 1.21 times further away
     *prefs->ZoomInvertValue() = true;
     wheel(120);
@@ -475,7 +475,7 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
         ASSERT_TRUE(Paint());
         // Side by side, each eye's picture is clicked in its own half.
         const ViewShot shot = shots.at(0);
-        const int width = pass.sideBySide ? kW / 2 : kW;
+        const int width = pass.sideBySide ? kNavW / 2 : kNavW;
         for (int picture = 0; picture < (pass.sideBySide ? 2 : 1); ++picture) {
             const int from = picture * width;
             wxPoint seenA, seenB;
@@ -489,7 +489,7 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
         }
         // Between the boxes is empty: the selection stays.
         const size_t clicks = picked.size();
-        Drag(wxMOUSE_BTN_RIGHT, kW / 2, kH / 2 + 3, kW / 2, kH / 2 + 3);
+        Drag(wxMOUSE_BTN_RIGHT, kNavW / 2, kNavH / 2 + 3, kNavW / 2, kNavH / 2 + 3);
         EXPECT_EQ(picked.size(), clicks) << geometry;
         EXPECT_EQ(GpSelectedSceneObj, a->GetData());
     }
@@ -537,7 +537,7 @@ TEST_F(MouseViewTest, ClicksAndGizmoDragsInEitherPictureOfASideBySideStereogramH
     // through the camera between them would miss the box clicked.
     SideBySideStereo side(2.0);
     GpStereoGram = &side.stereo;
-    const int half = kW / 2;
+    const int half = kNavW / 2;
     for (int geometry : {GEOMETRY_PERSPECTIVE, GEOMETRY_ORTHOGRAPHIC}) {
         view->settings.geometry.value = geometry;
         SetSelectedSceneObj(nullptr);
@@ -621,7 +621,7 @@ TEST_F(MouseViewTest, PressOnAModeIconSwitchesTheModeAndStartsNoGesture) {
     GiItemEditMode = 0;
     const GLCamera_cls before = Cam();
     // The scale icon's centre: 4 pixels from the left and from the bottom edge.
-    const int x = 4 + GoModeIconScale.width / 2, y = kH - (4 + GoModeIconScale.height / 2);
+    const int x = 4 + GoModeIconScale.width / 2, y = kNavH - (4 + GoModeIconScale.height / 2);
     Drag(wxMOUSE_BTN_LEFT, x, y, x + 30, y - 20);
     EXPECT_EQ(GiItemEditMode, 1);
     EXPECT_FALSE(GbIconClick);
@@ -636,7 +636,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
         SetSelectedSceneObj(nullptr);
         ASSERT_TRUE(Paint());
         double w[3];
-        ProjectInView(*view, kW, kH, 0.5 + 0.35, 0.5, 0, w);  // on the x handle
+        ProjectInView(*view, kNavW, kNavH, 0.5 + 0.35, 0.5, 0, w);  // on the x handle
         const ViewShot& before = shots.at(0);
         EXPECT_FALSE(IsQuadRed(before.At(int(w[0]), int(w[1])))) << "the quad is not there";
         SetSelectedSceneObj(box->GetData());
@@ -661,7 +661,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
     ASSERT_TRUE(Paint());
     const ViewShot& s = shots.at(0);
     // Halfway between the object and the pointer (GL rows count up).
-    const int mx = (c.x + c.x - 40) / 2, my = kH - (c.y + c.y + 30) / 2;
+    const int mx = (c.x + c.x - 40) / 2, my = kNavH - (c.y + c.y + 30) / 2;
     int grey = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) {
@@ -679,7 +679,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
 
 TEST_F(MouseViewTest, WheelOverAnotherViewOnlyMovesTheFocusThere) {
     auto* other = new MainGLCanvas_cls(frame, nullptr, services, 1, 0);
-    other->SetMinSize(wxSize(100, kH));
+    other->SetMinSize(wxSize(100, kNavH));
     frame->GetSizer()->Add(other, 0);
     frame->Layout();
     ASSERT_TRUE(PumpUntil([&] { return other->IsShownOnScreen() && other->GetClientSize().x > 0; }, 3000));

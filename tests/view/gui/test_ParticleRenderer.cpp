@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kW = 168, kH = 128, kCols = 20, kRows = 15, kSpacing = 8;
+constexpr int kRendererW = 168, kRendererH = 128, kCols = 20, kRows = 15, kSpacing = 8;
 const std::array<std::array<float, 4>, 4> kTypeColour = {{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}}};
 
 bool Matches(const unsigned char* p, const std::array<float, 4>& c) {
@@ -36,7 +36,7 @@ bool Matches(const unsigned char* p, const std::array<float, 4>& c) {
 class ParticleRendererGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kRendererW, kRendererH);
         ready = window->ready;
         if (!ready) return;
         RegisterShadowSettings();
@@ -70,7 +70,7 @@ protected:
             frame->type[i] = uint8_t(i % 4);
             std::copy(kTypeColour[size_t(i % 4)].begin(), kTypeColour[size_t(i % 4)].end(), frame->colours + 4 * i);
         }
-        const float eye[3] = {kW / 2.0f, kH / 2.0f, 500}, dir[3] = {0, 0, -1};
+        const float eye[3] = {kRendererW / 2.0f, kRendererH / 2.0f, 500}, dir[3] = {0, 0, -1};
         renderer.SetEye(eye, dir);
     }
     void TearDown() override {
@@ -85,10 +85,10 @@ protected:
     // Pixel-exact orthographic view, only the global ambient light (so a sphere shows its
     // ambient material), cleared to black.
     void Begin() {
-        glViewport(0, 0, kW, kH);
+        glViewport(0, 0, kRendererW, kRendererH);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(0, kW, 0, kH, -100, 100);
+        glOrtho(0, kRendererW, 0, kRendererH, -100, 100);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const float white[4] = {1, 1, 1, 1};
@@ -104,7 +104,7 @@ protected:
     // every other one leaves black there.
     void ExpectParticles(const std::string& what, const std::vector<bool>& drawn,
                          const std::function<std::array<float, 4>(int)>& colourOf) {
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kRendererW, kRendererH);
         int wrong = 0;
         for (int i = 0; i < kCols * kRows; ++i) {
             double w[3];
@@ -237,7 +237,7 @@ TEST_F(ParticleRendererGLTest, ClassifiedDrawingUsesEachTypesOwnSettings) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ExpectParticles("mixed types", {true, true, true, false}, [&](int i) { return TypeColour(i); });
     // Two pixels off the centre only the big points and the spheres (radius 2.5) are lit.
-    PixelProbe probe(kW, kH);
+    PixelProbe probe(kRendererW, kRendererH);
     for (int i = 0; i < 8; ++i) {
         double w[3];
         WindowOf(frame->positions[3 * i], frame->positions[3 * i + 1], frame->positions[3 * i + 2], w);
@@ -307,7 +307,7 @@ TEST_F(ParticleRendererGLTest, VolumePassMarksTheStencilBehindSphereParticlesOnl
         glEnable(GL_DEPTH_TEST);
         glColor3f(0.5f, 0.5f, 0.5f);
         glBegin(GL_QUADS);
-        glVertex3f(0, 0, -10), glVertex3f(kW, 0, -10), glVertex3f(kW, kH, -10), glVertex3f(0, kH, -10);
+        glVertex3f(0, 0, -10), glVertex3f(kRendererW, 0, -10), glVertex3f(kRendererW, kRendererH, -10), glVertex3f(0, kRendererH, -10);
         glEnd();
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glEnable(GL_STENCIL_TEST);
@@ -322,17 +322,17 @@ TEST_F(ParticleRendererGLTest, VolumePassMarksTheStencilBehindSphereParticlesOnl
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glFinish();
-        std::vector<unsigned char> stencil(size_t(kW) * kH);
+        std::vector<unsigned char> stencil(size_t(kRendererW) * kRendererH);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+        glReadPixels(0, 0, kRendererW, kRendererH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
         for (int i = 0; i < kCols * kRows; i += 13) {
             double w[3];
             WindowOf(frame->positions[3 * i], frame->positions[3 * i + 1], frame->positions[3 * i + 2], w);
-            const int v = stencil[size_t(int(w[1])) * kW + size_t(int(w[0]))];
+            const int v = stencil[size_t(int(w[1])) * kRendererW + size_t(int(w[0]))];
             EXPECT_EQ(v > 0, bool(c.shadowed[frame->type[i]])) << c.name << " particle " << i;
         }
         // Between the particles nothing is in shadow.
-        EXPECT_EQ(stencil[size_t(8) * kW + 8], 0) << c.name;
+        EXPECT_EQ(stencil[size_t(8) * kRendererW + 8], 0) << c.name;
     }
 }
 

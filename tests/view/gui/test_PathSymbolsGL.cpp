@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kW = 128, kH = 96;
+constexpr int kPathW = 128, kPathH = 96;
 
 bool IsPathGreen(const unsigned char* p) { return p[1] > 150 && p[0] < 110 && p[2] < 110; }
 
@@ -29,12 +29,12 @@ protected:
         GoCommandHistory.Clear();
         GbParamUndoEnabled = 0;
         GdCurrentTime = 0.0;
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kPathW, kPathH);
         ready = window->ready;
         if (!ready) return;
         // Looking along -x at the origin, z up: the symbols face the camera.
         const double pos[3] = {10, 0, 0}, dir[3] = {-1, 0, 0}, up[3] = {0, 0, 1}, right[3] = {0, 1, 0};
-        LookAtOrigin(kW, kH, pos, dir, up, right);
+        LookAtOrigin(kPathW, kPathH, pos, dir, up, right);
         glClearColor(0, 0, 0, 1);
         glDisable(GL_DEPTH_TEST);
     }
@@ -46,7 +46,7 @@ protected:
     bool GreenAt(double x, double y, double z, int r = 1) {
         double w[3];
         WindowOf(x, y, z, w);
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kPathW, kPathH);
         return probe.Near(int(w[0]), int(w[1]), r, IsPathGreen);
     }
 

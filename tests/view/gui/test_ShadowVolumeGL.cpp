@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kW = 96, kH = 72;
+constexpr int kShadowW = 96, kShadowH = 72;
 
 // One sphere of radius 0.5 at (0, 0, 1.5) above the plane z = 0; light straight down.
 const float kPositions[3] = {0, 0, 1.5f};
@@ -26,7 +26,7 @@ const double kShadowDir[3] = {0, 0, -1};
 class ShadowGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kShadowW, kShadowH);
         ready = window->ready;
         RegisterShadowSettings();
         record.index = 0;
@@ -34,7 +34,7 @@ protected:
     void TearDown() override { window.reset(); }
 
     void Look(const double eye[3], const double at[3], const double up[3]) {
-        GLProjection_cls proj(kW, kH, 35, 0.03, 5000);
+        GLProjection_cls proj(kShadowW, kShadowH, 35, 0.03, 5000);
         const double dir[3] = {at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]}, zero[3] = {0, 0, 0},
                      right[3] = {1, 0, 0};
         cam = GLCamera_cls(eye, zero, dir, up, right);
@@ -109,7 +109,7 @@ protected:
     int RedAt(const double p[3]) {
         double w[3];
         WindowOf(p[0], p[1], p[2], w);
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kShadowW, kShadowH);
         return probe.At(int(w[0]), int(w[1]))[0];
     }
 
@@ -172,9 +172,9 @@ TEST_F(ShadowGLTest, ZeroSizesDrawNothingAndQualityChangesTheSides) {
     const float zero[1] = {0.0f};
     volumes.DrawVolumesScaled(&record, 1, kPositions, zero, 1.0f);
     volumes.DrawVolume(kPositions, 0.0f, 0);
-    std::vector<unsigned char> stencil(size_t(kW) * kH, 9);
+    std::vector<unsigned char> stencil(size_t(kShadowW) * kShadowH, 9);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kW, kH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    glReadPixels(0, 0, kShadowW, kShadowH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
     for (unsigned char s : stencil) ASSERT_EQ(s, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
@@ -199,8 +199,8 @@ TEST_F(ShadowGLTest, ZeroSizesDrawNothingAndQualityChangesTheSides) {
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1, 1, 1);
         glCallList(volumes.listA);
-        PixelProbe probe(kW, kH);
-        return IsLit(probe.At(kW / 2, kH / 2));
+        PixelProbe probe(kShadowW, kShadowH);
+        return IsLit(probe.At(kShadowW / 2, kShadowH / 2));
     };
     EXPECT_TRUE(covered(1, 0.955));
     EXPECT_FALSE(covered(1, 0.967));

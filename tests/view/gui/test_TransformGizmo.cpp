@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr int kW = 128, kH = 128;
+constexpr int kGizmoW = 128, kGizmoH = 128;
 
 class GizmoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = std::make_unique<ShownGLCanvas>(kW, kH);
+        window = std::make_unique<ShownGLCanvas>(kGizmoW, kGizmoH);
         ready = window->ready;
         if (!ready) return;
         LookAtOrigin();
@@ -27,7 +27,7 @@ protected:
     // Camera out on +z, off to the side and below, looking at the origin: no handle lies
     // along another on screen.
     void LookAtOrigin() {
-        GLProjection_cls proj(kW, kH, 35, 0.03, 5000);
+        GLProjection_cls proj(kGizmoW, kGizmoH, 35, 0.03, 5000);
         const double pos[3] = {1.5, -1.0, 4.0}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                      right[3] = {1, 0, 0};
         cam = GLCamera_cls(pos, second, dir, up, right);
@@ -93,7 +93,7 @@ TEST_F(GizmoTest, TranslationHandlesShowAndPickTheirAxes) {
     WindowOf(0.2, 0.1 + 0.5, 0, yMid);
     WindowOf(0.2, 0.1, 0.5, zMid);
     {
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kGizmoW, kGizmoH);
         EXPECT_TRUE(probe.Near(int(xMid[0]), int(xMid[1]), 1, IsRed));
         EXPECT_TRUE(probe.Near(int(yMid[0]), int(yMid[1]), 1, IsGreen));
         EXPECT_TRUE(probe.Near(int(zMid[0]), int(zMid[1]), 1, IsBlue));
@@ -118,14 +118,14 @@ TEST_F(GizmoTest, ActiveAxisLineAndZeroLengthHandle) {
     double far[3];
     WindowOf(-0.2, 0, 0, far);  // the active x line runs through -x, where no handle is
     {
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kGizmoW, kGizmoH);
         EXPECT_TRUE(probe.Near(int(far[0]), int(far[1]), 1, IsRed));
     }
     glClear(GL_COLOR_BUFFER_BIT);
     TransformGizmo_cls::DrawAxisHandle(0, 0);
     TransformGizmo_cls::DrawAxisHandle(0, 1);
     int x0, y0, x1, y1;
-    PixelProbe probe(kW, kH);
+    PixelProbe probe(kGizmoW, kGizmoH);
     EXPECT_FALSE(probe.Box(IsLit, x0, y0, x1, y1));  // not even the line
 }
 
@@ -143,7 +143,7 @@ TEST_F(GizmoTest, RotationRingsFollowTheOrientation) {
     double onZRing[3];
     WindowOf(0, -0.7, 0, onZRing);  // the z ring lies in the XY plane
     {
-        PixelProbe probe(kW, kH);
+        PixelProbe probe(kGizmoW, kGizmoH);
         EXPECT_TRUE(probe.Near(int(onZRing[0]), int(onZRing[1]), 1, IsBlue));
     }
     // Pointing the axis away from the camera sets the away flag (both ends in front of it).
