@@ -21,6 +21,7 @@
 #include "view/gui/GLResources.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/ViewServices.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct OneView {
         CreateGLResources();
         frame = new wxFrame(nullptr, wxID_ANY, "names", wxDefaultPosition, wxSize(200, 160));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        view = new MainGLCanvas_cls(frame, frame, 0, 0);
+        view = new MainGLCanvas_cls(frame, frame, services, 0, 0);
         view->SetMinSize(wxSize(96, 64));
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
@@ -49,6 +50,7 @@ struct OneView {
         view = nullptr;
     }
     bool Current() { return view->SetCurrent(*MainGLCanvas_cls::SharedContext()); }
+    ViewServices_cls services;  ///< outlives the view
     wxFrame* frame = nullptr;
     MainGLCanvas_cls* view = nullptr;
 };
