@@ -4,6 +4,7 @@
 #include "scene/AnchorPath.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/SceneObjGizmo.h"
 
 void AnchorPath_cls::DrawGL(bool pickPass) {
     glDisable(GL_LIGHTING);
@@ -21,7 +22,7 @@ void AnchorPath_cls::DrawGL(bool pickPass) {
     }
     if (selected && !dragged) {
         glPushMatrix();
-        DrawGizmo();
+        DrawSceneObjGizmo(*this);
         glPopMatrix();
         glColor4f(0.2f, 1, 0.2f, 1);
     }

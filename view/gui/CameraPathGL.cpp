@@ -4,6 +4,7 @@
 #include "scene/CameraPath.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/SceneObjGizmo.h"
 
 void CameraPath_cls::DrawGL(bool pickPass) {
     glDisable(GL_LIGHTING);
@@ -18,7 +19,7 @@ void CameraPath_cls::DrawGL(bool pickPass) {
     glPopMatrix();
     if (selected && !dragged) {
         glPushMatrix();
-        DrawGizmo();
+        DrawSceneObjGizmo(*this);
         glPopMatrix();
         glColor4f(0.2f, 1, 0.2f, 1);
     }

@@ -9,6 +9,7 @@
 #include "filters/FilterDataBox.h"
 #include "filters/FilterData.h"
 #include "scene/SceneObj.h"
+#include "view/gui/SceneObjGizmo.h"
 
 GLPicker_cls GoGLPicker;
 
@@ -138,7 +139,7 @@ void DrawScenePickForms(double t, int request) {
                 placement->ApplyGLTransform();
             }
             glPushName(GLuint(id));
-            s->DrawGizmo();
+            DrawSceneObjGizmo(*s);
             glPopName();
             glPopMatrix();
         }

@@ -11,6 +11,7 @@
 #include "view/ViewCameras.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/StereoGramGL.h"
 
 bool LooksThroughCameraPath(const MainGLCanvas_cls& view) {
     const ViewCameras_cls& c = view.cameras;
@@ -25,7 +26,7 @@ void DrawPathItems(const MainGLCanvas_cls& view, bool pickPass, double t, double
         glPushName(GLuint(path->pickId));
         path->DrawGL(pickPass);
         // Selection mode here does not take display lists: the marker is drawn only.
-        if (!pickPass && GpStereoGram) GpStereoGram->DrawFocusMarker(path->transform, t, size, AnchorCrossList());
+        if (!pickPass && GpStereoGram) DrawFocusMarker(*GpStereoGram, path->transform, t, size, AnchorCrossList());
         glPopName();
     }
     if (anchor && anchor->translate && anchor->visible.value) {

@@ -27,6 +27,7 @@
 #include "view/gui/GLResources.h"
 #include "view/gui/ImageSaverGL.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/StereoGramGL.h"
 
 using namespace testsupport;
 
@@ -153,7 +154,7 @@ protected:
         MainGLCanvas_cls::SetFrameSource(nullptr);
         MainGLCanvas_cls::SetTimeModel(nullptr);
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        stereo.ReleaseGL();
+        ReleaseEyeBuffers(stereo);
         GpStereoGram = nullptr;
         ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
