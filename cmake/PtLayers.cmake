@@ -22,7 +22,7 @@ set(PT_WX_BASE_HEADERS
   cmdline config fileconf process timer sharedptr scopedptr weakref base64 uri)
 # Layers whose logic headers declare no window or GL type: drawing and page building live
 # in the layer's gui/ folder as free functions.
-set(PT_LAYERS_WITHOUT_WINDOW_MEMBERS platform common timeline data scene)
+set(PT_LAYERS_WITHOUT_WINDOW_MEMBERS platform common timeline data scene filters view app)
 # The type names that mark a window or GL member (also a forward declaration of one).
 set(PT_WINDOW_TYPES
   wxWindow wxTopLevelWindow wxFrame wxDialog wxPanel wxScrolledWindow wxControl wxSizer

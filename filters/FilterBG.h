@@ -107,9 +107,6 @@ public:
     ~FilterBG_cls() override;
     FilterBGData_cls* Data() const { return static_cast<FilterBGData_cls*>(GetData()); }
 
-    /// Draws the background at scene time t (nothing when disabled). GUI thread, a view's
-    /// GL context current (defined in the views' GL layer).
-    void Draw(double t);
     /// GL objects of the views' layer (textures, display lists); owned here.
     std::unique_ptr<FilterGLCache_cls> glCache;
 

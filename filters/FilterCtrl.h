@@ -18,12 +18,10 @@ class FilterCopy_cls;
 class FilterBG_cls;
 class FilterGLCache_cls;
 class GLCamera_cls;
-struct ObjectDrawContext;
 struct PovObjectStyle_cls;
 class FilterDataBoxData_cls;
 struct PovBGContext_cls;
 class FilterFog_cls;
-class TagList_cls;
 class FilterListView_cls;
 class FilterStick_cls;
 class PovRayCtrl_cls;
@@ -150,9 +148,6 @@ public:
     FilterCopy_cls* FindCopy() const;
     /// First Fog filter, enabled or not (a disabled first one means no fog at all).
     FilterFog_cls* FindFog() const;
-    /// Every Grid filter drawn at scene time t for a view with `camera`, corners labelled
-    /// into `tags` (may be null). GL context required (defined in the views' GL layer).
-    void DrawGrids(double t, const GLCamera_cls& camera, TagList_cls* tags);
     /// Every enabled BG filter, in list order (the views draw them after the clear).
     std::vector<FilterBG_cls*> GetEnabledBGs() const;
     /// Appends the POV-Ray text of every BG filter at time t (common files through
@@ -191,9 +186,6 @@ public:
                     float lineWidth = 5.0f);
     /// The Object filters' panels show or hide their rows again (after a time change).
     void RefreshObjectGUIs();
-    /// GL: every Object filter draws itself (pass and frame in `context`). GL context
-    /// current; defined with the GL code.
-    void DrawObjects(const ObjectDrawContext& context);
     /// Every filter's UpdateTransform(time).
     void UpdateTransforms(double time);
 

@@ -38,12 +38,6 @@ public:
     explicit FilterFog_cls(FilterCtrl_cls* list);
     FilterFogData_cls* Data() const { return static_cast<FilterFogData_cls*>(GetData()); }
 
-    /// GL fog from the settings at t (colour, mode, density or start/end) and GL_FOG on;
-    /// nothing when disabled. GL context required (defined in the views' GL layer).
-    void ApplyGLFog(double t);
-    /// glClearColor of the background `background` (rgb) tinted by the fog at t; nothing
-    /// when disabled. GL layer.
-    void SetClearColor(double t, const float background[3]);
     /// Background and fog text at t; "" when disabled, or for exponential fog of density 0.
     wxString PovFog(double t);
 };

@@ -8,7 +8,6 @@
 #include "filters/FilterBase.h"
 
 class GLCamera_cls;
-class TagList_cls;
 
 class FilterGridData_cls : public FilterData_cls {
 public:
@@ -56,10 +55,6 @@ public:
     explicit FilterGrid_cls(FilterCtrl_cls* list);
     FilterGridData_cls* Data() const { return static_cast<FilterGridData_cls*>(GetData()); }
 
-    /// Draws the grid at scene time t under its own Translate, Rotation and Scale; the
-    /// corners are labelled into `tags` when "GridCoord=" is 1 (tags may be null). Nothing
-    /// when disabled or hidden. GL context required (defined in the views' GL layer).
-    void DrawGL(double t, const GLCamera_cls& camera, TagList_cls* tags);
     /// Appends the grid's union at the origin (unmoved: the exported grid ignores its
     /// transform). Nothing for a periodic copy (`copy` 1), a disabled filter or one the eye
     /// hides; a reversed range is written between the same ends as drawn. `indent` is

@@ -15,7 +15,6 @@
 class CommandHistory_cls;
 class GLCamera_cls;
 struct MaterialColors_cls;
-struct ObjectDrawContext;
 
 /// Shapes of "ObjectType=".
 enum ObjectShape { OBJECT_BOX = 0, OBJECT_PLANE = 1, OBJECT_SPHERE = 2, OBJECT_IMPORT = 3 };
@@ -86,12 +85,6 @@ public:
     /// every line.
     wxString PovObject(double t, const wxString& copyTransform, int mode, const wxString& indent,
                        const PovObjectStyle_cls& style);
-
-    /// GL drawing (defined with the GL code). `pass` 1 draws the mesh (once per periodic
-    /// copy), pass 0 the box, plane and sphere. Nothing while disabled or hidden by the eye.
-    void Draw(const ObjectDrawContext& context);
-    /// The wire cube of the pick pass and, when selected, the gizmo (GL code).
-    void DrawOutline(double t);
 };
 
 /// Undoable change of `filter`'s ImportPath (one step; the filter is found by its list

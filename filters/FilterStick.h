@@ -52,9 +52,6 @@ public:
     /// frame); then the index check and the box's image offsets. A file that can not be
     /// used is reported once per path (platform::ReportError and `errorSink`).
     void Prepare(const StickFrame_cls* frame, const StickBox_cls& box, int mask, int dataFrame);
-    /// Prepare, then the sticks in GL for the copy with neighbour mask `mask` (defined
-    /// with the window code).
-    void Draw(const StickFrame_cls* frame, const StickBox_cls& box, int mask, int dataFrame);
 
     /// "#macro CY(...)" ... "#end" with the filter's radius, alpha and texture record.
     wxString PovMacro();

@@ -89,12 +89,6 @@ public:
     /// Translate group's cached values are left as they were.
     std::vector<std::array<double, 3>> PathPoints();
 
-    /// Draws the gizmo of the item-edit mode (translation, scale or rotation; nothing for
-    /// other modes or before the gizmos exist) at the placement's position, at a constant
-    /// size on screen (the eye depth of the position under the current modelview), the
-    /// rotation rings turned like the object, with the gizmo axis marked; depth test off
-    /// while drawing, restored after. GL layer.
-    void DrawGizmo();
 
     /// The first of Translate, Rotation, Scale and the container named `name`, else null.
     ParamGroup_cls* FindParam(const std::string& name) const;

@@ -22,10 +22,6 @@ public:
     bool Load(const std::string& path, std::string* error);
     /// Width = extent of x, height = extent of z, both with 0 included; u and v bounds.
     void ComputeBounds();
-    /// Draws the quads (GL context required): x and y scaled by aspect x 10 / width, z by
-    /// 10 / height; texture ((u - 0.5) / scale + 0.5, flip -1 ? 1 - v : v). Nothing when
-    /// not loaded.
-    void Draw(float aspect, float textureScale, int workingCopy, int flip) const;
 
     bool loaded = false;
     float width = 0, height = 0;
@@ -37,10 +33,6 @@ public:
     std::vector<float> nx, ny;
     std::vector<int> faceVertex, faceTexture, faceNormal;  ///< four per face, 1-based
 };
-
-/// Orthographic projection and camera for drawing the mesh into a width x height target:
-/// x spans +-5 width / height, z spans +-5 (GL context required).
-void SetupDistortionView(int width, int height);
 
 /// The lens mesh loaded at start-up (null before and after the GL resources).
 extern DistortionMesh_cls* GpDistortionMesh;

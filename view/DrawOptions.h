@@ -10,7 +10,6 @@
 #include "common/ConfItemGroup.h"
 
 class OptionPage_cls;
-class wxWindow;
 
 /// Owned by the central object; GUI thread only.
 class DrawOptions_cls {
@@ -28,8 +27,6 @@ public:
     /// Offers one project line to the group; true when an item took it.
     bool ReadText(const wxString& line);
 
-    /// Makes the page record on `parent` (defined with the page); a second call replaces it.
-    void CreatePage(wxWindow* parent);
 
     int DownSizing() const { return downSizing.value; }     ///< 1 to 1000 when read from a file
     unsigned SortOrder() const { return sortOrder.value; }  ///< 0 none, 1 transparent, 2 solid

@@ -10,7 +10,6 @@
 #include "common/ConfItemGroup.h"
 
 class ExposurePage_cls;
-class wxWindow;
 
 /// The values the exposure shader receives.
 struct ExposureParams {
@@ -55,23 +54,8 @@ public:
     /// 4. blend mode 0: alpha = in alpha x alpha; blend mode 1: colour and alpha x alpha.
     static void MapColour(const ExposureParams& p, const float in[4], float out[4]);
 
-    // GL side (defined with the window code; need the views' current context).
-    /// Stores `available` (whether the OpenGL 2 entry points loaded); when set builds the
-    /// program from "GL/exposure.vert" and "GL/exposure.frag" with the shared program builder
-    /// (compile and link errors in a box over `view`), looks up the uniforms and sets
-    /// "textureImage" to 0. Enables or disables the page's panel. Returns whether the program
-    /// is usable.
-    bool InitShader(bool available, wxWindow* view = nullptr);
-    /// Uses the program and sets the uniforms (when available).
-    void BeginExposure();
-    /// Back to program 0 (when available).
-    void EndExposure();
-
-    /// Makes the page record on `parent` (defined with the page).
-    void CreatePage(wxWindow* parent);
-
     ExposurePage_cls* page = nullptr;  ///< owned; null until CreatePage
-    bool shaderAvailable = false;      ///< set by InitShader
+    bool shaderAvailable = false;      ///< set by the views' GL set-up
     ConfItemGroup_cls group;
     ConfItemDOUBLEARRAY_cls level;     ///< values[0] low, values[1] high
     ConfItemFLOAT_cls gamma;
@@ -84,8 +68,4 @@ public:
 
     /// Set by CreatePage: deletes the page record.
     std::function<void()> releasePage;
-
-private:
-    void LookUpUniforms();
-    void SetUniforms();
 };

@@ -1,6 +1,7 @@
 // The unit icosphere of the sphere particles and markers: the icosahedron, its subdivision
 // into levels 0..3 (20, 80, 320, 1280 triangles) with normals and seam-corrected texture
-// coordinates, and (GL layer) one display list per level, textured and plain.
+// coordinates; the display lists per level (textured and plain) are made in
+// view/gui/IcoSphereGL.h.
 #pragma once
 
 #include <vector>
@@ -23,15 +24,8 @@ public:
     /// v = (atan2(z, sqrt(x^2 + y^2)) + pi/2) / pi (pi as 3.14159).
     static void TexCoord(const double p[3], double& u, double& v);
 
-    /// Compiles the textured lists of levels 0..3, then the plain ones; once. GL layer.
-    void BuildLists();
-    /// Calls the textured / plain list of `level` (clamped to 0..3), building first when
-    /// needed. GL layer.
-    void CallTextured(int level);
-    void CallPlain(int level);
-
-    unsigned char built = 0;
-    int texturedLists[4] = {0, 0, 0, 0};
+    unsigned char built = 0;              ///< 1 once the lists are compiled
+    int texturedLists[4] = {0, 0, 0, 0};  ///< GL display list per level; 0 until built
     int plainLists[4] = {0, 0, 0, 0};
     double vertices[12][3];
     int faces[20][3];

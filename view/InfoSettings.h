@@ -12,7 +12,6 @@
 class InfoPage_cls;
 class ParticleData_cls;
 class Snap_cls;
-class wxWindow;
 
 /// The values the Info page shows for one particle. All 0 for "no such particle".
 struct InfoParticle {
@@ -46,9 +45,6 @@ public:
     InfoSettings_cls(const InfoSettings_cls&) = delete;
     InfoSettings_cls& operator=(const InfoSettings_cls&) = delete;
 
-    /// Makes the page record on `parent` and publishes it as GpInfoPage (defined with the
-    /// page); a second call replaces it.
-    void CreatePage(wxWindow* parent);
 
     int Index() const { return index.value; }
     bool RawData() const { return type.value != 0; }

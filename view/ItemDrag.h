@@ -50,14 +50,9 @@ public:
     /// Keeps the matrices of the last draw: model-view and projection (column-major) and
     /// the window rectangle the drawn image covers (x, y from the bottom left, w, h).
     void SetMatrices(const double modelview[16], const double projection[16], const int viewport[4]);
-    /// Reads the current GL model-view, projection and viewport (GL layer; context current).
-    void RecordMatrices();
     /// Window position (pixels from the bottom left, depth 0..1) of a world point by the
     /// recorded matrices; false when there are none or the point projects to infinity.
     bool ProjectPoint(const double point[3], double window[3]) const;
-    /// The dashed guide line of Scale and constrained Rotation from the start point to the
-    /// pointer, in window pixels scaled from the view size to the target size. GL layer.
-    void DrawGuideLine(int mode, int axis, int viewW, int viewH, int targetW, int targetH) const;
 
     /// Where a world point shows in the window when the view's picture is not one planar
     /// projection (fisheye, panorama): while set it takes the place of the recorded

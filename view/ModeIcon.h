@@ -1,6 +1,6 @@
 // The three item-edit-mode icons in the lower left corner of a view (scale, rotation,
 // translation): their rectangles, hit tests and hover state. The GL side (texture loading
-// and drawing) is in view/gui/ModeIconGL.cpp.
+// and drawing) is in view/gui/ModeIconGL.h.
 #pragma once
 
 #include <string>
@@ -21,15 +21,7 @@ public:
     /// Stores the hit as the hover state; true when it changed.
     bool UpdateHover(int viewWidth, int viewHeight, int mouseX, int mouseY);
 
-    /// Generates the texture and uploads the image found as program data, mirrored so that
-    /// its rows run bottom-up; an unreadable image leaves width and height 0 (never drawn,
-    /// never hit). GL context required (defined in the GL layer).
-    void LoadTexture();
-    /// Draws the icon, highlighted when hovered, brighter when `current`. GL context
-    /// required, 2-D projection of the view set (defined in the GL layer).
-    void Draw(int viewWidth, bool current) const;
-
-    unsigned int texture = 0;
+    unsigned int texture = 0;   ///< GL texture name; 0 until loaded
     unsigned char hover = 0;
     int width = 0, height = 0;  ///< the image's size in pixels (0 until loaded)
     int anchor;
@@ -50,8 +42,3 @@ bool UpdateModeIconHover(int viewWidth, int viewHeight, int mouseX, int mouseY);
 void SetItemEditModeTranslation();
 void SetItemEditModeScale();
 void SetItemEditModeRotation();
-
-/// LoadTexture of the three icons (GL layer).
-void LoadModeIcons();
-/// The three icons in a 2-D projection of the view, the current mode highlighted (GL layer).
-void DrawModeIcons(int viewWidth, int viewHeight);

@@ -11,7 +11,6 @@
 #include "common/ConfItemGroup.h"
 
 class OverlayPage_cls;
-class wxWindow;
 
 /// Size of the time text's image and of one legend's image (bar 240 x 20 over a ruler
 /// 240 x 14), in pixels.
@@ -56,8 +55,6 @@ public:
     /// Offers one line to the group; true when an item took it.
     bool ReadText(const wxString& line);
 
-    /// Makes the page record on `parent` (defined with the page); a second call replaces it.
-    void CreatePage(wxWindow* parent);
 
     /// True when the time text is drawn (a corner 0..3 is chosen).
     bool ShowsTime() const { return timePos.value <= 3; }

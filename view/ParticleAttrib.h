@@ -17,7 +17,6 @@ class DataSequence_cls;
 class DrawOptions_cls;
 class ParamTextStream_cls;
 class ParticleAttribPanel_cls;
-class wxWindow;
 
 /// One attribute set; every data sequence owns four (types 0..3). Settings are stored under
 /// the key prefix "SEQ<n>TYPE<t>". GUI thread, except that the drawing workers may read the
@@ -42,19 +41,6 @@ public:
     /// The colour records' text (Ambient, Diffuse, Specular, Col) followed by the item lines.
     wxString WriteConfig() const;
 
-    /// The shared shader manager's Use with ShaderType and `lightCount`; nothing while there
-    /// is no manager. Needs the current GL context (defined in the GL layer).
-    void UseShader(int lightCount) const;
-    /// The shared shader manager's Stop; nothing while there is no manager.
-    void StopShader() const;
-    /// (Re)creates the billboard texture from TexFileBillboard (found as program data when
-    /// relative); an unreadable file leaves an empty 0 x 0 texture. Needs the current GL
-    /// context (defined in the GL layer).
-    void UploadBillboard();
-
-    /// Makes the "Attrib <t>" page binding on `parent` (replacing an earlier one); the
-    /// page's controls are built by its CreateControls. Defined with the page (GL layer).
-    void CreatePanelBinding(wxWindow* parent);
 
     /// RGBA bytes of a width x height image, row by row: R, G, B from `rgb` (3 bytes per
     /// pixel) and A from `alpha` (1 byte per pixel), or 255 when `alpha` is null.

@@ -1,8 +1,8 @@
 // The particle renderer of one data sequence: the draw order (stride, depth keys, filter
 // weights, sort), the stride compensation of size and alpha, the billboard vertex pipeline
-// (a worker prepares the next chunk while the previous one is sent), and (GL layer) the
-// drawing of points, billboards, lit spheres, per-type classified particles and the stencil
-// shadow volumes of sphere particles.
+// (a worker prepares the next chunk while the previous one is sent). The drawing of points,
+// billboards, lit spheres, per-type classified particles and the stencil shadow volumes is
+// ParticleRendererGL_cls (view/gui/ParticleRendererGL.h).
 #pragma once
 
 #include <atomic>
@@ -98,8 +98,7 @@ using VertexWorkerStarter = std::function<bool(class ThreadCaleVertex_cls&)>;
 /// (release). Joinable; the GUI thread starts and joins it.
 class ThreadCaleVertex_cls;
 
-/// The renderer of one data sequence. GUI thread only; draw calls need the GL context
-/// current.
+/// The renderer of one data sequence: what its drawing computes without GL. GUI thread only.
 class ParticleRenderer_cls {
 public:
     ParticleRenderer_cls();
@@ -128,23 +127,6 @@ public:
     void BuildDrawOrder(int n, int s, const float* positions, unsigned sortType, bool quality,
                         double drawTime = 0.0, const int32_t* ids = nullptr);
 
-    /// Draws the frame of `snapshot` at time offset dt with the four attribute sets: builds
-    /// or reuses GpSnap, then draws by set 0's draw options. With `keepOrder` the draw order
-    /// of the previous draw is reused (the further sub-views of one view). GL layer.
-    void Draw(ParticleData_cls* snapshot, ParticleAttrib_cls* const attribs[4], double dt,
-              bool keepOrder = false);
-    /// Draws `frame` (already evaluated) with the four sets. GL layer.
-    void DrawFrame(Snap_cls& frame, ParticleAttrib_cls* const attribs[4], bool keepOrder = false);
-
-    void DrawPoints(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a);
-    void DrawPointsIndexed(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a);
-    void DrawBillboards(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a);
-    void DrawSpheres(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a);
-    void DrawClassified(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls* const attribs[4]);
-
-    /// Four corners of a quad of unit half-size at `p` facing the eye.
-    void EyeFacingCorners(const float p[3], float out[12]) const;
-
     /// The billboard pipeline for records[0, count): chunks of kBillboardThreadChunk
     /// prepared by a worker while the GUI thread hands the previous chunk to `draw`. A
     /// worker that cannot be started computes its chunk on the calling thread. `abort` is
@@ -167,17 +149,13 @@ public:
 
     ShadowVolume_cls shadow;  ///< the shadow volumes of sphere particles
 
-private:
+protected:
+    // The state the drawing side (view/gui/ParticleRendererGL.h) draws with.
     void Progress(int percent) {
         if (progress) progress(percent);
     }
+    /// True when the four sets' drawing values differ from those of the previous call.
     bool AttribsChanged(ParticleAttrib_cls* const attribs[4]);
-    void DrawBillboardsChunked(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12], float size,
-                               bool constRadius, bool constColour, const StrideFactors& f);
-    void DrawBillboardsThreaded(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12], float size,
-                                bool constRadius, const StrideFactors& f);
-    void DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cls& a, float size, bool constRadius, bool uniform,
-                            const float* source, float alphaFactor);
 
     float eye_[3] = {0, 0, 0};
     float direction_[3] = {0, 0, -1};

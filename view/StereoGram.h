@@ -1,6 +1,6 @@
 // Stereograms: the stereo settings and the key-framed eye distance, where each eye's camera
 // stands, which eye each pass draws, how the two eye images are laid out in a view and in a
-// saved image, and the eye buffers they are drawn into (GL side in view/gui/StereoGramGL.cpp).
+// saved image, and the eye buffers they are drawn into (GL side in view/gui/StereoGramGL.h).
 #pragma once
 
 #include <string>
@@ -52,7 +52,8 @@ public:
     /// Settings at their defaults, the "Stereogram" eye parameter keyed 0.1 at time 0, no
     /// eye buffers.
     StereoGram_cls();
-    /// Deletes the eye parameter; the eye buffers must have been deleted (ReleaseGL) first.
+    /// Deletes the eye parameter; the eye buffers must have been released (ReleaseEyeBuffers)
+    /// first: their GL objects go to their context's registry, so no context need be current.
     ~StereoGram_cls();
     StereoGram_cls(const StereoGram_cls&) = delete;
     StereoGram_cls& operator=(const StereoGram_cls&) = delete;
@@ -127,34 +128,7 @@ public:
     /// Recomputes the shown focus distance for time t.
     void UpdateFocus(double t) { focusDistance = FocusDistance(t); }
 
-    // ---- GL side (view/gui/StereoGramGL.cpp; a context of the views current) ----
-    /// Clears both existing eye buffers to transparent black.
-    void ClearEyeBuffers();
-    /// Creates eye buffer [pass] at eyeBufferSize, or gives it that size.
-    void PrepareEyeBuffer(int pass);
-    /// Around the copy of a scene image into eye buffer [pass]: allocates it as RGB and
-    /// binds it without clearing its colour (motion-blur samples add up); EndEyePass leaves it.
-    void BeginEyePass(int pass);
-    void EndEyePass(int pass);
-    /// glColorMask of EyeColorMask(pass) (colour white first); ResetColorMask writes all.
-    void ApplyEyeColorMask(int pass);
-    void ResetColorMask();
-    /// Draws the eye buffers into the viewW x viewH window by the output type.
-    void Compose(bool distortion);
-    /// Before a one-file capture, merges eye buffer 1 into eye buffer 0 (side by side: the
-    /// two halves). Nothing unless both buffers exist.
-    void CombineForCapture();
-    /// Marks the right-eye rows in the stencil (at pixel centres).
-    void DrawLineStencil();
-    /// The focus cross at camera position + focus distance x direction, scaled 0.02 x size,
-    /// drawn with the display list `crossList`. Nothing unless DrawsFocusMarker(t).
-    void DrawFocusMarker(const GLCamera_cls& camera, double t, double size, unsigned crossList);
-    /// Deletes the eye buffers; their GL objects go to their context's registry (no GL call,
-    /// so no context need be current).
-    void ReleaseGL();
-    /// Draws `texture` as quad `q` of a vw x vh target (pixel projection), textured and
-    /// modulated by the current colour, with the blending and masks the caller has set.
-    static void DrawTextureIdQuad(unsigned texture, int vw, int vh, const StereoQuad& q);
+    // ---- eye buffers (made, drawn and released by view/gui/StereoGramGL.h) ----
     FBO_cls* EyeBuffer(int i) const { return (i == 0 || i == 1) ? eyeBuffers[i] : nullptr; }
     /// Chooses the pair of eye buffers the next passes use: the views' shared pair, or
     /// (`capturing`) a pair of the capturing view's own, so that the samples a capture adds
@@ -173,7 +147,7 @@ public:
     FBO_cls* eyeBuffers[2] = {nullptr, nullptr};  ///< eye 1 and eye 2; owned (GL side)
     FBO_cls* otherBuffers[2] = {nullptr, nullptr};  ///< the pair not in use; owned
     bool usingCapturePair = false;       ///< eyeBuffers hold the capturing view's pair
-    bool fisheye = false;                ///< set by the view before Compose
+    bool fisheye = false;                ///< set by the view before ComposeEyes
     int viewWidth = 0, viewHeight = 0;   ///< window being composed
     ParamGroup_cls* eyeParam = nullptr;  ///< "Stereogram" / "Distance of Eye"; owned
     ConfItemGroup_cls group;

@@ -18,7 +18,7 @@ class ParamTextStream_cls;
 struct Tag_cls {
     wxString text;
     float x = 0, y = 0, z = 0;
-    double winX = 0, winY = 0, winZ = 0;  ///< window position, filled by Project
+    double winX = 0, winY = 0, winZ = 0;  ///< window position, filled by the views' projection
 };
 
 /// The labels of one view's pass. GUI thread.
@@ -30,14 +30,8 @@ public:
     bool Add(const wxString& text, float x, float y, float z);
     void Clear() { tags.clear(); }
 
-    /// Projects every label through the current modelview, projection and viewport (kept
-    /// for later); nothing when the list is empty. GL context required (GL layer).
-    void Project();
-    /// Draws the projected labels as bitmap text in the tag colour and font, lighting off.
-    /// `viewport` = (x, y, width, height) of the view. GL context required (GL layer).
-    void Draw(const int viewport[4]) const;
-
     std::vector<Tag_cls> tags;
+    /// The matrices and viewport the labels were last projected with.
     double modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     int viewport[4] = {0, 0, 0, 0};

@@ -12,6 +12,7 @@
 #include "data/DataExporter.h"
 #include "data/DataSequenceSet.h"
 #include "filters/ColorCurve.h"
+#include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
@@ -93,7 +94,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.glInit = [exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
         if (*done || !exposure) return;
         *done = true;
-        exposure->InitShader(GL2EntryPointsLoaded(), &view);
+        InitExposureShader(*exposure, GL2EntryPointsLoaded(), &view);
     };
     SequenceRenderer_cls* renderer = m_core ? m_core->GetSequenceRenderer() : nullptr;
     if (!renderer || !m_top || !GpDataSequenceSet) return;

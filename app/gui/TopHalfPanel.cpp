@@ -84,7 +84,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     if (core && core->GetDrawOptions()) {
         DrawOptions_cls* options = core->GetDrawOptions();
         auto* holder = new wxPanel(m_optionBook);
-        options->CreatePage(holder);
+        CreatePage(*options, holder);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         options->page->CreateControls(sizer);
         holder->SetSizer(sizer);
@@ -93,7 +93,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     if (core && core->GetOverlaySettings()) {
         OverlaySettings_cls* overlay = core->GetOverlaySettings();
         auto* holder = new wxPanel(m_optionBook);
-        overlay->CreatePage(holder);
+        CreatePage(*overlay, holder);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         overlay->page->CreateControls(sizer);
         holder->SetSizer(sizer);
@@ -102,7 +102,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     if (core && core->GetExposureSettings()) {
         ExposureSettings_cls* exposure = core->GetExposureSettings();
         auto* holder = new wxPanel(m_optionBook);
-        exposure->CreatePage(holder);
+        CreatePage(*exposure, holder);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         exposure->page->CreateControls(sizer);
         holder->SetSizer(sizer);
@@ -111,7 +111,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     if (core && core->GetInfoSettings()) {
         InfoSettings_cls* info = core->GetInfoSettings();
         auto* holder = new wxPanel(m_optionBook);
-        info->CreatePage(holder);
+        CreatePage(*info, holder);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         info->page->CreateControls(sizer);
         holder->SetSizer(sizer);
@@ -150,7 +150,7 @@ void TopHalfPanel_cls::AddAttribPage(ParticleAttrib_cls* attrib, const wxString&
     // notebook squeezed below its page's height makes GTK complain.
     auto* holder = new wxScrolledWindow(m_attribBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     holder->SetScrollRate(0, 5);
-    attrib->CreatePanelBinding(holder);
+    CreatePanelBinding(*attrib, holder);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     attrib->panel->CreateControls(sizer);
     // A choice on one page shows and hides the dependent rows of all four pages.

@@ -14,6 +14,7 @@
 #include "view/DrawOptions.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRenderer.h"
+#include "view/gui/ParticleRendererGL.h"
 #include "view/Snap.h"
 #include "bench/gl/BenchScene.h"
 
@@ -58,7 +59,7 @@ BENCHMARK(BM_PointsBaselineDrawArrays)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_PointsRenderer(benchmark::State& state) {
     static wxInitializer init;
     Scene& s = TheScene();
-    ParticleRenderer_cls renderer;
+    ParticleRendererGL_cls renderer;
     Prepare();
     for (auto _ : state) {
         renderer.DrawFrame(*s.frame, s.raw);

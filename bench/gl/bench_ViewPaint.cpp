@@ -21,10 +21,12 @@
 #include "view/DrawOptions.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRenderer.h"
+#include "view/gui/ParticleRendererGL.h"
 #include "view/Snap.h"
 #include "bench/gl/BenchScene.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/ParticleAttribGL.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr int kCount = 1000000, kSize = 512;
 
 struct Scene : BenchScene {
     Scene() : BenchScene(kCount) {}
-    ParticleRenderer_cls renderer;
+    ParticleRendererGL_cls renderer;
 };
 
 Scene* g_scene = nullptr;
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
         };
         Paint();  // the first paint sets the view's GL state up and draws nothing
         g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        for (auto& a : scene->attribs) a->UploadBillboard();
+        for (auto& a : scene->attribs) UploadBillboard(*a);
         if (g_view->GetClientSize() != wxSize(kSize, kSize))
             std::fprintf(stderr, "bench_ViewPaint: the view is %dx%d\n", g_view->GetClientSize().x,
                          g_view->GetClientSize().y);

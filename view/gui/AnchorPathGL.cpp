@@ -7,6 +7,7 @@
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
 #include "view/gui/SceneObjGL.h"
+#include "view/gui/SceneObjGizmo.h"
 
 void DrawAnchorPathGL(AnchorPath_cls& anchor, bool pickPass) {
     glDisable(GL_LIGHTING);
@@ -24,7 +25,7 @@ void DrawAnchorPathGL(AnchorPath_cls& anchor, bool pickPass) {
     }
     if (anchor.selected && !anchor.dragged) {
         glPushMatrix();
-        anchor.DrawGizmo();
+        DrawSceneObjGizmo(anchor);
         glPopMatrix();
         glColor4f(0.2f, 1, 0.2f, 1);
     }

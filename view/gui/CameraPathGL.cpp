@@ -7,6 +7,7 @@
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
 #include "view/gui/SceneObjGL.h"
+#include "view/gui/SceneObjGizmo.h"
 
 void DrawCameraPathGL(CameraPath_cls& path, bool pickPass) {
     glDisable(GL_LIGHTING);
@@ -21,7 +22,7 @@ void DrawCameraPathGL(CameraPath_cls& path, bool pickPass) {
     glPopMatrix();
     if (path.selected && !path.dragged) {
         glPushMatrix();
-        path.DrawGizmo();
+        DrawSceneObjGizmo(path);
         glPopMatrix();
         glColor4f(0.2f, 1, 0.2f, 1);
     }

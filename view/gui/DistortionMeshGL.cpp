@@ -1,23 +1,25 @@
 // Drawing the lens mesh and its view.
+#include "view/gui/DistortionMeshGL.h"
+
 #include <GL/gl.h>
 
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/DistortionMesh.h"
 
-void DistortionMesh_cls::Draw(float q, float c, int workingCopy, int flip) const {
-    if (!loaded || width <= 0 || height <= 0) return;
-    const std::vector<float>& uu = workingCopy == 1 ? workU : u;
-    const std::vector<float>& vv = workingCopy == 1 ? workV : v;
+void DrawDistortionMesh(const DistortionMesh_cls& m, float q, float c, int workingCopy, int flip) {
+    if (!m.loaded || m.width <= 0 || m.height <= 0) return;
+    const std::vector<float>& uu = workingCopy == 1 ? m.workU : m.u;
+    const std::vector<float>& vv = workingCopy == 1 ? m.workV : m.v;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glScalef(q * 10 / width, q * 10 / width, 10 / height);
+    glScalef(q * 10 / m.width, q * 10 / m.width, 10 / m.height);
     glBegin(GL_QUADS);
-    for (size_t i = 0; i < faceVertex.size(); ++i) {
+    for (size_t i = 0; i < m.faceVertex.size(); ++i) {
         // Indices were checked when the file was read.
-        const size_t vi = size_t(faceVertex[i] - 1), ti = size_t(faceTexture[i] - 1);
+        const size_t vi = size_t(m.faceVertex[i] - 1), ti = size_t(m.faceTexture[i] - 1);
         glTexCoord2f((uu[ti] - 0.5f) / c + 0.5f, flip == -1 ? 1 - vv[ti] : vv[ti]);
-        glVertex3f(x[vi], y[vi], -z[vi]);
+        glVertex3f(m.x[vi], m.y[vi], -m.z[vi]);
     }
     glEnd();
     glPopMatrix();

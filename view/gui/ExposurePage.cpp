@@ -9,13 +9,13 @@
 #include "common/gui/MultiInputPanel.h"
 #include "view/ExposureSettings.h"
 
-void ExposureSettings_cls::CreatePage(wxWindow* parent) {
-    if (releasePage) releasePage();
-    page = new ExposurePage_cls(this, parent);
-    releasePage = [this]() {
-        delete page;
-        page = nullptr;
-        releasePage = nullptr;
+void CreatePage(ExposureSettings_cls& settings, wxWindow* parent) {
+    if (settings.releasePage) settings.releasePage();
+    settings.page = new ExposurePage_cls(&settings, parent);
+    settings.releasePage = [s = &settings]() {
+        delete s->page;
+        s->page = nullptr;
+        s->releasePage = nullptr;
     };
 }
 

@@ -38,3 +38,6 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+/// Makes `settings`'s page record on `parent` (the panel is built by CreateControls); a
+/// second call replaces the first. The record is deleted by `settings.releasePage`.
+void CreatePage(ExposureSettings_cls& settings, wxWindow* parent);

@@ -1,5 +1,7 @@
 // The GL side of the BG filter: the star field, the fisheye domes, the textured or coloured
 // sky sphere, and the textures and display lists they are made of.
+#include "view/gui/FilterBGGL.h"
+
 #include <GL/gl.h>
 
 #include <wx/image.h>
@@ -12,6 +14,7 @@
 #include "platform/ProgramPaths.h"
 #include "timeline/ParamGroup.h"
 #include "view/IcoSphere.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/SceneObjGL.h"
 
@@ -246,7 +249,7 @@ void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind) {
         for (int i = 0; float(i) < d.Brightness(); ++i) {
             glBlendFunc(GL_SRC_ALPHA, i == 0 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
             glColor4f(1, 1, 1, d.Brightness() - float(i));
-            GpIcoSphere->CallTextured(3);
+            CallIcoSphereTextured(*GpIcoSphere, 3);
         }
     }
     glPopAttrib();
@@ -257,10 +260,10 @@ void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind) {
 
 }  // namespace
 
-void FilterBG_cls::Draw(double t) {
-    FilterBGData_cls* d = Data();
+void DrawFilterBG(FilterBG_cls& bg, double t) {
+    FilterBGData_cls* d = bg.Data();
     if (!d->filterValid.value) return;
-    FilterBGGL_cls& c = CacheOf(*this);
+    FilterBGGL_cls& c = CacheOf(bg);
     glPushMatrix();
     d->UpdateTransform(t);
     ApplySceneObjTransformGL(*d);

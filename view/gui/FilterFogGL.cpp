@@ -1,11 +1,13 @@
 // The GL side of the Fog filter: the fog state of the particle drawing and the tinted clear
 // colour of the views.
+#include "view/gui/FilterFogGL.h"
+
 #include <GL/gl.h>
 
 #include "filters/FilterFog.h"
 
-void FilterFog_cls::ApplyGLFog(double t) {
-    FilterFogData_cls* d = Data();
+void ApplyFilterFog(FilterFog_cls& fog, double t) {
+    FilterFogData_cls* d = fog.Data();
     if (!d->filterValid.value) return;
     float c[4], density = 0, alpha = 1;
     d->FogColor(c);
@@ -31,8 +33,8 @@ void FilterFog_cls::ApplyGLFog(double t) {
     glEnable(GL_FOG);
 }
 
-void FilterFog_cls::SetClearColor(double t, const float background[3]) {
-    FilterFogData_cls* d = Data();
+void SetFogClearColor(FilterFog_cls& fog, double t, const float background[3]) {
+    FilterFogData_cls* d = fog.Data();
     if (!d->filterValid.value) return;
     float c[4], density = 0, alpha = 1, out[3];
     d->FogColor(c);

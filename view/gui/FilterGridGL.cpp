@@ -1,5 +1,7 @@
 // The GL side of the Grid filter: each grid under its own transform, and the object list's
 // grid pass.
+#include "view/gui/FilterGridGL.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "filters/FilterGrid.h"
 #include "timeline/ParamGroup.h"
 #include "view/IcoSphere.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/gui/GridDrawing.h"
 #include "view/gui/SceneLists.h"
 
@@ -23,8 +26,8 @@ void Values3(ParamGroup_cls* g, double t, double fallback, double out[3]) {
 
 }  // namespace
 
-void FilterGrid_cls::DrawGL(double t, const GLCamera_cls& camera, TagList_cls* tags) {
-    FilterGridData_cls* d = Data();
+void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, TagList_cls* tags) {
+    FilterGridData_cls* d = grid.Data();
     if (!d->filterValid.value || !d->ShownByEye()) return;
     double T[3], R[3], S[3];
     Values3(d->translate, t, 0.0, T);
@@ -62,7 +65,7 @@ void FilterGrid_cls::DrawGL(double t, const GLCamera_cls& camera, TagList_cls* t
             // The sphere as a grid: the icosphere's edges.
             if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-            GpIcoSphere->CallTextured(3);
+            CallIcoSphereTextured(*GpIcoSphere, 3);
             break;
         default: break;
     }
@@ -70,9 +73,9 @@ void FilterGrid_cls::DrawGL(double t, const GLCamera_cls& camera, TagList_cls* t
     glPopMatrix();
 }
 
-void FilterCtrl_cls::DrawGrids(double t, const GLCamera_cls& camera, TagList_cls* tags) {
-    for (int i = 0; i < Count(); ++i) {
-        FilterBase_cls* f = GetNode(i);
-        if (f->Kind() == FILTER_GRID) static_cast<FilterGrid_cls*>(f)->DrawGL(t, camera, tags);
+void DrawFilterGrids(FilterCtrl_cls& list, double t, const GLCamera_cls& camera, TagList_cls* tags) {
+    for (int i = 0; i < list.Count(); ++i) {
+        FilterBase_cls* f = list.GetNode(i);
+        if (f->Kind() == FILTER_GRID) DrawFilterGrid(*static_cast<FilterGrid_cls*>(f), t, camera, tags);
     }
 }

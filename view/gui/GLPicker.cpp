@@ -10,6 +10,7 @@
 #include "filters/FilterData.h"
 #include "scene/SceneObj.h"
 #include "view/gui/SceneObjGL.h"
+#include "view/gui/SceneObjGizmo.h"
 
 GLPicker_cls GoGLPicker;
 
@@ -139,7 +140,7 @@ void DrawScenePickForms(double t, int request) {
                 ApplySceneObjTransformGL(*placement);
             }
             glPushName(GLuint(id));
-            s->DrawGizmo();
+            DrawSceneObjGizmo(*s);
             glPopName();
             glPopMatrix();
         }

@@ -1,19 +1,21 @@
 // Display lists of the icosphere levels.
+#include "view/gui/IcoSphereGL.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
 
 #include "view/IcoSphere.h"
 
-void IcoSphere_cls::BuildLists() {
-    if (built) return;
-    built = 1;
+void BuildIcoSphereLists(IcoSphere_cls& sphere) {
+    if (sphere.built) return;
+    sphere.built = 1;
     for (int pass = 0; pass < 2; ++pass) {
         const bool textured = pass == 0;
         for (int level = 0; level < 4; ++level) {
             const GLuint list = glGenLists(1);
-            (textured ? texturedLists : plainLists)[level] = int(list);
-            const std::vector<IcoVertex_cls> tris = Triangles(level, textured);
+            (textured ? sphere.texturedLists : sphere.plainLists)[level] = int(list);
+            const std::vector<IcoVertex_cls> tris = sphere.Triangles(level, textured);
             glNewList(list, GL_COMPILE);
             glEnable(GL_NORMALIZE);
             glBegin(GL_TRIANGLES);
@@ -28,12 +30,12 @@ void IcoSphere_cls::BuildLists() {
     }
 }
 
-void IcoSphere_cls::CallTextured(int level) {
-    BuildLists();
-    glCallList(GLuint(texturedLists[std::clamp(level, 0, 3)]));
+void CallIcoSphereTextured(IcoSphere_cls& sphere, int level) {
+    BuildIcoSphereLists(sphere);
+    glCallList(GLuint(sphere.texturedLists[std::clamp(level, 0, 3)]));
 }
 
-void IcoSphere_cls::CallPlain(int level) {
-    BuildLists();
-    glCallList(GLuint(plainLists[std::clamp(level, 0, 3)]));
+void CallIcoSpherePlain(IcoSphere_cls& sphere, int level) {
+    BuildIcoSphereLists(sphere);
+    glCallList(GLuint(sphere.plainLists[std::clamp(level, 0, 3)]));
 }

@@ -10,15 +10,15 @@
 
 InfoPage_cls* GpInfoPage = nullptr;
 
-void InfoSettings_cls::CreatePage(wxWindow* parent) {
-    if (releasePage) releasePage();
-    page = new InfoPage_cls(this, parent);
-    GpInfoPage = page;
-    releasePage = [this]() {
-        if (GpInfoPage == page) GpInfoPage = nullptr;
-        delete page;
-        page = nullptr;
-        releasePage = nullptr;
+void CreatePage(InfoSettings_cls& settings, wxWindow* parent) {
+    if (settings.releasePage) settings.releasePage();
+    settings.page = new InfoPage_cls(&settings, parent);
+    GpInfoPage = settings.page;
+    settings.releasePage = [s = &settings]() {
+        if (GpInfoPage == s->page) GpInfoPage = nullptr;
+        delete s->page;
+        s->page = nullptr;
+        s->releasePage = nullptr;
     };
 }
 

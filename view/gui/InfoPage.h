@@ -48,3 +48,8 @@ extern InfoPage_cls* GpInfoPage;
 /// Called by the particle renderer after it rebuilt the drawable frame `frame` of
 /// `snapshot`: fills the Info page when there is one.
 void NotifyInfoPage(const ParticleData_cls* snapshot, const Snap_cls* frame);
+
+/// Makes `settings`'s page record on `parent` (the panel is built by CreateControls) and
+/// publishes it as GpInfoPage; a second call replaces the first. The record is deleted by
+/// `settings.releasePage`.
+void CreatePage(InfoSettings_cls& settings, wxWindow* parent);

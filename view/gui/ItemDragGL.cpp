@@ -1,18 +1,21 @@
 // The GL side of the gizmo drag: reading the matrices of a draw and the guide line.
+#include "view/gui/ItemDragGL.h"
+
 #include <GL/gl.h>
 
 #include "view/ItemDrag.h"
 
-void ItemDrag_cls::RecordMatrices() {
+void RecordDragMatrices(ItemDrag_cls& drag) {
     double mv[16], pr[16];
     int vp[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     glGetDoublev(GL_PROJECTION_MATRIX, pr);
     glGetIntegerv(GL_VIEWPORT, vp);
-    SetMatrices(mv, pr, vp);
+    drag.SetMatrices(mv, pr, vp);
 }
 
-void ItemDrag_cls::DrawGuideLine(int mode, int axis, int viewW, int viewH, int targetW, int targetH) const {
+void DrawDragGuideLine(const ItemDrag_cls& drag, int mode, int axis, int viewW, int viewH, int targetW,
+                       int targetH) {
     if (mode == 0 || (mode == 2 && (axis < 0 || axis > 2))) return;
     if (viewW < 1 || viewH < 1 || targetW < 1 || targetH < 1) return;
     static const float kColours[4][4] = {
@@ -20,8 +23,8 @@ void ItemDrag_cls::DrawGuideLine(int mode, int axis, int viewW, int viewH, int t
     const float* c = kColours[(axis >= 0 && axis <= 2) ? axis + 1 : 0];
     const double sx = double(targetW) / viewW, sy = double(targetH) / viewH;
     // Both ends in window pixels of the view, scaled to the target.
-    const int x0 = int(startWindow[0] * sx), y0 = int(startWindow[1] * sy);
-    const double x1 = (move.x1 * 0.5 + 0.5) * targetW, y1 = (move.y1 * 0.5 + 0.5) * targetH;
+    const int x0 = int(drag.startWindow[0] * sx), y0 = int(drag.startWindow[1] * sy);
+    const double x1 = (drag.move.x1 * 0.5 + 0.5) * targetW, y1 = (drag.move.y1 * 0.5 + 0.5) * targetH;
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);

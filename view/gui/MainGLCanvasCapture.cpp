@@ -24,16 +24,20 @@
 #include "view/StereoGram.h"
 #include "view/ViewInfoLine.h"
 #include "view/ModeIcon.h"
+#include "view/gui/ModeIconGL.h"
 #include "view/gui/AxisIndicator.h"
 #include "view/gui/BitmapText.h"
+#include "view/gui/DistortionMeshGL.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLPicker.h"
+#include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/ImageSaverGL.h"
 #include "view/gui/ImgSequence.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/ScreenQuad.h"
+#include "view/gui/StereoGramGL.h"
 
 namespace {
 
@@ -132,13 +136,13 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     // Only the capturing view adds motion-blur samples up; any other view shows each
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
-    if (!Accumulating() || blur->IsFirstSample()) stereo.ClearEyeBuffers();
+    if (!Accumulating() || blur->IsFirstSample()) ClearEyeBuffers(stereo);
     int eyeSide = 0;  // the eye pair is shared by the views: it only grows
     for (int i = 0; i < 2; ++i)
         if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
     stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);
     for (int pass = 0; pass < stereo.PassCount(); ++pass) {
-        stereo.PrepareEyeBuffer(pass);
+        PrepareEyeBuffer(stereo, pass);
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(pass), t);
         RenderToFBO(t, pass);
     }
@@ -148,7 +152,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     // Fisheye and panorama images are square compositions of the four sub-views that
     // span the window's height (the panorama band: 360 degrees over one view height).
     stereo.fisheye = GeometryMode() != 0;
-    stereo.Compose(settings.distortion.value && cameras.IsFisheye());
+    ComposeEyes(stereo, settings.distortion.value && cameras.IsFisheye());
 }
 
 void MainGLCanvas_cls::CopyToEye(int pass) {
@@ -160,11 +164,11 @@ void MainGLCanvas_cls::CopyToEye(int pass) {
         m_services.exposure->alpha = w;
         m_services.exposure->blendMode = 1;
     }
-    stereo.BeginEyePass(pass);
+    BeginEyePass(stereo, pass);
     glColor4f(w, w, w, w);
     const int e = stereo.eyeBufferSize;
     ComposeEye(e, e, pass);
-    stereo.EndEyePass(pass);
+    EndEyePass(stereo, pass);
     if (m_services.exposure) {
         m_services.exposure->alpha = 1.0f;
         m_services.exposure->blendMode = 0;
@@ -182,16 +186,16 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
     // The colour set by CopyToEye carries the sample weight where no exposure program runs.
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    if (m_services.exposure) m_services.exposure->BeginExposure();
-    stereo.ApplyEyeColorMask(pass);
+    if (m_services.exposure) BeginExposure(*m_services.exposure);
+    ApplyEyeColorMask(stereo, pass);
     glColor4fv(colour);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // additive: motion-blur samples add up
-    StereoGram_cls::DrawTextureIdQuad(slot->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
-    stereo.ResetColorMask();
-    if (m_services.exposure) m_services.exposure->EndExposure();
+    DrawTextureIdQuad(slot->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
+    ResetColorMask();
+    if (m_services.exposure) EndExposure(*m_services.exposure);
 }
 
 void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
@@ -203,13 +207,13 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     glClear(GL_STENCIL_BUFFER_BIT);
     if (GeometryMode() == 2) {
         // The panorama band is composed straight into the eye buffer.
-        if (m_services.exposure) m_services.exposure->BeginExposure();
+        if (m_services.exposure) BeginExposure(*m_services.exposure);
         bool mask[4];
         stereo.EyeColorMask(pass, mask);
-        stereo.ApplyEyeColorMask(pass);
+        ApplyEyeColorMask(stereo, pass);
         pool->ComposePanorama(projection.angle, 0, a, b, mask);
-        stereo.ResetColorMask();
-        if (m_services.exposure) m_services.exposure->EndExposure();
+        ResetColorMask();
+        if (m_services.exposure) EndExposure(*m_services.exposure);
         return;
     }
     // As large as the eye buffer it is drawn into (4096 for a capture).
@@ -248,7 +252,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     glDisable(GL_CULL_FACE);  // the lens mesh's faces are wound either way
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (m_services.exposure) m_services.exposure->BeginExposure();
+    if (m_services.exposure) BeginExposure(*m_services.exposure);
     glColor4fv(colour);
     if (settings.distortion.value && GpDistortionMesh && GpDistortionMesh->loaded) {
         // Through the lens mesh, without the eye colour mask.
@@ -260,19 +264,19 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         SetupDistortionView(a, b);
-        GpDistortionMesh->Draw(float(a) / float(b), 1.0f, 0, 1);
+        DrawDistortionMesh(*GpDistortionMesh, float(a) / float(b), 1.0f, 0, 1);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         glBindTexture(GL_TEXTURE_2D, 0);
     } else {
-        stereo.ApplyEyeColorMask(pass);
+        ApplyEyeColorMask(stereo, pass);
         glColor4fv(colour);
-        StereoGram_cls::DrawTextureIdQuad(m_distortionBuffer->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
-        stereo.ResetColorMask();
+        DrawTextureIdQuad(m_distortionBuffer->texture.Name(), a, b, StereoGram_cls::FittedQuad(1, a, b));
+        ResetColorMask();
     }
-    if (m_services.exposure) m_services.exposure->EndExposure();
+    if (m_services.exposure) EndExposure(*m_services.exposure);
     glPopAttrib();
 }
 
@@ -422,7 +426,7 @@ void MainGLCanvas_cls::CaptureImage() {
         return;
     }
     StereoGram_cls& stereo = Stereo();
-    if (stereo.CaptureCombines(CameraChoice())) stereo.CombineForCapture();
+    if (stereo.CaptureCombines(CameraChoice())) CombineForCapture(stereo);
     for (const StereoCaptureSave& save : stereo.CapturePlan(CameraChoice())) SaveSequenceFrame(save.buffer, save.eye);
     if (GpCaptureSequence->snapOnly) {
         GpCaptureSequence->snapOnly = false;

@@ -19,7 +19,9 @@
 #include "view/StereoGram.h"
 #include "view/WideViewProjection.h"
 #include "view/gui/GLPicker.h"
+#include "view/gui/ItemDragGL.h"
 #include "view/gui/PathItems.h"
+#include "view/gui/SceneObjGizmo.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/TransformGizmo.h"
 
@@ -287,7 +289,7 @@ void MainGLCanvas_cls::AfterSceneDrawn(bool offScreen, double t) {
             glMatrixMode(GL_MODELVIEW);
             glPushMatrix();
             glLoadMatrixd(gmv);
-            s->DrawGizmo();
+            DrawSceneObjGizmo(*s);
             glMatrixMode(GL_PROJECTION);
             glPopMatrix();
             glMatrixMode(GL_MODELVIEW);
@@ -302,7 +304,7 @@ void MainGLCanvas_cls::AfterSceneDrawn(bool offScreen, double t) {
     }
     glViewport(0, 0, w, h);
     if (m_itemDrag.active && GpSelectedSceneObj)
-        m_itemDrag.DrawGuideLine(GiItemEditMode, GpSelectedSceneObj->gizmoAxis, w, h, w, h);
+        DrawDragGuideLine(m_itemDrag, GiItemEditMode, GpSelectedSceneObj->gizmoAxis, w, h, w, h);
 }
 
 void MainGLCanvas_cls::AfterWideSceneDrawn(double t) {
@@ -366,7 +368,7 @@ void MainGLCanvas_cls::AfterWideSceneDrawn(double t) {
     }
     glViewport(0, 0, w, h);
     if (m_itemDrag.active && GpSelectedSceneObj)
-        m_itemDrag.DrawGuideLine(GiItemEditMode, GpSelectedSceneObj->gizmoAxis, w, h, w, h);
+        DrawDragGuideLine(m_itemDrag, GiItemEditMode, GpSelectedSceneObj->gizmoAxis, w, h, w, h);
 }
 
 void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double mv[16], const double pr[16],
@@ -423,6 +425,6 @@ void MainGLCanvas_cls::DrawSubViewGizmo(double t) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     s->UpdateTransform(t);
-    s->DrawGizmo();
+    DrawSceneObjGizmo(*s);
     glPopAttrib();
 }

@@ -1,4 +1,6 @@
 // Loading and drawing the item-edit-mode icons.
+#include "view/gui/ModeIconGL.h"
+
 #include <GL/gl.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -10,18 +12,19 @@
 #include "view/gui/GLTexture.h"
 #include "view/gui/ScreenQuad.h"
 
-void ModeIcon_cls::LoadTexture() {
-    if (texture == 0) {
+void LoadModeIconTexture(ModeIcon_cls& icon) {
+    if (icon.texture == 0) {
         GLuint n = 0;
         glGenTextures(1, &n);
-        texture = n;
+        icon.texture = n;
     }
-    width = height = 0;
+    icon.width = icon.height = 0;
     EnsureImageHandlers();
     wxImage image;
-    const std::string path = !imagePath.empty() && imagePath[0] == '/' ? imagePath : platform::FindProgramData(imagePath);
+    const std::string path =
+        !icon.imagePath.empty() && icon.imagePath[0] == '/' ? icon.imagePath : platform::FindProgramData(icon.imagePath);
     if (!platform::PathExists(path) || !image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY)) {
-        wxLogError("Could not read the icon image %s.", wxString::FromUTF8(imagePath));
+        wxLogError("Could not read the icon image %s.", wxString::FromUTF8(icon.imagePath));
         return;
     }
     image = image.Mirror(false);  // GL rows run bottom-up
@@ -35,22 +38,22 @@ void ModeIcon_cls::LoadTexture() {
         bytes[4 * p + 2] = rgb[3 * p + 2];
         bytes[4 * p + 3] = alpha ? alpha[p] : 255;
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, icon.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    width = w;
-    height = h;
+    icon.width = w;
+    icon.height = h;
 }
 
-void ModeIcon_cls::Draw(int viewWidth, bool current) const {
-    if (width <= 0 || height <= 0) return;
-    const int x0 = Left(viewWidth), y0 = y, x1 = x0 + width, y1 = y0 + height;
+void DrawModeIcon(const ModeIcon_cls& icon, int viewWidth, bool current) {
+    if (icon.width <= 0 || icon.height <= 0) return;
+    const int x0 = icon.Left(viewWidth), y0 = icon.y, x1 = x0 + icon.width, y1 = y0 + icon.height;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    if (hover) {
+    if (icon.hover) {
         glDisable(GL_TEXTURE_2D);
         glColor4f(0.2f, 0.2f, 0.3f, 1);
         glRecti(x0, y0, x1, y1);
@@ -65,7 +68,7 @@ void ModeIcon_cls::Draw(int viewWidth, bool current) const {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, icon.texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -87,14 +90,14 @@ void ModeIcon_cls::Draw(int viewWidth, bool current) const {
 }
 
 void LoadModeIcons() {
-    GoModeIconRotation.LoadTexture();
-    GoModeIconTranslation.LoadTexture();
-    GoModeIconScale.LoadTexture();
+    LoadModeIconTexture(GoModeIconRotation);
+    LoadModeIconTexture(GoModeIconTranslation);
+    LoadModeIconTexture(GoModeIconScale);
 }
 
 void DrawModeIcons(int viewWidth, int viewHeight) {
     PushOrtho2D(viewWidth, viewHeight);
     for (const ModeIcon_cls* icon : {&GoModeIconScale, &GoModeIconRotation, &GoModeIconTranslation})
-        icon->Draw(viewWidth, icon->mode == GiItemEditMode);
+        DrawModeIcon(*icon, viewWidth, icon->mode == GiItemEditMode);
     PopOrtho2D();
 }

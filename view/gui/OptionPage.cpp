@@ -8,13 +8,13 @@
 #include "common/gui/MultiInputPanel.h"
 #include "view/DrawOptions.h"
 
-void DrawOptions_cls::CreatePage(wxWindow* parent) {
-    if (releasePage) releasePage();
-    page = new OptionPage_cls(this, parent);
-    releasePage = [this]() {
-        delete page;
-        page = nullptr;
-        releasePage = nullptr;
+void CreatePage(DrawOptions_cls& options, wxWindow* parent) {
+    if (options.releasePage) options.releasePage();
+    options.page = new OptionPage_cls(&options, parent);
+    options.releasePage = [s = &options]() {
+        delete s->page;
+        s->page = nullptr;
+        s->releasePage = nullptr;
     };
 }
 

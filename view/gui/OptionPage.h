@@ -37,3 +37,6 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
+/// Makes `options`'s page record on `parent` (the panel is built by CreateControls); a
+/// second call replaces the first. The record is deleted by `options.releasePage`.
+void CreatePage(DrawOptions_cls& options, wxWindow* parent);

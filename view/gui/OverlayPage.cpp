@@ -27,13 +27,13 @@ OverlayPage_cls::FontChooser& Chooser() {
 
 }  // namespace
 
-void OverlaySettings_cls::CreatePage(wxWindow* parent) {
-    if (releasePage) releasePage();
-    page = new OverlayPage_cls(this, parent);
-    releasePage = [this]() {
-        delete page;
-        page = nullptr;
-        releasePage = nullptr;
+void CreatePage(OverlaySettings_cls& settings, wxWindow* parent) {
+    if (settings.releasePage) settings.releasePage();
+    settings.page = new OverlayPage_cls(&settings, parent);
+    settings.releasePage = [s = &settings]() {
+        delete s->page;
+        s->page = nullptr;
+        s->releasePage = nullptr;
     };
 }
 

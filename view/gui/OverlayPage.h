@@ -43,3 +43,7 @@ private:
     /// The panel's callbacks hold it weakly: the panel may outlive this record.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+/// Makes `settings`'s page record on `parent` (the panel is built by CreateControls); a
+/// second call replaces the first. The record is deleted by `settings.releasePage`.
+void CreatePage(OverlaySettings_cls& settings, wxWindow* parent);

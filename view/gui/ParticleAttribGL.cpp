@@ -1,30 +1,32 @@
 // The GL side of the particle drawing attributes: the billboard texture and the shader
 // switch.
+#include "view/gui/ParticleAttribGL.h"
+
 #include <wx/image.h>
 
 #include "platform/ProgramPaths.h"
 #include "view/ParticleAttrib.h"
 #include "view/gui/ShaderProgram.h"
 
-void ParticleAttrib_cls::UseShader(int lightCount) const {
-    if (GpShaderProgram) GpShaderProgram->Use(int(shaderType.value), lightCount);
+void UseAttribShader(const ParticleAttrib_cls& a, int lightCount) {
+    if (GpShaderProgram) GpShaderProgram->Use(int(a.shaderType.value), lightCount);
 }
 
-void ParticleAttrib_cls::StopShader() const {
+void StopAttribShader(const ParticleAttrib_cls&) {
     if (GpShaderProgram) GpShaderProgram->Stop();
 }
 
-void ParticleAttrib_cls::UploadBillboard() {
-    if (billboardTexture != 0) {
-        GLuint old = billboardTexture;
+void UploadBillboard(ParticleAttrib_cls& a) {
+    if (a.billboardTexture != 0) {
+        GLuint old = a.billboardTexture;
         glDeleteTextures(1, &old);
     }
     GLuint name = 0;
     glGenTextures(1, &name);
-    billboardTexture = name;
+    a.billboardTexture = name;
 
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const std::string file = texFileBillboard.text.ToStdString(wxConvUTF8);
+    const std::string file = a.texFileBillboard.text.ToStdString(wxConvUTF8);
     const std::string path = !file.empty() && file[0] == '/' ? file : platform::FindProgramData(file);
     wxImage image;
     {
@@ -36,12 +38,13 @@ void ParticleAttrib_cls::UploadBillboard() {
     if (image.IsOk()) {
         w = image.GetWidth();
         h = image.GetHeight();
-        bytes = BillboardBytes(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, w, h);
+        bytes = ParticleAttrib_cls::BillboardBytes(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr,
+                                                   w, h);
     }
-    billboardWidth = w;
-    billboardHeight = h;
+    a.billboardWidth = w;
+    a.billboardHeight = h;
 
-    glBindTexture(GL_TEXTURE_2D, billboardTexture);
+    glBindTexture(GL_TEXTURE_2D, a.billboardTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

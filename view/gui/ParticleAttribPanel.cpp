@@ -11,13 +11,13 @@
 #include "filters/gui/ColorCurveBtn.h"
 #include "view/ParticleAttrib.h"
 
-void ParticleAttrib_cls::CreatePanelBinding(wxWindow* parent) {
-    if (releasePanel) releasePanel();
-    panel = new ParticleAttribPanel_cls(this, parent);
-    releasePanel = [this]() {
-        delete panel;
-        panel = nullptr;
-        releasePanel = nullptr;
+void CreatePanelBinding(ParticleAttrib_cls& attrib, wxWindow* parent) {
+    if (attrib.releasePanel) attrib.releasePanel();
+    attrib.panel = new ParticleAttribPanel_cls(&attrib, parent);
+    attrib.releasePanel = [a = &attrib]() {
+        delete a->panel;
+        a->panel = nullptr;
+        a->releasePanel = nullptr;
     };
 }
 

@@ -43,3 +43,8 @@ public:
     ColorCurveBtn_cls* specularButton = nullptr;
     int lastDrawType = -1, lastAlphaType = -1, lastRadiusType = -1;
 };
+
+/// Makes `attrib`'s "Attrib <t>" page binding on `parent` (replacing an earlier one); the
+/// page's controls are built by its CreateControls. The binding is deleted by
+/// `attrib.releasePanel`.
+void CreatePanelBinding(ParticleAttrib_cls& attrib, wxWindow* parent);

@@ -1,5 +1,7 @@
 // The GL side of the particle renderer: points, billboards (direct and through the vertex
 // pipeline), lit spheres, per-type classified drawing and the shadow-volume pass.
+#include "view/gui/ParticleRendererGL.h"
+
 #include <GL/gl.h>
 #include <wx/stopwatch.h>
 
@@ -13,10 +15,13 @@
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "view/DrawOptions.h"
 #include "view/IcoSphere.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRenderer.h"
 #include "view/Snap.h"
 #include "view/gui/InfoPage.h"
+#include "view/gui/ParticleAttribGL.h"
+#include "view/gui/ShadowVolumeGL.h"
 
 #ifndef GL_TRANSPOSE_MODELVIEW_MATRIX
 #define GL_TRANSPOSE_MODELVIEW_MATRIX 0x84E3
@@ -81,8 +86,8 @@ void SetMaterials(const ParticleAttrib_cls& a, float value, float alphaScale, bo
 
 }  // namespace
 
-void ParticleRenderer_cls::Draw(ParticleData_cls* snapshot, ParticleAttrib_cls* const attribs[4], double dt,
-                                bool keepOrder) {
+void ParticleRendererGL_cls::Draw(ParticleData_cls* snapshot, ParticleAttrib_cls* const attribs[4], double dt,
+                                  bool keepOrder) {
     GbAbortDrawing = false;
     Progress(0);
     const int s = DownSizingOf(*attribs[0]);
@@ -102,7 +107,7 @@ void ParticleRenderer_cls::Draw(ParticleData_cls* snapshot, ParticleAttrib_cls* 
     Progress(100);
 }
 
-void ParticleRenderer_cls::DrawFrame(Snap_cls& frame, ParticleAttrib_cls* const attribs[4], bool keepOrder) {
+void ParticleRendererGL_cls::DrawFrame(Snap_cls& frame, ParticleAttrib_cls* const attribs[4], bool keepOrder) {
     ParticleAttrib_cls& a = *attribs[0];
     if (a.drawOptions && a.drawOptions->Classify() != 0) {
         DrawClassified(keepOrder, frame, attribs);
@@ -131,7 +136,7 @@ void BuildOrderFor(ParticleRenderer_cls& r, bool keepOrder, Snap_cls& frame, con
 }
 }  // namespace
 
-void ParticleRenderer_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
+void ParticleRendererGL_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
     BuildOrderFor(*this, keepOrder, frame, a);
     const int count = GiDrawOrderCount;
     if (count <= 0) return;
@@ -174,7 +179,7 @@ void ParticleRenderer_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, Pa
     glEnable(GL_DEPTH_TEST);
 }
 
-void ParticleRenderer_cls::DrawPoints(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
+void ParticleRendererGL_cls::DrawPoints(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
     BuildOrderFor(*this, keepOrder, frame, a);
     const int count = GiDrawOrderCount;
     if (count <= 0) return;
@@ -218,7 +223,7 @@ void ParticleRenderer_cls::DrawPoints(bool keepOrder, Snap_cls& frame, ParticleA
     glEnable(GL_DEPTH_TEST);
 }
 
-void ParticleRenderer_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
+void ParticleRendererGL_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
     BuildOrderFor(*this, keepOrder, frame, a);
     float m[16], tmpl[12];
     glGetFloatv(GL_TRANSPOSE_MODELVIEW_MATRIX, m);
@@ -254,9 +259,9 @@ void ParticleRenderer_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, Parti
     glEnable(GL_DEPTH_TEST);
 }
 
-void ParticleRenderer_cls::DrawBillboardsChunked(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12],
-                                                 float size, bool constRadius, bool constColour,
-                                                 const StrideFactors& f) {
+void ParticleRendererGL_cls::DrawBillboardsChunked(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12],
+                                                   float size, bool constRadius, bool constColour,
+                                                   const StrideFactors& f) {
     const int count = GiDrawOrderCount;
     if (count <= 0 || size == 0.0f) return;
     FillChunkArrays();
@@ -299,8 +304,8 @@ void ParticleRenderer_cls::DrawBillboardsChunked(Snap_cls& frame, ParticleAttrib
     }
 }
 
-void ParticleRenderer_cls::DrawBillboardsThreaded(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12],
-                                                  float size, bool constRadius, const StrideFactors& f) {
+void ParticleRendererGL_cls::DrawBillboardsThreaded(Snap_cls& frame, ParticleAttrib_cls& a, const float tmpl[12],
+                                                    float size, bool constRadius, const StrideFactors& f) {
     BillboardChunkJob job;
     job.order = GpDrawOrder;
     job.positions = frame.positions;
@@ -338,7 +343,7 @@ void ParticleRenderer_cls::DrawBillboardsThreaded(Snap_cls& frame, ParticleAttri
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void ParticleRenderer_cls::DrawSpheres(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
+void ParticleRendererGL_cls::DrawSpheres(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls& a) {
     BuildOrderFor(*this, keepOrder, frame, a);
     const StrideFactors f = ClampedStrideFactors(DownSizingOf(a));
     const float alphaScale = a.alphaFactro.value * f.alpha;
@@ -361,27 +366,27 @@ void ParticleRenderer_cls::DrawSpheres(bool keepOrder, Snap_cls& frame, Particle
         glDisable(GL_BLEND);
         const double eye[3] = {eye_[0], eye_[1], eye_[2]};
         shadow.progress = progress;
-        shadow.MarkEyeInsideUniform(GpDrawOrder, count, frame.positions, size, eye, lightDir_, angle1_, angle2_);
+        MarkEyeInsideUniform(shadow, GpDrawOrder, count, frame.positions, size, eye, lightDir_, angle1_, angle2_);
         glPushMatrix();
         if (a.radiusType.value == 1)
-            shadow.DrawVolumesUnity(GpDrawOrder, count, frame.positions, size);
+            DrawShadowVolumesUnity(shadow, GpDrawOrder, count, frame.positions, size);
         else
-            shadow.DrawVolumesScaled(GpDrawOrder, count, frame.positions, frame.radius, size);
+            DrawShadowVolumesScaled(shadow, GpDrawOrder, count, frame.positions, frame.radius, size);
         glPopMatrix();
     } else if (count > 0) {
-        a.UseShader(lightCount_);
+        UseAttribShader(a, lightCount_);
         glPushMatrix();
         DrawSpheresBatched(frame, a, size, a.radiusType.value == 1, uniform, source, alphaScale);
         glPopMatrix();
-        a.StopShader();
+        StopAttribShader(a);
     }
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
 }
 
-void ParticleRenderer_cls::DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cls& a, float size, bool constRadius,
-                                              bool uniform, const float* source, float alphaScale) {
+void ParticleRendererGL_cls::DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cls& a, float size, bool constRadius,
+                                                bool uniform, const float* source, float alphaScale) {
     const int count = GiDrawOrderCount;
     if (size == 0.0f) return;
     IcoSphere_cls& ico = Spheres();
@@ -412,12 +417,12 @@ void ParticleRenderer_cls::DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cl
                 prev = p;
                 if (uniform) {
                     if (k == first)
-                        ico.CallTextured(level);
+                        CallIcoSphereTextured(ico, level);
                     else
-                        ico.CallPlain(level);
+                        CallIcoSpherePlain(ico, level);
                 } else {
                     SetMaterials(a, source ? source[i] : 0.0f, alphaScale * GpDrawOrder[k].weight, false);
-                    ico.CallTextured(level);
+                    CallIcoSphereTextured(ico, level);
                 }
             }
             glPopMatrix();
@@ -433,13 +438,13 @@ void ParticleRenderer_cls::DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cl
         glPushMatrix();
         glTranslatef(p[0], p[1], p[2]);
         glScalef(r, r, r);
-        ico.CallTextured(level);
+        CallIcoSphereTextured(ico, level);
         glPopMatrix();
         if (TakeAbort()) return;
     }
 }
 
-void ParticleRenderer_cls::EyeFacingCorners(const float p[3], float out[12]) const {
+void ParticleRendererGL_cls::EyeFacingCorners(const float p[3], float out[12]) const {
     double d[3] = {double(p[0]) - eye_[0], double(p[1]) - eye_[1], double(p[2]) - eye_[2]};
     const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     double U[3] = {1, 0, 0}, W[3] = {0, 1, 0};
@@ -478,7 +483,7 @@ void DrawQuadAt(const float p[3], const float corners[12], int kind, int previou
 }
 }  // namespace
 
-void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls* const attribs[4]) {
+void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, ParticleAttrib_cls* const attribs[4]) {
     BuildOrderFor(*this, keepOrder, frame, *attribs[0]);
     const int count = GiDrawOrderCount;
     for (int t = 0; t < 4; ++t) {
@@ -512,8 +517,8 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
     const int interval = ProgressInterval(count);
     if (volumePass_) {
         const double eye[3] = {eye_[0], eye_[1], eye_[2]};
-        shadow.MarkEyeInsideClassified(GpDrawOrder, count, drawType, radiusType, size, frame.type, frame.positions,
-                                       frame.radius, eye, lightDir_, angle1_, angle2_);
+        MarkEyeInsideClassified(shadow, GpDrawOrder, count, drawType, radiusType, size, frame.type, frame.positions,
+                                frame.radius, eye, lightDir_, angle1_, angle2_);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
         for (int k = 0; k < count; ++k) {
@@ -521,7 +526,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
             const int t = std::min<int>(frame.type[i], 3);
             if (drawType[t] == 2) {
                 const float r = radiusType[t] == 1 ? size[t] : size[t] * frame.radius[i];
-                shadow.DrawVolume(frame.positions + 3 * int64_t(i), r, k);
+                DrawShadowVolume(shadow, frame.positions + 3 * int64_t(i), r, k);
             }
             if (k % interval == 0) {
                 Progress(int(int64_t(k) * 100 / count));
@@ -554,7 +559,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
         const int kind = int(drawType[t]);
         if (kind == 0) {
             if (t != prevType || !colConst[t] || prevKind != 0) {
-                a.StopShader();
+                StopAttribShader(a);
                 float c[4];
                 std::copy(frame.colours + 4 * int64_t(i), frame.colours + 4 * int64_t(i) + 4, c);
                 c[3] *= w * f.alpha;
@@ -578,7 +583,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
                     if (a.alphaType.value == 1) c[3] = r != 0.0f ? std::min(c[3] / (r * r), a.alphaMax.value) : 0.0f;
                     c[3] *= w;
                     glColor4fv(c);
-                    a.StopShader();
+                    StopAttribShader(a);
                     alpha = c[3];
                 }
                 if (alpha >= kMinDrawnAlpha) {
@@ -610,7 +615,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
                         SetMaterials(a, value, scale, true);
                     }
                     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
-                    a.UseShader(lightCount_);
+                    UseAttribShader(a, lightCount_);
                 }
                 if (prevKind != 2) {
                     glDisable(GL_TEXTURE_2D);
@@ -622,7 +627,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
                 glPushMatrix();
                 glTranslatef(p[0], p[1], p[2]);
                 glScalef(r, r, r);
-                Spheres().CallTextured(SphereLevel(a));
+                CallIcoSphereTextured(Spheres(), SphereLevel(a));
                 glPopMatrix();
                 glDepthMask(GL_FALSE);
             }
@@ -634,7 +639,7 @@ void ParticleRenderer_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Parti
         prevType = t;
         prevKind = kind;
     }
-    attribs[0]->StopShader();
+    StopAttribShader(*attribs[0]);
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);

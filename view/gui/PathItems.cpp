@@ -13,6 +13,7 @@
 #include "view/gui/CameraPathGL.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SceneLists.h"
+#include "view/gui/StereoGramGL.h"
 
 bool LooksThroughCameraPath(const MainGLCanvas_cls& view) {
     const ViewCameras_cls& c = view.cameras;
@@ -27,7 +28,7 @@ void DrawPathItems(const MainGLCanvas_cls& view, bool pickPass, double t, double
         glPushName(GLuint(path->pickId));
         DrawCameraPathGL(*path, pickPass);
         // Selection mode here does not take display lists: the marker is drawn only.
-        if (!pickPass && GpStereoGram) GpStereoGram->DrawFocusMarker(path->transform, t, size, AnchorCrossList());
+        if (!pickPass && GpStereoGram) DrawFocusMarker(*GpStereoGram, path->transform, t, size, AnchorCrossList());
         glPopName();
     }
     if (anchor && anchor->translate && anchor->visible.value) {

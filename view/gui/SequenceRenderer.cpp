@@ -10,10 +10,12 @@
 #include "data/ParticleData.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRenderer.h"
+#include "view/gui/ParticleRendererGL.h"
 #include "view/Snap.h"
+#include "view/gui/ParticleAttribGL.h"
 
 struct SequenceRenderer_cls::Sequence {
-    ParticleRenderer_cls renderer;
+    ParticleRendererGL_cls renderer;
     std::array<std::unique_ptr<ParticleAttrib_cls>, 4> owned;
     ParticleAttrib_cls* attribs[4] = {nullptr, nullptr, nullptr, nullptr};
     bool texturesStale = true;
@@ -67,7 +69,7 @@ void SequenceRenderer_cls::DrawSnapshot(DataSequence_cls& sequence, ParticleData
     Sequence& seq = *m_sequences[ClampSequence(sequence.index)];
     if (seq.texturesStale) {
         // Textures are GL objects: made on the first draw, with the views' context current.
-        for (ParticleAttrib_cls* a : seq.attribs) a->UploadBillboard();
+        for (ParticleAttrib_cls* a : seq.attribs) UploadBillboard(*a);
         seq.texturesStale = false;
     }
     const double direction[3] = {request.lightDirection[0], request.lightDirection[1], request.lightDirection[2]};

@@ -1,5 +1,7 @@
 // The stereogram's GL side: the eye buffers, the colour masks, and the composition of the
 // two eye images into a view and into one captured image.
+#include "view/gui/StereoGramGL.h"
+
 #include <GL/gl.h>
 
 #include "common/GLCamera.h"
@@ -10,7 +12,7 @@
 namespace {
 
 void Draw(FBO_cls* f, int vw, int vh, const StereoQuad& q) {
-    if (f && f->Created()) StereoGram_cls::DrawTextureIdQuad(f->texture.Name(), vw, vh, q);
+    if (f && f->Created()) DrawTextureIdQuad(f->texture.Name(), vw, vh, q);
 }
 
 /// Source alpha / one minus source alpha in white, no depth test: an eye image laid over.
@@ -25,7 +27,7 @@ void NormalBlending() {
 
 }  // namespace
 
-void StereoGram_cls::DrawTextureIdQuad(unsigned texture, int vw, int vh, const StereoQuad& q) {
+void DrawTextureIdQuad(unsigned texture, int vw, int vh, const StereoQuad& q) {
     if (!texture || vw <= 0 || vh <= 0) return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT);
     PushOrtho2D(vw, vh);
@@ -45,18 +47,18 @@ void StereoGram_cls::DrawTextureIdQuad(unsigned texture, int vw, int vh, const S
     glPopAttrib();
 }
 
-void StereoGram_cls::ClearEyeBuffers() {
-    for (FBO_cls* f : eyeBuffers)
+void ClearEyeBuffers(StereoGram_cls& stereo) {
+    for (FBO_cls* f : stereo.eyeBuffers)
         if (f && f->Created()) f->BindAndRelease();
 }
 
-void StereoGram_cls::PrepareEyeBuffer(int pass) {
+void PrepareEyeBuffer(StereoGram_cls& stereo, int pass) {
     if (pass != 0 && pass != 1) return;
-    FBO_cls*& f = eyeBuffers[pass];
+    FBO_cls*& f = stereo.eyeBuffers[pass];
     if (!f)
-        f = new FBO_cls(eyeBufferSize, eyeBufferSize);
+        f = new FBO_cls(stereo.eyeBufferSize, stereo.eyeBufferSize);
     else
-        f->SetSize(eyeBufferSize, eyeBufferSize);
+        f->SetSize(stereo.eyeBufferSize, stereo.eyeBufferSize);
     // New storage holds nothing defined: it starts black, so that accumulation starts from 0.
     const bool fresh = !f->Created() || f->allocWidth != f->width || f->allocHeight != f->height ||
                        f->withAlpha;
@@ -64,28 +66,28 @@ void StereoGram_cls::PrepareEyeBuffer(int pass) {
     if (fresh) f->BindAndRelease();
 }
 
-void StereoGram_cls::BeginEyePass(int pass) {
-    FBO_cls* f = EyeBuffer(pass);
+void BeginEyePass(StereoGram_cls& stereo, int pass) {
+    FBO_cls* f = stereo.EyeBuffer(pass);
     if (!f) return;
     f->Allocate(false);
     f->Bind(false);  // keeps its colour: motion-blur samples add up
 }
 
-void StereoGram_cls::EndEyePass(int pass) {
-    if (FBO_cls* f = EyeBuffer(pass)) f->Unbind();
+void EndEyePass(StereoGram_cls& stereo, int pass) {
+    if (FBO_cls* f = stereo.EyeBuffer(pass)) f->Unbind();
 }
 
-void StereoGram_cls::ApplyEyeColorMask(int pass) {
+void ApplyEyeColorMask(const StereoGram_cls& stereo, int pass) {
     glColor4f(1, 1, 1, 1);
     bool m[4];
-    EyeColorMask(pass, m);
+    stereo.EyeColorMask(pass, m);
     glColorMask(m[0], m[1], m[2], m[3]);
 }
 
-void StereoGram_cls::ResetColorMask() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
+void ResetColorMask() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
-void StereoGram_cls::DrawLineStencil() {
-    const int W = viewWidth, H = viewHeight;
+void DrawLineStencil(const StereoGram_cls& stereo) {
+    const int W = stereo.viewWidth, H = stereo.viewHeight;
     PushOrtho2D(W, H);
     glClear(GL_STENCIL_BUFFER_BIT);
     glStencilFunc(GL_ALWAYS, 1, 1);
@@ -99,7 +101,7 @@ void StereoGram_cls::DrawLineStencil() {
     // Each line runs through the centres of its row's pixels; a line on the boundary
     // between two rows would land on either of them, depending on the rasteriser.
     glBegin(GL_LINES);
-    for (int y : LineStencilRows(H)) {
+    for (int y : StereoGram_cls::LineStencilRows(H)) {
         glVertex2f(0.0f, float(y) + 0.5f);
         glVertex2f(float(W), float(y) + 0.5f);
     }
@@ -110,50 +112,50 @@ void StereoGram_cls::DrawLineStencil() {
     PopOrtho2D();
 }
 
-void StereoGram_cls::Compose(bool distortion) {
-    const int W = viewWidth, H = viewHeight;
+void ComposeEyes(const StereoGram_cls& stereo, bool distortion) {
+    const int W = stereo.viewWidth, H = stereo.viewHeight;
     if (W <= 0 || H <= 0) return;
-    const StereoQuad fitted = FittedQuad(ComposeFitMode(distortion), W, H);
+    const StereoQuad fitted = StereoGram_cls::FittedQuad(stereo.ComposeFitMode(distortion), W, H);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glViewport(0, 0, W, H);
     NormalBlending();
-    const unsigned type = StereoOn() ? outputType.value : unsigned(STEREO_NO_PARALLAX);
+    const unsigned type = stereo.StereoOn() ? stereo.outputType.value : unsigned(STEREO_NO_PARALLAX);
     switch (type) {
         case STEREO_LINE_BY_LINE:
-            Draw(eyeBuffers[0], W, H, fitted);
+            Draw(stereo.eyeBuffers[0], W, H, fitted);
             glEnable(GL_STENCIL_TEST);
-            DrawLineStencil();
+            DrawLineStencil(stereo);
             glStencilFunc(GL_EQUAL, 1, 1);
-            Draw(eyeBuffers[1], W, H, fitted);
+            Draw(stereo.eyeBuffers[1], W, H, fitted);
             glDisable(GL_STENCIL_TEST);
             break;
         case STEREO_SIDE_BY_SIDE: {
             StereoQuad q[2];
-            SideBySideQuads(distortion, W, H, q);
-            Draw(eyeBuffers[0], W, H, q[0]);
-            Draw(eyeBuffers[1], W, H, q[1]);
+            stereo.SideBySideQuads(distortion, W, H, q);
+            Draw(stereo.eyeBuffers[0], W, H, q[0]);
+            Draw(stereo.eyeBuffers[1], W, H, q[1]);
             break;
         }
         case STEREO_RED_CYAN:
         case STEREO_YELLOW_BLUE:
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             for (int pass = 0; pass < 2; ++pass) {
-                ApplyEyeColorMask(pass);
-                Draw(eyeBuffers[pass], W, H, fitted);
+                ApplyEyeColorMask(stereo, pass);
+                Draw(stereo.eyeBuffers[pass], W, H, fitted);
                 ResetColorMask();
             }
             break;
-        default: Draw(eyeBuffers[0], W, H, fitted); break;
+        default: Draw(stereo.eyeBuffers[0], W, H, fitted); break;
     }
     glPopAttrib();
 }
 
-void StereoGram_cls::CombineForCapture() {
-    FBO_cls* a = eyeBuffers[0];
-    FBO_cls* b = eyeBuffers[1];
+void CombineForCapture(StereoGram_cls& stereo) {
+    FBO_cls* a = stereo.eyeBuffers[0];
+    FBO_cls* b = stereo.eyeBuffers[1];
     if (!a || !b || !a->Created() || !b->Created()) return;
     const int S = a->width;
-    if (!(StereoOn() && outputType.value == STEREO_SIDE_BY_SIDE)) {
+    if (!(stereo.StereoOn() && stereo.outputType.value == STEREO_SIDE_BY_SIDE)) {
         a->Bind(false);
         NormalBlending();
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -176,9 +178,10 @@ void StereoGram_cls::CombineForCapture() {
     a->Unbind();
 }
 
-void StereoGram_cls::DrawFocusMarker(const GLCamera_cls& camera, double t, double size, unsigned crossList) {
-    if (!DrawsFocusMarker(t) || !crossList) return;
-    const double f = FocusDistance(t);
+void DrawFocusMarker(const StereoGram_cls& stereo, const GLCamera_cls& camera, double t, double size,
+                     unsigned crossList) {
+    if (!stereo.DrawsFocusMarker(t) || !crossList) return;
+    const double f = stereo.FocusDistance(t);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glTranslated(camera.pose.position[0] + f * camera.frame.direction[0],
@@ -190,8 +193,8 @@ void StereoGram_cls::DrawFocusMarker(const GLCamera_cls& camera, double t, doubl
     glPopMatrix();
 }
 
-void StereoGram_cls::ReleaseGL() {
-    for (FBO_cls** pair : {eyeBuffers, otherBuffers})
+void ReleaseEyeBuffers(StereoGram_cls& stereo) {
+    for (FBO_cls** pair : {stereo.eyeBuffers, stereo.otherBuffers})
         for (int i = 0; i < 2; ++i) {
             delete pair[i];
             pair[i] = nullptr;

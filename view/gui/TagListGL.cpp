@@ -1,4 +1,6 @@
 // Projecting and drawing the tag labels.
+#include "view/gui/TagListGL.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -6,20 +8,20 @@
 #include "view/TagList.h"
 #include "view/gui/BitmapText.h"
 
-void TagList_cls::Project() {
-    if (tags.empty()) return;
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (Tag_cls& t : tags)
-        gluProject(t.x, t.y, t.z, modelview, projection, viewport, &t.winX, &t.winY, &t.winZ);
+void ProjectTags(TagList_cls& list) {
+    if (list.tags.empty()) return;
+    glGetDoublev(GL_MODELVIEW_MATRIX, list.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, list.projection);
+    glGetIntegerv(GL_VIEWPORT, list.viewport);
+    for (Tag_cls& t : list.tags)
+        gluProject(t.x, t.y, t.z, list.modelview, list.projection, list.viewport, &t.winX, &t.winY, &t.winZ);
 }
 
-void TagList_cls::Draw(const int vp[4]) const {
+void DrawTags(const TagList_cls& list, const int vp[4]) {
     // An index outside the font table (set other than by reading a file) uses the default.
     void* font = BitmapFontForIndex(int(GoTagConfig.fontIndex.value));
     if (!font) font = BitmapFontForIndex(kDefaultTagFontIndex);
-    if (tags.empty() || !font) return;
+    if (list.tags.empty() || !font) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -30,7 +32,7 @@ void TagList_cls::Draw(const int vp[4]) const {
         glColor4f(1, 1, 1, 1);
     ScreenSize_cls screen;
     screen.Set(vp[2], vp[3]);
-    for (const Tag_cls& t : tags)
+    for (const Tag_cls& t : list.tags)
         // GLUT's bitmap fonts hold the Latin-1 glyphs.
         // Window coordinates count from the window's corner, the text from the viewport's.
         DrawBitmapText(screen, font, std::string(t.text.mb_str(wxConvISO8859_1)), int(t.winX) - vp[0],

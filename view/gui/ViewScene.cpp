@@ -20,8 +20,12 @@
 #include "filters/FilterFog.h"
 #include "filters/FilterStick.h"
 #include "timeline/ParamGroup.h"
-#include "filters/gui/FilterObjectGL.h"
-#include "filters/gui/FilterRegionGL.h"
+#include "view/gui/FilterBGGL.h"
+#include "view/gui/FilterFogGL.h"
+#include "view/gui/FilterGridGL.h"
+#include "view/gui/FilterObjectGL.h"
+#include "view/gui/FilterRegionGL.h"
+#include "view/gui/FilterStickGL.h"
 #include "scene/LightSRCCtrl.h"
 #include "scene/gui/LightSRCGL.h"
 #include "timeline/TimeCtrl.h"
@@ -36,10 +40,13 @@
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
 #include "view/gui/SceneObjGL.h"
+#include "view/gui/SceneObjGizmo.h"
 #include "view/gui/ScreenQuad.h"
 #include "view/gui/SequenceRenderer.h"
+#include "view/gui/TagListGL.h"
 #include "view/gui/ShaderProgram.h"
 #include "view/IcoSphere.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRecord.h"
 #include "view/Snap.h"
@@ -129,7 +136,7 @@ void ClearBackground(double t) {
         c[0] = k[0], c[1] = k[1], c[2] = k[2];
     }
     glClearColor(c[0], c[1], c[2], 1);
-    if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) fog->SetClearColor(t, c);
+    if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) SetFogClearColor(*fog, t, c);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
 }
 
@@ -141,14 +148,14 @@ void DrawBackgrounds(double t) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT |
                  GL_POLYGON_BIT);
     glMatrixMode(GL_MODELVIEW);
-    for (FilterBG_cls* bg : bgs) bg->Draw(t);
+    for (FilterBG_cls* bg : bgs) DrawFilterBG(*bg, t);
     glPopAttrib();
 }
 
 /// GL fog of the first Fog filter of the world list at `t`; none without one.
 void ApplyFog(double t) {
     glDisable(GL_FOG);
-    if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) fog->ApplyGLFog(t);
+    if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) ApplyFilterFog(*fog, t);
 }
 
 /// Stencil, depth and face state of a shadow-volume pass: the volumes count into the stencil
@@ -203,9 +210,9 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     // Labels last, over everything, at the size of the target drawn into.
     glDisable(GL_LIGHTING);
     glColor4f(1, 1, 1, 1);
-    tags.Project();
+    ProjectTags(tags);
     const int viewport[4] = {0, 0, args.width, args.height};
-    tags.Draw(viewport);
+    DrawTags(tags, viewport);
     glPopAttrib();
     if (k > 1 && show.data) ShadowLightPasses(args);
     if (!args.offScreen) DirectModeWarnings(view);
@@ -288,7 +295,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
         if (!objects) return;
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_LIGHTING);
-        objects->DrawGrids(args.time, *args.camera, nullptr);
+        DrawFilterGrids(*objects, args.time, *args.camera, nullptr);
         glPopAttrib();
     };
     auto drawObjects = [&](int lightCount) {
@@ -496,7 +503,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     c.drawCube = []() { DrawCubeList(); };
     c.drawSphere = []() {
         if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-        GpIcoSphere->CallTextured(3);
+        CallIcoSphereTextured(*GpIcoSphere, 3);
     };
     if (m_reportMeshError) c.reportError = m_reportMeshError;
     // Meshes once per periodic copy inside its translation, then the solids once.
@@ -514,14 +521,14 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
             const std::vector<float> shift = copy->GetCopyOffset(entry.copy, dataTime, box);
             glPushMatrix();
             if (shift.size() == 3) glTranslatef(shift[0], shift[1], shift[2]);
-            objects->DrawObjects(c);
+            DrawFilterObjects(*objects, c);
             glPopMatrix();
         }
     } else {
-        objects->DrawObjects(c);
+        DrawFilterObjects(*objects, c);
     }
     c.pass = 0;
-    objects->DrawObjects(c);
+    DrawFilterObjects(*objects, c);
 }
 
 void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawRequest& request,
@@ -559,7 +566,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
         glPushMatrix();
         glLoadMatrixd(viewMatrix);
         glDisable(GL_LIGHTING);
-        GpFilterCtrls[1]->DrawGrids(lightTime, camera, nullptr);  // labels are drawn once, by the items pass
+        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr);  // labels are drawn once, by the items pass
         glEnable(GL_LIGHTING);
         if (!objectsInBox) DrawObjectPasses(camera, dataTime, sceneTime, dataFrame);
         glPopMatrix();
@@ -585,7 +592,7 @@ void ViewScene_cls::DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTi
         // The gizmo stands at the region's centre (Translate at the shown time).
         const std::vector<double> T = d->translate->GetValues(sceneTime, -1);
         for (int k = 0; k < 3 && k < int(T.size()); ++k) d->transform.pose.position[k] = T[k];
-        d->DrawGizmo();
+        DrawSceneObjGizmo(*d);
     }
 }
 
@@ -616,7 +623,7 @@ void ViewScene_cls::DrawSticks(int mask, int dataFrame) {
                  GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    for (FilterStick_cls* s : sticks) s->Draw(GpSnap ? &frame : nullptr, box, mask, dataFrame);
+    for (FilterStick_cls* s : sticks) DrawFilterStick(*s, GpSnap ? &frame : nullptr, box, mask, dataFrame);
     glPopAttrib();
 }
 
@@ -665,7 +672,7 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     if (show.items && GpLightSRCCtrl) DrawLightsGL(*GpLightSRCCtrl, false);
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
-    if (GpFilterCtrls[1]) GpFilterCtrls[1]->DrawGrids(args.time, *args.camera, &tags);
+    if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags);
     // The pivot marker: a small cross at the pivot, sized by the pivot distance.
     if (show.items) {
         const double* p = args.camera->pivot;

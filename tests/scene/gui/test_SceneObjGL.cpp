@@ -6,6 +6,7 @@
 
 #include "common/CommandHistory.h"
 #include "scene/SceneObj.h"
+#include "view/gui/SceneObjGizmo.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/ParamGroup.h"
@@ -126,7 +127,7 @@ TEST_F(SceneObjGLTest, GizmoAppearsAtTheObjectWithAConstantScreenSize) {
         o.SetTranslateKey(places[i][0], places[i][1], places[i][2]);
         o.UpdateTransform(0);
         GiItemEditMode = 0;
-        o.DrawGizmo();
+        DrawSceneObjGizmo(o);
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));  // restored
         PixelProbe probe(kW, kH);
         int x0, y0, x1, y1;
@@ -143,7 +144,7 @@ TEST_F(SceneObjGLTest, GizmoAppearsAtTheObjectWithAConstantScreenSize) {
     GiItemEditMode = 5;  // no such mode: nothing
     SceneObj_cls o("Obj", true, true);
     o.UpdateTransform(0);
-    o.DrawGizmo();
+    DrawSceneObjGizmo(o);
     PixelProbe probe(kW, kH);
     int x0, y0, x1, y1;
     EXPECT_FALSE(probe.Box(IsLit, x0, y0, x1, y1));

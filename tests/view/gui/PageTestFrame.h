@@ -9,7 +9,8 @@
 #include "common/CommandHistory.h"
 #include "tests/support/GuiTestSupport.h"
 
-/// Fixture: `settings` (any type with CreatePage(parent) and page->CreateControls(sizer))
+/// Fixture: `settings` (any type with a CreatePage(settings, parent) and
+/// page->CreateControls(sizer))
 /// with its page laid out in a shown 400 x 400 frame; the undo history is cleared around
 /// each test.
 template <typename Settings>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         GoCommandHistory.Clear();
         frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(20, 20), wxSize(400, 400));
-        settings.CreatePage(frame);
+        CreatePage(settings, frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         settings.page->CreateControls(sizer);
         frame->SetSizer(sizer);

@@ -8,6 +8,7 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/TagList.h"
+#include "view/gui/TagListGL.h"
 #include "view/gui/BitmapText.h"
 
 namespace {
@@ -82,13 +83,13 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
 
     TagList_cls tags;
     tags.Add("H", -1.0f, 0.5f, 0.0f);
-    tags.Project();
+    ProjectTags(tags);
     ASSERT_EQ(tags.tags.size(), 1u);
     double expect[3];
     WindowOf(-1.0, 0.5, 0.0, expect);
     EXPECT_NEAR(tags.tags[0].winX, expect[0], 1e-6);
     const int vp[4] = {0, 0, kTextW, kTextH};
-    tags.Draw(vp);
+    DrawTags(tags, vp);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     PixelProbe probe(kTextW, kTextH);
     int x0, y0, x1, y1;
@@ -103,7 +104,7 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
         GoTagConfig.fontIndex.value = index;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        tags.Draw(vp);
+        DrawTags(tags, vp);
         PixelProbe p(kTextW, kTextH);
         return p.Box(IsLit, b[0], b[1], b[2], b[3]);
     };

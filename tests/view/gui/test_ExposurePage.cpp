@@ -12,6 +12,7 @@
 #include "tests/view/gui/PageTestFrame.h"
 #include "view/ExposureSettings.h"
 #include "view/gui/ExposurePage.h"
+#include "view/gui/ExposureSettingsGL.h"
 
 using testsupport::Pump;
 using testsupport::PumpUntil;
@@ -52,7 +53,7 @@ TEST_F(ExposurePageTest, PanelFollowsTheShaderAvailability) {
     settings.page->EnableByShader(true);
     EXPECT_TRUE(settings.page->panel->IsEnabled());
     // Without OpenGL 2 (no context is needed to learn that) the page goes off again.
-    settings.InitShader(false);
+    InitExposureShader(settings, false);
     EXPECT_FALSE(settings.page->panel->IsEnabled());
 }
 

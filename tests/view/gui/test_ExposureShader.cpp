@@ -12,6 +12,7 @@
 #include "platform/gui/GLEntryPoints.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "view/ExposureSettings.h"
+#include "view/gui/ExposureSettingsGL.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture);
-        e.BeginExposure();
+        BeginExposure(e);
         glColor4f(1, 1, 1, 1);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0); glVertex2f(-1, -1);
@@ -61,7 +62,7 @@ protected:
         glTexCoord2f(1, 1); glVertex2f(1, 1);
         glTexCoord2f(0, 1); glVertex2f(-1, 1);
         glEnd();
-        e.EndExposure();
+        EndExposure(e);
         glDisable(GL_TEXTURE_2D);
         glFinish();
         glReadBuffer(GL_BACK);
@@ -78,7 +79,7 @@ protected:
 TEST_F(ExposureShaderTest, ProgramBuildsAndFindsItsUniforms) {
     if (!ready) GTEST_SKIP() << "no GL context";
     ExposureSettings_cls e;
-    ASSERT_TRUE(e.InitShader(true));
+    ASSERT_TRUE(InitExposureShader(e, true));
     EXPECT_TRUE(e.shaderAvailable);
     EXPECT_NE(e.program, 0u);
     for (int i = 0; i < 9; ++i) {
@@ -87,14 +88,14 @@ TEST_F(ExposureShaderTest, ProgramBuildsAndFindsItsUniforms) {
     }
     // Without the OpenGL 2 entry points nothing is applied.
     ExposureSettings_cls off;
-    EXPECT_FALSE(off.InitShader(false));
+    EXPECT_FALSE(InitExposureShader(off, false));
     EXPECT_EQ(off.program, 0u);
 }
 
 TEST_F(ExposureShaderTest, DrawnColoursFollowTheMapping) {
     if (!ready) GTEST_SKIP() << "no GL context";
     ExposureSettings_cls e;
-    ASSERT_TRUE(e.InitShader(true));
+    ASSERT_TRUE(InitExposureShader(e, true));
     struct Setting {
         const char* what;
         double low, high;

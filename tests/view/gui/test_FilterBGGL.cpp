@@ -18,6 +18,7 @@
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/Parameter.h"
 #include "view/IcoSphere.h"
+#include "view/gui/FilterBGGL.h"
 #include "view/gui/GLTexture.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(BGFilterGL, StarsAtTheirGeneratedPlaces) {
     // Look at the brightest star (the last ones have alpha 1).
     const BGStar_cls& s = stars.back();
     Look(s.position[0], s.position[1], s.position[2]);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     {
         PixelProbe probe(kSize, kSize);
         EXPECT_TRUE(probe.Near(kSize / 2, kSize / 2, 1, Bright));
@@ -95,7 +96,7 @@ TEST_F(BGFilterGL, StarsAtTheirGeneratedPlaces) {
     // A brightness typed far beyond the limit draws the limit's passes, and the paint ends.
     d->brightness.value = 1e9f;
     Look(s.position[0], s.position[1], s.position[2]);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     {
         PixelProbe probe(kSize, kSize);
         EXPECT_TRUE(probe.Near(kSize / 2, kSize / 2, 1, Bright));
@@ -103,7 +104,7 @@ TEST_F(BGFilterGL, StarsAtTheirGeneratedPlaces) {
     // Brightness 0 draws nothing.
     d->brightness.value = 0;
     Look(s.position[0], s.position[1], s.position[2]);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     {
         PixelProbe probe(kSize, kSize);
         int x0, y0, x1, y1;
@@ -119,28 +120,28 @@ TEST_F(BGFilterGL, ColourSkyEvenIsGreenAtTheHorizonAndRedAtThePoles) {
     d->colors[0]->useColorCurve.value = 1;
     unsigned char px[4];
     Look(1, 0, 0);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_LT(px[0], 60);
     EXPECT_GT(px[1], 190);
     Look(0, 0, 1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[0], 190);
     EXPECT_LT(px[1], 60);
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[0], 190);
     // "Odd": the nadir takes the curve's start (green); a constant colour fills the sky.
     d->colorMap.value = 0;
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[1], 190);
     d->colors[0]->useColorCurve.value = 0;
     Look(1, 0, 0);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_NEAR(px[0], 25, 3);  // 0.1 0.3 0.5
     EXPECT_NEAR(px[1], 76, 3);
@@ -158,28 +159,28 @@ TEST_F(BGFilterGL, FisheyeDomeCoversTheUpperHalfOnly) {
     d->textureA.text = wxString::FromUTF8(file);
     unsigned char px[4];
     Look(0, 0, 1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[0], 200);
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_LT(px[0], 10);
     // The same image as texture B fills the lower half too; a missing file keeps it.
     d->textureB.text = d->textureA.text;
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[0], 200);
     d->textureB.text = wxString::FromUTF8(dir.File("missing.png"));
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[0], 200);
     // "NONE" releases it.
     d->textureB.text = "NONE";
     Look(0, 0, -1);
-    bg->Draw(0);
+    DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_LT(px[0], 10);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -222,11 +223,11 @@ TEST_F(BGFilterGL, DeletedFilterReleasesItsTexturesAndLists) {
     d->starNumber.value = 40;
     const std::vector<GLuint> textures = LiveNames(IsTexture), lists = LiveNames(IsList);
     Look(0, 0, 1);
-    f->Draw(0);  // stars: the star texture and list
+    DrawFilterBG(*f, 0);  // stars: the star texture and list
     d->bgType.value = 1;
     d->textureA.text = wxString::FromUTF8(file);
     d->textureB.text = wxString::FromUTF8(file);
-    f->Draw(0);  // fisheye domes: both textures and the dome list
+    DrawFilterBG(*f, 0);  // fisheye domes: both textures and the dome list
     unsigned char px[4];
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_GT(px[2], 200) << "the sky is drawn";

@@ -12,6 +12,7 @@
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/ParamGroup.h"
+#include "view/gui/FilterFogGL.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void DrawNearAndFar(FilterFog_cls& fog, int size, unsigned char nearPx[4], unsig
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_FOG);
-    fog.ApplyGLFog(0);
+    ApplyFilterFog(fog, 0);
     glPointSize(9);
     glColor4f(1, 0, 0, 1);
     glBegin(GL_POINTS);
@@ -96,13 +97,13 @@ TEST_F(FogGL, ClearColourIsTheBackgroundTintedByAlpha) {
     fog.Data()->fogParams->SetKeyFrame({0.3, 0.5}, true, -1);
     const float blue[3] = {0, 0, 1};
     glClearColor(0, 0, 1, 1);
-    fog.SetClearColor(0, blue);
+    SetFogClearColor(fog, 0, blue);
     glClear(GL_COLOR_BUFFER_BIT);
     unsigned char px[4];
     Pixel(3, 3, px);
     EXPECT_TRUE(Close(px, 128, 128, 255, 2)) << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
     // The GL fog density is alpha x density.
-    fog.ApplyGLFog(0);
+    ApplyFilterFog(fog, 0);
     GLfloat density = 0;
     glGetFloatv(GL_FOG_DENSITY, &density);
     EXPECT_FLOAT_EQ(density, 0.15f);

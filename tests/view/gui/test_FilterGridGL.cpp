@@ -13,6 +13,7 @@
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/Parameter.h"
 #include "view/TagList.h"
+#include "view/gui/FilterGridGL.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(GridFilterGL, LineAtItsProjectedPosition) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GLCamera_cls camera;
-        list.DrawGrids(0, camera, tags);
+        DrawFilterGrids(list, 0, camera, tags);
     };
     TagList_cls tags;
     draw(&tags);

@@ -9,7 +9,7 @@
 #include "common/CommandHistory.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterDataBox.h"
-#include "filters/gui/FilterRegionGL.h"
+#include "view/gui/FilterRegionGL.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
 #include "timeline/ParamGroup.h"

@@ -27,6 +27,7 @@
 #include "view/gui/GLResources.h"
 #include "view/gui/ImageSaverGL.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/StereoGramGL.h"
 
 using namespace testsupport;
 
@@ -148,7 +149,7 @@ protected:
         GpCaptureSequence = nullptr;
         services = ViewServices_cls();  // a test's drawers may hold its locals
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        stereo.ReleaseGL();
+        ReleaseEyeBuffers(stereo);
         GpStereoGram = nullptr;
         ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;

@@ -9,6 +9,7 @@
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
 #include "view/ModeIcon.h"
+#include "view/gui/ModeIconGL.h"
 #include "view/gui/ScreenQuad.h"
 
 namespace {
@@ -63,12 +64,12 @@ TEST(ModeIconGL, CurrentModeIsBrightAndOthersDim) {
     ModeIcon_cls missing("ICONS/NoSuchIcon.png", 2, 40, 40, 1);
     {
         wxLogNull quiet;
-        missing.LoadTexture();
+        LoadModeIconTexture(missing);
     }
     EXPECT_EQ(missing.width, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     PushOrtho2D(64, 96);
-    missing.Draw(64, true);
+    DrawModeIcon(missing, 64, true);
     PopOrtho2D();
     PixelProbe probe(64, 96);
     int x0, y0, x1, y1;

@@ -29,6 +29,7 @@
 #include "timeline/Parameter.h"
 #include "view/DistortionMesh.h"
 #include "view/ModeIcon.h"
+#include "view/gui/ModeIconGL.h"
 #include "view/StereoGram.h"
 #include "view/ViewCameras.h"
 #include "view/gui/GLPicker.h"

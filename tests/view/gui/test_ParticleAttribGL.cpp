@@ -10,6 +10,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "view/ParticleAttrib.h"
+#include "view/gui/ParticleAttribGL.h"
 #include "view/gui/ShaderProgram.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
 TEST_F(ParticleAttribGLTest, DefaultSpriteIsASoftRoundParticle) {
     if (!ready) GTEST_SKIP() << "no GL context";
     ParticleAttrib_cls set(nullptr, 0, 0);
-    set.UploadBillboard();
+    UploadBillboard(set);
     ASSERT_NE(set.billboardTexture, 0u);
     int w = 0, h = 0;
     const auto bytes = TextureBytes(set.billboardTexture, w, h);
@@ -52,7 +53,7 @@ TEST_F(ParticleAttribGLTest, DefaultSpriteIsASoftRoundParticle) {
 
     // Uploading again replaces the texture.
     const unsigned int first = set.billboardTexture;
-    set.UploadBillboard();
+    UploadBillboard(set);
     EXPECT_NE(set.billboardTexture, 0u);
     EXPECT_FALSE(glIsTexture(first) && first != set.billboardTexture);
 }
@@ -67,7 +68,7 @@ TEST_F(ParticleAttribGLTest, ImageWithoutAlphaIsOpaqueAndMissingFileIsEmpty) {
 
     ParticleAttrib_cls set(nullptr, 1, 2);
     set.texFileBillboard.text = wxString::FromUTF8(dir.File("rgb.png"));
-    set.UploadBillboard();
+    UploadBillboard(set);
     int w = 0, h = 0;
     auto bytes = TextureBytes(set.billboardTexture, w, h);
     ASSERT_EQ(w, 4);
@@ -78,7 +79,7 @@ TEST_F(ParticleAttribGLTest, ImageWithoutAlphaIsOpaqueAndMissingFileIsEmpty) {
     }
 
     set.texFileBillboard.text = wxString::FromUTF8(dir.File("no such sprite.png"));
-    set.UploadBillboard();
+    UploadBillboard(set);
     EXPECT_NE(set.billboardTexture, 0u);
     bytes = TextureBytes(set.billboardTexture, w, h);
     EXPECT_EQ(w, 0);
@@ -92,13 +93,13 @@ TEST_F(ParticleAttribGLTest, SetSwitchesToItsShader) {
     ASSERT_EQ(LoadGL2EntryPoints(), 0);
     ParticleAttrib_cls set(nullptr, 0, 3);
     set.shaderType.value = 2;
-    set.UseShader(1);  // no manager yet: nothing happens
+    UseAttribShader(set, 1);  // no manager yet: nothing happens
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);
     ShaderProgram_cls::Create(canvas, true);
     ASSERT_TRUE(GpShaderProgram->enabled);
-    set.UseShader(1);
+    UseAttribShader(set, 1);
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(GLuint(current), GpShaderProgram->phong);
     {
@@ -106,7 +107,7 @@ TEST_F(ParticleAttribGLTest, SetSwitchesToItsShader) {
         ParticleAttrib_cls other(nullptr, 0, 1);
     }
     ASSERT_NE(GpShaderProgram, nullptr);
-    set.StopShader();
+    StopAttribShader(set);
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);
     ShaderProgram_cls::Destroy();

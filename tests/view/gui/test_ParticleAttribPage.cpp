@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         GoCommandHistory.Clear();
         frame = new wxFrame(nullptr, wxID_ANY, "attrib", wxPoint(20, 20), wxSize(420, 500));
-        attrib.CreatePanelBinding(frame);
+        CreatePanelBinding(attrib, frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         attrib.panel->CreateControls(sizer);
         frame->SetSizer(sizer);

@@ -18,6 +18,7 @@
 #include "view/IcoSphere.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRenderer.h"
+#include "view/gui/ParticleRendererGL.h"
 #include "view/ShadowVolume.h"
 #include "view/Snap.h"
 #include "view/gui/ShaderProgram.h"
@@ -126,7 +127,7 @@ protected:
     std::unique_ptr<ParticleAttrib_cls> attribs[4];
     ParticleAttrib_cls* raw[4] = {};
     std::unique_ptr<Snap_cls> frame;
-    ParticleRenderer_cls renderer;
+    ParticleRendererGL_cls renderer;
 };
 
 TEST_F(ParticleRendererGLTest, EveryDrawingModeShowsEachTypesColourAtItsProjectedPosition) {

@@ -10,9 +10,11 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/IcoSphere.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/ParticleRecord.h"
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "view/ShadowVolume.h"
+#include "view/gui/ShadowVolumeGL.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
         glPushMatrix();
         glTranslatef(kPositions[0], kPositions[1], kPositions[2]);
         glScalef(kRadii[0], kRadii[0], kRadii[0]);
-        sphere.CallPlain(2);
+        CallIcoSpherePlain(sphere, 2);
         glPopMatrix();
     }
 
@@ -77,11 +79,11 @@ protected:
         glStencilFunc(GL_ALWAYS, 0, ~0u);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        volumes.MarkEyeInsideUniform(&record, 1, kPositions, 1.0f, cam.pose.position, kShadowDir, a1, a2);
+        MarkEyeInsideUniform(volumes, &record, 1, kPositions, 1.0f, cam.pose.position, kShadowDir, a1, a2);
         if (scaled)
-            volumes.DrawVolumesScaled(&record, 1, kPositions, kRadii, 1.0f);
+            DrawShadowVolumesScaled(volumes, &record, 1, kPositions, kRadii, 1.0f);
         else
-            volumes.DrawVolumesUnity(&record, 1, kPositions, kRadii[0]);
+            DrawShadowVolumesUnity(volumes, &record, 1, kPositions, kRadii[0]);
         glPopAttrib();
 
         glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -167,11 +169,11 @@ TEST_F(ShadowGLTest, ZeroSizesDrawNothingAndQualityChangesTheSides) {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, ~0u);
     glEnable(GL_CULL_FACE);
-    volumes.MarkEyeInsideUniform(&record, 1, kPositions, 0.0f, cam.pose.position, kShadowDir, a1, a2);
-    volumes.DrawVolumesUnity(&record, 1, kPositions, 0.0f);
+    MarkEyeInsideUniform(volumes, &record, 1, kPositions, 0.0f, cam.pose.position, kShadowDir, a1, a2);
+    DrawShadowVolumesUnity(volumes, &record, 1, kPositions, 0.0f);
     const float zero[1] = {0.0f};
-    volumes.DrawVolumesScaled(&record, 1, kPositions, zero, 1.0f);
-    volumes.DrawVolume(kPositions, 0.0f, 0);
+    DrawShadowVolumesScaled(volumes, &record, 1, kPositions, zero, 1.0f);
+    DrawShadowVolume(volumes, kPositions, 0.0f, 0);
     std::vector<unsigned char> stencil(size_t(kShadowW) * kShadowH, 9);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kShadowW, kShadowH, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
@@ -186,7 +188,7 @@ TEST_F(ShadowGLTest, ZeroSizesDrawNothingAndQualityChangesTheSides) {
     glDisable(GL_DEPTH_TEST);
     auto covered = [&](unsigned quality, double radius) {
         GoShadowConfig.quality.value = quality;
-        volumes.BuildLists(a1, a2);
+        BuildShadowLists(volumes, a1, a2);
         // The rim angle t runs from +y towards +x for a volume pointing down.
         const double t = 11.25 * 3.14159 / 180.0;
         const double cx = radius * std::sin(t), cy = radius * std::cos(t);
@@ -233,9 +235,9 @@ TEST_F(ShadowGLTest, AbortStopsAfterTheBatchAndProgressIsReported) {
     glEnable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
-    volumes.MarkEyeInsideUniform(order.data(), 600, positions.data(), 0.5f, cam.pose.position, kShadowDir, a1, a2);
+    MarkEyeInsideUniform(volumes, order.data(), 600, positions.data(), 0.5f, cam.pose.position, kShadowDir, a1, a2);
     GbAbortDrawing = true;
-    volumes.DrawVolumesUnity(order.data(), 600, positions.data(), 0.5f);
+    DrawShadowVolumesUnity(volumes, order.data(), 600, positions.data(), 0.5f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     EXPECT_FALSE(GbAbortDrawing);  // the drawer that sees the request clears it

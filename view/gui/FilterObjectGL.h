@@ -1,4 +1,4 @@
-// The GL drawing of the Object filters: what a view hands them for one drawing pass.
+// The GL drawing of the Object filters, and what a view hands them for one drawing pass.
 #pragma once
 
 #include <functional>
@@ -21,3 +21,16 @@ struct ObjectDrawContext {
     /// Told once per mesh path that cannot be read (after the error line on stderr).
     std::function<void(const std::string&)> reportError;
 };
+
+class FilterCtrl_cls;
+class FilterObject_cls;
+
+/// Draws `object` for pass `context.pass` (1: the mesh, once per periodic copy; 0: the box,
+/// plane and sphere). Nothing while disabled or hidden by the eye. A mesh that cannot be
+/// read goes to standard error and `context.reportError`.
+void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& context);
+/// The wire cube of the pick pass and, when `object` is selected, its gizmo, at normalised
+/// scene time `t`.
+void DrawFilterObjectOutline(FilterObject_cls& object, double t);
+/// DrawFilterObject for each Object filter of `list`, in list order.
+void DrawFilterObjects(FilterCtrl_cls& list, const ObjectDrawContext& context);

@@ -1,5 +1,5 @@
 // Wire boxes of the Boolean and DataBox filters.
-#include "filters/gui/FilterRegionGL.h"
+#include "view/gui/FilterRegionGL.h"
 
 #include <GL/gl.h>
 
@@ -10,6 +10,7 @@
 #include "filters/FilterDataBox.h"
 #include "filters/FilterObject.h"
 #include "timeline/ParamGroup.h"
+#include "view/gui/FilterObjectGL.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void DrawFilterRegions(FilterCtrl_cls& list, double t) {
         else if (f->Kind() == FILTER_DATABOX)
             DrawDataBox(*static_cast<FilterDataBoxData_cls*>(f->GetData()), t);
         else if (f->Kind() == FILTER_OBJECT)
-            static_cast<FilterObject_cls*>(f)->DrawOutline(t);
+            DrawFilterObjectOutline(*static_cast<FilterObject_cls*>(f), t);
         glPopName();
     }
     glPopAttrib();

@@ -1,6 +1,6 @@
 // Object filters in the views: the solids with their material, and the wire outline of
 // the pick pass.
-#include "filters/gui/FilterObjectGL.h"
+#include "view/gui/FilterObjectGL.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,11 +9,12 @@
 
 #include "filters/FilterCtrl.h"
 #include "filters/FilterObject.h"
-#include "filters/gui/FilterRegionGL.h"
 #include "platform/Trace.h"
 #include "scene/PovText.h"
 #include "scene/gui/ObjectMeshGL.h"
 #include "timeline/ParamGroup.h"
+#include "view/gui/FilterRegionGL.h"
+#include "view/gui/SceneObjGizmo.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ void PlaceByTRS(FilterData_cls& d, double t) {
 
 }  // namespace
 
-void FilterObject_cls::Draw(const ObjectDrawContext& c) {
-    FilterObjectData_cls* d = Data();
+void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& c) {
+    FilterObjectData_cls* d = object.Data();
     if (!d->filterValid.value || !d->ShownByEye()) return;
     const unsigned type = d->objectType.value;
     if (type > OBJECT_IMPORT) return;
@@ -125,13 +126,13 @@ void FilterObject_cls::Draw(const ObjectDrawContext& c) {
     if (c.stopShader) c.stopShader();
 }
 
-void FilterObject_cls::DrawOutline(double t) {
-    FilterObjectData_cls* d = Data();
+void DrawFilterObjectOutline(FilterObject_cls& object, double t) {
+    FilterObjectData_cls* d = object.Data();
     if (!d->ShownByEye()) return;
     if (d->selected) {
         const std::vector<double> T = ValuesOf(d->translate, t, 0);
         for (int k = 0; k < 3; ++k) d->transform.pose.position[k] = T[k];
-        d->DrawGizmo();
+        DrawSceneObjGizmo(*d);
         glColor4f(0.8f, 0.7f, 0.3f, 1.0f);
     } else {
         glColor4f(0.3f, 0.8f, 0.3f, 1.0f);
@@ -142,7 +143,8 @@ void FilterObject_cls::DrawOutline(double t) {
     glPopMatrix();
 }
 
-void FilterCtrl_cls::DrawObjects(const ObjectDrawContext& context) {
-    for (int i = 0; i < Count(); ++i)
-        if (FilterBase_cls* f = GetNode(i); f->Kind() == FILTER_OBJECT) static_cast<FilterObject_cls*>(f)->Draw(context);
+void DrawFilterObjects(FilterCtrl_cls& list, const ObjectDrawContext& context) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (FilterBase_cls* f = list.GetNode(i); f->Kind() == FILTER_OBJECT)
+            DrawFilterObject(*static_cast<FilterObject_cls*>(f), context);
 }
