@@ -52,6 +52,7 @@
 #include "view/StereoGram.h"
 #include "view/gui/FBO.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/StereoGramGL.h"
 #include "view/gui/StereoGramGUI.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "timeline/gui/ParamGUICtrl.h"
@@ -266,7 +267,7 @@ AppCore_cls::~AppCore_cls() {
     GoImageSaver.WaitForWriter();  // a running writer ends before the objects go
     StopPovRay();
     // The views and their context are gone; the eye buffers' names went with the context.
-    if (m_stereo) m_stereo->ReleaseGL();
+    if (m_stereo) ReleaseEyeBuffers(*m_stereo);
     if (GpSelectedSceneObj && m_lights)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             if (GpSelectedSceneObj == &m_lights->Light(i)) SetSelectedSceneObj(nullptr);
