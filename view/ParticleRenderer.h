@@ -116,6 +116,10 @@ public:
     void SetFilter(DrawOrderFilter_cls* filter) { filter_ = filter; }
     /// Scene time (normalised 0..1) at which the filters weight the next draw orders: the
     /// displayed time, set by the view before it draws.
+    /// Point sizes are drawn times this scale: the draw buffer's side relative to the side
+    /// the user's buffer size asks for, so points keep their look in a smaller buffer.
+    void SetPointScale(float s) { pointScale_ = s > 0.0f ? s : 1.0f; }
+    float PointScale() const { return pointScale_; }
     void SetFilterTime(double t) { filterTime_ = t; }
     double FilterTime() const { return filterTime_; }
 
@@ -165,6 +169,7 @@ protected:
     bool volumePass_ = false;
     DrawOrderFilter_cls* filter_ = nullptr;
     double filterTime_ = 0.0;
+    float pointScale_ = 1.0f;
     DepthSorter_cls sorter_;
     size_t orderCapacity_ = 0;
     float attribCache_[16] = {};

@@ -111,6 +111,11 @@ float PassLineWidth(float lineWidth, int width, bool offScreen) {
     return lineWidth * float(width) / 2048.0f;
 }
 
+float PassPointScale(int width, int bufferSize, bool offScreen) {
+    if (!offScreen || width <= 0 || bufferSize <= 0) return 1.0f;
+    return float(width) / float(bufferSize);
+}
+
 ViewToggles TogglesOf(const MainGLCanvas_cls& view) {
     ViewToggles t;
     t.data = view.settings.showData.value;
@@ -203,6 +208,9 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     const float lineWidth = PassLineWidth(GoRenderConfig.lineWidth.value, args.width, args.offScreen);
+    m_pointScale = PassPointScale(args.width, view.BufferSize(0), args.offScreen);
+    if (m_renderer)
+        for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s) m_renderer->Renderer(s).SetPointScale(m_pointScale);
     glLineWidth(lineWidth);
     DataPass(view, args, show, k);
     glLineWidth(lineWidth);
@@ -658,7 +666,7 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
 
 void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, double d,
                              double g, TagList_cls& tags) {
-    glPointSize(6);
+    glPointSize(6 * m_pointScale);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

@@ -46,6 +46,9 @@ double GridStepForDistance(double d);
 /// relative to 2048 (256 0.125, 512 0.25, 1024 0.5, 4096 2) off screen, so that lines keep
 /// their look in a buffer of any size; a third of LineWidth in the window.
 float PassLineWidth(float lineWidth, int width, bool offScreen);
+/// What point sizes are multiplied by in a pass drawn `width` pixels wide: the buffer's side
+/// relative to `bufferSize`, the side the user's buffer size asks for (1 drawn directly).
+float PassPointScale(int width, int bufferSize, bool offScreen);
 
 /// What one view shows (its toggles D, G and I).
 struct ViewToggles {
@@ -138,6 +141,7 @@ private:
 
     TimeCtrl_cls* m_time;
     SequenceRenderer_cls* m_renderer;
+    float m_pointScale = 1.0f;  ///< of the pass being drawn (PassPointScale)
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;
     ViewServices_cls* m_installed = nullptr;  ///< the services this is the drawer of
