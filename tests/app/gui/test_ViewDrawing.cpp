@@ -22,6 +22,7 @@
 #include "view/OverlaySettings.h"
 #include "view/ParticleAttrib.h"
 #include "view/Snap.h"
+#include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
@@ -128,3 +129,55 @@ TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
 
 INSTANTIATE_TEST_SUITE_P(DirectAndOffScreen, ViewDrawing, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OffScreen" : "Direct"; });
+
+// The view draws into a buffer about its own size, not the 2048 x 2048 the buffer size asks
+// for; a point of size 20 must still look as it did in the big buffer shown over the view:
+// about 20 x (view side / 2048) pixels across, not 20.
+TEST(ViewDrawingBuffer, PointsKeepTheirOnScreenSizeInABufferSizedToTheView) {
+    TempDir dir;
+    const std::string first = WriteDrawingSequence(dir);
+    int judged = 0, widest = 0, narrowest = 1 << 20, viewSide = 0;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GoRenderConfig.bufferSizeIndex.value = 3;  // 2048
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.useFBO = [] { return true; };
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
+        if (!GpSnap || !GpSnap->allocated || v.ViewIndex() != 0) return;
+        const wxSize size = v.GetClientSize();
+        const int w = size.x, h = size.y;
+        const std::vector<unsigned char> rgba = viewpixels::ReadBack(w, h);
+        const viewpixels::Projected at = viewpixels::ProjectDrawnFrame(v, w, h);
+        viewSide = std::max(w, h);
+        for (int i = 0; i < int(GpSnap->count); ++i) {
+            if (viewpixels::Crowded(at, i, w, h)) continue;
+            const float* c = kDrawingColours[GpSnap->type[i]];
+            const int x0 = int(at.x[i]), y = int(at.y[i]);
+            const auto lit = [&](int x) {
+                return x >= 0 && x < w && ColourMatches(&rgba[4 * (size_t(y) * w + x)], c);
+            };
+            if (!lit(x0)) continue;
+            int left = x0, right = x0;
+            while (lit(left - 1) && x0 - left < 40) --left;
+            while (lit(right + 1) && right - x0 < 40) ++right;
+            ++judged;
+            widest = std::max(widest, right - left + 1);
+            narrowest = std::min(narrowest, right - left + 1);
+        }
+    };
+    shell.frame->SetSize(900, 700);
+    shell.ParticlesOnly();
+    shell.core->GetOverlaySettings()->showLegend.values[0] = false;
+    ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+    for (int t = 0; t < 4; ++t) {
+        std::copy(kDrawingColours[t], kDrawingColours[t] + 4, attribs[t]->col->constantColor.values);
+        attribs[t]->pointSize.value = 20;
+    }
+    GbSnapDataRefresh = true;
+    shell.core->LoadFileSequence(wxString::FromUTF8(first));
+    shell.Post(ID_LAYOUT_1);
+    shell.frame->GetTopPanel()->RedrawViews();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return judged > 0; }, 20000));
+    const double expected = 20.0 * viewSide / 2048.0;
+    EXPECT_LE(widest, int(expected) + 3) << "view side " << viewSide;
+    EXPECT_GE(narrowest, int(expected) - 3) << "view side " << viewSide;
+}
