@@ -8,15 +8,10 @@
 #include "common/CommandSetValue.h"
 #include "common/gui/MultiInputPanel.h"
 #include "view/ExposureSettings.h"
+#include "view/gui/PageBinding.h"
 
 void CreatePage(ExposureSettings_cls& settings, wxWindow* parent) {
-    if (settings.releasePage) settings.releasePage();
-    settings.page = new ExposurePage_cls(&settings, parent);
-    settings.releasePage = [s = &settings]() {
-        delete s->page;
-        s->page = nullptr;
-        s->releasePage = nullptr;
-    };
+    BindPage<ExposurePage_cls>(settings, parent, &ExposureSettings_cls::page, &ExposureSettings_cls::releasePage);
 }
 
 ExposurePage_cls::ExposurePage_cls(ExposureSettings_cls* s, wxWindow* p) : settings(s), parent(p) {

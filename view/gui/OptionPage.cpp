@@ -7,15 +7,10 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "view/DrawOptions.h"
+#include "view/gui/PageBinding.h"
 
 void CreatePage(DrawOptions_cls& options, wxWindow* parent) {
-    if (options.releasePage) options.releasePage();
-    options.page = new OptionPage_cls(&options, parent);
-    options.releasePage = [s = &options]() {
-        delete s->page;
-        s->page = nullptr;
-        s->releasePage = nullptr;
-    };
+    BindPage<OptionPage_cls>(options, parent, &DrawOptions_cls::page, &DrawOptions_cls::releasePage);
 }
 
 OptionPage_cls::OptionPage_cls(DrawOptions_cls* o, wxWindow* p) : options(o), parent(p) {

@@ -8,6 +8,7 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "view/OverlaySettings.h"
+#include "view/gui/PageBinding.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ OverlayPage_cls::FontChooser& Chooser() {
 }  // namespace
 
 void CreatePage(OverlaySettings_cls& settings, wxWindow* parent) {
-    if (settings.releasePage) settings.releasePage();
-    settings.page = new OverlayPage_cls(&settings, parent);
-    settings.releasePage = [s = &settings]() {
-        delete s->page;
-        s->page = nullptr;
-        s->releasePage = nullptr;
-    };
+    BindPage<OverlayPage_cls>(settings, parent, &OverlaySettings_cls::page, &OverlaySettings_cls::releasePage);
 }
 
 void OverlayPage_cls::SetFontChooser(FontChooser chooser) {

@@ -10,15 +10,10 @@
 #include "common/gui/WidgetCommon.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "view/ParticleAttrib.h"
+#include "view/gui/PageBinding.h"
 
 void CreatePanelBinding(ParticleAttrib_cls& attrib, wxWindow* parent) {
-    if (attrib.releasePanel) attrib.releasePanel();
-    attrib.panel = new ParticleAttribPanel_cls(&attrib, parent);
-    attrib.releasePanel = [a = &attrib]() {
-        delete a->panel;
-        a->panel = nullptr;
-        a->releasePanel = nullptr;
-    };
+    BindPage<ParticleAttribPanel_cls>(attrib, parent, &ParticleAttrib_cls::panel, &ParticleAttrib_cls::releasePanel);
 }
 
 ParticleAttribPanel_cls::ParticleAttribPanel_cls(ParticleAttrib_cls* a, wxWindow* p) : attrib(a), parent(p) {}
