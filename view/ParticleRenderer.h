@@ -98,6 +98,15 @@ using VertexWorkerStarter = std::function<bool(class ThreadCaleVertex_cls&)>;
 /// (release). Joinable; the GUI thread starts and joins it.
 class ThreadCaleVertex_cls;
 
+/// `nominal` times `scale`, but never below 3 pixels (nor above the nominal size when that is
+/// smaller): the buffer is filtered onto the view, and a point of one pixel there would be
+/// dimmed or lost between the view's pixels (a 3-pixel point keeps one pixel of its full colour).
+inline float ScaledPointSize(float nominal, float scale) {
+    const float scaled = nominal * scale;
+    const float least = nominal < 3.0f ? nominal : 3.0f;
+    return scaled > least ? scaled : least;
+}
+
 /// The renderer of one data sequence: what its drawing computes without GL. GUI thread only.
 class ParticleRenderer_cls {
 public:
@@ -120,6 +129,8 @@ public:
     /// the user's buffer size asks for, so points keep their look in a smaller buffer.
     void SetPointScale(float s) { pointScale_ = s > 0.0f ? s : 1.0f; }
     float PointScale() const { return pointScale_; }
+    /// A point size of the sets drawn at the current scale (ScaledPointSize).
+    float PointSizeInBuffer(float nominal) const { return ScaledPointSize(nominal, pointScale_); }
     void SetFilterTime(double t) { filterTime_ = t; }
     double FilterTime() const { return filterTime_; }
 

@@ -154,7 +154,7 @@ void ParticleRendererGL_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
-    glPointSize(float(a.pointSize.value) * PointScale());
+    glPointSize(PointSizeInBuffer(float(a.pointSize.value)));
     float c[4];
     a.col->ColorForValue(0.0f, c);
     c[3] *= a.alphaFactro.value * PointStrideFactors(DownSizingOf(a)).alpha;
@@ -185,7 +185,7 @@ void ParticleRendererGL_cls::DrawPoints(bool keepOrder, Snap_cls& frame, Particl
     if (count <= 0) return;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    glPointSize(float(a.pointSize.value) * PointScale());
+    glPointSize(PointSizeInBuffer(float(a.pointSize.value)));
     glEnable(GL_BLEND);
     SetBlend(a.blendType.value);
     if (a.blendType.value == 1) glDisable(GL_DEPTH_TEST);
@@ -566,7 +566,7 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
                 glColor4fv(c);
                 glDisable(GL_LIGHTING);
                 glDisable(GL_TEXTURE_2D);
-                glPointSize(float(a.pointSize.value) * PointScale());
+                glPointSize(PointSizeInBuffer(float(a.pointSize.value)));
             }
             glBegin(GL_POINTS);
             glVertex3fv(p);

@@ -31,6 +31,7 @@
 #include "timeline/TimeCtrl.h"
 #include "view/DepthSort.h"
 #include "view/DrawOptions.h"
+#include "view/ParticleRenderer.h"
 #include "view/ShadowVolume.h"
 #include "view/ExposureSettings.h"
 #include "view/TagList.h"
@@ -666,7 +667,7 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
 
 void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, double d,
                              double g, TagList_cls& tags) {
-    glPointSize(6 * m_pointScale);
+    glPointSize(ScaledPointSize(6, m_pointScale));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_TRUE);
