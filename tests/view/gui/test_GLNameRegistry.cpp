@@ -117,6 +117,8 @@ struct DrawingParts {
         LoadModeIconTexture(icon);
         UploadBillboard(billboard);
         overlay.MakeTextures4();
+        for (const GLName_cls& t : overlay.textures) glBindTexture(GL_TEXTURE_2D, t.Name());  // now objects
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     ShaderProgram_cls shaders;
     ExposureSettings_cls exposure;
