@@ -3,11 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/string.h>
 
 #include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
+#include "view/GLObjects.h"
 
 class ExposurePage_cls;
 
@@ -31,7 +33,7 @@ public:
     /// Registers "ExposureLevel=" ("0 1"), "ExposureGamma=" ("1", read 0.01 to 1000),
     /// "ExposureHueOffset=" ("0", -180 to 180), "ExposureSaturation=" ("0", -100 to 100).
     ExposureSettings_cls();
-    /// Deletes the page record. The GL program belongs to the views' context and is left.
+    /// Deletes the page record; the GL program goes to its context's registry (no GL call).
     ~ExposureSettings_cls();
     ExposureSettings_cls(const ExposureSettings_cls&) = delete;
     ExposureSettings_cls& operator=(const ExposureSettings_cls&) = delete;
@@ -64,7 +66,8 @@ public:
     float alpha = 1.0f;  ///< set by the view per copy
     int blendMode = 0;   ///< 1 while the view copies into an eye buffer
     int uniformLocation[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    unsigned program = 0;  ///< the GL program; 0 when not built
+    /// The GL program (view/gui/ExposureSettingsGL.h); none until built.
+    std::unique_ptr<GLObjects_cls> program;
 
     /// Set by CreatePage: deletes the page record.
     std::function<void()> releasePage;

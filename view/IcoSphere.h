@@ -4,7 +4,10 @@
 // view/gui/IcoSphereGL.h.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "view/GLObjects.h"
 
 /// One emitted vertex: position on the unit sphere (also its normal) and texture u, v.
 struct IcoVertex_cls {
@@ -24,9 +27,9 @@ public:
     /// v = (atan2(z, sqrt(x^2 + y^2)) + pi/2) / pi (pi as 3.14159).
     static void TexCoord(const double p[3], double& u, double& v);
 
-    unsigned char built = 0;              ///< 1 once the lists are compiled
-    int texturedLists[4] = {0, 0, 0, 0};  ///< GL display list per level; 0 until built
-    int plainLists[4] = {0, 0, 0, 0};
+    /// The display lists per level, textured and plain (view/gui/IcoSphereGL.h); none until
+    /// built.
+    std::unique_ptr<GLObjects_cls> lists;
     double vertices[12][3];
     int faces[20][3];
 

@@ -3,7 +3,10 @@
 // and drawing) is in view/gui/ModeIconGL.h.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "view/GLObjects.h"
 
 /// The selected scene object's gizmo mode: 0 Translation, 1 Scale, 2 Rotation. GUI thread.
 extern int GiItemEditMode;
@@ -21,7 +24,7 @@ public:
     /// Stores the hit as the hover state; true when it changed.
     bool UpdateHover(int viewWidth, int viewHeight, int mouseX, int mouseY);
 
-    unsigned int texture = 0;   ///< GL texture name; 0 until loaded
+    std::unique_ptr<GLObjects_cls> texture;  ///< the GL texture (view/gui/ModeIconGL.h); none until loaded
     unsigned char hover = 0;
     int width = 0, height = 0;  ///< the image's size in pixels (0 until loaded)
     int anchor;

@@ -11,6 +11,7 @@
 
 #include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
+#include "view/GLObjects.h"
 
 class ColorCurve_cls;
 class DataSequence_cls;
@@ -56,7 +57,8 @@ public:
     ParticleAttribPanel_cls* panel = nullptr;  ///< owned page binding; null until made
     /// Set with the page binding: deletes it (the page's type lives with the windows).
     std::function<void()> releasePanel;
-    unsigned int billboardTexture = 0;  ///< GL texture name; 0 = none
+    /// The billboard's GL texture (view/gui/ParticleAttribGL.h); none until uploaded.
+    std::unique_ptr<GLObjects_cls> billboardTexture;
     int billboardWidth = 0;             ///< size of the uploaded billboard image (0 when empty)
     int billboardHeight = 0;
     int typeIndex;                      ///< 0..3

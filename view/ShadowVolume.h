@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
+#include "view/GLObjects.h"
 
 struct ParticleRecord_cls;
 
@@ -66,7 +68,9 @@ public:
     /// The eye-inside flag of the record at `recordPos`; 0 beyond the flags.
     unsigned char FlagAt(int recordPos) const;
 
-    unsigned int listA = 0, listB = 0;  ///< display lists, 0 until first built
+    /// The two display lists of the volume shape (view/gui/ShadowVolumeGL.h); none until
+    /// first built.
+    std::unique_ptr<GLObjects_cls> lists;
     std::vector<unsigned char> flags;   ///< eye-inside flag per draw-order record
     /// Called with 0..100 while the volumes are drawn (the owner shows it in the status
     /// line); may be empty.

@@ -37,7 +37,6 @@
 #include "data/DataExporter.h"
 #include "app/gui/BtmHalfPanel.h"
 #include "app/gui/TopHalfPanel.h"
-#include "platform/gui/GLDrawable.h"
 #include "view/gui/GLInfo.h"
 #include "view/gui/GLResources.h"
 #include "view/DepthSort.h"
@@ -306,12 +305,9 @@ FrameMain_cls::~FrameMain_cls() {
         GpDataExporter->exporting = false;
     }
     if (m_core) m_core->FrameDestroyed(this);
-    // The shared GL objects go while their context still exists (the views are destroyed
-    // after this, with the frame's other child windows).
-    if (wxGLContext* context = MainGLCanvas_cls::SharedContext()) {
-        MainGLCanvas_cls* view = m_top ? m_top->View(0) : nullptr;
-        if (view && view->IsShownOnScreen()) platform::MakeCurrentChecked(*context, *view);
-    }
+    // The shared GL objects hand their names to the context's registry, which deletes them
+    // when the last view (destroyed after this, with the frame's other child windows)
+    // takes the context with it.
     ReleaseGLResources();
     if (GpFrameMain == this) GpFrameMain = nullptr;
 }

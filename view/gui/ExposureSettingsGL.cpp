@@ -7,13 +7,16 @@
 #include "platform/ProgramPaths.h"
 #include "view/ExposureSettings.h"
 #include "view/gui/ExposurePage.h"
+#include "view/gui/GLNameSet.h"
 #include "view/gui/ShaderProgram.h"
 
 namespace {
 
-void LookUpUniforms(ExposureSettings_cls& e) {
+using ExposureName = GLNameSet_cls<GLNameKind::Program, 1>;
+
+void LookUpUniforms(ExposureSettings_cls& e, GLuint program) {
     for (int i = 0; i < 9; ++i)
-        e.uniformLocation[i] = gl::GetUniformLocation(e.program, ExposureSettings_cls::kUniformNames[i]);
+        e.uniformLocation[i] = gl::GetUniformLocation(program, ExposureSettings_cls::kUniformNames[i]);
 }
 
 void SetUniforms(const ExposureSettings_cls& e) {
@@ -29,33 +32,35 @@ void SetUniforms(const ExposureSettings_cls& e) {
 
 }  // namespace
 
+unsigned ExposureProgram(const ExposureSettings_cls& e) { return ExposureName::NameIn(e.program); }
+
 bool InitExposureShader(ExposureSettings_cls& e, bool available, wxWindow* view) {
     // "available" says the OpenGL 2 entry points loaded; without the table nothing is built.
     e.shaderAvailable = available && gl::CreateShader && gl::Uniform4f;
-    if (e.shaderAvailable && e.program == 0) {
+    // Built once per context: a program of a context that has gone reads 0 and is built
+    // again in the current one.
+    if (e.shaderAvailable && ExposureProgram(e) == 0) {
         // The shared builder reports compile and link errors; its own settings are not used.
         ShaderProgram_cls builder;
         builder.enabled = true;
-        unsigned built = 0;
-        if (builder.BuildProgram(view, built, platform::FindProgramData("GL/exposure.vert"),
-                                 platform::FindProgramData("GL/exposure.frag")))
-            e.program = built;
-        if (e.program) {
-            gl::UseProgram(e.program);
-            LookUpUniforms(e);
+        GLName_cls& program = ExposureName::In(e.program)[0];
+        if (builder.BuildProgram(view, program, platform::FindProgramData("GL/exposure.vert"),
+                                 platform::FindProgramData("GL/exposure.frag"))) {
+            gl::UseProgram(program.Name());
+            LookUpUniforms(e, program.Name());
             gl::Uniform1i(e.uniformLocation[0], 0);
             gl::UseProgram(0);
         }
     }
     // A program that failed to build is never used: the copy stays plain.
-    if (e.program == 0) e.shaderAvailable = false;
+    if (ExposureProgram(e) == 0) e.shaderAvailable = false;
     if (e.page) e.page->EnableByShader(e.shaderAvailable);
     return e.shaderAvailable;
 }
 
 void BeginExposure(const ExposureSettings_cls& e) {
     if (!e.shaderAvailable) return;
-    gl::UseProgram(e.program);
+    gl::UseProgram(ExposureProgram(e));
     SetUniforms(e);
 }
 

@@ -31,6 +31,15 @@ unsigned GLName_cls::Make() {
         case GLNameKind::Renderbuffer:
             if (gl::GenRenderbuffersEXT) gl::GenRenderbuffersEXT(1, &n);
             break;
+        case GLNameKind::Program:
+            if (gl::CreateProgram) n = gl::CreateProgram();
+            break;
+        case GLNameKind::VertexShader:
+            if (gl::CreateShader) n = gl::CreateShader(GL_VERTEX_SHADER);
+            break;
+        case GLNameKind::FragmentShader:
+            if (gl::CreateShader) n = gl::CreateShader(GL_FRAGMENT_SHADER);
+            break;
     }
     name_ = n;
     if (name_ != 0)
@@ -80,6 +89,13 @@ void GLNameRegistry_cls::Delete(GLNameKind kind, unsigned name) {
             break;
         case GLNameKind::Renderbuffer:
             if (gl::DeleteRenderbuffersEXT) gl::DeleteRenderbuffersEXT(1, &n);
+            break;
+        case GLNameKind::Program:
+            if (gl::DeleteProgram) gl::DeleteProgram(n);
+            break;
+        case GLNameKind::VertexShader:
+        case GLNameKind::FragmentShader:
+            if (gl::DeleteShader) gl::DeleteShader(n);
             break;
     }
 }

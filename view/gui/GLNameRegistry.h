@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-/// What a GL name names: each kind has its own make and delete functions.
-enum class GLNameKind { Texture, List, Framebuffer, Renderbuffer };
+/// What a GL name names: each kind has its own make and delete functions. Programs and
+/// shaders need the OpenGL 2 entry points (no name without them).
+enum class GLNameKind { Texture, List, Framebuffer, Renderbuffer, Program, VertexShader, FragmentShader };
 
 class GLNameRegistry_cls;
 
@@ -26,7 +27,7 @@ public:
     GLName_cls& operator=(const GLName_cls&) = delete;
 
     /// The name, made first when there is none (context current). 0 when GL made none (a
-    /// frame or render buffer without its entry points).
+    /// frame or render buffer, program or shader without its entry points).
     unsigned Make();
     /// Hands the name to its registry for deletion; the name is 0 after. No GL call.
     void Release();

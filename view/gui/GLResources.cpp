@@ -82,8 +82,8 @@ void CreateGLResources() {
 }
 
 void ReleaseGLResources() {
-    // The programs belong to the views' context, which goes with the frame: a later frame's
-    // first view builds its own.
+    // The programs go to the views' context's registry; a later frame's first view builds
+    // its own.
     ShaderProgram_cls::Destroy();
     delete GpFBOPool;
     GpFBOPool = nullptr;

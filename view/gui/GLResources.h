@@ -43,8 +43,8 @@ wxString WriteGLSettings();
 /// (a missing or malformed file leaves the mesh unloaded, reported once). Called by the main
 /// frame; what exists already is kept.
 void CreateGLResources();
-/// Deletes what CreateGLResources made and the shared textures (a context of the views
-/// should be current when there is one).
+/// Deletes what CreateGLResources made, the shared textures and the shader manager. No GL
+/// call: their names go to the registry of their context.
 void ReleaseGLResources();
 /// The buffer size of "FBOBufferSize=", values above 4 taken as 4 (4096).
 int RenderBufferSize();

@@ -7,6 +7,7 @@
 
 #include "common/GLCamera.h"
 #include "view/TagList.h"
+#include "view/gui/GLNameRegistry.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ void DrawPlane(Plane plane, double a, double b, int n, double position, TagList_
         }
 }
 
-GLuint gFloorPlain = 0, gFloorOuter = 0;
-unsigned char gFloorBuilt = 0;
+// The floor grid lists of the views' shared context (0 until built, and again once that
+// context has gone).
+GLName_cls gFloorPlain{GLNameKind::List}, gFloorOuter{GLNameKind::List};
 
 }  // namespace
 
@@ -127,17 +129,14 @@ void BuildFloorGridList(unsigned name, int n, bool outer) {
 
 void DrawFloorGrid(double scale, int levels) {
     // A list name from another (destroyed) context is not a list here: build again.
-    if (!gFloorBuilt || !glIsList(gFloorPlain)) {
-        gFloorBuilt = 1;
-        gFloorPlain = glGenLists(1);
-        gFloorOuter = glGenLists(1);
-        BuildFloorGridList(gFloorPlain, 10, false);
-        BuildFloorGridList(gFloorOuter, 10, true);
+    if (!gFloorPlain.Name() || !gFloorOuter.Name()) {
+        BuildFloorGridList(gFloorPlain.Make(), 10, false);
+        BuildFloorGridList(gFloorOuter.Make(), 10, true);
     }
     glPushMatrix();
     glScaled(scale, scale, scale);
     for (int l = 0; l < levels; ++l) {
-        glCallList(l == levels - 1 ? gFloorOuter : gFloorPlain);
+        glCallList(l == levels - 1 ? gFloorOuter.Name() : gFloorPlain.Name());
         glScaled(10, 10, 10);
     }
     glPopMatrix();

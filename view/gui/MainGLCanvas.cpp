@@ -84,8 +84,8 @@ MainGLCanvas_cls::~MainGLCanvas_cls() {
         g_names = nullptr;
         delete g_context;
         g_context = nullptr;
-        // The sphere lists went with the context: a later context builds its own, instead
-        // of calling names that there belong to other lists.
+        // The sphere's lists went with the context (they read 0 now); a later context
+        // makes the sphere again and builds its own.
         delete GpIcoSphere;
         GpIcoSphere = nullptr;
         // So did the shader programs: a later context draws with the fixed pipeline until

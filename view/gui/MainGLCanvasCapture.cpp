@@ -41,8 +41,6 @@
 
 namespace {
 
-const wxGLContext* g_iconContext = nullptr;  ///< the context the mode icons were loaded in
-
 long long NowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -322,10 +320,7 @@ void MainGLCanvas_cls::ScreenPass() {
     m_axis->Render(camera);
     m_axis->Draw(m_clientW, m_clientH);
     if (GpCurrentCanvas == this) {
-        if (g_iconContext != SharedContext()) {
-            LoadModeIcons();
-            g_iconContext = SharedContext();
-        }
+        LoadModeIcons();
         DrawModeIcons(m_clientW, m_clientH);
     }
     glPopAttrib();

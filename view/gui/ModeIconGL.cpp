@@ -9,15 +9,20 @@
 
 #include "platform/ProgramPaths.h"
 #include "view/ModeIcon.h"
+#include "view/gui/GLNameSet.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/ScreenQuad.h"
 
+namespace {
+
+using IconTexture = GLNameSet_cls<GLNameKind::Texture, 1>;
+
+}  // namespace
+
+unsigned ModeIconTexture(const ModeIcon_cls& icon) { return IconTexture::NameIn(icon.texture); }
+
 void LoadModeIconTexture(ModeIcon_cls& icon) {
-    if (icon.texture == 0) {
-        GLuint n = 0;
-        glGenTextures(1, &n);
-        icon.texture = n;
-    }
+    const GLuint texture = IconTexture::In(icon.texture)[0].Make();
     icon.width = icon.height = 0;
     EnsureImageHandlers();
     wxImage image;
@@ -38,7 +43,7 @@ void LoadModeIconTexture(ModeIcon_cls& icon) {
         bytes[4 * p + 2] = rgb[3 * p + 2];
         bytes[4 * p + 3] = alpha ? alpha[p] : 255;
     }
-    glBindTexture(GL_TEXTURE_2D, icon.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -68,7 +73,7 @@ void DrawModeIcon(const ModeIcon_cls& icon, int viewWidth, bool current) {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, icon.texture);
+    glBindTexture(GL_TEXTURE_2D, ModeIconTexture(icon));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -90,9 +95,8 @@ void DrawModeIcon(const ModeIcon_cls& icon, int viewWidth, bool current) {
 }
 
 void LoadModeIcons() {
-    LoadModeIconTexture(GoModeIconRotation);
-    LoadModeIconTexture(GoModeIconTranslation);
-    LoadModeIconTexture(GoModeIconScale);
+    for (ModeIcon_cls* icon : {&GoModeIconRotation, &GoModeIconTranslation, &GoModeIconScale})
+        if (!ModeIconTexture(*icon)) LoadModeIconTexture(*icon);
 }
 
 void DrawModeIcons(int viewWidth, int viewHeight) {

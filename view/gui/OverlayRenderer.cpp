@@ -2,7 +2,6 @@
 #include "view/gui/OverlayRenderer.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
@@ -87,20 +86,12 @@ Renderers& TheRenderers() {
 
 OverlayRenderer_cls::OverlayRenderer_cls(const OverlaySettings_cls* s) : settings(s) {}
 
-OverlayRenderer_cls::~OverlayRenderer_cls() {
-    if (glXGetCurrentContext()) {
-        for (unsigned& t : textures)
-            if (t) glDeleteTextures(1, &t), t = 0;
-    }
-}
+OverlayRenderer_cls::~OverlayRenderer_cls() = default;
 
-void OverlayRenderer_cls::MakeTexture1() {
-    if (!textures[0]) glGenTextures(1, &textures[0]);
-}
+void OverlayRenderer_cls::MakeTexture1() { textures[0].Make(); }
 
 void OverlayRenderer_cls::MakeTextures4() {
-    for (unsigned& t : textures)
-        if (!t) glGenTextures(1, &t);
+    for (GLName_cls& t : textures) t.Make();
 }
 
 void OverlayRenderer_cls::ReleaseBuffer() {
@@ -192,7 +183,7 @@ void OverlayRenderer_cls::DrawTime(double time, int w, int h) {
     MakeTexture1();
     ImagesToRGBA(PaintTimeText(time));
     Begin2D(w, h);
-    Upload(textures[0]);
+    Upload(textures[0].Name());
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // added onto the picture
     Quad(x, y - 14, x + kOverlayTimeWidth, y + 26);
     End2D();
@@ -209,7 +200,7 @@ void OverlayRenderer_cls::DrawLegends(const ColorCurve_cls* const records[4], in
         const ColorCurve_cls* record = records ? records[p.type] : nullptr;
         if (!record) continue;
         ImagesToRGBA(PaintLegend(*record));
-        Upload(textures[p.type]);
+        Upload(textures[p.type].Name());
         x = p.x;
         y = p.y;
         Quad(x, y, x + kLegendWidth, y + kLegendHeight);

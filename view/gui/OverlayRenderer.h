@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "view/gui/GLNameRegistry.h"
+
 class ColorCurve_cls;
 class OverlaySettings_cls;
 class wxImage;
@@ -14,8 +16,7 @@ class wxImage;
 class OverlayRenderer_cls {
 public:
     explicit OverlayRenderer_cls(const OverlaySettings_cls* settings);
-    /// Deletes its textures when a context is current (GL objects go with the context
-    /// otherwise).
+    /// Makes no GL call: the textures go to their context's registry.
     ~OverlayRenderer_cls();
     OverlayRenderer_cls(const OverlayRenderer_cls&) = delete;
     OverlayRenderer_cls& operator=(const OverlayRenderer_cls&) = delete;
@@ -52,7 +53,9 @@ public:
     int x = 0, y = 0;                     ///< reference corner, window pixels, y up
     std::vector<unsigned char> staging;   ///< RGBA rows, top row first
     int stagingWidth = 0, stagingHeight = 0;
-    unsigned textures[4] = {0, 0, 0, 0};
+    /// Texture names, made at the first draw; 0 again once their context has gone.
+    GLName_cls textures[4] = {GLName_cls(GLNameKind::Texture), GLName_cls(GLNameKind::Texture),
+                              GLName_cls(GLNameKind::Texture), GLName_cls(GLNameKind::Texture)};
 
 private:
     void Upload(unsigned texture);
@@ -64,5 +67,5 @@ private:
 /// state as it found it. The renderers are made on first use and kept.
 void DrawOverlays(int view, int width, int height, const OverlaySettings_cls& settings, double time,
                   const ColorCurve_cls* const records[4]);
-/// Deletes the renderers (their textures with them); the context must be current.
+/// Deletes the renderers; their textures go to their context's registry (no GL call).
 void ReleaseOverlayRenderers();

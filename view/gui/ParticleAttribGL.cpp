@@ -6,7 +6,16 @@
 
 #include "platform/ProgramPaths.h"
 #include "view/ParticleAttrib.h"
+#include "view/gui/GLNameSet.h"
 #include "view/gui/ShaderProgram.h"
+
+namespace {
+
+using BillboardName = GLNameSet_cls<GLNameKind::Texture, 1>;
+
+}  // namespace
+
+unsigned BillboardTexture(const ParticleAttrib_cls& a) { return BillboardName::NameIn(a.billboardTexture); }
 
 void UseAttribShader(const ParticleAttrib_cls& a, int lightCount) {
     if (GpShaderProgram) GpShaderProgram->Use(int(a.shaderType.value), lightCount);
@@ -17,13 +26,8 @@ void StopAttribShader(const ParticleAttrib_cls&) {
 }
 
 void UploadBillboard(ParticleAttrib_cls& a) {
-    if (a.billboardTexture != 0) {
-        GLuint old = a.billboardTexture;
-        glDeleteTextures(1, &old);
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    a.billboardTexture = name;
+    // A new image replaces the old one in the same texture.
+    const GLuint name = BillboardName::In(a.billboardTexture)[0].Make();
 
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     const std::string file = a.texFileBillboard.text.ToStdString(wxConvUTF8);
@@ -44,7 +48,7 @@ void UploadBillboard(ParticleAttrib_cls& a) {
     a.billboardWidth = w;
     a.billboardHeight = h;
 
-    glBindTexture(GL_TEXTURE_2D, a.billboardTexture);
+    glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

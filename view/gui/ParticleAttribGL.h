@@ -4,10 +4,12 @@
 
 class ParticleAttrib_cls;
 
-/// (Re)creates `a`'s billboard texture from TexFileBillboard (found as program data when
-/// relative); an unreadable file leaves an empty 0 x 0 texture. GUI thread, the views' GL
-/// context current.
+/// Uploads `a`'s billboard texture from TexFileBillboard (found as program data when
+/// relative) into its texture, made first when it has none in the current context; an
+/// unreadable file leaves an empty 0 x 0 texture. GUI thread, the views' GL context current.
 void UploadBillboard(ParticleAttrib_cls& a);
+/// `a`'s billboard texture name; 0 before the first upload and once its context has gone.
+unsigned BillboardTexture(const ParticleAttrib_cls& a);
 /// The shared shader manager's Use with `a`'s ShaderType and `lightCount`; nothing while
 /// there is no manager.
 void UseAttribShader(const ParticleAttrib_cls& a, int lightCount);

@@ -239,7 +239,7 @@ void ParticleRendererGL_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, Par
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, a.billboardTexture);
+    glBindTexture(GL_TEXTURE_2D, BillboardTexture(a));
     glPushMatrix();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -510,7 +510,7 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
         matSource[t] = frame.GetColorSource(*attribs[t], true);
     }
     glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, attribs[0]->billboardTexture);
+    glBindTexture(GL_TEXTURE_2D, BillboardTexture(*attribs[0]));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_LIGHTING);

@@ -10,23 +10,22 @@
 
 #include "view/ShadowVolume.h"
 #include "view/TagList.h"
+#include "view/gui/GLNameRegistry.h"
 #include "common/ProgramPi.h"
 
 namespace {
 
-
-GLuint gSymbolCube = 0, gAnchorCross = 0, gRing = 0, gCone = 0, gCube = 0;
-unsigned char gSymbolsBuilt = 0, gRingBuilt = 0, gConeBuilt = 0, gCubeBuilt = 0;
+// The lists of the views' shared context. Their names read 0 until built and again once
+// the context they were built in has gone, so a new context (a new main frame) builds its
+// own; a list is never deleted here, only handed to its context's registry.
+GLName_cls gSymbolCube{GLNameKind::List}, gAnchorCross{GLNameKind::List}, gRing{GLNameKind::List},
+    gCone{GLNameKind::List}, gCube{GLNameKind::List};
 
 }  // namespace
 
 void BuildSymbolLists() {
-    // Built once for the views' shared context; a new context (a new main frame) builds
-    // them again.
-    if (gSymbolsBuilt && glIsList(gSymbolCube)) return;
-    gSymbolsBuilt = 1;
-    gSymbolCube = glGenLists(1);
-    glNewList(gSymbolCube, GL_COMPILE);
+    if (gSymbolCube.Name() && gAnchorCross.Name()) return;
+    glNewList(gSymbolCube.Make(), GL_COMPILE);
     const double h = 0.1;
     for (double x : {-h, h}) {
         glBegin(GL_LINE_LOOP);
@@ -45,8 +44,7 @@ void BuildSymbolLists() {
     glEnd();
     glEndList();
 
-    gAnchorCross = glGenLists(1);
-    glNewList(gAnchorCross, GL_COMPILE);
+    glNewList(gAnchorCross.Make(), GL_COMPILE);
     glBegin(GL_LINES);
     glVertex3d(-0.5, 0, 0);
     glVertex3d(0.5, 0, 0);
@@ -60,14 +58,12 @@ void BuildSymbolLists() {
 
 unsigned AnchorCrossList() {
     BuildSymbolLists();
-    return gAnchorCross;
+    return gAnchorCross.Name();
 }
 
 void BuildRingList() {
-    if (gRingBuilt && glIsList(gRing)) return;
-    gRingBuilt = 1;
-    gRing = glGenLists(1);
-    glNewList(gRing, GL_COMPILE);
+    if (gRing.Name()) return;
+    glNewList(gRing.Make(), GL_COMPILE);
     glBegin(GL_LINE_STRIP);
     for (int d = 0; d <= 360; d += 5) {
         const double t = d * kProgramPi / 180.0;
@@ -78,10 +74,8 @@ void BuildRingList() {
 }
 
 void EnsureConeList() {
-    if (gConeBuilt && glIsList(gCone)) return;
-    gConeBuilt = 1;
-    gCone = glGenLists(1);
-    glNewList(gCone, GL_COMPILE);
+    if (gCone.Name()) return;
+    glNewList(gCone.Make(), GL_COMPILE);
     const int n = 16;
     const double r = 0.3;
     glBegin(GL_QUAD_STRIP);
@@ -107,14 +101,12 @@ void EnsureConeList() {
 
 void CallConeList() {
     EnsureConeList();
-    glCallList(gCone);
+    glCallList(gCone.Name());
 }
 
 void BuildCubeList() {
-    if (gCubeBuilt && glIsList(gCube)) return;
-    gCubeBuilt = 1;
-    gCube = glGenLists(1);
-    glNewList(gCube, GL_COMPILE);
+    if (gCube.Name()) return;
+    glNewList(gCube.Make(), GL_COMPILE);
     // Each face counter-clockwise seen from outside.
     static const double kFaces[6][4][3] = {
         {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
@@ -136,7 +128,7 @@ void BuildCubeList() {
 
 void DrawCubeList() {
     BuildCubeList();
-    glCallList(gCube);
+    glCallList(gCube.Name());
 }
 
 void DrawCameraSymbol(int type, double size, double angle) {
@@ -146,7 +138,7 @@ void DrawCameraSymbol(int type, double size, double angle) {
     const double h = angle * kProgramPi / 180.0 / 2.0;
     const double e = std::cos(h), f = std::sin(h);
     if (type == 0) {
-        glCallList(gSymbolCube);
+        glCallList(gSymbolCube.Name());
         const double corners[4][3] = {{e, -f, -f}, {e, f, -f}, {e, f, f}, {e, -f, f}};
         glBegin(GL_LINE_LOOP);
         for (const auto& c : corners) glVertex3dv(c);
@@ -158,7 +150,7 @@ void DrawCameraSymbol(int type, double size, double angle) {
         }
         glEnd();
     } else if (type == 1) {
-        glCallList(gSymbolCube);
+        glCallList(gSymbolCube.Name());
         glBegin(GL_LINE_LOOP);
         for (int t = 0; t < 360; t += 10) {
             const double r = t * kProgramPi / 180.0;
@@ -189,7 +181,7 @@ void DrawCameraSymbol(int type, double size, double angle) {
         }
         glEnd();
     } else if (type == 2) {
-        glCallList(gAnchorCross);
+        glCallList(gAnchorCross.Name());
     }
     glPopMatrix();
 }
@@ -206,7 +198,7 @@ void DrawScaleRings(double from, double to, int steps, TagList_cls* tags) {
         if (x < 0) continue;
         glPushMatrix();
         glScaled(x, x, x);
-        glCallList(gRing);
+        glCallList(gRing.Name());
         glPopMatrix();
         if (tags) tags->Add(wxString::Format("%g", x), float(x), 0, 0);
     }

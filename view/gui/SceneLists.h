@@ -1,6 +1,7 @@
 // Shared display lists of the views and the scene items: the camera and anchor symbols,
 // the unit ring, the arrow-head cone, the cube, scale rings and the shadow-volume prism.
-// Each list is compiled once for the process (the views share one context).
+// Each list is compiled once per context of the views and released by that context's
+// name registry.
 #pragma once
 
 class TagList_cls;

@@ -65,42 +65,37 @@ void ShaderProgram_cls::Init(wxWindow* view, bool glslCapable) {
                      platform::FindProgramData("GL/Cartoon.frag"));
     if (!enabled) return;
     GetUniforms();
-    gl::UseProgram(cartoon);
+    gl::UseProgram(cartoon.Name());
     gl::Uniform1i(lightNumberCartoon, 0);
     gl::Uniform1f(boldnessCartoon, cartoonBoldness.value);
     gl::UseProgram(0);
 }
 
-bool ShaderProgram_cls::BuildProgram(wxWindow* view, unsigned int& program, const std::string& vertexPath,
+bool ShaderProgram_cls::BuildProgram(wxWindow* view, GLName_cls& program, const std::string& vertexPath,
                                      const std::string& fragmentPath, const std::string& dummyPath) {
-    program = 0;
+    program.Release();
     if (!gl::CreateShader) {
         enabled = false;
         return false;
     }
-    const GLuint vs = gl::CreateShader(GL_VERTEX_SHADER);
-    const GLuint fs = gl::CreateShader(GL_FRAGMENT_SHADER);
-    const GLuint dummy = gl::CreateShader(GL_FRAGMENT_SHADER);
-    auto release = [&] {
-        gl::DeleteShader(vs);
-        gl::DeleteShader(fs);
-        gl::DeleteShader(dummy);
-    };
+    // The shaders are given up when this returns: an attached shader lives on with its
+    // program, the others are deleted at the context's next release.
+    GLName_cls vertex{GLNameKind::VertexShader}, fragmentShader{GLNameKind::FragmentShader},
+        dummyShader{GLNameKind::FragmentShader};
+    const GLuint vs = vertex.Make();
+    const GLuint fs = fragmentShader.Make();
+    const GLuint dummy = dummyShader.Make();
     const std::string dummyFile = dummyPath.empty() ? platform::FindProgramData("GL/Dummy.frag") : dummyPath;
     if (ReadShaderSource(vs, vertexPath) == -1) enabled = false;
     if (ReadShaderSource(fs, fragmentPath) == -1) enabled = false;
     if (ReadShaderSource(dummy, dummyFile) == -1) enabled = false;
-    if (!enabled) {
-        release();
-        return false;
-    }
+    if (!enabled) return false;
     GLint status = 0;
     gl::CompileShader(vs);
     gl::GetShaderiv(vs, GL_COMPILE_STATUS, &status);
     if (!status) {
         ReportError(view, long(vs), "exposure-vertex");
         enabled = false;
-        release();
         return false;
     }
     GLuint fragment = fs;
@@ -113,24 +108,21 @@ bool ShaderProgram_cls::BuildProgram(wxWindow* view, unsigned int& program, cons
         if (!status) {
             ReportError(view, long(dummy), "exposure-dummy-fragment");
             enabled = false;
-            release();
             return false;
         }
         fragment = dummy;
     }
-    const GLuint p = gl::CreateProgram();
+    const GLuint p = program.Make();
     gl::AttachShader(p, vs);
     gl::AttachShader(p, fragment);
     gl::LinkProgram(p);
     gl::GetProgramiv(p, GL_LINK_STATUS, &status);
-    release();  // attached shaders live on with the program
     if (!status) {
         ReportError(view, -1, wxString::FromUTF8(fragmentPath));
-        gl::DeleteProgram(p);
+        program.Release();
         enabled = false;
         return false;
     }
-    program = p;
     return true;
 }
 
@@ -149,15 +141,15 @@ void ShaderProgram_cls::ReportError(wxWindow* view, long shader, const wxString&
 }
 
 void ShaderProgram_cls::GetUniforms() {
-    gl::UseProgram(gouraud);
-    lightNumberGouraud = gl::GetUniformLocation(gouraud, "lightNumberGouraud");
-    gl::UseProgram(phong);
-    lightNumberPhong = gl::GetUniformLocation(phong, "lightNumberPhong");
-    fogMode = gl::GetUniformLocation(phong, "fogMode");
-    gl::UseProgram(cartoon);
-    lightNumberCartoon = gl::GetUniformLocation(cartoon, "lightNumberCartoon");
-    shadowVolumeModeCartoon = gl::GetUniformLocation(cartoon, "shadowVolumeModeCartoon");
-    boldnessCartoon = gl::GetUniformLocation(cartoon, "boldnessCartoon");
+    gl::UseProgram(gouraud.Name());
+    lightNumberGouraud = gl::GetUniformLocation(gouraud.Name(), "lightNumberGouraud");
+    gl::UseProgram(phong.Name());
+    lightNumberPhong = gl::GetUniformLocation(phong.Name(), "lightNumberPhong");
+    fogMode = gl::GetUniformLocation(phong.Name(), "fogMode");
+    gl::UseProgram(cartoon.Name());
+    lightNumberCartoon = gl::GetUniformLocation(cartoon.Name(), "lightNumberCartoon");
+    shadowVolumeModeCartoon = gl::GetUniformLocation(cartoon.Name(), "shadowVolumeModeCartoon");
+    boldnessCartoon = gl::GetUniformLocation(cartoon.Name(), "boldnessCartoon");
 }
 
 void ShaderProgram_cls::Use(int shaderType, int lightCount) {
@@ -165,7 +157,7 @@ void ShaderProgram_cls::Use(int shaderType, int lightCount) {
     gl::UseProgram(0);
     switch (shaderType) {
     case 1:
-        gl::UseProgram(gouraud);
+        gl::UseProgram(gouraud.Name());
         gl::Uniform1i(lightNumberGouraud, lightCount);
         break;
     case 2: {
@@ -175,13 +167,13 @@ void ShaderProgram_cls::Use(int shaderType, int lightCount) {
             glGetIntegerv(GL_FOG_MODE, &fog);
             mode = fog == GL_EXP ? 1 : fog == GL_EXP2 ? 2 : fog == GL_LINEAR ? 3 : 0;
         }
-        gl::UseProgram(phong);
+        gl::UseProgram(phong.Name());
         gl::Uniform1i(lightNumberPhong, lightCount);
         gl::Uniform1i(fogMode, mode);
         break;
     }
     case 3: {
-        gl::UseProgram(cartoon);
+        gl::UseProgram(cartoon.Name());
         gl::Uniform1i(lightNumberCartoon, lightCount);
         gl::Uniform1f(boldnessCartoon, cartoonBoldness.value);
         GLfloat ambient[4] = {0, 0, 0, 0};

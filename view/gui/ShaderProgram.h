@@ -8,6 +8,7 @@
 
 #include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
+#include "view/gui/GLNameRegistry.h"
 
 class wxWindow;
 
@@ -20,12 +21,14 @@ int ReadShaderSource(unsigned int shader, const std::string& path);
 /// The shader manager: one instance (GpShaderProgram) for the process, made for the first
 /// GL context. A failure at any step disables it for good; a disabled manager's Use and
 /// Stop do nothing, so every draw takes the fixed pipeline. GUI thread, with the context
-/// current.
+/// current for Init, Use and Stop; its programs and shaders go to their context's registry,
+/// so deleting the manager makes no GL call.
 class ShaderProgram_cls {
 public:
     /// Makes GpShaderProgram and runs Init when there is none yet; nothing otherwise.
     static void Create(wxWindow* view, bool glslCapable);
-    /// Deletes GpShaderProgram and nulls it (the GL programs stay with their context).
+    /// Deletes GpShaderProgram and nulls it; no context need be current (the programs are
+    /// deleted by their context's registry).
     static void Destroy();
 
     /// The settings group with "CartoonBoldness=" (float, default "0.3").
@@ -43,9 +46,11 @@ public:
     /// cannot be read, a vertex shader or fallback that does not compile, or a failed link
     /// disables the manager (compile and link errors are shown in a message box parented to
     /// `view`, unreadable files only on standard error). `program` receives the program
-    /// name (0 when none was linked). Returns whether the manager is still enabled. Empty
-    /// `dummyPath`: "GL/Dummy.frag" as program data.
-    bool BuildProgram(wxWindow* view, unsigned int& program, const std::string& vertexPath,
+    /// (no name when none was linked; a name it held before is given up). The shaders are
+    /// given up once linked or failed (deleted at the context's next release). Returns
+    /// whether the manager is still enabled. Empty `dummyPath`: "GL/Dummy.frag" as program
+    /// data.
+    bool BuildProgram(wxWindow* view, GLName_cls& program, const std::string& vertexPath,
                       const std::string& fragmentPath, const std::string& dummyPath = std::string());
     /// Message box "!!": "Linking error in <name>\n" for shader -1, else "Compile error in
     /// <name>\n" followed by the shader's info log.
@@ -63,7 +68,9 @@ public:
     bool enabled = false;  ///< GLSL programs in use
     ConfItemGroup_cls settings;
     ConfItemFLOAT_cls cartoonBoldness;  ///< "CartoonBoldness=": outline width of the cartoon shading
-    unsigned int gouraud = 0, phong = 0, cartoon = 0;  ///< GL program names
+    GLName_cls gouraud{GLNameKind::Program};  ///< GL programs
+    GLName_cls phong{GLNameKind::Program};
+    GLName_cls cartoon{GLNameKind::Program};
     int lightNumberGouraud = -1, lightNumberPhong = -1, lightNumberCartoon = -1;  ///< uniform locations
     int fogMode = -1, shadowVolumeModeCartoon = -1, boldnessCartoon = -1;
 };

@@ -5,10 +5,14 @@
 class ShadowVolume_cls;
 struct ParticleRecord_cls;
 
-/// Compiles `v.listA` (outward faces) and `v.listB` (the same shape wound the other way): a
+/// Compiles `v.lists`, one list of outward faces and one of the same shape wound the other
+/// way (made in the current context when there are none; they go to its registry): a
 /// closed prism of radius 0.98 with ShadowSides(quality) sides from 0.1 to ShadowLength along
 /// DirectionForAngles(angle1, angle2), for a unit radius.
 void BuildShadowLists(ShadowVolume_cls& v, double angle1, double angle2);
+/// The outward (`which` 0) or inward (1) prism list of `v`; 0 before BuildShadowLists and
+/// once the context it was built in has gone.
+unsigned ShadowPrismList(const ShadowVolume_cls& v, int which);
 
 /// BuildShadowLists, then v.ComputeEyeInsideUniform / Classified.
 void MarkEyeInsideUniform(ShadowVolume_cls& v, const ParticleRecord_cls* order, int count, const float* positions,

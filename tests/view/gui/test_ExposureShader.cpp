@@ -81,7 +81,7 @@ TEST_F(ExposureShaderTest, ProgramBuildsAndFindsItsUniforms) {
     ExposureSettings_cls e;
     ASSERT_TRUE(InitExposureShader(e, true));
     EXPECT_TRUE(e.shaderAvailable);
-    EXPECT_NE(e.program, 0u);
+    EXPECT_NE(ExposureProgram(e), 0u);
     for (int i = 0; i < 9; ++i) {
         if (std::string(ExposureSettings_cls::kUniformNames[i]) == "exposure") continue;  // never set
         EXPECT_NE(e.uniformLocation[i], -1) << ExposureSettings_cls::kUniformNames[i];
@@ -89,7 +89,7 @@ TEST_F(ExposureShaderTest, ProgramBuildsAndFindsItsUniforms) {
     // Without the OpenGL 2 entry points nothing is applied.
     ExposureSettings_cls off;
     EXPECT_FALSE(InitExposureShader(off, false));
-    EXPECT_EQ(off.program, 0u);
+    EXPECT_EQ(ExposureProgram(off), 0u);
 }
 
 TEST_F(ExposureShaderTest, DrawnColoursFollowTheMapping) {

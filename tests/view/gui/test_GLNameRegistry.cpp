@@ -1,13 +1,15 @@
 // GL names live and die in their own context: an object destroyed without a current context
 // makes no GL call and its names go at the next paint of a view; names still held go before
 // the context does and read 0 after, so their owners make new ones in the next context; a
-// name made in another context is never deleted in the views' one.
+// name made in another context is never deleted in the views' one. The same holds for every
+// drawing part that keeps GL names: lists, textures and programs.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <memory>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -16,11 +18,26 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
+#include "view/ExposureSettings.h"
+#include "view/IcoSphere.h"
+#include "view/ModeIcon.h"
+#include "view/OverlaySettings.h"
+#include "view/ParticleAttrib.h"
+#include "view/ShadowVolume.h"
+#include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/GLTexture.h"
+#include "view/gui/GridDrawing.h"
+#include "view/gui/IcoSphereGL.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/ModeIconGL.h"
+#include "view/gui/OverlayRenderer.h"
+#include "view/gui/ParticleAttribGL.h"
+#include "view/gui/SceneLists.h"
+#include "view/gui/ShaderProgram.h"
+#include "view/gui/ShadowVolumeGL.h"
 #include "view/gui/ViewServices.h"
 
 namespace {
@@ -83,6 +100,63 @@ struct Names {
         return int(glIsTexture(texture) == GL_TRUE) + int(glIsTexture(bufferTexture) == GL_TRUE) +
                int(IsFramebuffer(frameBuffer) == GL_TRUE) + int(glIsList(list) == GL_TRUE);
     }
+};
+
+GLboolean IsProgram(GLuint n) { return gl::IsProgram ? gl::IsProgram(n) : GL_FALSE; }
+GLboolean IsShader(GLuint n) { return gl::IsShader ? gl::IsShader(n) : GL_FALSE; }
+
+/// The drawing parts that keep GL names of their own, each made in the current context: the
+/// shader programs, the exposure program, the shadow prisms, the icosphere lists, a mode
+/// icon, a billboard and the overlay textures. `glsl`: the OpenGL 2 entry points loaded.
+struct DrawingParts {
+    DrawingParts(wxWindow* view, bool glsl) {
+        shaders.Init(view, glsl);
+        InitExposureShader(exposure, glsl, view);
+        BuildShadowLists(shadow, 30, 40);
+        BuildIcoSphereLists(sphere);
+        LoadModeIconTexture(icon);
+        UploadBillboard(billboard);
+        overlay.MakeTextures4();
+        for (const GLName_cls& t : overlay.textures) glBindTexture(GL_TEXTURE_2D, t.Name());  // now objects
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    ShaderProgram_cls shaders;
+    ExposureSettings_cls exposure;
+    ShadowVolume_cls shadow;
+    IcoSphere_cls sphere;
+    ModeIcon_cls icon{"ICONS/Scale.png", 2, 4, 4, 1};
+    ParticleAttrib_cls billboard{nullptr, 0, 0};
+    OverlaySettings_cls overlaySettings;
+    OverlayRenderer_cls overlay{&overlaySettings};
+};
+
+/// The names the parts hold (0 where GL made none, as programs without GLSL).
+struct PartNames {
+    explicit PartNames(const DrawingParts& p) {
+        programs = {p.shaders.gouraud.Name(), p.shaders.phong.Name(), p.shaders.cartoon.Name(),
+                    ExposureProgram(p.exposure)};
+        lists = {ShadowPrismList(p.shadow, 0), ShadowPrismList(p.shadow, 1)};
+        for (int level = 0; level < 4; ++level)
+            for (bool textured : {true, false}) lists.push_back(IcoSphereList(p.sphere, level, textured));
+        textures = {ModeIconTexture(p.icon), BillboardTexture(p.billboard)};
+        for (const GLName_cls& t : p.overlay.textures) textures.push_back(t.Name());
+    }
+    /// How many names there are.
+    int Made() const {
+        int n = 0;
+        for (const std::vector<GLuint>* v : {&programs, &lists, &textures})
+            for (GLuint name : *v) n += int(name != 0);
+        return n;
+    }
+    /// How many of them the current context still knows.
+    int Alive() const {
+        int n = 0;
+        for (GLuint p : programs) n += int(p && IsProgram(p) == GL_TRUE);
+        for (GLuint l : lists) n += int(l && glIsList(l) == GL_TRUE);
+        for (GLuint t : textures) n += int(t && glIsTexture(t) == GL_TRUE);
+        return n;
+    }
+    std::vector<GLuint> programs, lists, textures;
 };
 
 }  // namespace
@@ -185,4 +259,55 @@ TEST(GLNameRegistry, ReleaseAllWithoutTheContextOnlyForgets) {
     EXPECT_EQ(kept.Name(), 0u);
     ASSERT_TRUE(window.canvas->SetCurrent(*window.context));
     EXPECT_TRUE(glIsTexture(name)) << "deleted while another context was current";
+}
+
+TEST(GLNameRegistry, DrawingPartsGiveTheirNamesToThePaintAfterTheyGo) {
+    OneView v;
+    ASSERT_TRUE(PaintTimes(*v.view, 1));
+    ASSERT_TRUE(v.Current());
+    auto parts = std::make_unique<DrawingParts>(v.view, GL2EntryPointsLoaded());
+    const PartNames names(*parts);
+    // Two shadow prisms, eight sphere lists, the icon, the billboard and four overlay
+    // textures at least; the programs where GLSL is there.
+    ASSERT_GE(names.Made(), 16);
+    ASSERT_EQ(names.Alive(), names.Made());
+    // Destroyed with their context current: a destructor that called GL would show here.
+    parts.reset();
+    EXPECT_EQ(names.Alive(), names.Made()) << "a destructor called GL";
+    ASSERT_TRUE(PaintTimes(*v.view, 1));
+    ASSERT_TRUE(v.Current());
+    EXPECT_EQ(names.Alive(), 0) << "the paint left names of destroyed parts";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(GLNameRegistry, NothingDrawnLeavesANameBehindTheContext) {
+    ShownGLCanvas window(64, 64);
+    ASSERT_TRUE(window.ready);
+    DrawingParts parts(window.canvas, LoadGL2EntryPoints() == 0);
+    const PartNames names(parts);
+    ASSERT_EQ(names.Alive(), names.Made());
+    // The lists every view shares, kept for the process.
+    DrawCameraSymbol(0, 1, 35);
+    DrawScaleRings(1, 2, 2, nullptr);
+    CallConeList();
+    DrawCubeList();
+    DrawFloorGrid(1, 2);
+    const GLuint cross = AnchorCrossList();
+    ASSERT_TRUE(glIsList(cross));
+    // What goes before the context does: every name made in it, held or not.
+    window.names.ReleaseAll(true);
+    EXPECT_EQ(names.Alive(), 0);
+    int left = 0;
+    for (GLuint n = 1; n < 1024; ++n)
+        left += int(glIsList(n) == GL_TRUE) + int(glIsTexture(n) == GL_TRUE) + int(IsProgram(n) == GL_TRUE) +
+                int(IsShader(n) == GL_TRUE);
+    EXPECT_EQ(left, 0) << "names that no registry knew";
+    // The holders read "no name" and make their own in the next context.
+    EXPECT_EQ(PartNames(parts).Made(), 0);
+    window.names.ReleasePending();  // bound again, as to a new context
+    const GLuint again = AnchorCrossList();
+    EXPECT_TRUE(glIsList(again));
+    LoadModeIcons();
+    EXPECT_TRUE(glIsTexture(ModeIconTexture(GoModeIconScale)));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -35,9 +35,9 @@ TEST_F(ParticleAttribGLTest, DefaultSpriteIsASoftRoundParticle) {
     if (!ready) GTEST_SKIP() << "no GL context";
     ParticleAttrib_cls set(nullptr, 0, 0);
     UploadBillboard(set);
-    ASSERT_NE(set.billboardTexture, 0u);
+    ASSERT_NE(BillboardTexture(set), 0u);
     int w = 0, h = 0;
-    const auto bytes = TextureBytes(set.billboardTexture, w, h);
+    const auto bytes = TextureBytes(BillboardTexture(set), w, h);
     ASSERT_EQ(w, 64);
     ASSERT_EQ(h, 64);
     auto alpha = [&](int x, int y) { return int(bytes[4 * (size_t(y) * w + x) + 3]); };
@@ -52,10 +52,10 @@ TEST_F(ParticleAttribGLTest, DefaultSpriteIsASoftRoundParticle) {
     EXPECT_EQ(filter, GL_NEAREST);
 
     // Uploading again replaces the texture.
-    const unsigned int first = set.billboardTexture;
+    const unsigned int first = BillboardTexture(set);
     UploadBillboard(set);
-    EXPECT_NE(set.billboardTexture, 0u);
-    EXPECT_FALSE(glIsTexture(first) && first != set.billboardTexture);
+    EXPECT_NE(BillboardTexture(set), 0u);
+    EXPECT_FALSE(glIsTexture(first) && first != BillboardTexture(set));
 }
 
 TEST_F(ParticleAttribGLTest, ImageWithoutAlphaIsOpaqueAndMissingFileIsEmpty) {
@@ -70,7 +70,7 @@ TEST_F(ParticleAttribGLTest, ImageWithoutAlphaIsOpaqueAndMissingFileIsEmpty) {
     set.texFileBillboard.text = wxString::FromUTF8(dir.File("rgb.png"));
     UploadBillboard(set);
     int w = 0, h = 0;
-    auto bytes = TextureBytes(set.billboardTexture, w, h);
+    auto bytes = TextureBytes(BillboardTexture(set), w, h);
     ASSERT_EQ(w, 4);
     ASSERT_EQ(h, 2);
     for (int p = 0; p < 8; ++p) {
@@ -80,8 +80,8 @@ TEST_F(ParticleAttribGLTest, ImageWithoutAlphaIsOpaqueAndMissingFileIsEmpty) {
 
     set.texFileBillboard.text = wxString::FromUTF8(dir.File("no such sprite.png"));
     UploadBillboard(set);
-    EXPECT_NE(set.billboardTexture, 0u);
-    bytes = TextureBytes(set.billboardTexture, w, h);
+    EXPECT_NE(BillboardTexture(set), 0u);
+    bytes = TextureBytes(BillboardTexture(set), w, h);
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
     EXPECT_EQ(set.billboardWidth, 0);
@@ -101,7 +101,7 @@ TEST_F(ParticleAttribGLTest, SetSwitchesToItsShader) {
     ASSERT_TRUE(GpShaderProgram->enabled);
     UseAttribShader(set, 1);
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(GLuint(current), GpShaderProgram->phong);
+    EXPECT_EQ(GLuint(current), GpShaderProgram->phong.Name());
     {
         // Another set going away leaves the shared manager in place.
         ParticleAttrib_cls other(nullptr, 0, 1);

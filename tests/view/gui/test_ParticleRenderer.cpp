@@ -253,7 +253,7 @@ TEST_F(ParticleRendererGLTest, EveryShaderProgramLinksAndLightsTheSpheres) {
     ShaderProgram_cls::Create(window->canvas, true);
     ASSERT_NE(GpShaderProgram, nullptr);
     ASSERT_TRUE(GpShaderProgram->enabled);
-    for (unsigned program : {GpShaderProgram->gouraud, GpShaderProgram->phong, GpShaderProgram->cartoon}) {
+    for (unsigned program : {GpShaderProgram->gouraud.Name(), GpShaderProgram->phong.Name(), GpShaderProgram->cartoon.Name()}) {
         GLint linked = 0;
         ASSERT_NE(program, 0u);
         gl::GetProgramiv(program, GL_LINK_STATUS, &linked);

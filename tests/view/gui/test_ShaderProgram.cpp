@@ -85,7 +85,7 @@ TEST_F(ShaderProgramTest, EveryProgramBuildsFromItsFiles) {
     ASSERT_NE(GpShaderProgram, nullptr);
     EXPECT_TRUE(GpShaderProgram->enabled);
     EXPECT_TRUE(testsupport::ModalTitles().empty());
-    for (unsigned int p : {GpShaderProgram->gouraud, GpShaderProgram->phong, GpShaderProgram->cartoon}) {
+    for (unsigned int p : {GpShaderProgram->gouraud.Name(), GpShaderProgram->phong.Name(), GpShaderProgram->cartoon.Name()}) {
         ASSERT_NE(p, 0u);
         GLint linked = 0;
         gl::GetProgramiv(p, GL_LINK_STATUS, &linked);
@@ -98,9 +98,9 @@ TEST_F(ShaderProgramTest, EveryProgramBuildsFromItsFiles) {
         EXPECT_GE(loc, 0);
     // The cartoon program starts with no lights and the boldness setting.
     GLfloat bold = 0;
-    gl::GetUniformfv(GpShaderProgram->cartoon, GpShaderProgram->boldnessCartoon, &bold);
+    gl::GetUniformfv(GpShaderProgram->cartoon.Name(), GpShaderProgram->boldnessCartoon, &bold);
     EXPECT_FLOAT_EQ(bold, 0.3f);
-    EXPECT_EQ(UniformInt(GpShaderProgram->cartoon, GpShaderProgram->lightNumberCartoon), 0);
+    EXPECT_EQ(UniformInt(GpShaderProgram->cartoon.Name(), GpShaderProgram->lightNumberCartoon), 0);
     // A second Create keeps the first manager.
     ShaderProgram_cls* first = GpShaderProgram;
     ShaderProgram_cls::Create(canvas, true);
@@ -162,7 +162,7 @@ TEST_F(ShaderProgramTest, PhongTakesTheFixedFog) {
         glFogf(GL_FOG_END, 2);
         glFogf(GL_FOG_DENSITY, 2);
         GpShaderProgram->Use(2, 1);
-        EXPECT_EQ(UniformInt(GpShaderProgram->phong, GpShaderProgram->fogMode), c.uniform);
+        EXPECT_EQ(UniformInt(GpShaderProgram->phong.Name(), GpShaderProgram->fogMode), c.uniform);
         DrawQuad(-0.5f);
         unsigned char px[4];
         Pixel(20, 40, px);
@@ -171,7 +171,7 @@ TEST_F(ShaderProgramTest, PhongTakesTheFixedFog) {
     }
     glDisable(GL_FOG);
     GpShaderProgram->Use(2, 1);
-    EXPECT_EQ(UniformInt(GpShaderProgram->phong, GpShaderProgram->fogMode), 0);
+    EXPECT_EQ(UniformInt(GpShaderProgram->phong.Name(), GpShaderProgram->fogMode), 0);
     GpShaderProgram->Stop();
 }
 
@@ -185,15 +185,15 @@ TEST_F(ShaderProgramTest, CartoonShadowVolumeModeFollowsLightZero) {
         const float ambient[4] = {c.ambientRed, 0, 0, 1};
         glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
         GpShaderProgram->Use(3, c.lights);
-        EXPECT_EQ(UniformInt(GpShaderProgram->cartoon, GpShaderProgram->shadowVolumeModeCartoon), c.want)
+        EXPECT_EQ(UniformInt(GpShaderProgram->cartoon.Name(), GpShaderProgram->shadowVolumeModeCartoon), c.want)
             << c.ambientRed << " " << c.lights;
-        EXPECT_EQ(UniformInt(GpShaderProgram->cartoon, GpShaderProgram->lightNumberCartoon), c.lights);
+        EXPECT_EQ(UniformInt(GpShaderProgram->cartoon.Name(), GpShaderProgram->lightNumberCartoon), c.lights);
     }
     // The boldness comes from its settings line at every switch.
     ASSERT_TRUE(GpShaderProgram->settings.OfferLine("CartoonBoldness=0.55\r\n"));
     GpShaderProgram->Use(3, 1);
     GLfloat bold = 0;
-    gl::GetUniformfv(GpShaderProgram->cartoon, GpShaderProgram->boldnessCartoon, &bold);
+    gl::GetUniformfv(GpShaderProgram->cartoon.Name(), GpShaderProgram->boldnessCartoon, &bold);
     EXPECT_FLOAT_EQ(bold, 0.55f);
     EXPECT_EQ(GpShaderProgram->settings.WriteAll(), "CartoonBoldness=0.550000\r\n");
     GpShaderProgram->Stop();
@@ -203,7 +203,7 @@ TEST_F(ShaderProgramTest, WithoutGLSLNothingIsBuiltOrUsed) {
     if (!ready) GTEST_SKIP() << "no GL 2.0 context";
     ShaderProgram_cls::Create(canvas, false);
     EXPECT_FALSE(GpShaderProgram->enabled);
-    EXPECT_EQ(GpShaderProgram->phong, 0u);
+    EXPECT_EQ(GpShaderProgram->phong.Name(), 0u);
     GpShaderProgram->Use(2, 1);
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
@@ -239,14 +239,14 @@ TEST_F(ShaderProgramTest, BrokenShaderFilesAreReported) {
         testsupport::ResetModals();
         ShaderProgram_cls manager;
         manager.enabled = true;
-        unsigned int& program = manager.phong;  // built in the Phong place, so Use(2) shows it
-        program = 99;
+        GLName_cls& program = manager.phong;  // built in the Phong place, so Use(2) shows it
+        program.Make();                       // a name held before is given up
         ::testing::internal::CaptureStderr();
         const bool ok = manager.BuildProgram(canvas, program, c.vert, c.frag, c.dummy);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(ok, c.enabledAfter) << c.what;
         EXPECT_EQ(manager.enabled, c.enabledAfter) << c.what;
-        EXPECT_EQ(program != 0, c.enabledAfter) << c.what;
+        EXPECT_EQ(program.Name() != 0, c.enabledAfter) << c.what;
         const auto messages = testsupport::ModalMessages();
         if (*c.message == '\0') {
             EXPECT_TRUE(messages.empty()) << c.what;

@@ -200,7 +200,7 @@ TEST_F(ShadowGLTest, ZeroSizesDrawNothingAndQualityChangesTheSides) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1, 1, 1);
-        glCallList(volumes.listA);
+        glCallList(ShadowPrismList(volumes, 0));
         PixelProbe probe(kShadowW, kShadowH);
         return IsLit(probe.At(kShadowW / 2, kShadowH / 2));
     };
