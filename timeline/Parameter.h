@@ -283,25 +283,30 @@ inline double Parameter_cls::Evaluate(double t, double eps) const {
     const ParamKey_cls* last = k + (n - 1);
     if (!timeDepend.value || t <= k[0].time) return k[0].value;
     if (t >= last->time) return last->value;
-    if (n < 2) return k[0].value;
     // The segment ends at the first key after k[0] whose window start (time - half) lies
     // past t; the window starts rise with the sorted key times, so halving finds it. The
     // halving branches: predicted, the next probe is loaded before the compare ends, where
     // a select would wait for every compare in turn. NaN in t or eps ends it past the last
-    // key, as the test fails for every key.
+    // key, as the test fails for every key. Two keys, the commonest curve, need one compare
+    // and no loop.
     const double half = eps / 2;
     const ParamKey_cls* end = k + 1;
-    size_t count = n - 1;
-    while (count > 0) {
-        const size_t h = count / 2;
-        if (t < end[h].time - half) {
-            count = h;
-        } else {
-            end += h + 1;
-            count -= h + 1;
+    if (n == 2) {
+        if (!(t < end->time - half)) return last->value;
+    } else {
+        if (n < 2) return k[0].value;
+        size_t count = n - 1;
+        while (count > 0) {
+            const size_t h = count / 2;
+            if (t < end[h].time - half) {
+                count = h;
+            } else {
+                end += h + 1;
+                count -= h + 1;
+            }
         }
+        if (end > last) return last->value;
     }
-    if (end > last) return last->value;
 
     const ParamKey_cls& a = end[-1];
     const ParamKey_cls& b = end[0];
@@ -311,19 +316,14 @@ inline double Parameter_cls::Evaluate(double t, double eps) const {
     const double y0 = a.value;
     // The right value is wrapped toward the left one when there is a period.
     const double y1 = periodic.value != 0 ? WrapNearest(y0, b.value, periodic.value) : b.value;
-    switch (a.type) {
-    case PKT_HERMITE_AUTO:
-    case PKT_HERMITE_SEMIAUTO:
-    case PKT_HERMITE: {
+    // One unsigned compare picks the three Hermite types.
+    if (static_cast<uint32_t>(a.type) - PKT_HERMITE_AUTO <= PKT_HERMITE - PKT_HERMITE_AUTO) {
         // Semi-automatic keys scale their slope by their ease.
         const double m0 = a.type == PKT_HERMITE_SEMIAUTO ? a.tangent * a.ease : a.tangent;
         const double m1 = b.type == PKT_HERMITE_SEMIAUTO ? b.tangent * b.ease : b.tangent;
         return y0 + m0 * len * x + (3 * y1 - 2 * m0 * len - 3 * y0 - m1 * len) * x * x +
                (2 * y0 + m0 * len - 2 * y1 + m1 * len) * x * x * x;
     }
-    case PKT_STEP:
-        return y0;
-    default:
-        return y0 + (y1 - y0) * x;
-    }
+    if (a.type == PKT_STEP) return y0;
+    return y0 + (y1 - y0) * x;
 }
