@@ -27,28 +27,24 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+log=$(mktemp)
 for ((r = 1; r <= runs; r++)); do
-  start=$(date +%s.%N)
-  "$program" >/dev/null 2>&1 &
+  # The program's own trace tells when its frame was shown, counted from the process's
+  # start; polling the X server for the window would load the machine being measured.
+  PELTHORN3_TRACE=1 "$program" >/dev/null 2>"$log" &
   pid=$!
-  visible=""
+  shown=""
   for ((t = 0; t < 300; t++)); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Pelthorn/ {print $1; exit}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-      visible=$(date +%s.%N)
-      break
-    fi
-    sleep 0.01
+    shown=$(sed -n 's/.*Frame shown after \([0-9.]*\) s.*/\1/p' "$log" | head -n 1)
+    [ -n "$shown" ] && break
+    sleep 0.02
   done
   # The first idle paint follows the frame's showing; after it the process only waits.
   sleep 4
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  if [ -n "$visible" ]; then
-    shown=$(echo "$visible - $start" | bc)
-  else
-    shown="not seen"
-  fi
+  [ -n "$shown" ] || shown="not seen"
   printf 'run %d: frame visible after %s s, idle resident memory %d MB\n' "$r" "$shown" "$((rss / 1024))"
 done
+rm -f "$log"

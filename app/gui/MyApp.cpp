@@ -1,6 +1,9 @@
 // The application object.
 #include "app/gui/MyApp.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -9,6 +12,7 @@
 #include "app/gui/FrameMain.h"
 #include "data/DataLoader.h"
 #include "platform/ProgramPaths.h"
+#include "platform/Trace.h"
 #include "timeline/Parameter.h"
 
 MyApp::~MyApp() = default;
@@ -35,6 +39,19 @@ bool MyApp::OnInit() {
     FrameMain_cls* frame = m_core->GetFrameMain();
     frame->Show(true);
     SetTopWindow(frame);
+    if (platform::TraceEnabled()) {
+        // The first idle turn after the showing comes once the loop has mapped and laid out
+        // the frame: the start-up time a user waits for.
+        auto shown = std::make_shared<bool>(false);
+        frame->Bind(wxEVT_IDLE, [shown](wxIdleEvent& event) {
+            event.Skip();
+            if (*shown) return;
+            *shown = true;
+            char line[64];
+            std::snprintf(line, sizeof line, "Frame shown after %.3f s", platform::SecondsSinceProcessStart());
+            platform::Trace(line);
+        });
+    }
 
     // A file handed over on the command line, as when a file is opened with the program:
     // a project (".ptp") is opened, anything else is taken as the first snapshot file of a
