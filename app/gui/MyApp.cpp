@@ -37,21 +37,32 @@ bool MyApp::OnInit() {
 
     m_core = new AppCore_cls();
     FrameMain_cls* frame = m_core->GetFrameMain();
-    frame->Show(true);
-    SetTopWindow(frame);
     if (platform::TraceEnabled()) {
-        // The first idle turn after the showing comes once the loop has mapped and laid out
-        // the frame: the start-up time a user waits for.
-        auto shown = std::make_shared<bool>(false);
-        frame->Bind(wxEVT_IDLE, [shown](wxIdleEvent& event) {
-            event.Skip();
-            if (*shown) return;
-            *shown = true;
-            char line[64];
-            std::snprintf(line, sizeof line, "Frame shown after %.3f s", platform::SecondsSinceProcessStart());
+        // Start-up as a user waits for it: the frame mapped on the screen, and the first idle
+        // turn after it, which comes once the frame and its views have had their first paint.
+        auto traced = std::make_shared<int>(0);
+        auto traceAfterStart = [](const char* what) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%s after %.3f s", what, platform::SecondsSinceProcessStart());
             platform::Trace(line);
+        };
+        frame->Bind(wxEVT_SHOW, [traced, traceAfterStart](wxShowEvent& event) {
+            event.Skip();
+            if (*traced == 0 && event.IsShown()) {
+                *traced = 1;
+                traceAfterStart("Frame shown");
+            }
+        });
+        frame->Bind(wxEVT_IDLE, [traced, traceAfterStart](wxIdleEvent& event) {
+            event.Skip();
+            if (*traced != 1) return;
+            *traced = 2;
+            traceAfterStart("Frame painted");
         });
     }
+
+    frame->Show(true);
+    SetTopWindow(frame);
 
     // A file handed over on the command line, as when a file is opened with the program:
     // a project (".ptp") is opened, anything else is taken as the first snapshot file of a
