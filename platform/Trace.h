@@ -20,6 +20,10 @@ bool TraceEnabled();
 /// `line` is plain text, never a format. Any thread may call it.
 void Trace(const std::string& line);
 
+/// Seconds since this process was started, as the system counts it (to about 10 ms), so a
+/// trace line can tell how long start-up took including the loading of the libraries.
+double SecondsSinceProcessStart();
+
 /// Writes one error line to standard error. `line` is plain text, never a format.
 /// Any thread may call it.
 void ReportError(const std::string& line);

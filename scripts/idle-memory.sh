@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program without data on the display in $DISPLAY (a private Xvfb when unset),
-# a few times, and prints for each run how long its main frame took to become visible and
-# the resident memory of the idle process after the views' first paint.
+# a few times, and prints for each run how long after the process's start its main frame was
+# shown and had its first paint (the program's own trace lines), and the resident memory of
+# the idle process after that paint.
 #   scripts/idle-memory.sh [build folder, default build] [runs, default 3]
 # PROGRAM=<path> measures another build of the program, run from this folder.
 # The figures depend on the GL driver (a software driver keeps its off-screen buffers in
@@ -27,28 +28,24 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+log=$(mktemp)
 for ((r = 1; r <= runs; r++)); do
-  start=$(date +%s.%N)
-  "$program" >/dev/null 2>&1 &
+  # The program's own trace tells when its frame was shown, counted from the process's
+  # start; polling the X server for the window would load the machine being measured.
+  PELTHORN3_TRACE=1 "$program" >/dev/null 2>"$log" &
   pid=$!
-  visible=""
   for ((t = 0; t < 300; t++)); do
-    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Pelthorn/ {print $1; exit}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-      visible=$(date +%s.%N)
-      break
-    fi
-    sleep 0.01
+    grep -q "Frame painted after" "$log" && break
+    sleep 0.02
   done
-  # The first idle paint follows the frame's showing; after it the process only waits.
+  # After the first paint the process only waits.
   sleep 4
+  shown=$(sed -n 's/.*Frame shown after \([0-9.]*\) s.*/\1/p' "$log" | head -n 1)
+  painted=$(sed -n 's/.*Frame painted after \([0-9.]*\) s.*/\1/p' "$log" | head -n 1)
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  if [ -n "$visible" ]; then
-    shown=$(echo "$visible - $start" | bc)
-  else
-    shown="not seen"
-  fi
-  printf 'run %d: frame visible after %s s, idle resident memory %d MB\n' "$r" "$shown" "$((rss / 1024))"
+  printf 'run %d: frame visible after %s s, painted after %s s, idle resident memory %d MB\n' \
+    "$r" "${shown:-(not seen)}" "${painted:-(not seen)}" "$((rss / 1024))"
 done
+rm -f "$log"

@@ -1,6 +1,9 @@
 // The application object.
 #include "app/gui/MyApp.h"
 
+#include <cstdio>
+#include <memory>
+
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -9,6 +12,7 @@
 #include "app/gui/FrameMain.h"
 #include "data/DataLoader.h"
 #include "platform/ProgramPaths.h"
+#include "platform/Trace.h"
 #include "timeline/Parameter.h"
 
 MyApp::~MyApp() = default;
@@ -33,6 +37,30 @@ bool MyApp::OnInit() {
 
     m_core = new AppCore_cls();
     FrameMain_cls* frame = m_core->GetFrameMain();
+    if (platform::TraceEnabled()) {
+        // Start-up as a user waits for it: the frame mapped on the screen, and the first idle
+        // turn after it, which comes once the frame and its views have had their first paint.
+        auto traced = std::make_shared<int>(0);
+        auto traceAfterStart = [](const char* what) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%s after %.3f s", what, platform::SecondsSinceProcessStart());
+            platform::Trace(line);
+        };
+        frame->Bind(wxEVT_SHOW, [traced, traceAfterStart](wxShowEvent& event) {
+            event.Skip();
+            if (*traced == 0 && event.IsShown()) {
+                *traced = 1;
+                traceAfterStart("Frame shown");
+            }
+        });
+        frame->Bind(wxEVT_IDLE, [traced, traceAfterStart](wxIdleEvent& event) {
+            event.Skip();
+            if (*traced != 1) return;
+            *traced = 2;
+            traceAfterStart("Frame painted");
+        });
+    }
+
     frame->Show(true);
     SetTopWindow(frame);
 

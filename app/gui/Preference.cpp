@@ -12,7 +12,7 @@ Preference_cls::Preference_cls(wxWindow* f, const wxBitmap* i) : frame(f) {
     targets_.dataIOThreads = &GiDataIOThreads;
     targets_.jpegQuality = &jpegQualityStandIn_;
     targets_.imageMultiThread = &imageMultiThreadStandIn_;
-    CreateGUI(frame);
+    // The dialog is made when first shown, so the program starts without it.
 }
 
 Preference_cls::~Preference_cls() {
@@ -52,12 +52,12 @@ void Preference_cls::SetPerformanceTargets(const PreferencePerformanceTargets& t
     if (t.dataIOThreads) targets_.dataIOThreads = t.dataIOThreads;
     if (t.jpegQuality) targets_.jpegQuality = t.jpegQuality;
     if (t.imageMultiThread) targets_.imageMultiThread = t.imageMultiThread;
-    // The page's items hold the old addresses: build the dialog again.
+    // The page's items hold the old addresses: a hidden dialog goes, and the next Show
+    // builds it again on the new ones.
     PreferenceGUI_cls* gui = GetPreferenceGUI();
     if (gui && !gui->IsShown()) {
         gui->controller = nullptr;
         gui->Destroy();
         dialog = nullptr;
-        CreateGUI(frame);
     }
 }

@@ -19,7 +19,8 @@ struct PreferencePerformanceTargets {
     unsigned* imageMultiThread = nullptr;  ///< the image saver's "ImageMultiThrad="
 };
 
-/// GUI thread only. Created with the main frame and deleted before it.
+/// GUI thread only. Created with the main frame and deleted before it; its dialog is made
+/// when first shown.
 class Preference_cls : public DialogControl_cls, public PreferenceSettings_cls {
 public:
     /// Builds the items (template 0), the performance items and the dialog (hidden).

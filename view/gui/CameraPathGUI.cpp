@@ -60,9 +60,7 @@ int SliderWithEntry(MultiInputPanel_cls* p, int entryKind, void* value, const wx
 
 CameraPathCtrl_cls::CameraPathCtrl_cls(wxWindow* f, const wxBitmap& i, std::function<MainGLCanvas_cls*(int)> v,
                                        CameraPath_cls* p, AnchorPath_cls* a)
-    : frame(f), icon(i), views(std::move(v)), path(p), anchor(a) {
-    CreateGUI(frame);
-}
+    : frame(f), icon(i), views(std::move(v)), path(p), anchor(a) {}
 
 CameraPathCtrl_cls::~CameraPathCtrl_cls() {
     if (gui) {

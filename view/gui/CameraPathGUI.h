@@ -24,7 +24,8 @@ constexpr int ID_CAMERA_NOTEBOOK = 9004;
 constexpr int ID_CAMERA_VIEW_DEFAULT = 6532;
 constexpr int ID_CAMERA_PANEL_HEADER = 6535;
 
-/// Created once by the central object; the dialog is made at once and hidden. GUI thread.
+/// Created once by the central object; the dialog is made when first shown (Show), so the
+/// program starts without it. GUI thread.
 class CameraPathCtrl_cls : public DialogControl_cls {
 public:
     /// `views` gives view 0..4 (the four upper views and the extra view; null when absent);

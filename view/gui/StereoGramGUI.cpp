@@ -28,9 +28,7 @@ wxString FocusText(double d) {
 // ------------------------------------------------------------------------- controller
 
 StereoGramControl_cls::StereoGramControl_cls(wxWindow* f, StereoGram_cls* s, const wxBitmap& i)
-    : stereo(s), frame(f), icon(i) {
-    CreateGUI(frame);
-}
+    : stereo(s), frame(f), icon(i) {}
 
 StereoGramControl_cls::~StereoGramControl_cls() {
     if (gui) {

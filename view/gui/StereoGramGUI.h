@@ -13,8 +13,8 @@ class StereoGramGUI_cls;
 constexpr int ID_STEREO_SET_DEFAULT = 6533;
 constexpr int ID_STEREO_CLOSE = 6534;
 
-/// Created once by the central object with the main frame; the dialog is made at once and
-/// hidden. GUI thread only.
+/// Created once by the central object with the main frame; the dialog is made when first
+/// shown (Show), so the program starts without it. GUI thread only.
 class StereoGramControl_cls : public DialogControl_cls {
 public:
     StereoGramControl_cls(wxWindow* frame, StereoGram_cls* stereo, const wxBitmap& icon = wxBitmap());
