@@ -11,6 +11,7 @@
 #include "filters/FilterObject.h"
 #include "timeline/ParamGroup.h"
 #include "view/gui/FilterObjectGL.h"
+#include "view/gui/SceneLists.h"
 
 namespace {
 
@@ -64,14 +65,7 @@ void DrawDataBox(FilterDataBoxData_cls& d, double t) {
     auto own = [](double a, double s) { return s != 0.0 ? a / s : 0.0; };
     glTranslated(own(A[0], S[0]), own(A[1], S[1]), own(A[2], S[2]));
     DrawUnitCubeEdges();
-    glBegin(GL_LINES);
-    glVertex3f(-0.1f, 0, 0);
-    glVertex3f(0.1f, 0, 0);
-    glVertex3f(0, -0.1f, 0);
-    glVertex3f(0, 0.1f, 0);
-    glVertex3f(0, 0, -0.1f);
-    glVertex3f(0, 0, 0.1f);
-    glEnd();
+    DrawAxisCross(0.1);
     glPopMatrix();
 }
 

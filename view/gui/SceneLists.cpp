@@ -45,15 +45,19 @@ void BuildSymbolLists() {
     glEndList();
 
     glNewList(gAnchorCross.Make(), GL_COMPILE);
-    glBegin(GL_LINES);
-    glVertex3d(-0.5, 0, 0);
-    glVertex3d(0.5, 0, 0);
-    glVertex3d(0, -0.5, 0);
-    glVertex3d(0, 0.5, 0);
-    glVertex3d(0, 0, -0.5);
-    glVertex3d(0, 0, 0.5);
-    glEnd();
+    DrawAxisCross(0.5);
     glEndList();
+}
+
+void DrawAxisCross(double half) {
+    glBegin(GL_LINES);
+    glVertex3d(-half, 0, 0);
+    glVertex3d(half, 0, 0);
+    glVertex3d(0, -half, 0);
+    glVertex3d(0, half, 0);
+    glVertex3d(0, 0, -half);
+    glVertex3d(0, 0, half);
+    glEnd();
 }
 
 unsigned AnchorCrossList() {

@@ -10,6 +10,8 @@ class TagList_cls;
 void BuildSymbolLists();
 /// The anchor cross list (lines of length 1 along the three axes), built when needed.
 unsigned AnchorCrossList();
+/// Three lines through the origin along the axes, from -half to half.
+void DrawAxisCross(double half);
 /// Builds the unit ring list (XY plane, 5-degree steps), once.
 void BuildRingList();
 /// Builds the arrow-head cone list (apex (1,0,0), base radius 0.3 at x 0), once.
