@@ -10,15 +10,21 @@
 #include "tests/support/GuiTestSupport.h"
 #include "view/gui/MainGLCanvas.h"
 
-/// Draws a flat red square of half size 0.4 about the origin in the x-y plane, facing up.
-inline void DrawTestQuad(MainGLCanvas_cls&, const SceneDrawArgs&) {
+/// Draws a flat square of half size 0.4 about the origin in the x-y plane, facing up, in the
+/// given colour.
+inline void DrawColouredTestQuad(float r, float g, float b) {
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
-    glColor4f(1, 0, 0, 1);
+    glColor4f(r, g, b, 1);
     glBegin(GL_QUADS);
     glVertex3d(-0.4, -0.4, 0), glVertex3d(0.4, -0.4, 0), glVertex3d(0.4, 0.4, 0), glVertex3d(-0.4, 0.4, 0);
     glEnd();
+}
+
+/// The red test square, as a view's scene drawer.
+inline void DrawTestQuad(MainGLCanvas_cls&, const SceneDrawArgs&) {
+    DrawColouredTestQuad(1, 0, 0);
 }
 
 /// Window position of a world point in `view` as its camera and projection place it in a

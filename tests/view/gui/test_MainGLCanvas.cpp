@@ -108,15 +108,7 @@ TEST_F(ViewFixture, TwentyOffScreenPaintsLeaveNoErrorAndABalancedStack) {
 TEST_F(ViewFixture, EachViewDrawsAndReportsThroughTheServicesItWasBuiltWith) {
     // A second view on services of its own, whose drawer paints the quad green.
     ViewServices_cls other;
-    other.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0, 1, 0, 1);
-        glBegin(GL_QUADS);
-        glVertex3d(-0.4, -0.4, 0), glVertex3d(0.4, -0.4, 0), glVertex3d(0.4, 0.4, 0), glVertex3d(-0.4, 0.4, 0);
-        glEnd();
-    };
+    other.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) { DrawColouredTestQuad(0, 1, 0); };
     std::map<int, ViewShot> otherShots;
     RecordShots(other, otherShots);
     auto* second = new MainGLCanvas_cls(frame, frame, other, 1, 0);
