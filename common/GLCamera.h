@@ -84,7 +84,7 @@ public:
     static bool Equals(const GLCamera_cls& a, const GLCamera_cls& b);
 
     /// Column-major 4x4 view matrix: rows right, up, -direction, then the translation by
-    /// -position (what LoadModelview loads).
+    /// -position (what the views load as their modelview).
     void ModelviewMatrix(double out[16]) const;
     /// Column-major placement matrix with the columns direction, up x direction, up and the
     /// position: a scene object's local x is its direction and local z its up.
@@ -110,10 +110,6 @@ public:
     void Pan(double dx, double dy, int axis, const GLCamera_cls* reference);
     /// Scales the distance to the pivot by (extra + 1 - 0.2 * amount).
     void Zoom(double amount, double extra);
-
-    /// LoadModelview(matrix mode): loads ModelviewMatrix into the given GL matrix stack.
-    /// Defined in the GL layer; call with a current context only.
-    void LoadModelview(unsigned matrixMode) const;
 
     GLCameraPose_cls pose;
     GLCameraFrame_cls frame;

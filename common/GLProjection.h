@@ -1,5 +1,5 @@
 // Projection of a view: perspective angle or orthographic extent, depth range, viewport size.
-// The numbers are computed here; Apply and ApplyViewport (GL) are in view/gui/GLCameraGL.cpp.
+// The numbers are computed here; the views load them into GL (view/gui/GLCameraGL.h).
 #pragma once
 
 class GLCamera_cls;
@@ -22,11 +22,6 @@ public:
     /// Column-major projection matrix as Apply loads it (gluPerspective / glOrtho with the
     /// depth range -kOrthoDepth..kOrthoDepth in orthographic mode).
     void Matrix(const GLCamera_cls& camera, int fit, double out[16]) const;
-
-    /// glViewport(0,0,w,h); projection matrix mode; identity. GL context required.
-    void ApplyViewport() const;
-    /// Multiplies the projection matrix by Matrix(camera, fit). GL context required.
-    void Apply(const GLCamera_cls& camera, int fit) const;
 
     /// Orthographic depth range: what lies this far behind the camera up to this far in
     /// front of it is drawn, in scene units.

@@ -27,6 +27,7 @@
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/ParticleAttribGL.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ void BM_RendererOwnDraw(benchmark::State& state) {
     for (auto _ : state) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        p.ApplyViewport();
-        p.Apply(g_view->camera, 0);
-        g_view->camera.LoadModelview(GL_MODELVIEW);
+        ApplyProjectionViewport(p);
+        ApplyProjection(p, g_view->camera, 0);
+        LoadCameraModelview(g_view->camera, GL_MODELVIEW);
         g_scene->renderer.DrawFrame(*g_scene->frame, g_scene->raw);
         glFinish();
     }

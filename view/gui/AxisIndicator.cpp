@@ -9,6 +9,7 @@
 #include "view/gui/GLTexture.h"
 #include "view/gui/SceneLists.h"
 #include "view/gui/ScreenQuad.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 constexpr int kBufferSize = 256;
@@ -62,8 +63,8 @@ void AxisIndicator_cls::DrawArrows(int size) const {
     GLCamera_cls eye = camera_;
     for (int k = 0; k < 3; ++k) eye.pose.position[k] = -6.0 * camera_.frame.direction[k];
     eye.pivot[0] = eye.pivot[1] = eye.pivot[2] = 0;
-    projection.Apply(eye, 0);
-    eye.LoadModelview(GL_MODELVIEW);
+    ApplyProjection(projection, eye, 0);
+    LoadCameraModelview(eye, GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);

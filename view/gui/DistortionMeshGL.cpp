@@ -6,6 +6,7 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/DistortionMesh.h"
+#include "view/gui/GLCameraGL.h"
 
 void DrawDistortionMesh(const DistortionMesh_cls& m, float q, float c, int workingCopy, int flip) {
     if (!m.loaded || m.width <= 0 || m.height <= 0) return;
@@ -37,7 +38,7 @@ void SetupDistortionView(int width, int height) {
     cam.frame.SetDirUp(dir, up);
     const double origin[3] = {0, 0, 0};
     cam.SetPivot(origin);
-    p.ApplyViewport();
-    p.Apply(cam, 1);
-    cam.LoadModelview(GL_MODELVIEW);
+    ApplyProjectionViewport(p);
+    ApplyProjection(p, cam, 1);
+    LoadCameraModelview(cam, GL_MODELVIEW);
 }

@@ -14,6 +14,7 @@
 #include "platform/Trace.h"
 #include "platform/gui/GLEntryPoints.h"
 #include "view/WideViewProjection.h"
+#include "view/gui/GLCameraGL.h"
 
 bool GbFBOSupported = true;
 FBOPool_cls* GpFBOPool = nullptr;
@@ -214,9 +215,9 @@ void FBOPool_cls::BeginSubView(int index, GLCamera_cls camera, GLProjection_cls 
     } else {
         projection.SetFitSize(m_viewWidth, m_viewHeight);
     }
-    projection.ApplyViewport();
-    projection.Apply(camera, 1);
-    camera.LoadModelview(GL_MODELVIEW);
+    ApplyProjectionViewport(projection);
+    ApplyProjection(projection, camera, 1);
+    LoadCameraModelview(camera, GL_MODELVIEW);
 }
 
 void FBOPool_cls::EndSubView(int index) {

@@ -1,25 +1,27 @@
 // The GL side of the placement record and the projection: loading their matrices.
+#include "view/gui/GLCameraGL.h"
+
 #include <GL/gl.h>
 
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 
-void GLCamera_cls::LoadModelview(unsigned matrixMode) const {
+void LoadCameraModelview(const GLCamera_cls& camera, unsigned matrixMode) {
     double m[16];
-    ModelviewMatrix(m);
+    camera.ModelviewMatrix(m);
     glMatrixMode(GLenum(matrixMode));
     glLoadIdentity();
     glMultMatrixd(m);
 }
 
-void GLProjection_cls::ApplyViewport() const {
-    glViewport(0, 0, width, height);
+void ApplyProjectionViewport(const GLProjection_cls& projection) {
+    glViewport(0, 0, projection.width, projection.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
 }
 
-void GLProjection_cls::Apply(const GLCamera_cls& camera, int fit) const {
+void ApplyProjection(const GLProjection_cls& projection, const GLCamera_cls& camera, int fit) {
     double m[16];
-    Matrix(camera, fit, m);
+    projection.Matrix(camera, fit, m);
     glMultMatrixd(m);
 }

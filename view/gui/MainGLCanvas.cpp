@@ -21,6 +21,7 @@
 #include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/ShaderProgram.h"
+#include "view/gui/GLCameraGL.h"
 
 bool GbPaintBusy = false;
 MainGLCanvas_cls* GpCurrentCanvas = nullptr;
@@ -256,9 +257,9 @@ void MainGLCanvas_cls::CallDrawer(int subView, int w, int h, bool offScreen, dou
 
 void MainGLCanvas_cls::DirectPass(double t) {
     const GLCamera_cls sceneCamera = cameras.SceneCamera();
-    projection.ApplyViewport();
-    projection.Apply(sceneCamera, 0);
-    sceneCamera.LoadModelview(GL_MODELVIEW);
+    ApplyProjectionViewport(projection);
+    ApplyProjection(projection, sceneCamera, 0);
+    LoadCameraModelview(sceneCamera, GL_MODELVIEW);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (GeometryMode() != 0) message += "Direct Display Mode does not support fisheye or panorama.\n";

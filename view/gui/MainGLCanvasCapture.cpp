@@ -38,6 +38,7 @@
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/ScreenQuad.h"
 #include "view/gui/StereoGramGL.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ void MainGLCanvas_cls::OverlayPass() {
 void MainGLCanvas_cls::ScreenPass() {
     if (!m_services.screenItems) return;
     projection.SetViewportSize(m_clientW, m_clientH);
-    projection.ApplyViewport();
+    ApplyProjectionViewport(projection);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);

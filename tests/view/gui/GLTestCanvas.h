@@ -13,6 +13,7 @@
 #include "common/GLProjection.h"
 #include "tests/support/GuiTestSupport.h"
 #include "view/gui/GLNameRegistry.h"
+#include "view/gui/GLCameraGL.h"
 
 /// A shown frame holding a w x h canvas (RGBA, double buffer, depth 24, stencil 8) with a
 /// context made current on it. `ready` is false when no context could be made.
@@ -53,9 +54,9 @@ inline void LookAtOrigin(int w, int h, const double pos[3], const double dir[3],
     GLProjection_cls proj(w, h, 35, 0.03, 5000);
     GLCamera_cls cam(pos, zero, dir, up, right);
     cam.LookAt(zero);
-    proj.ApplyViewport();
-    proj.Apply(cam, 0);
-    cam.LoadModelview(GL_MODELVIEW);
+    ApplyProjectionViewport(proj);
+    ApplyProjection(proj, cam, 0);
+    LoadCameraModelview(cam, GL_MODELVIEW);
 }
 
 /// Fixture: a kSize x kSize ShownGLCanvas for each test, modal dialogs answered with OK.

@@ -10,6 +10,7 @@
 #include "view/TagList.h"
 #include "view/gui/TagListGL.h"
 #include "view/gui/BitmapText.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -77,9 +78,9 @@ TEST_F(BitmapTextTest, TagsAreWrittenWhereTheirPointsProject) {
     const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                  right[3] = {1, 0, 0};
     GLCamera_cls cam(pos, second, dir, up, right);
-    proj.ApplyViewport();
-    proj.Apply(cam, 0);
-    cam.LoadModelview(GL_MODELVIEW);
+    ApplyProjectionViewport(proj);
+    ApplyProjection(proj, cam, 0);
+    LoadCameraModelview(cam, GL_MODELVIEW);
 
     TagList_cls tags;
     tags.Add("H", -1.0f, 0.5f, 0.0f);

@@ -13,6 +13,7 @@
 #include "tests/view/gui/GLTestCanvas.h"
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ protected:
     // Clears to black, loads the projection and the camera, draws a white 3x3 point at `p`
     // and returns whether the pixel (x, y) (GL window coordinates) is lit.
     bool Lit(const GLProjection_cls& proj, const GLCamera_cls& cam, const double p[3], int x, int y) {
-        proj.ApplyViewport();
-        proj.Apply(cam, 0);
-        cam.LoadModelview(GL_MODELVIEW);
+        ApplyProjectionViewport(proj);
+        ApplyProjection(proj, cam, 0);
+        LoadCameraModelview(cam, GL_MODELVIEW);
         glDisable(GL_DEPTH_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);

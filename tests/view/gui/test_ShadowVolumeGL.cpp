@@ -15,6 +15,7 @@
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "view/ShadowVolume.h"
 #include "view/gui/ShadowVolumeGL.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ protected:
                      right[3] = {1, 0, 0};
         cam = GLCamera_cls(eye, zero, dir, up, right);
         cam.frame.SetDirUp(dir, up);
-        proj.ApplyViewport();
-        proj.Apply(cam, 0);
-        cam.LoadModelview(GL_MODELVIEW);
+        ApplyProjectionViewport(proj);
+        ApplyProjection(proj, cam, 0);
+        LoadCameraModelview(cam, GL_MODELVIEW);
     }
 
     void DrawScene() {

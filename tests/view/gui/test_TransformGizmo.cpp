@@ -9,6 +9,7 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/gui/TransformGizmo.h"
+#include "view/gui/GLCameraGL.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ protected:
         cam = GLCamera_cls(pos, second, dir, up, right);
         const double origin[3] = {0, 0, 0};
         cam.LookAt(origin);
-        proj.ApplyViewport();
-        proj.Apply(cam, 0);
-        cam.LoadModelview(GL_MODELVIEW);
+        ApplyProjectionViewport(proj);
+        ApplyProjection(proj, cam, 0);
+        LoadCameraModelview(cam, GL_MODELVIEW);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glLineWidth(3);
