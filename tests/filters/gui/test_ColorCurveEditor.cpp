@@ -41,7 +41,8 @@ protected:
         control->SetRecord(record.get());
         control->Show(frame);
         gui = control->gui;
-        testsupport::PumpUntil([&] { return gui->IsShownOnScreen(); });
+        // The editor is made as it is first shown: wait for its graph to be laid out too.
+        testsupport::PumpUntil([&] { return gui->IsShownOnScreen() && gui->graph->GetClientSize().x > 50; });
         Pump(20);
     }
     void TearDown() override {
