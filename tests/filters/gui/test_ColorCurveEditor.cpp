@@ -41,7 +41,7 @@ protected:
         control->SetRecord(record.get());
         control->Show(frame);
         gui = control->gui;
-        // The editor is made as it is first shown: wait for its graph to be laid out too.
+        // Wait for the graph to be laid out too: the drags below read its size.
         testsupport::PumpUntil([&] { return gui->IsShownOnScreen() && gui->graph->GetClientSize().x > 50; });
         Pump(20);
     }
