@@ -41,8 +41,7 @@ protected:
         control->SetRecord(record.get());
         control->Show(frame);
         gui = control->gui;
-        // Wait for the graph to be laid out too: the drags below read its size.
-        testsupport::PumpUntil([&] { return gui->IsShownOnScreen() && gui->graph->GetClientSize().x > 50; });
+        testsupport::PumpUntil([&] { return gui->IsShownOnScreen(); });
         Pump(20);
     }
     void TearDown() override {
