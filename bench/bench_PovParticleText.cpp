@@ -3,11 +3,13 @@
 // with snprintf and with std::to_chars on one thread, and against an fwrite of the same bytes
 // to a file. Goal: the four workers at most as slow as the to_chars baseline; the one-worker
 // run within 1.5 times of it; the text written straight to a file on four workers at most 3
-// times the fwrite baseline. The wide-text run shows what handing the text over as the
-// program's wide string costs.
+// times the fwrite baseline, read off as the ratio counter of the interleaved rounds. The
+// wide-text run shows what handing the text over as the program's wide string costs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -178,5 +180,56 @@ void BM_PovParticleText_FwriteBaseline(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.textBytes));
 }
 BENCHMARK(BM_PovParticleText_FwriteBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Seconds to run `write` on `path` opened afresh and to close it; -1 when it cannot be opened.
+// The open is not timed: cutting the text of the round before to nothing takes the file
+// system from 1 to over 30 ms, as much as the write itself, and would only add noise.
+template <class Write>
+double TimedFreshWrite(const char* path, Write write) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return -1.0;
+    const auto t0 = std::chrono::steady_clock::now();
+    write(file);
+    std::fclose(file);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The two above in interleaved rounds of one run, so that both see the same load: the best
+// of each, and the text on four workers as a multiple of the fwrite of its bytes (goal: at
+// most 3). The round's time is the text's best.
+void BM_PovParticleText1M_ToFileRatios(benchmark::State& state) {
+    TextFixture& f = PovFixture();
+    std::string text;
+    PovWriteParticles(text, f.tables, f.frame, true, 1);
+    char path[] = "/tmp/pt_bench_povratioXXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    close(fd);
+    double bestFwrite = 1e9, bestToFile = 1e9;
+    for (auto _ : state) {
+        const double fw = TimedFreshWrite(path, [&text](FILE* file) {
+            benchmark::DoNotOptimize(std::fwrite(text.data(), 1, text.size(), file));
+        });
+        const double tf = TimedFreshWrite(path, [&f](FILE* file) {
+            benchmark::DoNotOptimize(PovWriteParticles(file, f.tables, f.frame, true, 4).written);
+        });
+        if (fw < 0.0 || tf < 0.0) {
+            state.SkipWithError("cannot open the temporary file");
+            break;
+        }
+        bestFwrite = std::min(bestFwrite, fw);
+        bestToFile = std::min(bestToFile, tf);
+        state.SetIterationTime(bestToFile);
+    }
+    std::remove(path);
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["ms_fwrite"] = bestFwrite * 1e3;
+    state.counters["ms_to_file"] = bestToFile * 1e3;
+    state.counters["to_file_vs_fwrite"] = bestToFile / bestFwrite;
+}
+BENCHMARK(BM_PovParticleText1M_ToFileRatios)->Iterations(9)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -16,9 +16,67 @@
 
 namespace {
 
-// "%.3f" of the float widened to double, as printf writes it in the "C" locale.
+const char kPovDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// "%.3f" of the float widened to double, as printf writes it in the "C" locale: the exact
+// binary value rounded to thousandths, ties to even, with the sign of -0 and of negatives
+// that round to zero. A float is m·2^(b−150) with a 24-bit m, so below 2^54 its value in
+// thousandths is m·1000 (under 2^34) shifted, and the bits shifted out decide the rounding
+// exactly. Larger values, infinities and NaN go through to_chars. The general formatter took
+// most of the particle text's time; this one takes a fraction of it.
 char* Fixed3(char* at, float v) {
-    return std::to_chars(at, at + 64, static_cast<double>(v), std::chars_format::fixed, 3).ptr;
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const uint32_t biased = (bits >> 23) & 0xffu;
+    if (biased > 150 + 30)
+        return std::to_chars(at, at + 64, static_cast<double>(v), std::chars_format::fixed, 3).ptr;
+    if (bits >> 31) *at++ = '-';
+    const uint64_t m = biased ? (bits & 0x7fffffu) | 0x800000u : bits & 0x7fffffu;
+    const int shift = biased ? 150 - static_cast<int>(biased) : 149;
+    uint64_t thousandths;
+    if (shift <= 0) {
+        thousandths = (m << -shift) * 1000u;  // m·2^30·1000 < 2^64
+    } else if (shift >= 40) {
+        thousandths = 0;  // m·1000 < 2^34: below half a thousandth
+    } else {
+        const uint64_t q = m * 1000u;
+        thousandths = q >> shift;
+        const uint64_t rest = q & ((uint64_t{1} << shift) - 1);
+        const uint64_t half = uint64_t{1} << (shift - 1);
+        // Up when above half, and at half when odd; no branch, as its outcome is a coin toss.
+        thousandths += static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & thousandths & 1u);
+    }
+    uint32_t part;
+    if (thousandths < 10000000u) {  // below 10000: the integer digits by pairs, in 32 bits
+        const uint32_t t = static_cast<uint32_t>(thousandths);
+        const uint32_t whole = t / 1000u;
+        part = t - whole * 1000u;
+        if (whole < 10) {
+            *at++ = static_cast<char>('0' + whole);
+        } else if (whole < 100) {
+            std::memcpy(at, kPovDigitPairs + 2 * whole, 2);
+            at += 2;
+        } else if (whole < 1000) {
+            *at = static_cast<char>('0' + whole / 100u);
+            std::memcpy(at + 1, kPovDigitPairs + 2 * (whole % 100u), 2);
+            at += 3;
+        } else {
+            std::memcpy(at, kPovDigitPairs + 2 * (whole / 100u), 2);
+            std::memcpy(at + 2, kPovDigitPairs + 2 * (whole % 100u), 2);
+            at += 4;
+        }
+    } else {
+        const uint64_t whole = thousandths / 1000u;
+        part = static_cast<uint32_t>(thousandths - whole * 1000u);
+        at = std::to_chars(at, at + 24, whole).ptr;
+    }
+    at[0] = '.';
+    at[1] = static_cast<char>('0' + part / 100u);
+    std::memcpy(at + 2, kPovDigitPairs + 2 * (part % 100u), 2);
+    return at + 4;
 }
 
 wxString SphereMacro(int type, MaterialColors_cls& colours, bool fixed, float radius, float roughness,

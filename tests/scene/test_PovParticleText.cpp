@@ -148,6 +148,68 @@ TEST(PovParticleText, SmallFrameGivesExactMacrosAndLines) {
     EXPECT_EQ(wide.utf8_string(), "// scene\n" + text);
 }
 
+// Every number of a line is what printf's "%.3f" writes for the float widened to double:
+// zero of both signs, negatives that round to zero, ties (odd sixteenths) that go to the even
+// neighbour, values a hair either side of a thousandth's half, carries into a new integer
+// digit, large and tiny magnitudes, and many values drawn at random, bit patterns included.
+TEST(PovParticleText, NumbersAreWhatPrintfWrites) {
+    std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 0.0004f, -0.0004f, 0.0005f, -0.0005f, 0.0625f,
+                                 -0.0625f, 0.1875f, 0.3125f, -0.4375f, 1023.9375f, 0.9995f, 9.9995f, 99.9995f,
+                                 999.9995f, 9999.9995f, 99999.9995f, 65535.996f, 65536.0f, 123456.79f,
+                                 8388607.5f, 8388608.0f, 16777216.0f, 1.5e9f, 1.0e16f, 1.8014398e16f, 1.0e17f,
+                                 3.0e38f, -std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+                                 -1.0e-7f, 2.5e-4f, 7.5e-4f};
+    std::mt19937 rng(11);
+    for (int j = 1; j < 4000; j += 2) values.push_back(static_cast<float>(j) / 16.0f);
+    std::uniform_int_distribution<int> thousandths(-20000000, 20000000);
+    for (int i = 0; i < 40000; ++i) {
+        // A thousandth and a half, and the floats just around it.
+        float v = static_cast<float>((thousandths(rng) + 0.5) / 1000.0);
+        for (int k = 0; k < 3; ++k) v = std::nextafter(v, 0.0f);
+        for (int k = 0; k < 6; ++k, v = std::nextafter(v, 2.0f * v)) values.push_back(v);
+    }
+    std::uniform_real_distribution<float> coordinate(-2000.0f, 2000.0f);
+    for (int i = 0; i < 100000; ++i) values.push_back(coordinate(rng));
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t bits = static_cast<uint32_t>(rng());
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    PovParticleType_cls wide;  // radius and weight per particle: five numbers a line
+    wide.plainMacro = false;
+    int wrong = 0;
+    for (size_t i = 0; i + 5 <= values.size() && wrong < 5; i += 5) {
+        const float* v = &values[i];
+        char line[kPovParticleLineMax];
+        const size_t n = PovParticleLine(line, 2, wide, v[0], v[1], v[2], v[3], v[4]);
+        char expected[kPovParticleLineMax];
+        std::snprintf(expected, sizeof expected, "SP2(<%.3f,%.3f,%.3f>,%.3f,%.3f)\n", double(v[0]), double(v[1]),
+                      double(v[2]), double(v[3]), double(v[4]));
+        if (std::string(line, n) != expected) {
+            ++wrong;
+            ADD_FAILURE() << std::string(line, n) << " instead of " << expected;
+        }
+    }
+    // One line of every form.
+    const float x = -0.5f, y = 12.0625f, z = 0.0f, r = 0.75f, w = 0.25f;
+    const struct {
+        bool fixed, plain;
+        const char* text;
+    } forms[] = {{true, true, "SP1(<-0.500,12.062,0.000>)\n"},
+                 {false, true, "SP1(<-0.500,12.062,0.000>,0.750)\n"},
+                 {true, false, "SP1(<-0.500,12.062,0.000>,0.250)\n"},
+                 {false, false, "SP1(<-0.500,12.062,0.000>,0.750,0.250)\n"}};
+    for (const auto& form : forms) {
+        PovParticleType_cls t;
+        t.fixedRadius = form.fixed;
+        t.plainMacro = form.plain;
+        char line[kPovParticleLineMax];
+        EXPECT_EQ(std::string(line, PovParticleLine(line, 1, t, x, y, z, r, w)), form.text);
+    }
+}
+
 TEST(PovParticleText, HiddenTypeHasNoMacroAndNoLines) {
     PovParticleType_cls types[4];
     FourTypes(types);
