@@ -1,6 +1,7 @@
 #include "scene/PovParticleText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "platform/FileNumbers.h"
 #include "scene/ThreadSPString.h"
 
+static_assert(FLT_EVAL_METHOD == 0, "the particle numbers are rounded with double arithmetic done in double");
+
 namespace {
 
 const char kPovDigitPairs[201] =
@@ -21,34 +24,34 @@ const char kPovDigitPairs[201] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// "%.3f" of the float widened to double, as printf writes it in the "C" locale: the exact
-// binary value rounded to thousandths, ties to even, with the sign of -0 and of negatives
-// that round to zero. A float is m·2^(b−150) with a 24-bit m, so below 2^54 its value in
-// thousandths is m·1000 (under 2^34) shifted, and the bits shifted out decide the rounding
-// exactly. Larger values, infinities and NaN go through to_chars. The general formatter took
-// most of the particle text's time; this one takes a fraction of it.
-char* Fixed3(char* at, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
+// Fixed3 for magnitudes of 2^32 and more, infinities and NaN. A float is m·2^(b−150) with a
+// 24-bit m: up to 2^54 it is an integer whose thousandths, m·2^(b−150)·1000, fit in 64 bits;
+// beyond that, and for infinities and NaN, to_chars.
+char* Fixed3Large(char* at, float v, uint32_t bits) {
     const uint32_t biased = (bits >> 23) & 0xffu;
     if (biased > 150 + 30)
         return std::to_chars(at, at + 64, static_cast<double>(v), std::chars_format::fixed, 3).ptr;
     if (bits >> 31) *at++ = '-';
-    const uint64_t m = biased ? (bits & 0x7fffffu) | 0x800000u : bits & 0x7fffffu;
-    const int shift = biased ? 150 - static_cast<int>(biased) : 149;
-    uint64_t thousandths;
-    if (shift <= 0) {
-        thousandths = (m << -shift) * 1000u;  // m·2^30·1000 < 2^64
-    } else if (shift >= 40) {
-        thousandths = 0;  // m·1000 < 2^34: below half a thousandth
-    } else {
-        const uint64_t q = m * 1000u;
-        thousandths = q >> shift;
-        const uint64_t rest = q & ((uint64_t{1} << shift) - 1);
-        const uint64_t half = uint64_t{1} << (shift - 1);
-        // Up when above half, and at half when odd; no branch, as its outcome is a coin toss.
-        thousandths += static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & thousandths & 1u);
-    }
+    const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+    const uint64_t whole = m << (biased - 150);
+    at = std::to_chars(at, at + 24, whole).ptr;
+    std::memcpy(at, ".000", 4);
+    return at + 4;
+}
+
+// "%.3f" of the float widened to double, as printf writes it in the "C" locale: the exact
+// binary value rounded to thousandths, ties to even, with the sign of -0 and of negatives
+// that round to zero. Below 2^32 the magnitude times 1000 is exact in a double (24 + 10
+// bits), and adding and taking away 2^52 rounds it to an integer the same way, ties to even
+// (in the default rounding mode, which the program never changes).
+// The general formatter took most of the particle text's time; this one a fraction of it.
+inline char* Fixed3(char* at, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    if (((bits >> 23) & 0xffu) >= 127 + 32) return Fixed3Large(at, v, bits);
+    if (bits >> 31) *at++ = '-';
+    const double scaled = static_cast<double>(std::fabs(v)) * 1000.0;
+    const uint64_t thousandths = static_cast<uint64_t>((scaled + 0x1p52) - 0x1p52);
     uint32_t part;
     if (thousandths < 10000000u) {  // below 10000: the integer digits by pairs, in 32 bits
         const uint32_t t = static_cast<uint32_t>(thousandths);
@@ -120,30 +123,29 @@ size_t PovParticleLine(char* buf, int type, const PovParticleType_cls& t, float 
     p = std::to_chars(p, p + 12, type).ptr;
     *p++ = '(';
     *p++ = '<';
-    p = Fixed3(p, x);
-    *p++ = ',';
-    p = Fixed3(p, y);
-    *p++ = ',';
-    p = Fixed3(p, z);
-    *p++ = '>';
-    if (!t.fixedRadius) {
+    float values[5] = {x, y, z};
+    int count = 3;
+    if (!t.fixedRadius) values[count++] = r;
+    if (!t.plainMacro) values[count++] = w;
+    // One place that formats a number, so that the formatter is compiled into this loop. Each
+    // number is followed by ',' (the point's last by ">,"); the last comma becomes ')'.
+    for (int k = 0; k < count; ++k) {
+        p = Fixed3(p, values[k]);
+        if (k == 2) *p++ = '>';
         *p++ = ',';
-        p = Fixed3(p, r);
     }
-    if (!t.plainMacro) {
-        *p++ = ',';
-        p = Fixed3(p, w);
-    }
-    *p++ = ')';
+    p[-1] = ')';
     *p++ = '\n';
     return static_cast<size_t>(p - buf);
 }
 
 namespace {
 
-// Records each worker formats in one batch: the batch's text (about 2.5 MB a worker) is handed
-// on while the buffers are kept for the next batch, so no copy of the whole text is ever made.
-constexpr int64_t kPovRecordsPerWorker = 65536;
+// Records of one chunk, and chunks formatted ahead of the writer per worker: a chunk's text
+// (about 0.6 MB) is written while later ones are formatted, into buffers that are allocated
+// once and stay warm in the cache; the whole text is never copied.
+constexpr int64_t kPovChunkRecords = 16384;
+constexpr int kPovSlotsPerWorker = 2;
 
 // Bytes to reserve for n lines (most take under 40), or 0 when that cannot be had at all.
 size_t LineRoom(int64_t n) {
@@ -167,10 +169,10 @@ std::string TypeMacros(const PovParticleType_cls types[4], bool singleForm) {
     return out;
 }
 
-// Formats the lines of the draw order batch by batch on up to four workers and hands each
-// worker's text to `emit` in draw order. `emit(bytes, size)` returns false when the text could
-// not be taken (out of memory): nothing more is handed on and the counts say so. `room` is
-// false when the whole text can be seen not to fit before any line is formatted.
+// Formats the lines of the draw order chunk by chunk on up to four workers and this thread,
+// and hands each chunk's text to `emit` in draw order. `emit(bytes, size)` returns false when
+// the text could not be taken (out of memory): nothing more is handed on and the counts say
+// so. `room` is false when the whole text can be seen not to fit before any line is formatted.
 template <typename Emit>
 PovParticleCounts_cls WriteLines(Emit&& emit, bool room, const PovParticleType_cls types[4],
                                  const PovParticleFrame_cls& frame, int threads) {
@@ -186,56 +188,45 @@ PovParticleCounts_cls WriteLines(Emit&& emit, bool room, const PovParticleType_c
         counts.outOfMemory = true;
         return counts;
     }
-    // Two sets of buffers: while the workers format one batch, the one before goes out.
-    SPTextBuffer_cls buffers[2][4];
-    struct Batch_cls {
-        std::atomic<uint8_t> done[4] = {{0}, {0}, {0}, {0}};
-        ForkJoin_cls group;
-        std::vector<ThreadSPString_cls*> workers;
-    };
-    // Hands a formatted batch on; false when nothing more is to be written.
-    auto handOn = [&emit, &counts](const Batch_cls& batch) {
-        for (ThreadSPString_cls* t : batch.workers) {
-            if (!emit(t->Text(), t->TextSize())) {
-                counts.outOfMemory = true;
-                return false;
+    if (n == 0) return counts;
+    SPTextRing_cls ring(types, &frame, n, kPovChunkRecords, kPovSlotsPerWorker * w + 1);
+    // Declared after the ring, so that it joins the workers before the ring goes; the ring is
+    // stopped before that on every way out, so that no worker waits for a slot meanwhile.
+    ForkJoin_cls group;
+    struct StopFirst_cls {
+        SPTextRing_cls& ring;
+        ~StopFirst_cls() { ring.Stop(); }
+    } stopFirst{ring};
+    // Workers that cannot be built or started leave their chunks to the others and to this
+    // thread, which formats the chunk it waits for whenever nobody has claimed it: the text is
+    // whole with any number of workers, none included. A one-chunk text is formatted here.
+    if (ring.Chunks() > 1) {
+        try {
+            for (int k = 0; k < w; ++k) {
+                auto worker = std::make_unique<ThreadSPString_cls>(&ring);
+                group.Add(std::move(worker), [] {});
             }
-            counts.written += t->Counts().written;
-            counts.nonFinite += t->Counts().nonFinite;
-            counts.badRecords += t->Counts().badRecords;
-            // A worker that ran out of memory kept its lines whole; nothing after them is written.
-            if (t->Counts().outOfMemory) {
-                counts.outOfMemory = true;
-                return false;
-            }
+        } catch (const std::bad_alloc&) {
+            // fewer workers
         }
-        return true;
-    };
-    const int64_t perBatch = kPovRecordsPerWorker * w;
-    std::unique_ptr<Batch_cls> previous;
-    int set = 0;
-    for (int64_t from = 0; from < n; from += perBatch, set ^= 1) {
-        const int64_t m = std::min(perBatch, n - from);
-        auto batch = std::make_unique<Batch_cls>();
-        batch->workers.reserve(static_cast<size_t>(w));
-        // Every worker is built before any runs; one whose thread cannot be had formats its
-        // range here instead, so the text is whole either way. Meanwhile the batch before is
-        // handed on here, and the join makes every range's text visible (no polling).
-        for (int k = 0; k < w; ++k) {
-            auto worker = std::make_unique<ThreadSPString_cls>(&batch->done[k], types, &frame, from + k * m / w,
-                                                               from + (k + 1) * m / w, 1, &buffers[set][k]);
-            ThreadSPString_cls* t = worker.get();
-            batch->workers.push_back(t);
-            batch->group.Add(std::move(worker), [t] { t->Format(); });
-        }
-        // Without a batch to hand on, the last range is formatted here rather than waited for.
-        batch->group.Run(previous ? 0 : 1);
-        const bool more = !previous || handOn(*previous);
-        batch->group.Join();
-        if (!more) return counts;  // the batch's workers have ended: their buffers can go
-        previous = std::move(batch);
+        group.Run(0, false);
     }
-    if (previous) handOn(*previous);
+    for (int64_t j = 0; j < ring.Chunks(); ++j) {
+        const SPTextSlot_cls& chunk = ring.Take(j);
+        if (chunk.used > 0 && !emit(chunk.buffer.bytes.get(), chunk.used)) {
+            counts.outOfMemory = true;
+            break;
+        }
+        counts.written += chunk.counts.written;
+        counts.nonFinite += chunk.counts.nonFinite;
+        counts.badRecords += chunk.counts.badRecords;
+        // A chunk that ran out of memory kept its lines whole; nothing after them is written.
+        if (chunk.counts.outOfMemory) {
+            counts.outOfMemory = true;
+            break;
+        }
+        ring.Release(j);
+    }
     return counts;
 }
 
@@ -278,7 +269,7 @@ PovParticleCounts_cls PovWriteParticles(std::FILE* out, const PovParticleType_cl
     const std::string head = TypeMacros(types, singleForm) + "#declare PARTICLES=\nunion{\n";
     if (write(head.data(), head.size())) {
         counts = WriteLines(write, true, types, frame, threads);
-        if (failed) counts.outOfMemory = false;  // the batch was formatted; the file refused it
+        if (failed) counts.outOfMemory = false;  // the chunk was formatted; the file refused it
         static const char tail[] = "};\n\n";
         write(tail, sizeof tail - 1);
     }
@@ -289,7 +280,7 @@ PovParticleCounts_cls PovWriteParticles(std::FILE* out, const PovParticleType_cl
 PovParticleCounts_cls PovWriteParticles(wxString& out, const PovParticleType_cls types[4],
                                         const PovParticleFrame_cls& frame, bool singleForm, int threads) {
     // Every byte of the text is ASCII (numbers, names and the material text): widening each one
-    // is all the conversion needs. Each batch goes through a small buffer straight into the
+    // is all the conversion needs. Each chunk goes through a small buffer straight into the
     // reserved text, so a million lines make no narrow copy of the whole text.
     const size_t before = out.length();
     bool wideFull = false;

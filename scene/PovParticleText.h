@@ -75,17 +75,17 @@ struct PovParticleCounts_cls {
 /// Appends the macros of the types not hidden, then "#declare PARTICLES=\nunion{\n", one
 /// line per drawn record in draw order, and "};\n\n". Records are skipped when their weight
 /// is exactly 0, their type's draw type is above 3, their index or type is out of range, or a
-/// value is not finite (POV-Ray could not read it). The records are split into `threads`
-/// consecutive ranges (1..4; the k-th from k·N/threads), each formatted by its own worker
-/// into its own buffer and joined in order; a worker that cannot be started formats its range
-/// on the calling thread. The text is the same for every thread count. When memory runs out,
-/// the lines that fit are kept whole, the text still parses and `outOfMemory` says that
-/// particles are missing. Call from one thread
-/// at a time; the frame must not change during the call.
+/// value is not finite (POV-Ray could not read it). The records are cut into consecutive
+/// chunks, formatted by `threads` workers (1..4) and by the calling thread into a few reused
+/// buffers and handed on in draw order; chunks of workers that cannot be started are formatted
+/// by the others and the calling thread. The text is the same for every thread count. When
+/// memory runs out, the lines that fit are kept whole, the text still parses and
+/// `outOfMemory` says that particles are missing. Call from one thread at a time; the frame
+/// must not change during the call.
 PovParticleCounts_cls PovWriteParticles(std::string& out, const PovParticleType_cls types[4],
                                         const PovParticleFrame_cls& frame, bool singleForm, int threads = 4);
-/// The same, written to `out` batch by batch as the workers finish, in draw order: the whole
-/// text is never held in memory. When the file does not take a batch, nothing more is written
+/// The same, written to `out` chunk by chunk as they are formatted, in draw order: the whole
+/// text is never held in memory. When the file does not take a chunk, nothing more is written
 /// and `writeFailed` says so (errno tells why).
 PovParticleCounts_cls PovWriteParticles(std::FILE* out, const PovParticleType_cls types[4],
                                         const PovParticleFrame_cls& frame, bool singleForm, int threads = 4);

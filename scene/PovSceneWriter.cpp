@@ -96,7 +96,7 @@ bool PovSceneWriter_cls::ExportPovAnimationFrame() {
 
 bool PovSceneWriter_cls::WritePovData(const wxString& dataPath, int frame, int stickCount,
                                       bool& particlesWritten) {
-    // The particles go to the file batch by batch as they are formatted (a million of them
+    // The particles go to the file chunk by chunk as they are formatted (a million of them
     // make tens of megabytes): the whole text is never held. The sticks follow.
     FILE* f = std::fopen(dataPath.utf8_string().c_str(), "wb");
     if (!f) {

@@ -435,9 +435,9 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-// A draw order longer than one batch of the workers (and not a multiple of it): the text is
-// written batch by batch, and the file, the text and the wide text hold the same lines, each
-// in draw order, on one worker and on four.
+// A draw order of many chunks, the last one partial: the text is written chunk by chunk,
+// and the file, the text and the wide text hold the same lines, each in draw order, on one
+// worker and on four.
 TEST(PovParticleText, LongDrawOrderGoesOutWholeToAFileAndToTexts) {
     PovParticleType_cls types[4];
     FourTypes(types);
