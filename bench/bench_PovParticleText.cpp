@@ -214,11 +214,11 @@ void BM_PovParticleText1M_ToFileRatios(benchmark::State& state) {
         const double fw = TimedFreshWrite(path, [&text](FILE* file) {
             benchmark::DoNotOptimize(std::fwrite(text.data(), 1, text.size(), file));
         });
-        const std::clock_t c0 = std::clock();
-        const double tf = TimedFreshWrite(path, [&f](FILE* file) {
+        const double tf = TimedFreshWrite(path, [&f, &cpuToFile](FILE* file) {
+            const std::clock_t c0 = std::clock();
             benchmark::DoNotOptimize(PovWriteParticles(file, f.tables, f.frame, true, 4).written);
+            cpuToFile = std::min(cpuToFile, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         });
-        cpuToFile = std::min(cpuToFile, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (fw < 0.0 || tf < 0.0) {
             state.SkipWithError("cannot open the temporary file");
             break;
@@ -232,9 +232,9 @@ void BM_PovParticleText1M_ToFileRatios(benchmark::State& state) {
     state.counters["ms_fwrite"] = bestFwrite * 1e3;
     state.counters["ms_to_file"] = bestToFile * 1e3;
     state.counters["to_file_vs_fwrite"] = bestToFile / bestFwrite;
-    // The processor time of all the threads: what the text costs whatever the machine's load.
+    // The processor time of the writer and its workers together, the least of the rounds.
     state.counters["cpu_ms_to_file"] = cpuToFile * 1e3;
 }
-BENCHMARK(BM_PovParticleText1M_ToFileRatios)->Iterations(9)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PovParticleText1M_ToFileRatios)->Iterations(15)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
