@@ -6,6 +6,15 @@
 #include <new>
 #include <utility>
 
+namespace {
+
+// Records ahead whose particle is asked of the memory before it is formatted. A draw order
+// sorted by depth visits the particles all over memory; fetching ahead halves the time of
+// such an order, and costs a few percent when the particles come in memory order.
+constexpr int64_t kPovPrefetchAhead = 16;
+
+}  // namespace
+
 size_t PovFormatParticleRange(SPTextBuffer_cls& b, PovParticleCounts_cls& counts, const PovParticleType_cls* types,
                               const PovParticleFrame_cls& f, int64_t first, int64_t end) {
     const char* const indexBase = reinterpret_cast<const char*>(f.orderIndex);
@@ -26,6 +35,15 @@ size_t PovFormatParticleRange(SPTextBuffer_cls& b, PovParticleCounts_cls& counts
         b.capacity = want;
     }
     for (int64_t i = first; i < end; ++i) {
+        if (i + kPovPrefetchAhead < end) {
+            const size_t aheadAt = static_cast<size_t>(i + kPovPrefetchAhead) * f.orderStride;
+            const int ahead = *reinterpret_cast<const int*>(indexBase + aheadAt);
+            if (ahead >= 0 && ahead < f.particleCount) {
+                __builtin_prefetch(f.positions + 3 * static_cast<size_t>(ahead));
+                __builtin_prefetch(f.radii + ahead);
+                __builtin_prefetch(f.types + ahead);
+            }
+        }
         const size_t at = static_cast<size_t>(i) * f.orderStride;
         const int p = *reinterpret_cast<const int*>(indexBase + at);
         const float w = *reinterpret_cast<const float*>(weightBase + at);
