@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/notebook.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +149,9 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
             EXPECT_EQ(shell.core->GetSequenceRenderer()->Attribs(s)[t]->WriteConfig(), sets[k])
                 << "sequence " << s << " type " << t;
 
+    // The page of type 1, made only now, shows what the project set.
+    EXPECT_EQ(a[1]->panel, nullptr) << "made before its tab was chosen";
+    shell.frame->GetTopPanel()->AttribBook()->SetSelection(1);
     ASSERT_NE(a[1]->panel, nullptr);
     testsupport::Pump(50);
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"Low", "Middle", "High"}), "High");
