@@ -73,7 +73,11 @@ ParamGUICtrl_cls* ParamGUICtrl_cls::Of(TimeCtrl_cls* t) {
 }
 
 void ParamGUICtrl_cls::CreateWindows(ParamGroup_cls* g, int level) {
-    CreateParamGroupGUI(*g, tracks, trackSizer, level);
+    // An inactive group shows nothing: its header stands ready (the group reaches the
+    // panel through it), its rows come when ShowGroup first shows it.
+    const bool rowsNow = g->active != 0;
+    CreateParamGroupGUI(*g, tracks, trackSizer, level, rowsNow);
+    if (!rowsNow) rowsPending.push_back(g);
     for (ParamGroup_cls* c : g->children)
         if (c) CreateWindows(c, level + 1);
 }
@@ -94,6 +98,7 @@ void ParamGUICtrl_cls::RemoveGroup(ParamGroup_cls* g) {
         ParamGroup_cls* c = stack.back();
         stack.pop_back();
         c->DestroyGUI();
+        rowsPending.erase(std::remove(rowsPending.begin(), rowsPending.end(), c), rowsPending.end());
         for (ParamGroup_cls* k : c->children)
             if (k) stack.push_back(k);
     }
@@ -103,6 +108,7 @@ void ParamGUICtrl_cls::RemoveGroup(ParamGroup_cls* g) {
 void ParamGUICtrl_cls::ShowGroup(ParamGroup_cls* g, bool visible) {
     const bool shown = visible && g->listed && g->active && !(time->hideMarked && g->marked) &&
                        !(g == time->remap && !time->useTimeRemap.value);
+    if (shown) CreatePendingRows(g);
     if (g->header) g->header->ShowHeader(shown);
     const bool open = shown && g->header && g->header->IsFolderOpen();
     if (g->header) g->header->ShowLinkButton(open);
@@ -110,6 +116,13 @@ void ParamGUICtrl_cls::ShowGroup(ParamGroup_cls* g, bool visible) {
         if (r) r->ShowRow(open);
     for (ParamGroup_cls* c : g->children)
         if (c) ShowGroup(c, open);
+}
+
+void ParamGUICtrl_cls::CreatePendingRows(ParamGroup_cls* g) {
+    auto it = std::find(rowsPending.begin(), rowsPending.end(), g);
+    if (it == rowsPending.end()) return;
+    rowsPending.erase(it);
+    if (g->header && g->rows.empty()) CreateParamGroupRows(*g, tracks, trackSizer);
 }
 
 void ParamGUICtrl_cls::UpdateAll() {

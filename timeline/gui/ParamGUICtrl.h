@@ -59,7 +59,12 @@ public:
 
 private:
     bool remapShown = false;  ///< the remap switch as the last UpdateAll saw it
+    /// Groups given a header without rows: inactive when listed, their rows are made when
+    /// they are first shown (most lights stay off, and their rows are many).
+    std::vector<ParamGroup_cls*> rowsPending;
     void CreateWindows(ParamGroup_cls* g, int level);
+    /// Makes the rows of `g` when they were left for later.
+    void CreatePendingRows(ParamGroup_cls* g);
     void ShowGroup(ParamGroup_cls* g, bool visible);
     /// The track list's vertical bar is allowed only while the list is tall enough for it.
     void UpdateScrollPolicy();
