@@ -81,8 +81,9 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     m_attribBook = new wxNotebook(m_columnWin, 9001);
     m_optionBook = new wxNotebook(m_columnWin, 9002);
     m_filterBook = new wxNotebook(m_columnWin, 9003);
-    // The "Option" page is built at once; the pages behind it are built when first
-    // selected, so the program starts sooner. Each reads its record as it is built.
+    // The "Option" page is built at once, and so is "Info", the widest, which sets the
+    // column's width; "Overlay" and "Exposure" (no larger than "Option") are built when
+    // first selected, so the program starts sooner. Each reads its record as it is built.
     auto addOptionPage = [this](auto* settings, const char* title, bool now) {
         if (!settings) return;
         auto* holder = new wxPanel(m_optionBook);
@@ -102,7 +103,7 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
         addOptionPage(core->GetDrawOptions(), "Option", true);
         addOptionPage(core->GetOverlaySettings(), "Overlay", false);
         addOptionPage(core->GetExposureSettings(), "Exposure", false);
-        addOptionPage(core->GetInfoSettings(), "Info", false);
+        addOptionPage(core->GetInfoSettings(), "Info", true);
     }
     for (wxNotebook* book : {m_attribBook, m_optionBook}) {
         auto select = [this, book](wxBookCtrlEvent& event) {
@@ -181,7 +182,9 @@ void TopHalfPanel_cls::BuildPendingPage(wxNotebook* book, int index) {
     const std::function<void()> build = std::move(it->build);
     m_pendingPages.erase(it);
     build();
-    holder->Layout();
+    // The holder had its size before it had controls: a size event now lays them out
+    // (and gives a scrolled page the virtual size of its rows) as one made at once.
+    holder->SendSizeEvent();
     LayoutAll();
 }
 

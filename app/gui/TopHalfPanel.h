@@ -25,7 +25,7 @@ class TopHalfPanel_cls : public wxPanel {
 public:
     /// Builds the splitters with views 0 to 3 (view 0 alone shown), and notebooks 9001
     /// (attribute pages), 9002 (the "Option", "Overlay", "Exposure" and "Info" pages of
-    /// `core`, when it has them; the three behind "Option" are built when first selected)
+    /// `core`, when it has them; "Overlay" and "Exposure" are built when first selected)
     /// and 9003 (filter pages). The views are built with
     /// `services`, which must outlive them.
     TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core, ViewServices_cls& services);
