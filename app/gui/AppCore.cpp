@@ -174,7 +174,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_anchorPath->translate->owner = m_anchorPath.get();
         delete m_cameraPath->group;
         m_cameraPath->group = container;
-        params->AddGroup(container);
+        params->AddGroup(container, true);
         container->HideGUI();
         // A click on a group header makes its object the target of the views' gizmo.
         params->onOwnerSelected = [this](ParamOwner_cls* owner) {
@@ -225,7 +225,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     });
     if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(m_timeCtrl.get())) {
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i) {
-            params->AddGroup(m_lights->Light(i).group);
+            params->AddGroup(m_lights->Light(i).group, true);
             m_lights->Light(i).group->HideGUI();
         }
         params->UpdateAll();

@@ -81,41 +81,37 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     m_attribBook = new wxNotebook(m_columnWin, 9001);
     m_optionBook = new wxNotebook(m_columnWin, 9002);
     m_filterBook = new wxNotebook(m_columnWin, 9003);
-    if (core && core->GetDrawOptions()) {
-        DrawOptions_cls* options = core->GetDrawOptions();
+    // The "Option" page is built at once, and so is "Info", the widest, which sets the
+    // column's width; "Overlay" and "Exposure" (no larger than "Option") are built when
+    // first selected, so the program starts sooner. Each reads its record as it is built.
+    auto addOptionPage = [this](auto* settings, const char* title, bool now) {
+        if (!settings) return;
         auto* holder = new wxPanel(m_optionBook);
-        CreatePage(*options, holder);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        options->page->CreateControls(sizer);
-        holder->SetSizer(sizer);
-        m_optionBook->AddPage(holder, wxGetTranslation("Option"));
+        auto build = [settings, holder] {
+            CreatePage(*settings, holder);
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            settings->page->CreateControls(sizer);
+            holder->SetSizer(sizer);
+        };
+        if (now)
+            build();
+        else
+            m_pendingPages.push_back({holder, build});
+        m_optionBook->AddPage(holder, wxGetTranslation(title));
+    };
+    if (core) {
+        addOptionPage(core->GetDrawOptions(), "Option", true);
+        addOptionPage(core->GetOverlaySettings(), "Overlay", false);
+        addOptionPage(core->GetExposureSettings(), "Exposure", false);
+        addOptionPage(core->GetInfoSettings(), "Info", true);
     }
-    if (core && core->GetOverlaySettings()) {
-        OverlaySettings_cls* overlay = core->GetOverlaySettings();
-        auto* holder = new wxPanel(m_optionBook);
-        CreatePage(*overlay, holder);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        overlay->page->CreateControls(sizer);
-        holder->SetSizer(sizer);
-        m_optionBook->AddPage(holder, wxGetTranslation("Overlay"));
-    }
-    if (core && core->GetExposureSettings()) {
-        ExposureSettings_cls* exposure = core->GetExposureSettings();
-        auto* holder = new wxPanel(m_optionBook);
-        CreatePage(*exposure, holder);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        exposure->page->CreateControls(sizer);
-        holder->SetSizer(sizer);
-        m_optionBook->AddPage(holder, wxGetTranslation("Exposure"));
-    }
-    if (core && core->GetInfoSettings()) {
-        InfoSettings_cls* info = core->GetInfoSettings();
-        auto* holder = new wxPanel(m_optionBook);
-        CreatePage(*info, holder);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        info->page->CreateControls(sizer);
-        holder->SetSizer(sizer);
-        m_optionBook->AddPage(holder, wxGetTranslation("Info"));
+    for (wxNotebook* book : {m_attribBook, m_optionBook}) {
+        auto select = [this, book](wxBookCtrlEvent& event) {
+            event.Skip();
+            if (event.GetEventObject() == book) BuildPendingPage(book, event.GetSelection());
+        };
+        book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, select);
+        book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, select);
     }
     static const char* const kFilterTitles[3] = {"Boolean", "Object", "World"};
     for (int i = 0; i < 3; ++i) {
@@ -150,6 +146,23 @@ void TopHalfPanel_cls::AddAttribPage(ParticleAttrib_cls* attrib, const wxString&
     // notebook squeezed below its page's height makes GTK complain.
     auto* holder = new wxScrolledWindow(m_attribBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
     holder->SetScrollRate(0, 5);
+    const size_t index = m_attribs.size();
+    m_attribs.push_back(attrib);
+    if (index == 0) {
+        BuildAttribPage(0, holder);
+    } else {
+        // The four pages have the same rows: until it is built, a page keeps the room of
+        // the first, so the column does not change when it is.
+        holder->SetMinSize(m_attribBook->GetPage(0)->GetMinSize());
+        m_pendingPages.push_back({holder, [this, index, holder] { BuildAttribPage(index, holder); }});
+    }
+    m_attribBook->AddPage(holder, title);
+    m_attribBook->Show();
+    LayoutAll();
+}
+
+void TopHalfPanel_cls::BuildAttribPage(size_t index, wxScrolledWindow* holder) {
+    ParticleAttrib_cls* attrib = m_attribs[index];
     CreatePanelBinding(*attrib, holder);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     attrib->panel->CreateControls(sizer);
@@ -158,9 +171,20 @@ void TopHalfPanel_cls::AddAttribPage(ParticleAttrib_cls* attrib, const wxString&
     holder->SetSizer(sizer);
     const wxSize page = sizer->GetMinSize();
     holder->SetMinSize(wxSize(page.x, std::min(page.y, 220)));
-    m_attribBook->AddPage(holder, title);
-    m_attribs.push_back(attrib);
-    m_attribBook->Show();
+}
+
+void TopHalfPanel_cls::BuildPendingPage(wxNotebook* book, int index) {
+    if (index < 0 || size_t(index) >= book->GetPageCount()) return;
+    wxWindow* holder = book->GetPage(size_t(index));
+    auto it = std::find_if(m_pendingPages.begin(), m_pendingPages.end(),
+                           [holder](const PendingPage& p) { return p.holder == holder; });
+    if (it == m_pendingPages.end()) return;
+    const std::function<void()> build = std::move(it->build);
+    m_pendingPages.erase(it);
+    build();
+    // The holder had its size before it had controls: a size event now lays them out
+    // (and gives a scrolled page the virtual size of its rows) as one made at once.
+    holder->SendSizeEvent();
     LayoutAll();
 }
 

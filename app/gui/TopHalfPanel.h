@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <vector>
 
 class AppCore_cls;
@@ -24,7 +25,8 @@ class TopHalfPanel_cls : public wxPanel {
 public:
     /// Builds the splitters with views 0 to 3 (view 0 alone shown), and notebooks 9001
     /// (attribute pages), 9002 (the "Option", "Overlay", "Exposure" and "Info" pages of
-    /// `core`, when it has them) and 9003 (filter pages). The views are built with
+    /// `core`, when it has them; "Overlay" and "Exposure" are built when first selected)
+    /// and 9003 (filter pages). The views are built with
     /// `services`, which must outlive them.
     TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cls* core, ViewServices_cls& services);
     ~TopHalfPanel_cls() override;
@@ -38,7 +40,9 @@ public:
     /// Every view forgets its drawn frame and is refreshed without erasing.
     void RedrawViews();
     void ResetViewFrames();
-    /// Adds an "Attrib <t>" page to notebook 9001 for a particle type's attributes.
+    /// Adds an "Attrib <t>" page to notebook 9001 for a particle type's attributes. The
+    /// first page is built at once; a later one is built when it is first selected, from
+    /// the values its record holds then.
     void AddAttribPage(ParticleAttrib_cls* attrib, const wxString& title);
     /// Every attribute page refreshes its controls (the colour buttons too) and shows the
     /// controls its settings use.
@@ -68,6 +72,16 @@ private:
     GLCanvasCtrl_cls* m_bars[4];
     wxNotebook* m_attribBook;
     std::vector<ParticleAttrib_cls*> m_attribs;  ///< those with a page, not owned
+    /// A notebook page whose controls are made when it is first selected.
+    struct PendingPage {
+        wxWindow* holder;
+        std::function<void()> build;
+    };
+    std::vector<PendingPage> m_pendingPages;  ///< of notebooks 9001 and 9002, unbuilt yet
+    /// Builds the page of `book` at `index` when it is still pending.
+    void BuildPendingPage(wxNotebook* book, int index);
+    /// Makes the controls of attribute page `index` in its holder.
+    void BuildAttribPage(size_t index, wxScrolledWindow* holder);
     /// Holds the column of notebooks; scrolls when the panel is shorter than the column.
     wxScrolledWindow* m_columnWin;
     wxBoxSizer* m_column;

@@ -28,7 +28,7 @@ LightSRCGUICtrl_cls::LightSRCGUICtrl_cls(wxWindow* f, LightSRCCtrl_cls* l, const
     lights->onBind = [this]() {
         if (gui) gui->BindSelectedLight();
     };
-    CreateGUI(frame);
+    // The dialog is made when first shown; it then binds the light selected meanwhile.
 }
 
 LightSRCGUICtrl_cls::~LightSRCGUICtrl_cls() {

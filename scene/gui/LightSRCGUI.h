@@ -17,7 +17,8 @@ constexpr int ID_LIGHT_ADD = 6523;
 constexpr int ID_LIGHT_REMOVE = 6524;
 
 /// The editor side of the light set: made once by the central object with the main frame;
-/// the dialog is made at once and hidden. GUI thread only.
+/// the dialog is made when first shown (Show), so the program starts without it. GUI thread
+/// only.
 class LightSRCGUICtrl_cls : public DialogControl_cls {
 public:
     /// `lights` is borrowed and outlives this controller. The bitmaps are the dialog's icon
@@ -41,7 +42,7 @@ public:
     LightSRCCtrl_cls* lights;  ///< not owned
     wxWindow* frame;           ///< command target, not owned
     wxBitmap icon, pointIcon, spotIcon;
-    LightSRCGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame
+    LightSRCGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame; null until shown
 };
 
 class LightSRCGUI_cls : public wxDialogEXKey {

@@ -31,11 +31,10 @@ int FloatRow(MultiInputPanel_cls* p, float* v, const wxString& label, double hi)
 
 // ------------------------------------------------------------------------ controller
 
-TexPropertyCtrl_cls::TexPropertyCtrl_cls(wxWindow* frame, const wxBitmap* icon) : frame_(frame), icon_(icon) {
-    CreateGUI(frame);
-}
+TexPropertyCtrl_cls::TexPropertyCtrl_cls(wxWindow* frame, const wxBitmap* icon) : frame_(frame), icon_(icon) {}
 
 TexPropertyCtrl_cls::~TexPropertyCtrl_cls() {
+    Hold(nullptr, "", nullptr);
     if (!gui) return;
     TexPropertyGUI_cls* d = gui;
     d->Attach(nullptr, "");
@@ -49,6 +48,27 @@ TexPropertyCtrl_cls::~TexPropertyCtrl_cls() {
 void TexPropertyCtrl_cls::CreateGUI(wxWindow* frame) {
     gui = new TexPropertyGUI_cls(this, frame, icon_, wxPoint(x, y), wxSize(width, height));
     SetGUI(gui);
+    // The record chosen before the dialog existed becomes the dialog's.
+    TexProperty_cls* record = heldRecord_;
+    const wxString title = heldTitle_;
+    FilterValueTarget_cls* target = heldTarget_;
+    Hold(nullptr, "", nullptr);
+    if (record) EditTexture(record, title, target);
+}
+
+void TexPropertyCtrl_cls::Hold(TexProperty_cls* record, const wxString& title, FilterValueTarget_cls* target) {
+    if (heldRecord_ && heldRecord_ != record && heldRecord_->editor == this) heldRecord_->editor = nullptr;
+    heldRecord_ = record;
+    heldTitle_ = title;
+    heldTarget_ = record ? target : nullptr;
+    if (record) record->editor = this;
+}
+
+void TexPropertyCtrl_cls::Attach(TexProperty_cls* record, const wxString& title) {
+    if (gui)
+        gui->Attach(record, title);
+    else
+        Hold(record, title, nullptr);
 }
 
 void TexPropertyCtrl_cls::UpdateGUI(bool) {
@@ -59,7 +79,10 @@ void TexPropertyCtrl_cls::UpdateGUI(bool) {
 }
 
 void TexPropertyCtrl_cls::EditTexture(TexProperty_cls* record, const wxString& title, FilterValueTarget_cls* target) {
-    if (!gui) return;
+    if (!gui) {
+        Hold(record, title, target);
+        return;
+    }
     gui->AttachWithTarget(record, title, target);
     gui->Layout();
 }

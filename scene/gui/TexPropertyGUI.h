@@ -21,9 +21,10 @@ class wxNotebook;
 /// Control id of the editor's notebook.
 constexpr int ID_TEXTURE_NOTEBOOK = 9007;
 
-/// Made once by the central object with the main frame; the dialog is created at once and
-/// stays hidden until asked for. GUI thread only.
-class TexPropertyCtrl_cls : public DialogControl_cls {
+/// Made once by the central object with the main frame; the dialog is made when first shown,
+/// so the program starts without it. Until then the controller itself is the editor bound to
+/// the record to edit, and the dialog takes that record when it is made. GUI thread only.
+class TexPropertyCtrl_cls : public DialogControl_cls, public TexPropertyEditor_cls {
 public:
     /// `icon` may be null.
     TexPropertyCtrl_cls(wxWindow* frame, const wxBitmap* icon);
@@ -36,12 +37,20 @@ public:
     /// list) an edit is one undoable step that finds the filter by name; without, values
     /// are written directly.
     void EditTexture(TexProperty_cls* record, const wxString& title, FilterValueTarget_cls* target = nullptr);
+    /// The record's call while no dialog exists: edit `record` (null: nothing) directly.
+    void Attach(TexProperty_cls* record, const wxString& title) override;
 
-    TexPropertyGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame
+    TexPropertyGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame; null until shown
 
 private:
+    /// Holds what the dialog, once made, is to edit, bound to the record as its editor.
+    void Hold(TexProperty_cls* record, const wxString& title, FilterValueTarget_cls* target);
+
     wxWindow* frame_;
     const wxBitmap* icon_;
+    TexProperty_cls* heldRecord_ = nullptr;  ///< while no dialog exists; not owned
+    wxString heldTitle_;
+    FilterValueTarget_cls* heldTarget_ = nullptr;
 };
 
 class TexPropertyGUI_cls : public wxDialogEXKey, public TexPropertyEditor_cls {

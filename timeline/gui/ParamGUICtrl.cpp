@@ -72,16 +72,21 @@ ParamGUICtrl_cls* ParamGUICtrl_cls::Of(TimeCtrl_cls* t) {
     return dynamic_cast<ParamGUICtrl_cls*>(w->GetParent());
 }
 
-void ParamGUICtrl_cls::CreateWindows(ParamGroup_cls* g, int level) {
-    CreateParamGroupGUI(*g, tracks, trackSizer, level);
+void ParamGUICtrl_cls::CreateWindows(ParamGroup_cls* g, int level, bool collapsed) {
+    // An inactive or collapsed group shows no rows: its header stands ready (the group
+    // reaches the panel through it), its rows come when ShowGroup first shows it open.
+    const bool rowsNow = !collapsed && g->active != 0;
+    CreateParamGroupGUI(*g, tracks, trackSizer, level, rowsNow);
+    if (!rowsNow) rowsPending.push_back(g);
     for (ParamGroup_cls* c : g->children)
-        if (c) CreateWindows(c, level + 1);
+        if (c) CreateWindows(c, level + 1, collapsed);
 }
 
-void ParamGUICtrl_cls::AddGroup(ParamGroup_cls* g) {
+void ParamGUICtrl_cls::AddGroup(ParamGroup_cls* g, bool collapsed) {
     if (!g || std::find(groups.begin(), groups.end(), g) != groups.end()) return;
     groups.push_back(g);
-    CreateWindows(g, 0);
+    CreateWindows(g, 0, collapsed);
+    if (collapsed && g->header) g->header->SetFolderOpen(false);
     UpdateAll();
 }
 
@@ -94,6 +99,7 @@ void ParamGUICtrl_cls::RemoveGroup(ParamGroup_cls* g) {
         ParamGroup_cls* c = stack.back();
         stack.pop_back();
         c->DestroyGUI();
+        rowsPending.erase(std::remove(rowsPending.begin(), rowsPending.end(), c), rowsPending.end());
         for (ParamGroup_cls* k : c->children)
             if (k) stack.push_back(k);
     }
@@ -105,11 +111,19 @@ void ParamGUICtrl_cls::ShowGroup(ParamGroup_cls* g, bool visible) {
                        !(g == time->remap && !time->useTimeRemap.value);
     if (g->header) g->header->ShowHeader(shown);
     const bool open = shown && g->header && g->header->IsFolderOpen();
+    if (open) CreatePendingRows(g);
     if (g->header) g->header->ShowLinkButton(open);
     for (ParamRowView_cls* r : g->rows)
         if (r) r->ShowRow(open);
     for (ParamGroup_cls* c : g->children)
         if (c) ShowGroup(c, open);
+}
+
+void ParamGUICtrl_cls::CreatePendingRows(ParamGroup_cls* g) {
+    auto it = std::find(rowsPending.begin(), rowsPending.end(), g);
+    if (it == rowsPending.end()) return;
+    rowsPending.erase(it);
+    if (g->header && g->rows.empty()) CreateParamGroupRows(*g, tracks, trackSizer);
 }
 
 void ParamGUICtrl_cls::UpdateAll() {

@@ -28,8 +28,10 @@ public:
     /// The lower panel around the time model's timeline panels, or null.
     static ParamGUICtrl_cls* Of(TimeCtrl_cls* time);
 
-    /// Lists a group and its child groups and creates their header and rows.
-    void AddGroup(ParamGroup_cls* group);
+    /// Lists a group and its child groups and creates their headers and rows. A `collapsed`
+    /// group is listed with its folder closed: its rows and its child groups' rows are made
+    /// when their folders are first opened.
+    void AddGroup(ParamGroup_cls* group, bool collapsed = false);
     /// Removes the group and its children and destroys their windows.
     void RemoveGroup(ParamGroup_cls* group);
     /// Shows or hides every header and row by the groups' flags, the folders and the time
@@ -59,7 +61,13 @@ public:
 
 private:
     bool remapShown = false;  ///< the remap switch as the last UpdateAll saw it
-    void CreateWindows(ParamGroup_cls* g, int level);
+    /// Groups given a header without rows (listed inactive or collapsed): their rows are
+    /// made when their folders are first shown open (most lights stay off, the paths' and
+    /// lights' groups start closed, and their rows are many).
+    std::vector<ParamGroup_cls*> rowsPending;
+    void CreateWindows(ParamGroup_cls* g, int level, bool collapsed);
+    /// Makes the rows of `g` when they were left for later.
+    void CreatePendingRows(ParamGroup_cls* g);
     void ShowGroup(ParamGroup_cls* g, bool visible);
     /// The track list's vertical bar is allowed only while the list is tall enough for it.
     void UpdateScrollPolicy();

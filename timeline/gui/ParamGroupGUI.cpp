@@ -142,18 +142,37 @@ void ParamGroupGUI_cls::OnNameClick(wxMouseEvent& event) {
 
 // ---------------------------------------------------------------- the group's windows
 
-void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level) {
+void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level, bool withRows) {
     auto* head = new ParamGroupGUI_cls(&group, parent, wxString::FromUTF8(group.displayName.c_str()), level,
                                        wxID_ANY, wxDefaultPosition, wxSize(-1, 12));
     head->SetMinSize(wxSize(-1, 16));
-    std::vector<ParamRowView_cls*> made;
     if (sizer) sizer->Add(head, 0, wxEXPAND);
+    group.AttachGUI(head, {});
+    if (withRows) CreateParamGroupRows(group, parent, sizer);
+}
+
+void CreateParamGroupRows(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer) {
+    auto* head = dynamic_cast<wxWindow*>(group.header);
+    // The rows follow the header in the list, wherever the header stands.
+    size_t at = sizer ? sizer->GetItemCount() : 0;
+    if (sizer && head)
+        for (size_t i = 0; i < sizer->GetItemCount(); ++i)
+            if (sizer->GetItem(i)->GetWindow() == head) {
+                at = i + 1;
+                break;
+            }
+    const bool last = !sizer || at == sizer->GetItemCount();
+    std::vector<ParamRowView_cls*> made;
+    wxWindow* previous = head;
     for (int i = 0; i < group.ComponentCount(); ++i) {
         auto* r = new ParametersPanel_cls(&group.Component(i), parent, true, wxDefaultPosition, wxSize(-1, 16));
         // At least 16 pixels, and what the row's controls need (GTK's check box is taller).
         r->SetMinSize(wxSize(-1, std::max(16, r->GetSizer() ? r->GetSizer()->GetMinSize().y : 16)));
-        if (sizer) sizer->Add(r, 0, wxEXPAND);
+        if (sizer) sizer->Insert(at + size_t(i), r, 0, wxEXPAND);
+        // Rows made after later groups' windows still follow their header with the keyboard.
+        if (!last && previous) r->MoveAfterInTabOrder(previous);
+        previous = r;
         made.push_back(r);
     }
-    group.AttachGUI(head, made);
+    group.AttachGUI(group.header, made);
 }

@@ -48,7 +48,12 @@ public:
     BitmapPanel_cls* markButton = nullptr;
 };
 
-/// Creates the header of `group` (nesting `level`: 0 top level) and one row per component
-/// as children of `parent`, adds them to `sizer` (may be null) and attaches them to the
-/// group. GUI thread.
-void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level);
+/// Creates the header of `group` (nesting `level`: 0 top level) and, with `withRows`, one
+/// row per component as children of `parent`, adds them to `sizer` (may be null) and
+/// attaches them to the group. GUI thread.
+void CreateParamGroupGUI(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer, int level,
+                         bool withRows = true);
+/// Creates the rows of a group whose header exists (made without rows), inserts them into
+/// `sizer` (may be null) right after the header, next to it in the tab order too, and
+/// attaches them to the group. GUI thread.
+void CreateParamGroupRows(ParamGroup_cls& group, wxWindow* parent, wxSizer* sizer);

@@ -31,7 +31,6 @@ wxBitmap LoadIcon() {
 ImgSequence_cls::ImgSequence_cls(wxWindow* f, TimeCtrl_cls* t, const wxString& directory)
     : CaptureSequence_cls(directory), time(t), frame(f) {
     icon = LoadIcon();
-    CreateGUI(frame);
 }
 
 ImgSequence_cls::~ImgSequence_cls() {

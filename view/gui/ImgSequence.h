@@ -17,8 +17,8 @@ class wxWindow;
 /// long as the central object. GUI thread only.
 class ImgSequence_cls : public DialogControl_cls, public CaptureSequence_cls {
 public:
-    /// Defaults (pattern "Preview%04d.png" in `directory`, "" = the working directory) and
-    /// the dialog, created at once and hidden.
+    /// Defaults (pattern "Preview%04d.png" in `directory`, "" = the working directory); the
+    /// dialog is made when first shown, so the program starts without it.
     ImgSequence_cls(wxWindow* frame, TimeCtrl_cls* time, const wxString& directory = wxString());
     ~ImgSequence_cls() override;
 
@@ -55,7 +55,7 @@ public:
     DrawOptions_cls* drawOptions = nullptr;
     TimeCtrl_cls* time;                 ///< not owned
     wxWindow* frame;                    ///< the main frame (command target), not owned
-    ImgSequenceGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame
+    ImgSequenceGUI_cls* gui = nullptr;  ///< the dialog, a child of the frame; null until shown
     wxBitmap icon;                      ///< "ICONS/ImgSequence.png" (may be empty)
 
 protected:

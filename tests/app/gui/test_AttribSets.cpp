@@ -9,6 +9,7 @@
 
 #include <wx/combobox.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 
 #include "app/gui/AppCore.h"
 #include "app/gui/FrameMain.h"
@@ -128,7 +129,13 @@ TEST(AttribSets, AChoiceOnOnePageSyncsAllFourPages) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) ASSERT_NE(attribs[t]->panel, nullptr) << t;
+    // Each page is made as its tab is first chosen.
+    wxNotebook* book = shell.frame->GetTopPanel()->AttribBook();
+    ASSERT_EQ(book->GetPageCount(), 4u);
+    for (int t = 3; t >= 0; --t) {
+        book->SetSelection(size_t(t));
+        ASSERT_NE(attribs[t]->panel, nullptr) << t;
+    }
     // Type 2 becomes spheres behind its page's back (as a replayed key would do it).
     attribs[2]->drawType.value = 2;
     ASSERT_TRUE(attribs[2]->panel->colorButton->IsShown());

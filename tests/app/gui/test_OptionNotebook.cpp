@@ -31,13 +31,18 @@ TEST(OptionNotebook, PagesExposureProgramAndShadowSettings) {
     const char* titles[4] = {"Option", "Overlay", "Exposure", "Info"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(book->GetPageText(i), titles[i]);
 
-    // The first view's GL set-up builds the exposure program; the page becomes usable.
+    // The first view's GL set-up builds the exposure program; the page, made when its tab
+    // is first chosen, is usable.
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     view->Refresh(false);
     ASSERT_TRUE(PumpUntil([&] { return view->GLReady(); }, 10000));
     ExposureSettings_cls* exposure = shell.core->GetExposureSettings();
     EXPECT_TRUE(exposure->shaderAvailable) << "Mesa gives OpenGL 2 and more";
+    EXPECT_EQ(exposure->page, nullptr) << "made before its tab was chosen";
+    book->SetSelection(2);
+    ASSERT_NE(exposure->page, nullptr);
     EXPECT_TRUE(exposure->page->panel->IsEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return exposure->page->panel->IsShownOnScreen(); }, 3000));
 
     // "Q./Length" edits "ShadowQuality=" itself, undoably.
     DrawOptions_cls* options = shell.core->GetDrawOptions();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/notebook.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -148,6 +149,9 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
             EXPECT_EQ(shell.core->GetSequenceRenderer()->Attribs(s)[t]->WriteConfig(), sets[k])
                 << "sequence " << s << " type " << t;
 
+    // The page of type 1, made only now, shows what the project set.
+    EXPECT_EQ(a[1]->panel, nullptr) << "made before its tab was chosen";
+    shell.frame->GetTopPanel()->AttribBook()->SetSelection(1);
     ASSERT_NE(a[1]->panel, nullptr);
     testsupport::Pump(50);
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"Low", "Middle", "High"}), "High");
@@ -416,30 +420,39 @@ TEST(ProjectRoundTrip, EveryRegisteredItemIsWrittenIntoItsFile) {
                 EXPECT_TRUE(written(filterLines, item->key)) << "filter " << l << "." << i << ": " << item->key;
 }
 
-// The light editor (made hidden at the start) shown after a project has been opened lists
-// the opened project's lights at once, not the ones it was made with.
+// The light editor shown after a project has been opened lists the opened project's lights
+// at once: made before the open and hidden since, or made only as it is shown.
 TEST(ProjectRoundTrip, TheLightEditorShownAfterAnOpenListsTheOpenedLights) {
-    TempDir dir;
-    Shell shell(dir.File("Pelthorn3Configure.txt"));
-    LightSRCCtrl_cls* lights = shell.core->GetLights();
-    LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
-    lights->AddLight();
-    ASSERT_EQ(lights->LightNumber(), 3);
-    const std::string project = dir.File("lights.ptp");
-    ASSERT_TRUE(shell.core->WriteConfig(project, true));
-    lights->RemoveLight();
-    ASSERT_EQ(lights->LightNumber(), 2);
+    for (const bool madeBefore : {true, false}) {
+        SCOPED_TRACE(madeBefore ? "editor made and hidden before the open" : "editor first made after the open");
+        TempDir dir;
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        LightSRCCtrl_cls* lights = shell.core->GetLights();
+        LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
+        EXPECT_EQ(editor->gui, nullptr) << "made before it was asked for";
+        lights->AddLight();
+        ASSERT_EQ(lights->LightNumber(), 3);
+        const std::string project = dir.File("lights.ptp");
+        ASSERT_TRUE(shell.core->WriteConfig(project, true));
+        lights->RemoveLight();
+        ASSERT_EQ(lights->LightNumber(), 2);
 
-    ASSERT_NE(editor->gui, nullptr);
-    ASSERT_FALSE(editor->gui->IsShown());
-    EXPECT_EQ(editor->gui->icons.size(), 2u);
+        if (madeBefore) {
+            editor->Show(shell.frame);
+            ASSERT_NE(editor->gui, nullptr);
+            editor->gui->Hide();
+            ASSERT_FALSE(editor->gui->IsShown());
+            EXPECT_EQ(editor->gui->icons.size(), 2u);
+        }
 
-    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-    testsupport::Pump(200);  // the open and the paints it asks for are over
-    EXPECT_EQ(lights->LightNumber(), 3);
-    // as the menu command does; the editor appears as it is now, whether or not a view
-    // happens to paint afterwards
-    editor->Show(shell.frame);
-    ASSERT_TRUE(editor->gui->IsShown());
-    EXPECT_EQ(editor->gui->icons.size(), 3u) << "the editor shows the lights of the scene before the open";
+        ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+        testsupport::Pump(200);  // the open and the paints it asks for are over
+        EXPECT_EQ(lights->LightNumber(), 3);
+        // as the menu command does; the editor appears as it is now, whether or not a view
+        // happens to paint afterwards
+        editor->Show(shell.frame);
+        ASSERT_NE(editor->gui, nullptr);
+        ASSERT_TRUE(editor->gui->IsShown());
+        EXPECT_EQ(editor->gui->icons.size(), 3u) << "the editor shows the lights of the scene before the open";
+    }
 }

@@ -127,3 +127,49 @@ TEST(TextureEditor, FollowsTheSelectedObjectAndUndoesItsEdits) {
     EXPECT_EQ(gui->Record(), &static_cast<FilterStick_cls*>(stick)->Data()->texture);
     EXPECT_EQ(gui->GetTitle(), "Texture::" + stick->GetData()->filterName.Value());
 }
+
+// The editor is made when first opened: it then edits the Object filter selected before it
+// existed, and shows nothing when that filter was deleted meanwhile.
+TEST(TextureEditor, OpenedLateItEditsTheFilterSelectedBeforeAndNotADeletedOne) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "filter deleted before the editor opens" : "filter still there");
+        TempDir dir;
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        TexPropertyCtrl_cls* ctrl = shell.core->GetTextureControl();
+        ASSERT_NE(ctrl, nullptr);
+        EXPECT_EQ(ctrl->gui, nullptr) << "made before it was asked for";
+        FilterCtrl_cls* objects = shell.core->GetFilterCtrl(1);
+        shell.Post(ID_ADD_OBJECT);
+        ASSERT_EQ(objects->Count(), 1);
+        auto* object = static_cast<FilterObject_cls*>(objects->GetNode(0));
+        object->Data()->texture.transmitType.value = 1;
+        shell.core->SelectFilter(object, true);
+        testsupport::Pump(20);
+        if (deleted) {
+            shell.Post(ID_FILTER_DELETE);
+            ASSERT_EQ(objects->Count(), 0);
+        }
+
+        shell.Post(ID_TEXTURE_EDITOR);
+        TexPropertyGUI_cls* gui = ctrl->gui;
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->IsShown());
+        if (deleted) {
+            EXPECT_EQ(gui->GetTitle(), "Texture::Not selected");
+            EXPECT_EQ(gui->Record(), nullptr);
+            EXPECT_TRUE(gui->hint->IsShown());
+            EXPECT_FALSE(gui->mainPanel->GetItemControl(gui->shaderItem)->IsEnabled());
+            continue;
+        }
+        EXPECT_EQ(gui->GetTitle(), "Texture::Object00");
+        EXPECT_EQ(gui->Record(), &object->Data()->texture);
+        EXPECT_FALSE(gui->hint->IsShown());
+        EXPECT_TRUE(gui->mainPanel->GetItemControl(gui->shaderItem)->IsEnabled());
+        EXPECT_TRUE(Shown(gui->mainPanel, gui->alphaItem)) << "the record's \"transmit\" shows Alpha";
+        // an edit is still one undo step on the filter found by its name
+        Choose(gui->pages[1], gui->reflectItem, 2);
+        EXPECT_EQ(object->Data()->texture.reflectType.value, 2u);
+        shell.Post(ID_UNDO);
+        EXPECT_EQ(object->Data()->texture.reflectType.value, 0u);
+    }
+}

@@ -613,6 +613,64 @@ TEST_F(TimelineWindows, HeadersOfTopLevelAndChildGroupsAndTheLinkButton) {
     EXPECT_TRUE(child->IsShown());
 }
 
+// A group listed while inactive (a light that is off) or collapsed (the paths' and lights'
+// groups) has only its header until it is first shown open; its rows then stand between its
+// header and the next group's, and work.
+TEST_F(TimelineWindows, AGroupListedInactiveOrCollapsedGetsItsRowsUnderItsHeaderWhenFirstOpened) {
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "listed collapsed" : "listed inactive");
+        ParamGroup_cls lamp("Light 2", {"x", "y"}, 0, 1);
+        lamp.displayName = "Light 2";
+        if (!collapsed) lamp.SetActive(false);
+        ParamGroup_cls after("After", {"s"}, 0, 0);
+        after.displayName = "After";
+        params->AddGroup(&lamp, collapsed);
+        params->AddGroup(&after);
+        RemoveGroupAtEnd removeLamp{params, &lamp}, removeAfter{params, &after};
+        time->SetFrame(40, 0);
+        Settle();
+        auto* head = dynamic_cast<ParamGroupGUI_cls*>(lamp.header);
+        auto* afterHead = dynamic_cast<wxWindow*>(after.header);
+        ASSERT_TRUE(head && afterHead);
+        EXPECT_EQ(head->IsShown(), collapsed) << "an inactive group is not listed";
+        EXPECT_EQ(head->IsFolderOpen(), !collapsed);
+        EXPECT_TRUE(lamp.rows.empty());
+        ASSERT_EQ(after.rows.size(), 1u);
+
+        if (collapsed) {
+            Click(head->folderButton);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !lamp.rows.empty(); }, 2000));
+        } else {
+            lamp.SetActive(true);
+            lamp.UpdateTrackPanel();
+        }
+        Settle();
+        ASSERT_EQ(lamp.rows.size(), 2u);
+        ASSERT_TRUE(head->IsShown());
+        int above = head->GetPosition().y;
+        for (ParamRowView_cls* r : lamp.rows) {
+            auto* row = dynamic_cast<ParametersPanel_cls*>(r);
+            ASSERT_NE(row, nullptr);
+            ASSERT_TRUE(row->IsShown());
+            EXPECT_GT(row->GetPosition().y, above);
+            above = row->GetPosition().y;
+        }
+        EXPECT_GT(afterHead->GetPosition().y, above) << "the rows come before the next group";
+        // Shown again after a pass hidden, the group keeps the rows it has.
+        lamp.SetActive(false);
+        lamp.UpdateTrackPanel();
+        lamp.SetActive(true);
+        lamp.UpdateTrackPanel();
+        Settle();
+        ASSERT_EQ(lamp.rows.size(), 2u);
+
+        auto* row = dynamic_cast<ParametersPanel_cls*>(lamp.rows[1]);
+        Click(row->keyCheck);
+        EXPECT_TRUE(lamp.Component(1).HasKeyAt(0.4, -1));
+        EXPECT_TRUE(lamp.Component(0).HasKeyAt(0.4, -1)) << "a linked group keys every component";
+    }
+}
+
 // An object animated by a group: what the header's eye tells it.
 class EyeOwner : public ParamOwner_cls {
 public:

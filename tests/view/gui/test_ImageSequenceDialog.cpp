@@ -215,7 +215,9 @@ TEST_F(SequenceDialog, StartOfARunOffersStepOneAndPlaysFromTheWorkAreaStart) {
 
 TEST_F(SequenceDialog, WithoutAViewThatWritesFramesRenderSaysWhyAndRunsNothing) {
     ImgSequence_cls::SetCaptureViewAvailable(false);
-    seq->UpdateGUI(true);
+    EXPECT_EQ(seq->gui, nullptr) << "made before it was shown";
+    seq->Show(frame);  // made now, it shows what it finds
+    ASSERT_NE(seq->gui, nullptr);
     wxWindow* anim = seq->gui->FindWindow(ID_IMGSEQ_RENDER_ANIM);
     wxWindow* snap = seq->gui->FindWindow(ID_IMGSEQ_RENDER_SNAP);
     ASSERT_TRUE(anim && snap);
