@@ -555,6 +555,14 @@ struct CommonLineTables {
 };
 constexpr CommonLineTables kCommonTables;
 
+// All ones in the bytes of `v` that are blanks or line feeds (space, tab, LF, VT, FF, CR):
+// each is the one byte of the table at the place of its low four bits; bytes from 0x80 on
+// look up zero.
+__attribute__((target("ssse3"))) inline __m128i Blanks16(__m128i v) {
+    const __m128i table = _mm_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
+    return _mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v);
+}
+
 // The digits of one decimal at `p` (a blank or line feed within its first 16 bytes ends
 // it): `m` their value, `decimals` those after the point, `negative` a leading '-'. False
 // when the value is anything else than [-]digits[.digits] with 1..15 digits, which the
@@ -564,10 +572,7 @@ constexpr CommonLineTables kCommonTables;
 __attribute__((target("ssse3"))) inline bool CommonDecimal(const char* p, uint64_t& m, int& decimals,
                                                            bool& negative) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i fromTab = _mm_sub_epi8(v, _mm_set1_epi8(9));
-    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                       _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(blank));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(Blanks16(v)));
     if (blanks == 0) return false;
     const int length = __builtin_ctz(blanks);
     const unsigned dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) &
@@ -615,10 +620,7 @@ __attribute__((target("ssse3"))) int64_t ReadCommonLines(const char*& text, cons
             uint64_t b = 0, f = 0;
             for (int q = 0; q < 4; ++q) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64 * h + 16 * q));
-                const __m128i fromTab = _mm_sub_epi8(v, _mm_set1_epi8(9));
-                const __m128i bl = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                                                _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
-                b |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bl))) << (16 * q);
+                b |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Blanks16(v)))) << (16 * q);
                 f |= static_cast<uint64_t>(static_cast<unsigned>(
                          _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))))
                      << (16 * q);
