@@ -519,12 +519,12 @@ const char* TokenEnd(const char* p, const char* end) {
 #define PT_COMMON_LINES_SSSE3 1
 
 // Lines of common numbers, read sixteen bytes at a time with SSSE3 instructions where the
-// processor has them (it is asked when the program runs). A line is cut into its values by the masks
-// of its blanks and line feed; each value is then checked and read from one load of its
-// bytes: its digits, right-aligned and without the point, are combined in pairs, fours and
-// eights by multiply-adds. A decimal of at most fifteen digits in all is m / 10^d with m
-// below 2^53: the product with the nearest double of 10^-d lies within two units of the
-// double's last place of the quotient, so unless it lies within four units of a point
+// processor has them (it is asked when the program runs). A line is cut into its values by
+// the masks of its blanks and line feed; each value is then checked and read from one load
+// of its bytes: its digits, right-aligned and without the point, are combined in pairs,
+// fours and eights by multiply-adds. A decimal of at most fifteen digits in all is m / 10^d
+// with m below 2^53: the product with the nearest double of 10^-d lies within two units of
+// the double's last place of the quotient, so unless it lies within four units of a point
 // halfway between two floats it rounds to the float nearest the decimal, the one
 // std::from_chars gives; near such a point the exact quotient decides as in
 // ParsePlainDecimal. Integers are read by ParsePlainInt.
