@@ -49,6 +49,13 @@ const std::string& AsciiText() {
 
 const std::string& FilePath(bool ascii) {
     static std::string paths[2];
+    // The files go when the process ends: they are too large to leave behind run after run.
+    static const struct Remover {
+        ~Remover() {
+            for (const std::string& q : paths)
+                if (!q.empty()) std::remove(q.c_str());
+        }
+    } remover;
     std::string& p = paths[ascii ? 1 : 0];
     if (p.empty()) {
         // One file per process: benchmark runs of several builds may overlap.
@@ -278,6 +285,9 @@ const std::string& Path8() {
         }
         return p;
     }();
+    static const struct Remover {
+        ~Remover() { std::remove(path.c_str()); }
+    } remover;
     return path;
 }
 
