@@ -49,6 +49,13 @@ const std::string& AsciiText() {
 
 const std::string& FilePath(bool ascii) {
     static std::string paths[2];
+    // The files go when the process ends: they are too large to leave behind run after run.
+    static const struct Remover {
+        ~Remover() {
+            for (const std::string& q : paths)
+                if (!q.empty()) std::remove(q.c_str());
+        }
+    } remover;
     std::string& p = paths[ascii ? 1 : 0];
     if (p.empty()) {
         // One file per process: benchmark runs of several builds may overlap.
@@ -278,6 +285,9 @@ const std::string& Path8() {
         }
         return p;
     }();
+    static const struct Remover {
+        ~Remover() { std::remove(path.c_str()); }
+    } remover;
     return path;
 }
 
@@ -434,15 +444,17 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     Arrays a;
     std::vector<char> buf;
     FreadDump(buf);  // writes the file and sizes the buffer outside the rounds
-    double bestFread = 1e9, best1 = 1e9, best4 = 1e9, cpu1 = 1e9;
+    double bestFread = 1e9, best1 = 1e9, best4 = 1e9, cpu1 = 1e9, cpu4 = 1e9;
     for (auto _ : state) {
         SnapshotReadResult r;
         bestFread = std::min(bestFread, FreadDump(buf));
-        const std::clock_t c0 = std::clock();
+        std::clock_t c0 = std::clock();
         best1 = std::min(best1, ReadDump(*a.pd.arrays, 1, r));
         cpu1 = std::min(cpu1, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!r.ok) state.SkipWithError(r.message.c_str());
+        c0 = std::clock();
         best4 = std::min(best4, ReadDump(*a.pd.arrays, 4, r));
+        cpu4 = std::min(cpu4, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!r.ok) state.SkipWithError(r.message.c_str());
         state.SetIterationTime(best4);
     }
@@ -454,6 +466,10 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     state.counters["ms_4_workers"] = best4 * 1e3;
     state.counters["workers4_vs_fread"] = bestFread / best4;
     state.counters["workers4_vs_1"] = best1 / best4;
+    // The processor time of all threads of the 4-worker read over that of the 1-worker read:
+    // the work the split adds. Near 1 with "workers4_vs_1" well below 4, the cores were busy
+    // with other work.
+    state.counters["cpu_4_vs_1"] = cpu4 / cpu1;
 }
 BENCHMARK(BM_SnapshotRead_DumpRatios)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -13,6 +13,10 @@
 #include <numeric>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "data/IdIndex.h"
 #include "data/ParticleData.h"
 #include "platform/FileNumbers.h"
@@ -511,6 +515,181 @@ const char* TokenEnd(const char* p, const char* end) {
     return p;
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PT_COMMON_LINES_SSSE3 1
+
+// Lines of common numbers, read sixteen bytes at a time with SSSE3 instructions where the
+// processor has them (it is asked when the program runs). A line is cut into its values by
+// the masks of its blanks and line feed; each value is then checked and read from one load
+// of its bytes: its digits, right-aligned and without the point, are combined in pairs,
+// fours and eights by multiply-adds. A decimal of at most fifteen digits in all is m / 10^d
+// with m below 2^53: the product with the nearest double of 10^-d lies within two units of
+// the double's last place of the quotient, so unless it lies within four units of a point
+// halfway between two floats it rounds to the float nearest the decimal, the one
+// std::from_chars gives; near such a point the exact quotient decides as in
+// ParsePlainDecimal. Integers are read by ParsePlainInt.
+
+// Bytes that must follow a line's start: a line of at most 128 bytes and a load of 16 past
+// its last value's start.
+constexpr ptrdiff_t kCommonLineRoom = 160;
+
+struct CommonLineTables {
+    // Shuffle moving a value of n bytes (1..16) to the end of the vector, zeros before it.
+    alignas(16) int8_t alignEnd[17][16] = {};
+    // Shuffle taking out the point at byte 15 - d (d = 0..15) of a right-aligned value:
+    // the bytes before it move up one, a zero comes in first. Row 16 changes nothing.
+    alignas(16) int8_t dropPoint[17][16] = {};
+    // All ones in the last n bytes (n = 0..16), zeros before.
+    alignas(16) int8_t lastBytes[17][16] = {};
+    constexpr CommonLineTables() {
+        for (int n = 0; n <= 16; ++n)
+            for (int j = 0; j < 16; ++j) alignEnd[n][j] = static_cast<int8_t>(j >= 16 - n ? j - (16 - n) : -128);
+        for (int d = 0; d <= 16; ++d)
+            for (int j = 0; j < 16; ++j) {
+                const int at = 15 - d;  // the point's byte
+                dropPoint[d][j] = static_cast<int8_t>(d == 16 || j > at ? j : (j == 0 ? -128 : j - 1));
+            }
+        for (int n = 0; n <= 16; ++n)
+            for (int j = 0; j < 16; ++j) lastBytes[n][j] = static_cast<int8_t>(j >= 16 - n ? -1 : 0);
+    }
+};
+constexpr CommonLineTables kCommonTables;
+
+// All ones in the bytes of `v` that are blanks or line feeds (space, tab, LF, VT, FF, CR):
+// each is the one byte of the table at the place of its low four bits; bytes from 0x80 on
+// look up zero.
+__attribute__((target("ssse3"))) inline __m128i Blanks16(__m128i v) {
+    const __m128i table = _mm_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
+    return _mm_cmpeq_epi8(_mm_shuffle_epi8(table, v), v);
+}
+
+// The digits of one decimal at `p` (a blank or line feed within its first 16 bytes ends
+// it): `m` their value, `decimals` those after the point, `negative` a leading '-'. False
+// when the value is anything else than [-]digits[.digits] with 1..15 digits, which the
+// general reader then takes. Once the value is right-aligned and its first point taken
+// out, every byte of its digits must be a digit: a second point, a sign or any other byte
+// there is not.
+__attribute__((target("ssse3"))) inline bool CommonDecimal(const char* p, uint64_t& m, int& decimals,
+                                                           bool& negative) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(Blanks16(v)));
+    if (blanks == 0) return false;
+    const int length = __builtin_ctz(blanks);
+    const unsigned dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')))) &
+                          ((1u << length) - 1);
+    negative = *p == '-';
+    const int count = length - (negative ? 1 : 0) - (dots ? 1 : 0);
+    if (count < 1 || count > 15) return false;
+    decimals = dots ? length - 1 - __builtin_ctz(dots) : 0;
+    __m128i x = _mm_shuffle_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(kCommonTables.alignEnd[length])));
+    x = _mm_shuffle_epi8(x, _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                kCommonTables.dropPoint[dots ? decimals : 16])));
+    // Bytes before the digits (the sign, the zeros shifted in) count as zero digits.
+    x = _mm_and_si128(_mm_sub_epi8(x, _mm_set1_epi8('0')),
+                      _mm_load_si128(reinterpret_cast<const __m128i*>(kCommonTables.lastBytes[count])));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(9)), x)) != 0xFFFF) return false;
+    x = _mm_maddubs_epi16(x, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    x = _mm_madd_epi16(x, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    x = _mm_packs_epi32(x, x);
+    x = _mm_madd_epi16(x, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+    m = (both & 0xFFFFFFFFu) * 100000000u + (both >> 32);
+    return true;
+}
+
+// Reads lines from `text` while they lie before `count`, at least kCommonLineRoom bytes lie
+// before `end`, and every value the grammar takes from them is a common number; extra
+// values after them are passed over. Returns the lines read; `text` is then the start of the
+// first line not read, whose values the general reader takes (those this one stored from it
+// are the same it stores).
+__attribute__((target("ssse3"))) int64_t ReadCommonLines(const char*& text, const char* end, int64_t first,
+                                                         int64_t count, const Slot* slots, size_t want,
+                                                         const ParticleArrays_cls& a) {
+    static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kInvPow10[16] = {1e-0, 1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                             1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+    constexpr uint64_t kBelowFloat = (uint64_t{1} << 29) - 1;
+    constexpr uint64_t kHalfway = uint64_t{1} << 28;
+    const char* p = text;
+    int64_t i = first;
+    for (; i < count && end - p >= kCommonLineRoom; ++i) {
+        // Blanks (space, tab, CR, VT, FF, line feed) and line feeds of 128 bytes, a bit each.
+        uint64_t blank[2], feed[2];
+        for (int h = 0; h < 2; ++h) {
+            uint64_t b = 0, f = 0;
+            for (int q = 0; q < 4; ++q) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64 * h + 16 * q));
+                b |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Blanks16(v)))) << (16 * q);
+                f |= static_cast<uint64_t>(static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))))
+                     << (16 * q);
+            }
+            blank[h] = b;
+            feed[h] = f;
+        }
+        if ((feed[0] | feed[1]) == 0) break;  // a longer line
+        const int length = feed[0] ? __builtin_ctzll(feed[0]) : 64 + __builtin_ctzll(feed[1]);
+        // Value starts: bytes that are no blank and follow a blank or the line's start.
+        uint64_t starts[2] = {~blank[0] & ((blank[0] << 1) | 1), ~blank[1] & ((blank[1] << 1) | (blank[0] >> 63))};
+        if (length < 64) {
+            starts[0] &= (uint64_t{1} << length) - 1;
+            starts[1] = 0;
+        } else {
+            starts[1] &= (uint64_t{1} << (length - 64)) - 1;
+        }
+        for (size_t k = 0; k < want; ++k) {
+            if ((starts[0] | starts[1]) == 0) goto stop;  // too few values
+            // The first start left, and that start taken away, without a branch on the half
+            // it lies in (which varies from line to line).
+            const bool low = starts[0] != 0;
+            const int at = low ? __builtin_ctzll(starts[0]) : 64 + __builtin_ctzll(starts[1] | (uint64_t{1} << 63));
+            const uint64_t borrow = low ? 0 : 1;
+            starts[1] &= starts[1] - borrow;
+            starts[0] &= starts[0] - 1;
+            const Slot& s = slots[k];
+            if (s.kind <= SLOT_DROP_FLOAT) {
+                uint64_t m;
+                int decimals;
+                bool negative;
+                if (!CommonDecimal(p + at, m, decimals, negative)) goto stop;
+                const double md = static_cast<double>(static_cast<int64_t>(m));  // below 2^53
+                double d = md * kInvPow10[decimals];
+                uint64_t bits;
+                std::memcpy(&bits, &d, sizeof bits);
+                if ((bits & kBelowFloat) - (kHalfway - 4) <= 8) {
+                    d = md / kPow10[decimals];
+                    std::memcpy(&bits, &d, sizeof bits);
+                    if ((bits & kBelowFloat) == kHalfway) goto stop;
+                }
+                // The sign goes on as a bit: no branch on it.
+                uint32_t vb;
+                const float v = static_cast<float>(d);
+                std::memcpy(&vb, &v, sizeof vb);
+                vb |= static_cast<uint32_t>(negative) << 31;
+                if (s.kind == SLOT_FLOAT) std::memcpy(s.f + s.stride * i, &vb, sizeof vb);
+            } else {
+                int32_t v;
+                const char* q = ParsePlainInt(p + at, end, v);
+                if (!q || !IsSeparatorAt(q)) goto stop;
+                if (s.kind == SLOT_ID) a.id[i] = v;
+                else if (s.kind == SLOT_TYPE) a.type[i] = TypeFromLowByte(v);
+            }
+        }
+        p += length + 1;
+    }
+stop:
+    text = p;
+    return i - first;
+}
+
+// Whether the processor has the instructions ReadCommonLines takes.
+bool HaveCommonLineReader() {
+    static const bool have = __builtin_cpu_supports("ssse3");
+    return have;
+}
+#endif
+
 // The lines of [text, end), whose last byte is a line feed: that line feed stops every scan,
 // so the loops need no end checks.
 SnapshotReadResult ParseTerminatedLines(const char* text, const char* end, int64_t firstIndex, int64_t count,
@@ -520,7 +699,20 @@ SnapshotReadResult ParseTerminatedLines(const char* text, const char* end, int64
     const Slot* const slots = plan.data();
     const char* p = text;
     SnapshotReadResult done;
+#ifdef PT_COMMON_LINES_SSSE3
+    const bool common = HaveCommonLineReader();
+#endif
     for (int64_t i = firstIndex; p < end; ++i, ++lines) {
+#ifdef PT_COMMON_LINES_SSSE3
+        // Most lines hold only common numbers, which the quick reader takes; the general
+        // reader below takes a line it leaves, and the last lines of the text.
+        if (common && i < count) {
+            const int64_t n = ReadCommonLines(p, end, i, count, slots, want, a);
+            i += n;
+            lines += n;
+            if (p >= end) break;
+        }
+#endif
         if (i >= count) {
             // The header's count is what the file holds: lines past it are passed over, and
             // the first that holds anything is reported.

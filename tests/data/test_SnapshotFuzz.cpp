@@ -345,3 +345,103 @@ TEST(SnapshotFuzz, AsciiIdsReadAsFromCharsReadsThem) {
         EXPECT_EQ(pd.id[i], want) << t;
     }
 }
+
+TEST(SnapshotFuzz, DumpLinesReadAsFromCharsReadsEachValue) {
+    // Lines of a dump ("id type x y z vx vy vz") are read whole while every value is a
+    // common number; a line holding anything else is read again by the careful parse. Every
+    // value must come out as std::from_chars reads it wherever it stands in the line and
+    // whatever stands before and after it, and a bad value must be reported as before.
+    const std::vector<std::string> tricky = {
+        "-0.000000", "0.000000", "-287.123456", "16.780000", "5.", ".5", "-.5", "00012.50",
+        // digits in all: 7, 8, 9, 15 (the most one read takes), 16 and more
+        "1234.567", "1234.5678", "12345.6789", "12345678.1234567", "1234567.12345678",
+        "123456789012345", "1234567890123456", "0.123456789012345", "9007199254.740993",
+        // nearest double halfway between two floats, the decimal above or below it
+        "0.5000000298023224", "-0.5000000298023224", "0.5000000298023223", "8388609.5", "8388610.5",
+        "16777217", "-16777217.0", "1.000000059604644775390625",
+        // exponents and other forms the careful parse takes
+        "1e5", "-2.5E-3", "3.4028235e38", "1e-45", "0.0000000001"};
+    const std::vector<std::string> ids = {"1", "-7", "0", "-0", "0000042", "1234567", "12345678", "-123456789"};
+    const char* const blanks[] = {" ", " ", " ", "  ", "\t", " \t ", "\r "};
+    std::mt19937 rng(Seed() + 5);
+    const int lines = 3000;
+    SnapshotGrammar g;
+    g.dataType = SNAPSHOT_ASCII;
+    g.headerCodes = {0, 1};
+    g.bodyCodes = {6, 7, 0, 1};
+    std::vector<std::vector<std::string>> values(lines);
+    std::string text = "0.5\n" + std::to_string(lines) + "\n";
+    char buf[32];
+    for (int i = 0; i < lines; ++i) {
+        std::vector<std::string>& v = values[static_cast<size_t>(i)];
+        v.push_back(rng() % 4 == 0 ? ids[rng() % ids.size()] : std::to_string(i + 1));
+        v.push_back(std::to_string(rng() % 6));
+        for (int k = 0; k < 6; ++k) {
+            if (rng() % 5 == 0) {
+                v.push_back(tricky[rng() % tricky.size()]);
+            } else {
+                std::uniform_real_distribution<double> u(-400.0, 400.0);
+                v.push_back(std::string(buf, std::to_chars(buf, buf + sizeof buf, u(rng), std::chars_format::fixed,
+                                                           static_cast<int>(rng() % 8))
+                                                 .ptr));
+            }
+        }
+        std::string line = rng() % 8 == 0 ? " " : "";
+        for (size_t k = 0; k < v.size(); ++k) line += (k ? blanks[rng() % 7] : "") + v[k];
+        if (rng() % 10 == 0) line += " 1.5 extra";                     // values past the grammar's
+        if (rng() % 40 == 0) line += std::string(120, ' ') + "tail";   // a line longer than one read
+        line += rng() % 3 == 0 ? "\r\n" : (rng() % 2 ? " \n" : "\n");
+        text += line;
+    }
+    SnapshotHeader h;
+    ASSERT_TRUE(ParseHeaderAscii(text.data(), text.size(), g, h).ok);
+    ParticleData_cls pd;
+    ASSERT_TRUE(pd.Allocate(h.count));
+    const SnapshotReadResult r = ParseBodyAscii(text.data(), text.size(), h, g, *pd.arrays);
+    ASSERT_TRUE(r.ok) << r.message;
+    for (int i = 0; i < lines; ++i) {
+        const std::vector<std::string>& v = values[static_cast<size_t>(i)];
+        int32_t id = 0, type = 0;
+        std::from_chars(v[0].data(), v[0].data() + v[0].size(), id);
+        std::from_chars(v[1].data(), v[1].data() + v[1].size(), type);
+        ASSERT_EQ(pd.id[i], id) << "line " << i << ": " << v[0];
+        ASSERT_EQ(pd.type[i], std::min(type, 3)) << "line " << i;
+        for (int k = 0; k < 6; ++k) {
+            const std::string& t = v[static_cast<size_t>(2 + k)];
+            float want = 0.0f;
+            const auto fc = std::from_chars(t.data(), t.data() + t.size(), want);
+            ASSERT_EQ(fc.ptr, t.data() + t.size()) << t;
+            const float got = k < 3 ? pd.position[3 * i + k] : pd.velocity[3 * i + k - 3];
+            uint32_t a, b;
+            std::memcpy(&a, &want, 4);
+            std::memcpy(&b, &got, 4);
+            ASSERT_EQ(a, b) << "line " << i << " value " << k + 3 << ": " << t << " read as " << got
+                            << ", from_chars gives " << want;
+        }
+    }
+
+    // A bad value, a short line or a blank one in the middle of common lines is reported at
+    // its line and value.
+    struct BadCase {
+        const char* line;
+        const char* message;
+    };
+    const BadCase bad[] = {{"7 1 1.5 2.5 3.5 4.5 5.5 6.5x", "line 503: value 8 '6.5x' is not a number"},
+                           {"7 1 1.5 2.5 -3.5.5 4.5 5.5 6.5", "line 503: value 5 '-3.5.5' is not a number"},
+                           {"7 1 1.5 2.5 3.5 4.5 --5 6.5", "line 503: value 7 '--5' is not a number"},
+                           {"7 1.5x 1.5 2.5 3.5 4.5 5.5 6.5", "line 503: value 2 '1.5x' is not an integer"},
+                           {"7 1 1.5 2.5 3.5 4.5 5.5", "line 503: expected 8 values, found 7"},
+                           {" \t", "line 503: expected 8 values, found 0"}};
+    for (const BadCase& c : bad) {
+        std::string t = "0.5\n1000\n";
+        for (int i = 0; i < 1000; ++i) t += i == 500 ? std::string(c.line) + "\n" : "1 2 3.25 -4.5 5.0 6 7 8\n";
+        ASSERT_TRUE(ParseHeaderAscii(t.data(), t.size(), g, h).ok);
+        ParticleData_cls p2;
+        ASSERT_TRUE(p2.Allocate(h.count));
+        const SnapshotReadResult r2 = ParseBodyAscii(t.data(), t.size(), h, g, *p2.arrays);
+        EXPECT_FALSE(r2.ok) << c.line;
+        EXPECT_EQ(r2.message, c.message);
+        EXPECT_EQ(r2.line, 503);
+        EXPECT_EQ(p2.position[3 * 499 + 1], -4.5f);  // the lines before are in place
+    }
+}
