@@ -38,7 +38,7 @@ double ParamGroup_cls::CurveValue(int component, double t) const {
 std::vector<CurveKeyPoint> ParamGroup_cls::CurveKeys(int component) const {
     std::vector<CurveKeyPoint> out;
     if (component < 0 || component >= ComponentCount()) return out;
-    for (const ParamKey_cls& key : Component(component).keys)
+    for (const ParamKey_cls& key : Component(component).keys.Keys())
         out.push_back({key.time, key.value, key.selected != 0});
     return out;
 }

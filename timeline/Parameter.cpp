@@ -146,6 +146,7 @@ Parameter_cls::Parameter_cls(const std::string& registryName_, const std::string
                       wxString::Format("%d", timeDependDefault & 0xFF));
     settings.Register(&periodic, "periodic=", "0");
     keys.emplace_back();
+    keys.BuildSegments(periodic.value);
 }
 
 Parameter_cls::Parameter_cls(const Parameter_cls& other)
@@ -193,6 +194,7 @@ int Parameter_cls::GetPeriod() const {
 void Parameter_cls::SetTimeDependentValue(bool on) { timeDepend.value = on; }
 void Parameter_cls::SetPeriod(int period) {
     periodic.value = period == INT32_MIN ? INT32_MAX : std::abs(period);
+    keys.BuildSegments(periodic.value);
 }
 
 double Parameter_cls::GetKeyTime(int i) const {
@@ -226,6 +228,7 @@ void Parameter_cls::UpdateAutoTangents() {
         ParamKey_cls& k = keys[0];
         if (k.type == PKT_HERMITE_AUTO || k.type == PKT_HERMITE_SEMIAUTO) k.tangent = 0;
         if (k.type == PKT_HERMITE_AUTO) k.ease = 0;
+        keys.BuildSegments(periodic.value);
         return;
     }
     for (int i = 0; i < n; ++i) {
@@ -235,6 +238,8 @@ void Parameter_cls::UpdateAutoTangents() {
         k.tangent = s;
         if (k.type == PKT_HERMITE_AUTO) k.ease = s;
     }
+    // Every edit ends here: the evaluation's coefficients follow the keys.
+    keys.BuildSegments(periodic.value);
 }
 
 void Parameter_cls::SortKeys() {
@@ -355,34 +360,39 @@ int Parameter_cls::GetSelectedKeyCount() const {
 
 // ---------------------------------------------------------------- selection
 
+// Selection writes only the selection bytes, through SetSelected: it changes no value, so
+// the evaluation's coefficients stay.
 void Parameter_cls::DeselectKeys() {
-    for (ParamKey_cls& k : keys) k.selected = 0;
+    for (size_t i = 0; i < keys.size(); ++i) keys.SetSelected(i, 0);
 }
 
 void Parameter_cls::SelectKeyAt(double t, double d, int additive, int exclusive) {
+    const ParamKeyList_cls& list = keys;
     int hit = -1;
     bool wasSelected = false;
     for (int i = 0; i < GetKeyCount(); ++i) {
-        ParamKey_cls& k = keys[static_cast<size_t>(i)];
-        const bool before = k.selected != 0;
-        if (k.IsNear(t, d, 0)) {
+        ParamKey_cls k = list[static_cast<size_t>(i)];
+        if (k.IsNear(t, d, 1)) {
             hit = i;
-            wasSelected = before;
+            wasSelected = k.selected != 0;
+            keys.SetSelected(static_cast<size_t>(i), 1);
             break;
         }
     }
     if (exclusive == 1 && !wasSelected && (additive != 1 || hit != -1)) {
         for (int i = 0; i < GetKeyCount(); ++i)
-            if (i != hit) keys[static_cast<size_t>(i)].selected = 0;
+            if (i != hit) keys.SetSelected(static_cast<size_t>(i), 0);
     }
     if (row) row->SetCurrentKey(hit);
 }
 
 bool Parameter_cls::SelectKeysNear(double t, double dt, double v, double dv, bool stopAtFirst) {
+    const ParamKeyList_cls& list = keys;
     bool any = false;
-    for (ParamKey_cls& k : keys) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ParamKey_cls& k = list[i];
         if (t - dt < k.time && k.time < t + dt && v - dv < k.value && k.value < v + dv) {
-            k.selected = 1;
+            keys.SetSelected(i, 1);
             if (stopAtFirst) return true;
             any = true;
         }
@@ -393,12 +403,14 @@ bool Parameter_cls::SelectKeysNear(double t, double dt, double v, double dv, boo
 bool Parameter_cls::SelectKeysInRect(double t0, double t1, double y0, double y1, bool state) {
     if (t0 > t1) std::swap(t0, t1);
     if (y0 > y1) std::swap(y0, y1);
+    const ParamKeyList_cls& list = keys;
     const bool useValue = y0 != y1;
     bool any = false;
-    for (ParamKey_cls& k : keys) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ParamKey_cls& k = list[i];
         if (k.time < t0 || k.time > t1) continue;
         if (useValue && (k.value < y0 || k.value > y1)) continue;
-        k.selected = state ? 1 : 0;
+        keys.SetSelected(i, state ? 1 : 0);
         any = true;
     }
     return any;

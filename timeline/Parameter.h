@@ -5,6 +5,8 @@
 #include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
 #include "timeline/ParamKey.h"
+#include "timeline/ParamKeyList.h"
+#include "timeline/ParamSegment.h"
 
 #include <wx/string.h>
 
@@ -42,52 +44,6 @@ void SetSceneFrameCount(int count, int subSteps);
 /// Builds GoInterpTypeNames through the translation lookup (all but the third name).
 /// Call once at start-up, after the language is chosen.
 void InitInterpTypeNames();
-
-/// The image of `b` (b + k * period) nearest to `a`; a tie keeps the image on b's side of
-/// a. A period of 0 returns b; a negative period counts as its absolute value; non-finite
-/// input returns b. Calls no library function (its floor and remainder are exact by hand),
-/// so a loop evaluating periodic curves keeps its values in registers.
-inline double WrapNearest(double a, double b, double period) {
-    const double p = std::fabs(period);
-    if (p == 0.0 || !std::isfinite(a) || !std::isfinite(b) || !std::isfinite(p)) return b;
-    // Jump close first so that far-apart values take no long loop; the loops below then
-    // settle the image exactly as the step-by-step rule does. k is the floor of the ratio:
-    // at 2^52 and beyond every double is whole already.
-    double k = (b - a) / p;
-    if (std::fabs(k) < 0x1p52) {
-        const double whole = static_cast<double>(static_cast<int64_t>(k));
-        k = whole > k ? whole - 1.0 : whole;
-    }
-    if (k > 2.0) b -= (k - 1.0) * p;        // stays above a
-    else if (k < -2.0) b -= (k + 1.0) * p;  // stays below a
-    // Far beyond the period's precision the jump is not exact: take the remainder, with the
-    // sign of the difference (NaN when the difference overflowed). Subtracting p times the
-    // largest fitting power of two, then each smaller one, is exact at every step. Values
-    // that one period no longer moves cannot be wrapped; the loops would never end.
-    const double diff = b - a;
-    if (std::fabs(diff) > 2.0 * p) {
-        double r = diff - diff;
-        if (std::isfinite(diff)) {
-            r = std::fabs(diff);
-            double d = p;
-            while (d + d <= r) d += d;
-            for (; d >= p; d *= 0.5)
-                if (r >= d) r -= d;
-            r = std::copysign(r, diff);
-        }
-        b = a + r;
-    }
-    if (b - p == b || b + p == b || a - p == a) return b;
-    if (a < b) {
-        while (b > a) b -= p;
-        double up = b + p;
-        if (a - b > up - a) b = up;
-    } else {
-        while (b < a) b += p;
-        if (b - a > a - (b - p)) b -= p;
-    }
-    return b;
-}
 
 /// Time `x` snapped to the nearest of `n` + 1 frame points (halves upward); n -1 means
 /// GiSceneFrameCount, n 0 gives 0.
@@ -255,7 +211,10 @@ public:
     void RefreshGroupRows();
 
     // ---- fields ----
-    std::vector<ParamKey_cls> keys;  ///< sorted by time after every edit
+    /// Sorted by time after every edit. Writing it directly marks its segment coefficients
+    /// out of date (evaluation then computes them per call); UpdateAutoTangents and
+    /// SetPeriod build them again.
+    ParamKeyList_cls keys;
     ConfItemGroup_cls settings;      ///< "timeDepend=" then "periodic="
     ConfItemBOOL_cls timeDepend;
     ConfItemINT_cls periodic;
@@ -313,17 +272,13 @@ inline double Parameter_cls::Evaluate(double t, double eps) const {
     const double len = b.time - a.time;
     if (!(len > 0)) return b.value;
     const double x = (t - a.time) / len;
-    const double y0 = a.value;
-    // The right value is wrapped toward the left one when there is a period.
-    const double y1 = periodic.value != 0 ? WrapNearest(y0, b.value, periodic.value) : b.value;
-    // One unsigned compare picks the three Hermite types.
-    if (static_cast<uint32_t>(a.type) - PKT_HERMITE_AUTO <= PKT_HERMITE - PKT_HERMITE_AUTO) {
-        // Semi-automatic keys scale their slope by their ease.
-        const double m0 = a.type == PKT_HERMITE_SEMIAUTO ? a.tangent * a.ease : a.tangent;
-        const double m1 = b.type == PKT_HERMITE_SEMIAUTO ? b.tangent * b.ease : b.tangent;
-        return y0 + m0 * len * x + (3 * y1 - 2 * m0 * len - 3 * y0 - m1 * len) * x * x +
-               (2 * y0 + m0 * len - 2 * y1 + m1 * len) * x * x * x;
-    }
-    if (a.type == PKT_STEP) return y0;
-    return y0 + (y1 - y0) * x;
+    // A linear or step segment without a period needs only its two values; the kept
+    // coefficients save the Hermite polynomial's and the wrap's arithmetic. Out of date (a
+    // direct write since the last edit), they are computed from the two keys, with the same
+    // value.
+    if (!ParamSegment_cls::IsHermite(a.type) && periodic.value == 0)
+        return a.type == PKT_STEP ? a.value : a.value + (b.value - a.value) * x;
+    if (const ParamSegment_cls* segments = keys.Segments(periodic.value))
+        return segments[end - 1 - k].At(a.type, a.value, x);
+    return ParamSegmentValue(a, b, periodic.value, x);
 }

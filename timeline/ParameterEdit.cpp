@@ -58,7 +58,7 @@ int DragKeyIn(Parameter_cls& p, int index, double dt, int grid, ParamUndoBlock_c
     if (!DragTarget(p.keys, index, dt, grid, n, d, h)) return 0;
     ParamUndoBlock_cls block("", outer);
     block.Ensure();
-    const ParamKey_cls dragged = p.keys[static_cast<size_t>(index)];
+    const ParamKey_cls dragged = p.keys.Keys()[static_cast<size_t>(index)];
     const double e = dragged.time;
     int l = p.FindLastKeyWithin(h, d);
     if (l == -1 || l == index) {
@@ -69,16 +69,16 @@ int DragKeyIn(Parameter_cls& p, int index, double dt, int grid, ParamUndoBlock_c
         return 1;
     }
     ParamKey_cls merged = dragged;
-    merged.time = p.keys[static_cast<size_t>(l)].time;
+    merged.time = p.keys.Keys()[static_cast<size_t>(l)].time;
     GoCommandHistory.Push(new ComParamOvwtKeyC_cls(&p, l, merged),
-                          new ComParamOvwtKeyC_cls(&p, l, p.keys[static_cast<size_t>(l)]));
+                          new ComParamOvwtKeyC_cls(&p, l, p.keys.Keys()[static_cast<size_t>(l)]));
     GoCommandHistory.Redo();
     GoCommandHistory.Push(new ComParamDelKey_cls(&p, index),
                           new ComParamSetKey_cls(&p, e, dragged.value, dragged.tangent,
                                                  dragged.ease, dragged.type));
     GoCommandHistory.Redo();
     int m = index < l ? l - 1 : l;
-    if (m >= 0 && m < p.GetKeyCount()) p.keys[static_cast<size_t>(m)].selected = 1;
+    if (m >= 0 && m < p.GetKeyCount()) p.keys.SetSelected(static_cast<size_t>(m), 1);
     if (newIndex) *newIndex = m;
     return 3;
 }
@@ -101,14 +101,15 @@ void Parameter_cls::SetKey(const ParamKey_cls& key, double eps) {
     }
     if (i == -1) {
         // The undo deletes the index the new key really takes after the stable sort.
-        const int at = static_cast<int>(std::count_if(
-            keys.begin(), keys.end(), [&](const ParamKey_cls& k) { return k.time <= key.time; }));
+        const std::vector<ParamKey_cls>& list = keys;
+        const int at = static_cast<int>(
+            std::count_if(list.begin(), list.end(), [&](const ParamKey_cls& k) { return k.time <= key.time; }));
         PushAndRun(new ComParamSetKeyC_cls(this, key), new ComParamDelKey_cls(this, at));
     } else {
         // The overwritten key may change places when its new time passes a neighbour.
         const int j = IndexAfterRetime(keys, i, key.time);
         PushAndRun(new ComParamOvwtKeyC_cls(this, i, key),
-                   new ComParamOvwtKeyC_cls(this, j, keys[static_cast<size_t>(i)]));
+                   new ComParamOvwtKeyC_cls(this, j, keys.Keys()[static_cast<size_t>(i)]));
     }
 }
 
@@ -131,9 +132,9 @@ double Parameter_cls::KeyCachedValue(double t, double tangent, double ease, doub
     if (!timeDepend.value) t = 0;
     eps = ResolveEps(eps);
     const int before = FindKey(t, eps, 0);
-    const uint8_t wasSelected = before != -1 ? keys[static_cast<size_t>(before)].selected : 0;
+    const uint8_t wasSelected = before != -1 ? keys.Keys()[static_cast<size_t>(before)].selected : 0;
     SetKeyAt(t, cachedValue, tangent, ease);
-    if (before != -1 && before < GetKeyCount()) keys[static_cast<size_t>(before)].selected = wasSelected;
+    if (before != -1 && before < GetKeyCount()) keys.SetSelected(static_cast<size_t>(before), wasSelected);
     return GetValue(t, -1);
 }
 
@@ -143,20 +144,21 @@ bool Parameter_cls::DeleteKeyAt(double t, double eps) {
     if (keys.size() == 1) {
         // The last key is never removed: it moves to time 0 instead, as an undoable step,
         // so that undo and redo of the steps around it find the curve they were made on.
-        if (keys[0].time == 0) return false;
-        ParamKey_cls moved = keys[0];
+        if (keys.Keys()[0].time == 0) return false;
+        ParamKey_cls moved = keys.Keys()[0];
         moved.time = 0;
         if (GbParamUndoEnabled != 1) {
             keys[0] = moved;
             return false;
         }
-        PushAndRun(new ComParamOvwtKeyC_cls(this, 0, moved), new ComParamOvwtKeyC_cls(this, 0, keys[0]));
+        PushAndRun(new ComParamOvwtKeyC_cls(this, 0, moved),
+                   new ComParamOvwtKeyC_cls(this, 0, keys.Keys()[0]));
         return false;
     }
     const double tt = ResolveTime(t);
     const int i = FindKey(tt, ResolveEps(eps), 0);
     if (i == -1) return false;
-    const ParamKey_cls& k = keys[static_cast<size_t>(i)];
+    const ParamKey_cls& k = keys.Keys()[static_cast<size_t>(i)];
     // Undo puts the key back at its own time, not at the time asked for, which may lie up
     // to half a step beside it.
     PushAndRun(new ComParamDelKey_cls(this, i),
@@ -170,12 +172,12 @@ bool Parameter_cls::DeleteSelectedKeys() {
     bool any = false;
     size_t i = 0;
     while (i < keys.size()) {
-        if (!keys[i].selected) {
+        if (!keys.Keys()[i].selected) {
             ++i;
             continue;
         }
         if (keys.size() > 1) block.Ensure();
-        if (DeleteKeyAt(keys[i].time, -1))
+        if (DeleteKeyAt(keys.Keys()[i].time, -1))
             any = true;  // look at the same index again: the next key moved into it
         else
             ++i;
@@ -201,7 +203,7 @@ bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tm
     bool changed = false;
 
     auto visit = [&](int& i) {
-        if (!keys[static_cast<size_t>(i)].selected) return;
+        if (!keys.Keys()[static_cast<size_t>(i)].selected) return;
         int at = i;
         if (!small) {
             int moved = -1;
@@ -214,7 +216,7 @@ bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tm
         }
         if (dv != 0 && at >= 0 && at < GetKeyCount()) {
             block.Ensure();
-            const ParamKey_cls& k = keys[static_cast<size_t>(at)];
+            const ParamKey_cls& k = keys.Keys()[static_cast<size_t>(at)];
             cachedValue = k.value + dv;
             KeyCachedValue(k.time, 0, 0, -1);
             changed = true;
@@ -237,7 +239,7 @@ bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tm
         while (again && guard-- > 0) {
             again = false;
             for (int i = 0; i < GetKeyCount(); ++i) {
-                const double kt = keys[static_cast<size_t>(i)].time;
+                const double kt = keys.Keys()[static_cast<size_t>(i)].time;
                 double shift = 0;
                 if (kt > tmax)
                     shift = tmax - kt;
@@ -256,7 +258,7 @@ bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tm
 
     if (vmin != 0 || vmax != 0) {
         for (int i = 0; i < GetKeyCount(); ++i) {
-            const ParamKey_cls& k = keys[static_cast<size_t>(i)];
+            const ParamKey_cls& k = keys.Keys()[static_cast<size_t>(i)];
             double target;
             if (k.value > vmax)
                 target = vmax;
@@ -278,14 +280,14 @@ void Parameter_cls::ScaleKeyTimes(double x) {
     if (x < 1) {
         int i = 0;
         while (i < GetKeyCount()) {
-            const double t = keys[static_cast<size_t>(i)].time;
+            const double t = keys.Keys()[static_cast<size_t>(i)].time;
             if (t != 0 && DragKey(i, step * t, -1) == 3) continue;
             ++i;
         }
     } else {
         for (int i = GetKeyCount() - 1; i >= 0; --i) {
             if (i >= GetKeyCount()) continue;
-            const double t = keys[static_cast<size_t>(i)].time;
+            const double t = keys.Keys()[static_cast<size_t>(i)].time;
             if (t != 0) DragKey(i, step * t, -1);
         }
     }
@@ -316,7 +318,7 @@ void Parameter_cls::FlipUndoable() {
 
 void Parameter_cls::SetKeyTypeUndoable(int index, int type) {
     if (index < 0 || index >= GetKeyCount()) return;
-    const int old = keys[static_cast<size_t>(index)].type;
+    const int old = keys.Keys()[static_cast<size_t>(index)].type;
     if (old == type) return;
     PushAndRun(new ComParamSetKeyType_cls(this, index, type),
                new ComParamSetKeyType_cls(this, index, old));
@@ -325,10 +327,10 @@ void Parameter_cls::SetKeyTypeUndoable(int index, int type) {
 void Parameter_cls::SetSelectedKeysType(int type) {
     std::vector<int> indices, newTypes, oldTypes;
     for (int i = 0; i < GetKeyCount(); ++i) {
-        if (!keys[static_cast<size_t>(i)].selected) continue;
+        if (!keys.Keys()[static_cast<size_t>(i)].selected) continue;
         indices.push_back(i);
         newTypes.push_back(type);
-        oldTypes.push_back(keys[static_cast<size_t>(i)].type);
+        oldTypes.push_back(keys.Keys()[static_cast<size_t>(i)].type);
     }
     if (indices.empty()) return;
     PushAndRun(new ComParamSetKeyTypeMulti_cls(this, indices, newTypes),

@@ -6,7 +6,9 @@
 #include "tests/support/TestFiles.h"
 #include "timeline/ParamTextStream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 
 using paramtest::K;
@@ -236,6 +238,143 @@ TEST_F(ParameterEval, ConstEvaluationLeavesCachedValue) {
     EXPECT_FALSE(p.IsChangedAt(0.5) && p.cachedValue != 42);
     EXPECT_TRUE(p.IsChangedAt(0.5));
     EXPECT_EQ(p.cachedValue, 42);
+}
+
+// The whole formula, per call, as the evaluation stood before it kept coefficients: the
+// reference its values must equal bit for bit.
+double WholeFormula(const std::vector<ParamKey_cls>& keys, int period, bool timeDepend, double t,
+                    double eps) {
+    const size_t n = keys.size();
+    if (n == 0) return 0.0;
+    if (!timeDepend || t <= keys[0].time) return keys[0].value;
+    if (t >= keys[n - 1].time) return keys[n - 1].value;
+    size_t i = 0;
+    while (i + 1 < n && !(t < keys[i + 1].time - eps / 2)) ++i;
+    if (i + 1 >= n) return keys[n - 1].value;
+    const ParamKey_cls& a = keys[i];
+    const ParamKey_cls& b = keys[i + 1];
+    const double len = b.time - a.time;
+    if (!(len > 0)) return b.value;
+    const double x = (t - a.time) / len;
+    const double y0 = a.value;
+    const double y1 = period != 0 ? WrapNearest(y0, b.value, period) : b.value;
+    if (a.type == PKT_HERMITE_AUTO || a.type == PKT_HERMITE_SEMIAUTO || a.type == PKT_HERMITE) {
+        const double m0 = a.type == PKT_HERMITE_SEMIAUTO ? a.tangent * a.ease : a.tangent;
+        const double m1 = b.type == PKT_HERMITE_SEMIAUTO ? b.tangent * b.ease : b.tangent;
+        return y0 + m0 * len * x + (3 * y1 - 2 * m0 * len - 3 * y0 - m1 * len) * x * x +
+               (2 * y0 + m0 * len - 2 * y1 + m1 * len) * x * x * x;
+    }
+    if (a.type == PKT_STEP) return y0;
+    return y0 + (y1 - y0) * x;
+}
+
+bool SameBits(double a, double b) {
+    return a == b ? std::signbit(a) == std::signbit(b) : std::isnan(a) && std::isnan(b);
+}
+
+TEST_F(ParameterEval, KeptCoefficientsGiveTheWholeFormulaBitForBit) {
+    // Random curves of 2 to 50 keys of every type (and one unknown), semi-automatic eases,
+    // user tangents, keys sharing a time, periods, large and tiny values; each evaluated at
+    // random times, on key times and on the half-step edges, through the kept coefficients
+    // and, after a write that marks them out of date, through the per-call path.
+    std::mt19937_64 rng(33);
+    std::uniform_real_distribution<double> unit(0.0, 1.0), sign(-1.0, 1.0);
+    const int periods[] = {0, 0, 360, 5, -7};
+    const double scales[] = {1, 10, 1e-6, 1e9};
+    long compared = 0;
+    for (int curve = 0; curve < 3000; ++curve) {
+        const int n = 2 + int(unit(rng) * (curve % 3 == 0 ? 1 : curve % 3 == 1 ? 9 : 49));
+        const double scale = scales[curve % 4];
+        std::vector<K> ks;
+        for (int i = 0; i < n; ++i) {
+            const double time = (i > 0 && unit(rng) < 0.05) ? ks.back().time : unit(rng);
+            const int type = unit(rng) < 0.03 ? 7 : int(unit(rng) * 5);
+            ks.push_back({time, scale * sign(rng), type, scale * sign(rng) * 10, sign(rng) * 4});
+        }
+        std::sort(ks.begin(), ks.end(), [](const K& a, const K& b) { return a.time < b.time; });
+        Parameter_cls p = MakeParam(ks, periods[curve % 5]);
+        ASSERT_NE(p.keys.Segments(p.periodic.value), nullptr);
+        const double eps = curve % 2 ? 0.01 : 0.0;
+        std::vector<double> times;
+        for (int j = 0; j < 300; ++j) times.push_back(unit(rng) * 1.2 - 0.1);
+        for (const ParamKey_cls& k : p.keys.Keys())
+            for (double d : {0.0, -eps / 2, -eps / 2 + 1e-12, 1e-12}) times.push_back(k.time + d);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) {
+                p.keys.Edit();  // a write that changes nothing: the per-call path
+                ASSERT_EQ(p.keys.Segments(p.periodic.value), nullptr);
+            }
+            for (double t : times) {
+                const double got = p.Evaluate(t, eps);
+                const double want = WholeFormula(p.keys.Keys(), p.periodic.value, true, t, eps);
+                ASSERT_TRUE(SameBits(got, want)) << std::hexfloat << "curve " << curve << " t " << t
+                                                 << " pass " << pass << ": " << got << " vs " << want;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 2000000);
+}
+
+TEST_F(ParameterEval, DirectWritesAreNeverEvaluatedFromOldCoefficients) {
+    // Each row writes the keys (or the period) without any edit operation; the value at t,
+    // in the segment from the middle key, must be that of the written curve at once, and the
+    // coefficients must be out of date until an edit builds them again.
+    struct Write {
+        const char* what;
+        std::function<void(Parameter_cls&)> write;
+    };
+    const std::vector<Write> writes = {
+        {"a value through []", [](Parameter_cls& p) { p.keys[1].value = 30; }},
+        {"a time through []", [](Parameter_cls& p) { p.keys[1].time = 0.9; }},
+        {"a type", [](Parameter_cls& p) { p.keys[1].type = PKT_LINEAR; }},
+        {"a tangent", [](Parameter_cls& p) { p.keys[1].tangent = -50; }},
+        {"an ease of a semi-automatic key",
+         [](Parameter_cls& p) { p.keys[1].type = PKT_HERMITE_SEMIAUTO, p.keys[1].ease = 3; }},
+        {"through an iterator", [](Parameter_cls& p) { (p.keys.begin() + 1)->value = -4; }},
+        {"through back()", [](Parameter_cls& p) { p.keys.back().value = 2; }},
+        {"an added key", [](Parameter_cls& p) {
+             ParamKey_cls k;
+             k.time = 0.75, k.value = 100;
+             p.keys.insert(p.keys.begin() + 2, k);
+         }},
+        {"an erased key", [](Parameter_cls& p) { p.keys.erase(p.keys.begin() + 1); }},
+        {"a whole vector", [](Parameter_cls& p) {
+             std::vector<ParamKey_cls> v = p.keys.Keys();
+             v[2].value = -8;
+             p.keys = v;
+         }},
+        {"the period read from text", [](Parameter_cls& p) { p.periodic.value = 7; }},
+    };
+    const double t = 0.55;
+    for (const Write& w : writes) {
+        Parameter_cls p = MakeParam({{0, 1, PKT_HERMITE}, {0.5, 4, PKT_HERMITE_AUTO}, {1, -2}});
+        p.keys[0].tangent = 12;
+        p.UpdateAutoTangents();
+        const double before = p.Evaluate(t, 0);
+        w.write(p);
+        EXPECT_EQ(p.keys.Segments(p.periodic.value), nullptr) << w.what;
+        const double want = WholeFormula(p.keys.Keys(), p.periodic.value, true, t, 0);
+        EXPECT_NE(want, before) << w.what << ": the row must change the value";
+        EXPECT_TRUE(SameBits(p.Evaluate(t, 0), want)) << w.what;
+        p.UpdateAutoTangents();
+        EXPECT_NE(p.keys.Segments(p.periodic.value), nullptr) << w.what;
+        EXPECT_TRUE(SameBits(p.Evaluate(t, 0), WholeFormula(p.keys.Keys(), p.periodic.value, true, t, 0)))
+            << w.what << " (built again)";
+    }
+}
+
+TEST_F(ParameterEval, SelectionKeepsTheCoefficients) {
+    Parameter_cls p = MakeParam({{0, 1, PKT_HERMITE_AUTO}, {0.5, 4, PKT_HERMITE_AUTO}, {1, -2}});
+    p.SelectKeyAt(0.5, 0.01, 0, 1);
+    p.SelectKeysNear(0.0, 0.01, 1, 0.5, false);
+    p.SelectKeysInRect(0.9, 1.1, 0, 0, true);
+    EXPECT_EQ(p.GetSelectedKeyCount(), 3);
+    p.DeselectKeys();
+    EXPECT_EQ(p.GetSelectedKeyCount(), 0);
+    EXPECT_NE(p.keys.Segments(p.periodic.value), nullptr);
+    p.SetPeriod(360);
+    EXPECT_NE(p.keys.Segments(p.periodic.value), nullptr) << "SetPeriod builds them for its period";
 }
 
 // ---------------------------------------------------------------- searches

@@ -69,7 +69,7 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     for (int i = 0; i < n; ++i) {
         const int k = group.Component(i).FindKey(t, -1, 0);
         keyIndex[static_cast<size_t>(i)] = k;
-        eases[static_cast<size_t>(i)] = k == -1 ? 0.0 : group.Component(i).keys[static_cast<size_t>(k)].ease;
+        eases[static_cast<size_t>(i)] = k == -1 ? 0.0 : group.Component(i).keys.Keys()[static_cast<size_t>(k)].ease;
         easeGroups[static_cast<size_t>(i)] = dialog->AddItem(MI_GROUP, &members,
                                                        wxGetTranslation("Ease Factor"));
         dialog->AddItem(MI_DOUBLE_SLIDER, &eases[static_cast<size_t>(i)], "");
@@ -107,7 +107,7 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
         p.cachedValue = values[static_cast<size_t>(i)];
         if (p.IsChangedAt(-1)) changed = true;
         const int k = keyIndex[static_cast<size_t>(i)];
-        if (k != -1 && k < p.GetKeyCount() && p.keys[static_cast<size_t>(k)].ease != ease) changed = true;
+        if (k != -1 && k < p.GetKeyCount() && p.keys.Keys()[static_cast<size_t>(k)].ease != ease) changed = true;
     }
     if (!changed) return;
     ParamGroup_cls::BeginBlockIfEnabled("Create Key Dialog");

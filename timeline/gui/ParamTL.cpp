@@ -130,7 +130,7 @@ void ParamTL_cls::DragStart(double t, bool ctrl, bool alt) {
         if (!alt) {
             const int k = currentKey;
             const bool autoKey = k >= 0 && k < parameter->GetKeyCount() &&
-                                 parameter->keys[size_t(k)].type == PKT_HERMITE_AUTO;
+                                 parameter->keys.Keys()[size_t(k)].type == PKT_HERMITE_AUTO;
             type = autoKey ? PKT_LINEAR : PKT_HERMITE_AUTO;
         }
         parameter->SetSelectedKeysType(type);
@@ -341,8 +341,9 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     dialog->panel->commitMode = MI_COMMIT_DIRECT;
 
     int frameValue = frame;
-    double value = keyed ? parameter->keys[size_t(currentKey)].value : parameter->GetValue(GdTLTime, -1);
-    double ease = keyed ? parameter->keys[size_t(currentKey)].ease : 0.0;
+    const std::vector<ParamKey_cls>& keys = parameter->keys;
+    double value = keyed ? keys[size_t(currentKey)].value : parameter->GetValue(GdTLTime, -1);
+    double ease = keyed ? keys[size_t(currentKey)].ease : 0.0;
     const int preset = parameter->GetKeyTypeAt(GdTLTime);
     dialogType = preset < 0 || preset > 4 ? 0 : preset;
     unsigned int chosen = unsigned(dialogType);
@@ -376,7 +377,7 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     parameter->cachedValue = value;
     int keyIndex;
     if (keyed) {
-        const double oldEase = parameter->keys[size_t(currentKey)].ease;
+        const double oldEase = parameter->keys.Keys()[size_t(currentKey)].ease;
         if (parameter->IsChangedAt(-1) || ease != oldEase) parameter->KeyCachedValue(-1, 0, ease, -1);
         keyIndex = currentKey;
     } else {
@@ -425,10 +426,11 @@ void ParamTL_cls::Draw(wxDC& dc) {
         dc.DrawText(wxString::Format("%g", parameter->GetValue(-1, -1)), 154, -2);
         if (parameter->IsTimeDependent()) {
             dc.SetPen(*wxBLACK_PEN);
-            for (const ParamKey_cls& k : parameter->keys) DrawParamKeyGlyph(dc, k, PixelOf(k.time), 0, true);
+            for (const ParamKey_cls& k : parameter->keys.Keys())
+                DrawParamKeyGlyph(dc, k, PixelOf(k.time), 0, true);
         }
         if (buttonDown) {
-            for (const ParamKey_cls& k : parameter->keys)
+            for (const ParamKey_cls& k : parameter->keys.Keys())
                 if (k.selected) DrawParamKeyGlyph(dc, k, PixelOf(dragTime - dragAnchor + k.time), 1, inBand);
         }
         dc.SetPen(*wxRED_PEN);
