@@ -139,6 +139,7 @@ void GraphPanel_cls::GetCursorValues(float out[3]) const {
 void GraphPanel_cls::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     TakeSize();
+    painted_ = wxRect(GetPosition(), wxSize(width_, height_));
     Render(dc);
 }
 

@@ -65,6 +65,9 @@ public:
     void SetDrawSize(int width, int height) { width_ = width; height_ = height; }
 
     int GetCursorColumn() const { return cursorColumn_; }
+    /// Where in its parent and at which client size the panel was at its last paint on screen
+    /// (empty before the first): the curves, keys and cursor the user sees are placed for it.
+    wxRect PaintedRect() const { return painted_; }
     /// Columns sampled per curve point: 1, 2 above 320 pixels, 4 above 640.
     static int SampleStep(int width);
     /// Snaps a drag offset in pixels to the horizontal or vertical axis when the drag is
@@ -85,6 +88,7 @@ private:
     bool draggingCursor_ = false;
     bool rubberBand_ = false;
     int width_ = 0, height_ = 0;
+    wxRect painted_;
     wxMenu* menu_ = nullptr;
     std::vector<double> verticalGrid_{0, 1};
     std::vector<double> horizontalGrid_{0, 1};

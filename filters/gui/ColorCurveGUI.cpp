@@ -42,7 +42,6 @@ void ChooseCommitRoad(MultiInputPanel_cls* panel, const ColorCurve_cls* record) 
 // ------------------------------------------------------------------------- controller
 
 ColorCurveCtrl_cls::ColorCurveCtrl_cls(wxWindow* frame) : frame_(frame) {
-    CreateGUI(frame);
     GpColorCurveCtrl = this;
     ColorCurve_cls::SetDeleteObserver(&ColorCurveCtrl_cls::OnRecordDeleted);
     ColorCurveBtn_cls::SetCurveEditorOpener([this](ColorCurve_cls* record) { SetRecord(record); });
@@ -68,6 +67,8 @@ ColorCurveCtrl_cls::~ColorCurveCtrl_cls() {
 void ColorCurveCtrl_cls::CreateGUI(wxWindow* frame) {
     gui = new ColorCurveGUI_cls(this, frame, wxPoint(x, y), wxSize(width, height));
     SetGUI(gui);
+    // A record chosen before the dialog existed.
+    if (record_) gui->ShowRecord(record_);
 }
 
 void ColorCurveCtrl_cls::UpdateGUI(bool) {

@@ -23,9 +23,10 @@ constexpr int ID_COLOR_CHANNEL_G = 6562;
 constexpr int ID_COLOR_CHANNEL_B = 6563;
 constexpr int ID_COLOR_CHANNEL_A = 6564;
 
-/// Made once by the central object with the main frame; its dialog is created at once and
-/// hidden. The edited record is not owned: when its holder deletes it the editor lets go
-/// of it. GUI thread only.
+/// Made once by the central object with the main frame; its dialog is created when first
+/// shown (Show), so the program starts without it, and then shows the record chosen before.
+/// The edited record is not owned: when its holder deletes it the editor lets go of it. GUI
+/// thread only.
 class ColorCurveCtrl_cls : public DialogControl_cls {
 public:
     explicit ColorCurveCtrl_cls(wxWindow* frame);

@@ -110,7 +110,11 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
 TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownView) {
     TempDir dir;
     std::map<int, ViewShot> shots;
-    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    // A taller display gives the lower pane more height and the views less, and in views that
+    // short the particles drawn over the quad cover its centre: the frame opens on a usable
+    // area of the test's own, so the views have the same size on any display.
+    const FrameRect area{0, 0, 1280, 1024};
+    Shell shell(dir.File("Pelthorn3Configure.txt"), &area);
     DrawerInstalled drawer(shell.core->GetViewServices(), shots);
     shell.frame->SetSize(600, 520);
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();

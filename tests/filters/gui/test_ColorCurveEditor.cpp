@@ -4,7 +4,9 @@
 
 #include <wx/uiaction.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <memory>
@@ -41,8 +43,7 @@ protected:
         control->SetRecord(record.get());
         control->Show(frame);
         gui = control->gui;
-        testsupport::PumpUntil([&] { return gui->IsShownOnScreen(); });
-        Pump(20);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Settled(); })) << "the editor did not settle on screen";
     }
     void TearDown() override {
         control.reset();
@@ -50,6 +51,21 @@ protected:
         frame->Destroy();
         Pump(20);
         GoCommandHistory.Clear();
+    }
+    /// The editor as the user sees it. Once shown the dialog fits itself to the toolkit's own
+    /// sizes (a deferred call) and lays itself out again: the graph moves right as the channel
+    /// buttons widen, but GTK places it there only at its next layout pass, and until then
+    /// the pointer's events reach it in the old place's coordinates. GTK may also report a
+    /// size it gave the dialog before that fit after it, which lays the dialog out at the old
+    /// size once more. Settled: no deferred call is left, the dialog is at least as large as
+    /// its content needs, and the graph was painted where it is and at the size it has, so
+    /// the columns a test reads and points at are those on the screen.
+    bool Settled() const {
+        const wxSize need = gui->GetSizer()->ComputeFittingClientSize(gui);
+        const wxSize now = gui->GetClientSize();
+        const GraphPanel_cls* g = gui->graph;
+        return gui->IsShownOnScreen() && !wxTheApp->HasPendingEvents() && now.x >= need.x && now.y >= need.y &&
+               g->PaintedRect() == wxRect(g->GetPosition(), g->GetClientSize());
     }
     void ClickChannel(int c) {
         wxCommandEvent e(wxEVT_BUTTON, ID_COLOR_CHANNEL_R + c);
@@ -66,14 +82,27 @@ protected:
         w->GetEventHandler()->ProcessEvent(e);
         Pump(2);
     }
-    /// Drags the graph's cursor from where it is to the column of curve position `x`.
+    /// Drags the graph's cursor with the pointer from where it is to the column of curve
+    /// position `x`, and waits until the graph has handled the release. The drag goes through
+    /// the X server as a user's does: the graph grabs the pointer on the press, and the
+    /// crossing and motion events that grab brings arrive in order with the drag's own.
     void MoveCursorTo(double x) {
         GraphPanel_cls* g = gui->graph;
         const int from = g->GetCursorColumn(), to = g->ColumnOf(x), y = g->GetClientSize().y / 2;
-        Mouse(g, wxEVT_LEFT_DOWN, from, y);
-        Mouse(g, wxEVT_MOTION, to, y);
-        Mouse(g, wxEVT_MOTION, to, y + 1);
-        Mouse(g, wxEVT_LEFT_UP, to, y + 1);
+        bool released = false;
+        auto onRelease = [&](wxMouseEvent& e) {
+            released = true;
+            e.Skip();
+        };
+        g->Bind(wxEVT_LEFT_UP, onRelease);
+        wxUIActionSimulator sim;
+        sim.MouseMove(g->ClientToScreen(wxPoint(from, y)));
+        sim.MouseDown();
+        sim.MouseMove(g->ClientToScreen(wxPoint(to, y)));
+        sim.MouseUp();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return released && !g->HasCapture(); }))
+            << "the graph saw no release";
+        g->Unbind(wxEVT_LEFT_UP, onRelease);
     }
     std::vector<CurveKeyPoint> Keys(int c) const { return record->curve->CurveKeys(c); }
     void ApplyTemplate(int i) {
@@ -170,8 +199,13 @@ TEST_F(ColorCurveEditorTest, FoldingTheTemplatesShrinksTheHeightNotTheWidth) {
     BitmapPanel_cls* fold = gui->templates->FoldButton();
     Mouse(fold, wxEVT_LEFT_DOWN, 3, 3);
     Mouse(fold, wxEVT_LEFT_UP, 3, 3);
-    Pump(20);
-    EXPECT_FALSE(gui->templates->ListShown());
+    // The list folds on a deferred call after the release.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !gui->templates->ListShown(); })) << "the list did not fold";
+    // Then fitted to its folded content: a height GTK reports late, from before the fold,
+    // lays the dialog out taller than that again for a moment.
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        return Settled() && gui->GetClientSize().y == gui->GetSizer()->ComputeFittingClientSize(gui).y;
+    })) << "the folded editor was not fitted to its content";
     int hidden = 0;
     for (wxWindow* w : gui->templates->GetChildren())
         if (!w->IsShown()) ++hidden;
