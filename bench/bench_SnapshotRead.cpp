@@ -18,6 +18,7 @@
 
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
+#include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
 #include "platform/FileNumbers.h"
 #include "platform/ProgramPaths.h"
@@ -409,11 +410,15 @@ const std::string& DumpPath() {
     return path;
 }
 
-double ReadDump(const ParticleArrays_cls& arrays, int workers, SnapshotReadResult& r) {
+// `segments`: the memory the reads keep for the next, as the sequence set's load context
+// lends it to each reader of a frame.
+double ReadDump(const ParticleArrays_cls& arrays, int workers, SnapshotReadResult& r,
+                AsciiSegmentStore_cls* segments) {
     SnapshotLoadSettings s;
     s.grammar = Grammar8();
     const auto t0 = std::chrono::steady_clock::now();
-    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(DumpPath().c_str()), s, kReadParticles, arrays, workers);
+    r = ThreadFileReader_cls::ReadBody(wxString::FromUTF8(DumpPath().c_str()), s, kReadParticles, arrays, workers,
+                                       nullptr, segments);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -442,6 +447,7 @@ double FreadDump(std::vector<char>& buf) {
 void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     InitWx();
     Arrays a;
+    AsciiSegmentStore_cls segments;  // one for the run, as one is for the program's loads
     std::vector<char> buf;
     FreadDump(buf);  // writes the file and sizes the buffer outside the rounds
     double bestFread = 1e9, best1 = 1e9, best4 = 1e9, cpu1 = 1e9, cpu4 = 1e9;
@@ -449,11 +455,11 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
         SnapshotReadResult r;
         bestFread = std::min(bestFread, FreadDump(buf));
         std::clock_t c0 = std::clock();
-        best1 = std::min(best1, ReadDump(*a.pd.arrays, 1, r));
+        best1 = std::min(best1, ReadDump(*a.pd.arrays, 1, r, &segments));
         cpu1 = std::min(cpu1, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!r.ok) state.SkipWithError(r.message.c_str());
         c0 = std::clock();
-        best4 = std::min(best4, ReadDump(*a.pd.arrays, 4, r));
+        best4 = std::min(best4, ReadDump(*a.pd.arrays, 4, r, &segments));
         cpu4 = std::min(cpu4, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
         if (!r.ok) state.SkipWithError(r.message.c_str());
         state.SetIterationTime(best4);

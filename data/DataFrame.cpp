@@ -153,7 +153,7 @@ void DataFrame_cls::StartLoad(bool wait) {
         return;
     }
     time = data->time;
-    if (!data->StartReader(fileName, settings, ctx.IOThreads(), &loaded, ctx.onReaderFinished)) {
+    if (!data->StartReader(fileName, settings, ctx.IOThreads(), &loaded, ctx.onReaderFinished, ctx.segments)) {
         // Another reader is still registered (a wait was refused): try again later.
         loadStarted = false;
     }

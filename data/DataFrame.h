@@ -36,6 +36,9 @@ struct DataLoadContext_cls {
     std::function<void(const std::string& message)> onWarning;
     std::function<void()> statusRefresh;        ///< every 100th 5 ms poll of a reader wait
     std::function<void(int ms)> sleep;          ///< empty: wxMilliSleep
+    /// The ASCII segment memory the reads keep for the next (empty: every read takes fresh
+    /// memory). Lent to one reader at a time, which holds it until it is deleted.
+    std::shared_ptr<AsciiSegmentStore_cls> segments;
 
     SnapshotLoadSettings Settings() const;
     PeriodicRule_cls Periodic() const;

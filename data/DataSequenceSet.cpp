@@ -1,6 +1,7 @@
 // The set of data sequences and the frame cache's memory limit.
 #include "data/DataSequenceSet.h"
 
+#include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
 #include "data/ThreadInterpolator.h"
 #include "platform/MemoryRelease.h"
@@ -9,6 +10,7 @@ DataSequenceSet_cls* GpDataSequenceSet = nullptr;
 
 DataSequenceSet_cls::DataSequenceSet_cls(DrawOptions_cls* drawOptions_, bool largeLimit)
     : memoryLimit(largeLimit ? 4096 : 768), drawOptions(drawOptions_) {
+    context.segments = std::make_shared<AsciiSegmentStore_cls>();
     for (int s = 0; s < kSequences; ++s) sequences[s] = std::make_unique<DataSequence_cls>(s, &context);
 }
 
@@ -48,8 +50,14 @@ void DataSequenceSet_cls::ReleaseFrames(int sequence, int frame, bool reset) {
         sequences[sequence]->ReleaseFrames(-2, reset);
     }
     ParticleData_cls::FreeSpare();
+    FreeKeptSegments();
     UpdateMemoryInUse();
     platform::ReturnFreedMemory();
+}
+
+void DataSequenceSet_cls::FreeKeptSegments() {
+    // A reader that still holds the kept memory frees it when it is deleted.
+    if (context.segments) context.segments = std::make_shared<AsciiSegmentStore_cls>();
 }
 
 void DataSequenceSet_cls::ReleaseAllSequences(bool reset) { ReleaseFrames(-2, -2, reset); }
@@ -72,6 +80,7 @@ void DataSequenceSet_cls::SetFileList(const wxString& path, bool loadCut) {
     // The frames of the files the new list does not hold go: their memory leaves the process.
     GetCurrent()->SetFileList(path, loadCut);
     ParticleData_cls::FreeSpare();
+    FreeKeptSegments();
     UpdateMemoryInUse();
     platform::ReturnFreedMemory();
 }

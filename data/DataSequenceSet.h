@@ -47,6 +47,9 @@ public:
     /// Releases every frame of all four sequences (ReleaseFrames(-2, -2, reset)); what
     /// opening a project does before it reads the sequences' file lists.
     void ReleaseAllSequences(bool reset);
+    /// Frees the ASCII segment memory the reads keep for the next (the load context's); a
+    /// running reader frees what it holds when it ends. What releasing frames does too.
+    void FreeKeptSegments();
     /// Clears the key-frame marks of all four sequences.
     void ClearFrameMarks();
     /// Marks frame `i` (clamped) in all four sequences.

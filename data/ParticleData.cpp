@@ -340,7 +340,8 @@ int64_t ParticleData_cls::GetMemoryKB() const {
 
 bool ParticleData_cls::StartReader(const wxString& fileName, const SnapshotLoadSettings& settings,
                                    int ioThreads, std::atomic<bool>* loadedFlag,
-                                   std::function<void()> onFinished) {
+                                   std::function<void()> onFinished,
+                                   std::shared_ptr<AsciiSegmentStore_cls> segments) {
     if (GpFileReaderThread.load(std::memory_order_acquire) != nullptr) return false;
     if (!ThreadFileReader_cls::ForgetFinished()) return false;  // an unregistered reader runs
     GiLoadingFileIndex.store(frameIndex, std::memory_order_release);
@@ -351,7 +352,8 @@ bool ParticleData_cls::StartReader(const wxString& fileName, const SnapshotLoadS
         delete reader;  // never started, so still ours to delete
         ParticleArrays_cls none;
         const SnapshotReadResult r = ThreadFileReader_cls::ReadBody(
-            fileName, settings, allocated ? count : 0, arrays ? *arrays : none, ioThreads, &GiLoadProgress);
+            fileName, settings, allocated ? count : 0, arrays ? *arrays : none, ioThreads, &GiLoadProgress,
+            segments.get());
         readFailed = !r.ok;
         readError = r.ok ? std::string() : r.message;
         readWarning = r.ok ? r.warning : std::string();
@@ -363,7 +365,7 @@ bool ParticleData_cls::StartReader(const wxString& fileName, const SnapshotLoadS
         if (onFinished) onFinished();
         return true;
     }
-    reader->Setup(loadedFlag, settings, fileName, this, ioThreads, std::move(onFinished));
+    reader->Setup(loadedFlag, settings, fileName, this, ioThreads, std::move(onFinished), std::move(segments));
     GpFileReaderThread.store(reader, std::memory_order_release);
     reader->MarkStarted();
     if (reader->Run() != wxTHREAD_NO_ERROR) {

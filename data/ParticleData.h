@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/string.h>
 
 #include "data/SnapshotReader.h"
 
+class AsciiSegmentStore_cls;
 class DataFrame_cls;
 class MenuCommandPoster_cls;
 class PeriodicRule_cls;
@@ -122,8 +124,11 @@ public:
     /// byte) is set with release order when the body is in or has failed; `ioThreads`
     /// ASCII workers (0 counts as 1); `onFinished` runs on the reader thread at its very
     /// end (the application posts its status and time refresh from it). GUI thread.
+    /// `segments` (may be null): the ASCII segment memory kept between reads, lent to the
+    /// reader (see ThreadFileReader_cls::Setup).
     bool StartReader(const wxString& fileName, const SnapshotLoadSettings& settings, int ioThreads,
-                     std::atomic<bool>* loadedFlag, std::function<void()> onFinished = {});
+                     std::atomic<bool>* loadedFlag, std::function<void()> onFinished = {},
+                     std::shared_ptr<AsciiSegmentStore_cls> segments = {});
 
     /// Starts the interpolation of this snapshot towards `next` (may be this object) with
     /// `periodic` (data/ThreadInterpolator.h): `ratesReady` (the frame's rates-ready flag)

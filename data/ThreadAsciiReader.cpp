@@ -107,6 +107,21 @@ void AsciiBodyShare_cls::MarkFailed(int block) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Segment memory between reads
+
+AsciiSegmentStore_cls::AsciiSegmentStore_cls() = default;
+
+AsciiSegmentStore_cls::~AsciiSegmentStore_cls() {
+    for (const Piece& piece : pieces_) platform::FreeLargeBuffer(piece.store);
+}
+
+size_t AsciiSegmentStore_cls::Bytes() const {
+    size_t bytes = 0;
+    for (const Piece& piece : pieces_) bytes += piece.bytes;
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------------
 // Segment
 
 AsciiSegment_cls::AsciiSegment_cls() = default;
@@ -116,17 +131,29 @@ AsciiSegment_cls::~AsciiSegment_cls() { platform::FreeLargeBuffer(store_); }
 void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGrammar& g, const ParticleArrays_cls& into) {
     if (lines <= capacity_) return;
     const SegmentColumns cols(g, into);
-    // Grows by half again at least: a block that holds more lines than it was sized for
-    // takes few moves.
-    const int64_t want = std::max(lines, capacity_ + capacity_ / 2);
+    const size_t perLine = std::max<size_t>(1, cols.Bytes());
+    void* store = nullptr;
+    size_t bytes = 0;
+    int64_t want = 0;
+    if (capacity_ == 0 && store_ && storeBytes_ / perLine >= static_cast<size_t>(lines)) {
+        // Memory of an earlier read that is large enough: laid out whole, nothing to keep.
+        store = store_;
+        bytes = storeBytes_;
+        want = static_cast<int64_t>(bytes / perLine);
+    } else {
+        // Grows by half again at least: a block that holds more lines than it was sized for
+        // takes few moves.
+        want = std::max(lines, capacity_ + capacity_ / 2);
+        bytes = perLine * static_cast<size_t>(want);
+        store = platform::AllocLargeBuffer(bytes);
+        if (!store) throw std::bad_alloc();
+    }
     const size_t c = static_cast<size_t>(want);
-    void* store = platform::AllocLargeBuffer(std::max<size_t>(1, cols.Bytes()) * c);
-    if (!store) throw std::bad_alloc();
     ParticleArrays_cls v;
     char* p = static_cast<char*>(store);
-    auto take = [&](size_t bytes) {
+    auto take = [&](size_t columnBytes) {
         char* q = p;
-        p += bytes * c;
+        p += columnBytes * c;
         return q;
     };
     // Four-byte columns first, the bytes of the types last: every column stays aligned.
@@ -145,10 +172,29 @@ void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGramma
         if (v.id) std::memcpy(v.id, view_.id, 4 * k);
         if (v.type) std::memcpy(v.type, view_.type, k);
     }
-    platform::FreeLargeBuffer(store_);
+    if (store != store_) platform::FreeLargeBuffer(store_);
     store_ = store;
+    storeBytes_ = bytes;
     capacity_ = want;
     view_ = v;
+}
+
+void AsciiSegment_cls::Adopt(void* store, size_t bytes) {
+    platform::FreeLargeBuffer(store_);
+    store_ = store;
+    storeBytes_ = store ? bytes : 0;
+    capacity_ = 0;
+    view_ = ParticleArrays_cls();
+}
+
+void* AsciiSegment_cls::Release(size_t& bytes) {
+    void* store = store_;
+    bytes = storeBytes_;
+    store_ = nullptr;
+    storeBytes_ = 0;
+    capacity_ = 0;
+    view_ = ParticleArrays_cls();
+    return store;
 }
 
 void AsciiSegment_cls::CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t n) const {
@@ -399,7 +445,8 @@ void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
 
 SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g,
                                                    int64_t count, const ParticleArrays_cls& arrays, int workers,
-                                                   std::atomic<int>* progress, size_t chunkBytes) {
+                                                   std::atomic<int>* progress, size_t chunkBytes,
+                                                   AsciiSegmentStore_cls* segments) {
     const size_t chunk = chunkBytes > 0 ? chunkBytes : kChunkBytes;
     if (count < 0) count = 0;
 
@@ -460,6 +507,31 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     for (int w = 0; w < n; ++w) {
         pool.push_back(std::make_unique<ThreadAsciiReader_cls>());
         pool.back()->Setup(&share, w, cut(w), cut(w + 1));
+    }
+    // The segments take the memory an earlier read kept, block by block (a reload cuts the
+    // same blocks), and give back theirs when the read ends, however it ends: the workers
+    // have been joined by then. A read of one block has no segments: the store stays as it is.
+    struct KeepSegments {
+        AsciiSegmentStore_cls* store;
+        std::vector<std::unique_ptr<ThreadAsciiReader_cls>>& pool;
+        ~KeepSegments() {
+            if (!store) return;
+            for (const AsciiSegmentStore_cls::Piece& piece : store->pieces_) platform::FreeLargeBuffer(piece.store);
+            store->pieces_.clear();
+            for (size_t k = 1; k < pool.size(); ++k) {
+                size_t bytes = 0;
+                if (void* p = pool[k]->segment_.Release(bytes)) store->pieces_.push_back({p, bytes});
+            }
+        }
+    } keep{pool.size() > 1 ? segments : nullptr, pool};
+    if (keep.store) {
+        std::vector<AsciiSegmentStore_cls::Piece>& pieces = keep.store->pieces_;
+        pieces.reserve(pool.size());  // first: the give-back at the end then takes no memory
+        size_t used = 0;
+        for (size_t k = 1; k < pool.size() && used < pieces.size(); ++k, ++used)
+            pool[k]->segment_.Adopt(pieces[used].store, pieces[used].bytes);
+        for (size_t k = used; k < pieces.size(); ++k) platform::FreeLargeBuffer(pieces[k].store);
+        pieces.clear();
     }
     std::vector<AsciiChunkBuffer> buffers(static_cast<size_t>(threads));
     for (AsciiChunkBuffer& b : buffers) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
@@ -54,6 +55,30 @@ struct AsciiChunkBuffer {
     size_t capacity = 0;
 };
 
+/// Segment memory kept from one ASCII read to the next: a reload of a snapshot of the same
+/// shape parses into memory that was written before, instead of memory the system must
+/// first clear page by page. Owned by whoever starts the reads (the sequence set's load
+/// context) and lent to one read at a time; the read takes the memory when it starts and
+/// gives back what its segments hold when it ends.
+class AsciiSegmentStore_cls {
+public:
+    AsciiSegmentStore_cls();
+    ~AsciiSegmentStore_cls();
+    AsciiSegmentStore_cls(const AsciiSegmentStore_cls&) = delete;
+    AsciiSegmentStore_cls& operator=(const AsciiSegmentStore_cls&) = delete;
+
+    /// Bytes held. Not while a read has the store.
+    size_t Bytes() const;
+
+private:
+    friend class ThreadAsciiReader_cls;
+    struct Piece {
+        void* store;
+        size_t bytes;
+    };
+    std::vector<Piece> pieces_;  // by block of the last read, from the second block on
+};
+
 /// The particles of one block parsed before their index is known: the columns the grammar
 /// fills and the arrays have, by line of the block. One worker's own.
 class AsciiSegment_cls {
@@ -69,9 +94,15 @@ public:
     const ParticleArrays_cls& View() const { return view_; }
     /// Lines [0, n) to particles [at, at + n) of `to`.
     void CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t n) const;
+    /// Takes `store` (`bytes` of memory from AllocLargeBuffer) for the first Reserve to lay
+    /// out, when it is large enough; before any Reserve only.
+    void Adopt(void* store, size_t bytes);
+    /// Gives up the memory held (null when none), its size in `bytes`; the segment is empty.
+    void* Release(size_t& bytes);
 
 private:
     void* store_ = nullptr;
+    size_t storeBytes_ = 0;
     int64_t capacity_ = 0;
     ParticleArrays_cls view_;
 };
@@ -103,10 +134,13 @@ public:
     /// comes first) into `arrays` of `count` particles, parsed by `workers` workers; on
     /// success the arrays the grammar does not fill are cleared too. The calling thread is
     /// one of the workers, and does the work of any that cannot be started. `chunkBytes` > 0
-    /// sets the read size (tests); 0 takes 256 KiB. Blocks; any thread.
+    /// sets the read size (tests); 0 takes 256 KiB. `segments` (may be null: fresh memory)
+    /// lends the segments memory of earlier reads and keeps theirs for the next. Blocks;
+    /// any thread.
     static SnapshotReadResult ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g, int64_t count,
                                        const ParticleArrays_cls& arrays, int workers,
-                                       std::atomic<int>* progress, size_t chunkBytes = 0);
+                                       std::atomic<int>* progress, size_t chunkBytes = 0,
+                                       AsciiSegmentStore_cls* segments = nullptr);
 
     SnapshotReadResult result;  ///< first failure of the block, or ok
     int64_t lines = 0;          ///< lines that start in the block (when `result` is ok)

@@ -66,13 +66,15 @@ bool ThreadFileReader_cls::FileSize(std::FILE* f, uint64_t& size) {
 
 void ThreadFileReader_cls::Setup(std::atomic<bool>* done, const SnapshotLoadSettings& settings,
                                  const wxString& fileName, ParticleData_cls* target, int ioThreads,
-                                 std::function<void()> onFinished) {
+                                 std::function<void()> onFinished,
+                                 std::shared_ptr<AsciiSegmentStore_cls> segments) {
     done_ = done;
     settings_ = settings;
     fileName_ = fileName;
     target_ = target;
     ioThreads_ = std::clamp(ioThreads, 1, 64);
     onFinished_ = std::move(onFinished);
+    segments_ = std::move(segments);
 }
 
 void ThreadFileReader_cls::MarkStarted() {
@@ -102,7 +104,7 @@ wxThread::ExitCode ThreadFileReader_cls::Entry() {
     ParticleArrays_cls none;
     const ParticleArrays_cls& arrays = target_->arrays ? *target_->arrays : none;
     const int64_t n = target_->allocated ? target_->count : 0;
-    SnapshotReadResult r = ReadBody(fileName_, settings_, n, arrays, ioThreads_, &GiLoadProgress);
+    SnapshotReadResult r = ReadBody(fileName_, settings_, n, arrays, ioThreads_, &GiLoadProgress, segments_.get());
     target_->readFailed = !r.ok;
     target_->readError = r.ok ? std::string() : r.message;
     target_->readWarning = r.ok ? r.warning : std::string();
@@ -128,7 +130,8 @@ bool ThreadFileReader_cls::ForgetFinished() {
 
 SnapshotReadResult ThreadFileReader_cls::ReadBody(const wxString& fileName, const SnapshotLoadSettings& s,
                                                   int64_t count, const ParticleArrays_cls& arrays,
-                                                  int ioThreads, std::atomic<int>* progress) {
+                                                  int ioThreads, std::atomic<int>* progress,
+                                                  AsciiSegmentStore_cls* segments) {
     const std::string problem = s.grammar.Problem();
     if (!problem.empty()) return Prefixed(fileName, SnapshotReadResult::Fail(problem));
     if (count < 0) return Prefixed(fileName, SnapshotReadResult::Fail("the particle count is unknown"));
@@ -143,7 +146,7 @@ SnapshotReadResult ThreadFileReader_cls::ReadBody(const wxString& fileName, cons
         if (s.grammar.dataType == SNAPSHOT_BINARY)
             r = ReadBodyBinary(f.get(), s.grammar, count, arrays, progress);
         else if (s.grammar.dataType == SNAPSHOT_ASCII)
-            r = ReadBodyAscii(f.get(), s.grammar, count, arrays, ioThreads, progress);
+            r = ReadBodyAscii(f.get(), s.grammar, count, arrays, ioThreads, progress, 0, segments);
         else
             r = SnapshotReadResult::Fail("unknown data type " + platform::FormatInt(s.grammar.dataType));
         if (!r.ok) return Prefixed(fileName, r);
@@ -246,8 +249,9 @@ SnapshotReadResult ThreadFileReader_cls::ReadBodyBinary(std::FILE* f, const Snap
 
 SnapshotReadResult ThreadFileReader_cls::ReadBodyAscii(std::FILE* f, const SnapshotGrammar& g, int64_t n,
                                                        const ParticleArrays_cls& arrays, int ioThreads,
-                                                       std::atomic<int>* progress, size_t chunkBytes) {
+                                                       std::atomic<int>* progress, size_t chunkBytes,
+                                                       AsciiSegmentStore_cls* segments) {
     uint64_t fileSize = 0;
     if (!FileSize(f, fileSize)) return SnapshotReadResult::Fail("cannot tell the file size");
-    return ThreadAsciiReader_cls::ReadBody(f, fileSize, g, n, arrays, ioThreads, progress, chunkBytes);
+    return ThreadAsciiReader_cls::ReadBody(f, fileSize, g, n, arrays, ioThreads, progress, chunkBytes, segments);
 }

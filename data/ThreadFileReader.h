@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -22,6 +23,8 @@ extern std::atomic<ThreadFileReader_cls*> GpFileReaderThread;
 /// The reader's done flag: set (release) by the reader after the body and the frame's
 /// loaded flag; the GUI polls it.
 extern std::atomic<bool> GbFileReaderDone;
+class AsciiSegmentStore_cls;
+
 /// Frame index of the registered reader, -1 when none. GUI thread writes it (StartReader,
 /// ForgetFinished).
 extern std::atomic<int> GiLoadingFileIndex;
@@ -41,8 +44,11 @@ public:
     /// snapshot whose arrays (already allocated for its count) are filled and whose
     /// readFailed / readError get the outcome. `ioThreads`: ASCII workers (<= 0 means 1,
     /// at most 64). `onFinished`: runs on the reader thread after everything else.
+    /// `segments` (may be null): the ASCII segment memory kept between reads, held by the
+    /// reader until it is deleted; no other read may use it meanwhile.
     void Setup(std::atomic<bool>* done, const SnapshotLoadSettings& settings, const wxString& fileName,
-               ParticleData_cls* target, int ioThreads, std::function<void()> onFinished = {});
+               ParticleData_cls* target, int ioThreads, std::function<void()> onFinished = {},
+               std::shared_ptr<AsciiSegmentStore_cls> segments = {});
 
     /// True from StartReader until the reader has made its last access to anything shared
     /// (the target, the done flag, `onFinished` and what it captures). Any thread.
@@ -54,10 +60,13 @@ public:
 
     /// The whole body of `fileName` into `arrays` of `count` particles: body by data type,
     /// arrays the grammar does not fill cleared, transforms, sort by ID when the number
-    /// mode is 2. Errors name the file and the line or byte. Any thread; blocks.
+    /// mode is 2. Errors name the file and the line or byte. `segments` (may be null) lends
+    /// an ASCII read the segment memory of earlier ones (ThreadAsciiReader_cls::ReadBody).
+    /// Any thread; blocks.
     static SnapshotReadResult ReadBody(const wxString& fileName, const SnapshotLoadSettings& settings,
                                        int64_t count, const ParticleArrays_cls& arrays, int ioThreads,
-                                       std::atomic<int>* progress = nullptr);
+                                       std::atomic<int>* progress = nullptr,
+                                       AsciiSegmentStore_cls* segments = nullptr);
     /// Binary body: header bytes skipped; the standard layout read on this thread in small
     /// chunks, other layouts in chunks of about 4 MiB read ahead on a worker while the
     /// previous chunk is copied (two chunk buffers at most). A body shorter than
@@ -70,10 +79,11 @@ public:
     /// the body in chunks and parse the lines that start in it (ThreadAsciiReader_cls); on
     /// success they have cleared the arrays the grammar does not fill. A body shorter than
     /// the count fails at the first missing line; lines past it are reported in the result.
-    /// `chunkBytes` > 0 sets the read size in bytes (tests).
+    /// `chunkBytes` > 0 sets the read size in bytes (tests); `segments` as for ReadBody.
     static SnapshotReadResult ReadBodyAscii(std::FILE* f, const SnapshotGrammar& g, int64_t count,
                                             const ParticleArrays_cls& arrays, int ioThreads,
-                                            std::atomic<int>* progress, size_t chunkBytes = 0);
+                                            std::atomic<int>* progress, size_t chunkBytes = 0,
+                                            AsciiSegmentStore_cls* segments = nullptr);
     /// Opens a file for binary reading by its wx name; null when it cannot.
     static std::FILE* OpenFile(const wxString& fileName);
     /// Size of an open file in bytes; false when it cannot be told.
@@ -99,4 +109,5 @@ private:
     ParticleData_cls* target_ = nullptr;
     int ioThreads_ = 1;
     std::function<void()> onFinished_;
+    std::shared_ptr<AsciiSegmentStore_cls> segments_;
 };

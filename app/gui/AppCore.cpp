@@ -28,6 +28,7 @@
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
+#include "data/ThreadAsciiReader.h"
 #include "data/gui/DataEventPoster.h"
 #include "filters/CommandFilter.h"
 #include "filters/FilterCtrl.h"
@@ -328,6 +329,7 @@ void AppCore_cls::InstallDataLoadContext() {
     DataLoadContext_cls& ctx = GpDataSequenceSet->context;
     FrameMain_cls* frame = m_frame;
     ctx.ioThreads = []() { return DataIOThreadCount(); };
+    if (!ctx.segments) ctx.segments = std::make_shared<AsciiSegmentStore_cls>();  // gone with a closed frame
     GpDataLoader->periodic = GpPeriodicBoundary;  // null until the boundary exists
     m_dataPoster = std::make_unique<DataEventPoster_cls>(frame);
     MenuCommandPoster_cls* poster = m_dataPoster.get();
