@@ -13,6 +13,7 @@
 
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
+#include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
@@ -249,16 +250,18 @@ TEST(SnapshotReader, GrammarsThatCannotBeReadAreRefused) {
 namespace {
 
 // The ASCII body of `path` read by `workers` blocks with reads of `chunk` bytes (0: the
-// reader's own size), into `pd` whose header has been read.
+// reader's own size), into `pd` whose header has been read; with the segment memory of
+// `segments` when given.
 SnapshotReadResult ReadAsciiBlocks(ParticleData_cls& pd, const std::string& path, const SnapshotLoadSettings& s,
-                                   int workers, size_t chunk) {
+                                   int workers, size_t chunk, AsciiSegmentStore_cls* segments = nullptr) {
     if (!pd.Load(wxString::FromUTF8(path.c_str()), s)) return SnapshotReadResult::Fail(pd.readError);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return SnapshotReadResult::Fail("cannot open " + path);
     ParticleArrays_cls none;
     const ParticleArrays_cls& arrays = pd.arrays ? *pd.arrays : none;
     const int64_t n = pd.allocated ? pd.count : 0;
-    SnapshotReadResult r = ThreadFileReader_cls::ReadBodyAscii(f, s.grammar, n, arrays, workers, nullptr, chunk);
+    SnapshotReadResult r =
+        ThreadFileReader_cls::ReadBodyAscii(f, s.grammar, n, arrays, workers, nullptr, chunk, segments);
     std::fclose(f);
     if (r.ok) ClearUnfilledArrays(s.grammar, n, arrays);
     return r;
@@ -349,6 +352,63 @@ TEST(SnapshotReader, AsciiBlocksCutAtAnyByteGiveTheSameParticles) {
                 if (HasFailure()) return;
             }
         }
+    }
+}
+
+TEST(SnapshotReader, AsciiReadsThatKeepTheirSegmentMemoryGiveTheSameParticles) {
+    // One store lent to read after read, as the sequence set lends it to frame after frame:
+    // each read lays the memory of the one before out for its own columns and line count,
+    // and a failed read leaves it fit for the next.
+    struct KeepCase {
+        const char* name;
+        std::vector<int> body;
+        int count;
+        int workers;
+        size_t chunk;
+        int badLine;  // file line made unreadable, 0 for none
+    };
+    const std::vector<KeepCase> cases = {
+        {"all columns", {0, 1, 5, 6, 7, 8}, 200, 4, 64, 0},
+        {"the same again", {0, 1, 5, 6, 7, 8}, 200, 4, 64, 0},
+        {"fewer columns, many more lines", {0, 5}, 6000, 4, 16384, 0},
+        {"other columns, fewer lines", {8, 6, 1, 7}, 40, 7, 16, 0},
+        {"more blocks than before", {0, 1, 5, 6, 7, 8}, 300, 13, 64, 0},
+        {"a bad line late in the body", {0, 1, 5, 6, 7, 8}, 300, 4, 64, 250},
+        {"after the failure", {0, 1, 5, 6, 7, 8}, 300, 4, 64, 0},
+        {"one block leaves the store alone", {0, 1}, 50, 1, 64, 0},
+        {"and the next read takes it", {0, 1, 5, 6, 7, 8}, 250, 3, 0, 0},
+    };
+    TempDir dir;
+    AsciiSegmentStore_cls segments;
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SnapshotLoadSettings s = Settings(1, {0, 1}, c.body);
+        const std::vector<Particle> ps = Sample(c.count);
+        std::string text = Ascii(s.grammar, 1, ps);
+        if (c.badLine > 0) {
+            size_t at = 0;
+            for (int k = 1; k < c.badLine; ++k) at = text.find('\n', at) + 1;
+            text.insert(at, "x ");
+        }
+        WriteFile(dir.File("k.txt"), text);
+        const size_t heldBefore = segments.Bytes();
+        ParticleData_cls pd;
+        const SnapshotReadResult r = ReadAsciiBlocks(pd, dir.File("k.txt"), s, c.workers, c.chunk, &segments);
+        if (c.badLine > 0) {
+            ASSERT_FALSE(r.ok);
+            EXPECT_EQ(r.line, c.badLine);
+            EXPECT_NE(r.message.find("line " + std::to_string(c.badLine) + ": value 1 'x' is not a number"),
+                      std::string::npos)
+                << r.message;
+        } else {
+            ASSERT_TRUE(r.ok) << r.message;
+            ExpectParticles(pd, ps, s.grammar);
+        }
+        if (c.workers == 1)
+            EXPECT_EQ(segments.Bytes(), heldBefore);
+        else
+            EXPECT_GT(segments.Bytes(), 0u);
+        if (HasFailure()) return;
     }
 }
 
