@@ -3,7 +3,8 @@
 // it takes once, with positioned reads into a small buffer of its own: the reads of one
 // worker run while the others parse, and no file-sized copy of the text is ever made. No
 // block waits for another while it parses: only the first block knows where its lines go,
-// the others parse into segments that are put in place once all line counts are known.
+// the others parse into segments that are put in place once the line counts before them
+// are known, by the worker that learns it, while the rest of the blocks still parse.
 // There are a few blocks per worker, taken in turn: a worker that the machine holds up
 // leaves its later blocks to the others.
 #include "data/ThreadAsciiReader.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -551,14 +553,41 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
         group.Run(1);
         group.Join();
     };
-    step([](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) { t.ParseNow(b); });
+    // A block whose earlier blocks have all parsed well knows where its lines go: when it
+    // has nothing left to parse, the worker that learns its place puts it there at once,
+    // while the others still parse (and its segment is still near in the cache), instead
+    // of in the second step. Such a placing cannot fail.
+    std::vector<int64_t> bases(pool.size(), 0);
+    std::vector<char> parsed(pool.size(), 0), placed(pool.size(), 0);
+    std::mutex placing;
+    size_t known = 0;     // blocks [0, known) have parsed and have their base
+    bool allOk = true;    // and all of them parsed well
+    step([&](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
+        t.ParseNow(b);
+        size_t from = 0, to = 0;
+        {
+            std::lock_guard<std::mutex> lock(placing);
+            parsed[static_cast<size_t>(t.block_)] = 1;
+            from = known;
+            for (; known < pool.size() && parsed[known]; ++known) {
+                const ThreadAsciiReader_cls& k = *pool[known];
+                allOk = allOk && k.result.ok;
+                if (known + 1 < pool.size()) bases[known + 1] = bases[known] + k.lines;
+                placed[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
+            }
+            to = known;
+        }
+        for (size_t k = from; k < to; ++k)
+            if (placed[k]) pool[k]->PlaceNow(bases[k], b);
+    });
     for (auto& t : pool)
         if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
-    std::vector<int64_t> bases(pool.size(), 0);
-    for (size_t k = 1; k < pool.size(); ++k) bases[k] = bases[k - 1] + pool[k - 1]->lines;
-    step([&bases](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
-        t.PlaceNow(bases[static_cast<size_t>(t.block_)], b);
-    });
+    // The second step, for the blocks left: none when every line parsed at the first go.
+    if (std::find(placed.begin(), placed.end(), 0) != placed.end())
+        step([&bases, &placed](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
+            const size_t k = static_cast<size_t>(t.block_);
+            if (!placed[k]) t.PlaceNow(bases[k], b);
+        });
     int64_t total = 0;
     int64_t ignoredFrom = -1;
     for (auto& t : pool) {
