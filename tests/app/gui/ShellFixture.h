@@ -14,6 +14,7 @@
 #include "common/gui/UserPrompts.h"
 #include "filters/ColorCurve.h"
 #include "data/DataSequenceSet.h"
+#include "view/OverlaySettings.h"
 #include "view/ParticleAttrib.h"
 #include "view/Snap.h"
 #include "view/gui/SequenceRenderer.h"
@@ -22,6 +23,10 @@
 #include "tests/support/TestFiles.h"
 
 namespace shelltest {
+
+/// Colours the view tests give the four particle types: red, green, blue and white, far apart
+/// so that a pixel read back tells the type.
+const float kTypeColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
 /// Answers yes/no and file questions from presets and records what was asked.
 class ScriptedPrompts : public UserPrompts_cls {
@@ -91,6 +96,20 @@ public:
             attribs[t]->pointSize.value = pointSize;
         }
         GbSnapDataRefresh = true;
+    }
+
+    /// Loads the sequence whose first file is `first`, drawn as particles only (no grid, scene
+    /// items or legend): type t in colours[t], as points of `pointSize` pixels.
+    void LoadTypesAsPoints(const std::string& first, const float colours[4][4], int pointSize) {
+        ParticlesOnly();
+        core->GetOverlaySettings()->showLegend.values[0] = false;
+        ParticleAttrib_cls* const* attribs = core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+        for (int t = 0; t < 4; ++t) {
+            std::copy(colours[t], colours[t] + 4, attribs[t]->col->constantColor.values);
+            attribs[t]->pointSize.value = pointSize;
+        }
+        GbSnapDataRefresh = true;
+        core->LoadFileSequence(wxString::FromUTF8(first));
     }
 
     ScriptedPrompts prompts;

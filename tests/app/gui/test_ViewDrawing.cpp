@@ -27,13 +27,13 @@
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
 
+using shelltest::kTypeColours;
 using shelltest::Shell;
 using testsupport::TempDir;
 
 namespace {
 
 constexpr int kDrawingParticles = 24;
-const float kDrawingColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
 std::string WriteDrawingSequence(const TempDir& dir) { return viewpixels::WriteSequence(dir, kDrawingParticles, 3); }
 
@@ -72,7 +72,7 @@ void CheckView(MainGLCanvas_cls& v, std::map<int, ViewCheck>& checks) {
         for (int dy = -2; dy <= 2 && !found; ++dy)
             for (int dx = -2; dx <= 2 && !found; ++dx) {
                 const int x = int(sx[i]) + dx, y = int(sy[i]) + dy;
-                found = ColourMatches(&rgba[4 * (size_t(y) * w + x)], kDrawingColours[t]);
+                found = ColourMatches(&rgba[4 * (size_t(y) * w + x)], kTypeColours[t]);
             }
         if (found)
             ++c.matched;
@@ -96,18 +96,8 @@ TEST_P(ViewDrawing, EveryViewShowsEachParticleInItsTypeColour) {
     services.paintProbe = [&checks](MainGLCanvas_cls& v) { CheckView(v, checks); };
     services.useFBO = [offScreen] { return offScreen; };
     shell.frame->SetSize(1000, 800);
-    // Only the particles: the ground grid and the pivot marker are drawn over them.
-    shell.ParticlesOnly();
-    // Nor the legend the overlay shows by default in the bottom right corner.
-    shell.core->GetOverlaySettings()->showLegend.values[0] = false;
-    ParticleAttrib_cls* const* attribs =
-        shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        std::copy(kDrawingColours[t], kDrawingColours[t] + 4, attribs[t]->col->constantColor.values);
-        attribs[t]->pointSize.value = 6;
-    }
-    GbSnapDataRefresh = true;
-    shell.core->LoadFileSequence(wxString::FromUTF8(first));
+    // Only the particles: the ground grid, the pivot marker and the legend would cover them.
+    shell.LoadTypesAsPoints(first, kTypeColours, 6);
     // Every view looks through the free camera (the side views would stack particles
     // behind each other).
     for (int i = 1; i < 4; ++i) shell.frame->GetTopPanel()->View(i)->SetCameraChoice(0);
@@ -150,7 +140,7 @@ TEST(ViewDrawingBuffer, PointsKeepTheirOnScreenSizeInABufferSizedToTheView) {
         viewSide = std::max(w, h);
         for (int i = 0; i < int(GpSnap->count); ++i) {
             if (viewpixels::Crowded(at, i, w, h)) continue;
-            const float* c = kDrawingColours[GpSnap->type[i]];
+            const float* c = kTypeColours[GpSnap->type[i]];
             const int x0 = int(at.x[i]), y = int(at.y[i]);
             const auto lit = [&](int x) {
                 return x >= 0 && x < w && ColourMatches(&rgba[4 * (size_t(y) * w + x)], c);
@@ -165,15 +155,7 @@ TEST(ViewDrawingBuffer, PointsKeepTheirOnScreenSizeInABufferSizedToTheView) {
         }
     };
     shell.frame->SetSize(900, 700);
-    shell.ParticlesOnly();
-    shell.core->GetOverlaySettings()->showLegend.values[0] = false;
-    ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        std::copy(kDrawingColours[t], kDrawingColours[t] + 4, attribs[t]->col->constantColor.values);
-        attribs[t]->pointSize.value = 20;
-    }
-    GbSnapDataRefresh = true;
-    shell.core->LoadFileSequence(wxString::FromUTF8(first));
+    shell.LoadTypesAsPoints(first, kTypeColours, 20);
     shell.Post(ID_LAYOUT_1);
     shell.frame->GetTopPanel()->RedrawViews();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return judged > 0; }, 20000));

@@ -38,12 +38,11 @@
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
 
+using shelltest::kTypeColours;
 using shelltest::Shell;
 using testsupport::TempDir;
 
 namespace {
-
-const float kPlaybackColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
 /// Five frames of `particles` particles drifting along x, written as binary files.
 std::string WriteDrifting(const TempDir& dir, int particles) {
@@ -62,16 +61,7 @@ std::string WriteDrifting(const TempDir& dir, int particles) {
 /// pixels), only the particles drawn, and the four-view layout.
 void Prepare(Shell& shell, const std::string& first) {
     shell.frame->SetSize(1000, 800);
-    shell.ParticlesOnly();
-    // Nor the legend the overlay shows by default in the bottom right corner.
-    shell.core->GetOverlaySettings()->showLegend.values[0] = false;
-    ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        std::copy(kPlaybackColours[t], kPlaybackColours[t] + 4, attribs[t]->col->constantColor.values);
-        attribs[t]->pointSize.value = 6;
-    }
-    GbSnapDataRefresh = true;
-    shell.core->LoadFileSequence(wxString::FromUTF8(first));
+    shell.LoadTypesAsPoints(first, kTypeColours, 6);
     shell.Post(ID_LAYOUT_4A);
     shell.frame->GetTopPanel()->RedrawViews();
 }
@@ -208,7 +198,7 @@ TEST(ViewPlayback, SavedViewImageHoldsEachParticleInItsTypeColour) {
             for (int dx = -2; dx <= 2 && !found; ++dx) {
                 // Files run top-down, GL rows bottom-up.
                 const int x = int(a.x) + dx, y = savedH - 1 - (int(a.y) + dy);
-                const float* c = kPlaybackColours[a.type];
+                const float* c = kTypeColours[a.type];
                 found = std::abs(image.GetRed(x, y) - int(std::lround(c[0] * 255))) <= 40 &&
                         std::abs(image.GetGreen(x, y) - int(std::lround(c[1] * 255))) <= 40 &&
                         std::abs(image.GetBlue(x, y) - int(std::lround(c[2] * 255))) <= 40;
@@ -259,7 +249,7 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
                     const unsigned char* c = &rgb[3 * (size_t(int(sy[i]) + dy) * w + int(sx[i]) + dx)];
                     found = true;
                     for (int k = 0; k < 3; ++k)
-                        found = found && std::abs(int(c[k]) - int(std::lround(kPlaybackColours[t][k] * 255))) <= 40;
+                        found = found && std::abs(int(c[k]) - int(std::lround(kTypeColours[t][k] * 255))) <= 40;
                 }
             matched += found;
         }
