@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/ForkJoin.h"
 #include "platform/FileNumbers.h"
 #include "platform/FileRead.h"
@@ -43,6 +47,38 @@ int64_t CountLineFeeds(const char* p, size_t n) {
     }
     for (; i < n; ++i) lines += p[i] == '\n' ? 1 : 0;
     return lines;
+}
+
+// `n` bytes from `from` to `to`, written past the caches where the processor can: a segment
+// is put in place long after the parse wrote it, into arrays that are read much later, so
+// neither side is near in the cache, and a plain store would first read every line of the
+// arrays it is about to overwrite.
+void CopyPastCache(void* to, const void* from, size_t n) {
+#if defined(__SSE2__)
+    char* d = static_cast<char*>(to);
+    const char* s = static_cast<const char*>(from);
+    const size_t head = std::min(n, (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15);
+    std::memcpy(d, s, head);
+    d += head;
+    s += head;
+    n -= head;
+    for (; n >= 64; n -= 64, d += 64, s += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 48), e);
+    }
+    std::memcpy(d, s, n);
+    // Streamed stores are not ordered with the stores after them: fenced here, they are
+    // seen by whoever the worker's later release (its join) reaches.
+    _mm_sfence();
+#else
+    std::memcpy(to, from, n);
+#endif
 }
 
 // The columns a segment holds: those the grammar fills and the arrays have.
@@ -203,12 +239,12 @@ void AsciiSegment_cls::CopyTo(const ParticleArrays_cls& to, int64_t at, int64_t 
     if (n <= 0) return;
     const size_t i = static_cast<size_t>(at);
     const size_t k = static_cast<size_t>(n);
-    if (view_.position) std::memcpy(to.position + 3 * i, view_.position, 12 * k);
-    if (view_.velocity) std::memcpy(to.velocity + 3 * i, view_.velocity, 12 * k);
-    if (view_.radius) std::memcpy(to.radius + i, view_.radius, 4 * k);
-    if (view_.value1) std::memcpy(to.value1 + i, view_.value1, 4 * k);
-    if (view_.id) std::memcpy(to.id + i, view_.id, 4 * k);
-    if (view_.type) std::memcpy(to.type + i, view_.type, k);
+    if (view_.position) CopyPastCache(to.position + 3 * i, view_.position, 12 * k);
+    if (view_.velocity) CopyPastCache(to.velocity + 3 * i, view_.velocity, 12 * k);
+    if (view_.radius) CopyPastCache(to.radius + i, view_.radius, 4 * k);
+    if (view_.value1) CopyPastCache(to.value1 + i, view_.value1, 4 * k);
+    if (view_.id) CopyPastCache(to.id + i, view_.id, 4 * k);
+    if (view_.type) CopyPastCache(to.type + i, view_.type, k);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -542,8 +578,10 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     }
     // Each step: the workers take the blocks in turn, the calling thread being the last of
     // them; one that cannot start is run here after it.
+    // `next` is the next block to hand out.
+    std::atomic<int> next{0};
     auto step = [&](auto&& work) {
-        std::atomic<int> next{0};
+        next.store(0, std::memory_order_relaxed);
         ForkJoin_cls group;
         for (AsciiChunkBuffer& b : buffers)
             group.Add([&work, &next, &pool, buf = &b] {
@@ -554,31 +592,46 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
         group.Join();
     };
     // A block whose earlier blocks have all parsed well knows where its lines go: when it
-    // has nothing left to parse, the worker that learns its place puts it there at once,
-    // while the others still parse (and its segment is still near in the cache), instead
-    // of in the second step. Such a placing cannot fail.
+    // has nothing left to parse, it is put there while the other blocks still parse,
+    // instead of in the second step. Such a placing cannot fail. The worker that parsed a
+    // block places it, when it learns the place or at the end of its next block: the blocks
+    // of a round end at about the same time, and the one worker that happens to end last
+    // would otherwise copy the segments of all the others and start its next block late.
+    // Once every block has been handed out, a worker places any block whose place it
+    // learns: the worker that parsed it may have ended.
     std::vector<int64_t> bases(pool.size(), 0);
-    std::vector<char> parsed(pool.size(), 0), placed(pool.size(), 0);
+    std::vector<char> parsed(pool.size(), 0), ready(pool.size(), 0), placed(pool.size(), 0);
+    std::vector<const AsciiChunkBuffer*> parsedBy(pool.size(), nullptr);
+    // What each worker (by its buffer) is to place now; sized before the workers run, which
+    // must not take memory.
+    std::vector<std::vector<size_t>> toPlace(buffers.size());
+    for (std::vector<size_t>& list : toPlace) list.reserve(pool.size());
     std::mutex placing;
     size_t known = 0;     // blocks [0, known) have parsed and have their base
     bool allOk = true;    // and all of them parsed well
     step([&](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
         t.ParseNow(b);
-        size_t from = 0, to = 0;
+        std::vector<size_t>& mine = toPlace[static_cast<size_t>(&b - buffers.data())];
+        mine.clear();
         {
             std::lock_guard<std::mutex> lock(placing);
-            parsed[static_cast<size_t>(t.block_)] = 1;
-            from = known;
+            const size_t self = static_cast<size_t>(t.block_);
+            parsed[self] = 1;
+            parsedBy[self] = &b;
             for (; known < pool.size() && parsed[known]; ++known) {
                 const ThreadAsciiReader_cls& k = *pool[known];
                 allOk = allOk && k.result.ok;
                 if (known + 1 < pool.size()) bases[known + 1] = bases[known] + k.lines;
-                placed[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
+                ready[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
             }
-            to = known;
+            const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
+            for (size_t k = 0; k < known; ++k)
+                if (ready[k] && !placed[k] && (parsedBy[k] == &b || allHandedOut)) {
+                    placed[k] = 1;
+                    mine.push_back(k);
+                }
         }
-        for (size_t k = from; k < to; ++k)
-            if (placed[k]) pool[k]->PlaceNow(bases[k], b);
+        for (size_t k : mine) pool[k]->PlaceNow(bases[k], b);
     });
     for (auto& t : pool)
         if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
