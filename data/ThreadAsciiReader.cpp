@@ -4,7 +4,7 @@
 // worker run while the others parse, and no file-sized copy of the text is ever made. No
 // block waits for another while it parses: only the first block knows where its lines go,
 // the others parse into segments that are put in place once the line counts before them
-// are known, by the worker that learns it, while the rest of the blocks still parse.
+// are known, mostly by the worker that parsed them, while the rest of the blocks still parse.
 // There are a few blocks per worker, taken in turn: a worker that the machine holds up
 // leaves its later blocks to the others.
 #include "data/ThreadAsciiReader.h"
