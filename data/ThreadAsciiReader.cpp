@@ -264,7 +264,11 @@ void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t
     restAt_ = end;
     restLines_ = 0;
     ignoredFrom_ = -1;
+    inPlaceLines_ = 0;
+    offeredBase_.store(-1, std::memory_order_relaxed);
 }
+
+void ThreadAsciiReader_cls::OfferBase(int64_t base) { offeredBase_.store(base, std::memory_order_release); }
 
 bool ThreadAsciiReader_cls::Read(uint64_t at, char* to, size_t size) {
     const int64_t got = platform::ReadFileAt(share_->file, share_->bodyOffset + at, to, size);
@@ -402,10 +406,27 @@ void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
             const int64_t cap = s.count + 1;
             nextLine_ = -1;  // not known before every block has parsed
             bool parsing = true;
+            int64_t base = -1;  // the block's first particle, once offered
             Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t at) {
                 share_->AddParsed(size);
                 if (!parsing) {
                     restLines_ += LinesIn(text, size);
+                    return true;
+                }
+                if (base < 0) {
+                    base = offeredBase_.load(std::memory_order_acquire);
+                    if (base >= 0) nextLine_ = s.firstLine + base + segmentLines_;
+                }
+                if (base >= 0) {
+                    // Every block before this one has parsed well, so its place is known:
+                    // the rest of its lines go straight there, as the first block's do.
+                    int64_t got = 0;
+                    result = ParseBodyAsciiLines(text, size, base + segmentLines_ + inPlaceLines_, s.count,
+                                                 s.firstLine, s.grammar, s.arrays, got);
+                    inPlaceLines_ += got;
+                    nextLine_ = s.firstLine + base + segmentLines_ + inPlaceLines_;
+                    if (!result.ok) return false;
+                    if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
                     return true;
                 }
                 const int64_t room = segmentLines_ + static_cast<int64_t>(size) / perLine + 2;
@@ -427,7 +448,7 @@ void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
                 parsing = false;
                 return true;
             });
-            lines = segmentLines_ + restLines_;
+            lines = segmentLines_ + inPlaceLines_ + restLines_;
         }
     } catch (const std::bad_alloc&) {
         result = SnapshotReadResult::Fail("not enough memory to read the body");
@@ -609,6 +630,7 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     std::mutex placing;
     size_t known = 0;     // blocks [0, known) have parsed and have their base
     bool allOk = true;    // and all of them parsed well
+    bool allReady = true;  // and all of them parsed every line
     step([&](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
         t.ParseNow(b);
         std::vector<size_t>& mine = toPlace[static_cast<size_t>(&b - buffers.data())];
@@ -618,12 +640,19 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
             const size_t self = static_cast<size_t>(t.block_);
             parsed[self] = 1;
             parsedBy[self] = &b;
+            const size_t before = known;
             for (; known < pool.size() && parsed[known]; ++known) {
                 const ThreadAsciiReader_cls& k = *pool[known];
                 allOk = allOk && k.result.ok;
                 if (known + 1 < pool.size()) bases[known + 1] = bases[known] + k.lines;
                 ready[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
+                allReady = allReady && ready[known];
             }
+            // The first block still parsing now knows its place when every block before it
+            // has parsed all its lines well: it parses the rest of its lines into place
+            // instead of into its segment. (A block with lines left for the second step may
+            // yet fail on one of them, which must be the failure reported.)
+            if (known != before && known < pool.size() && allReady) pool[known]->OfferBase(bases[known]);
             const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
             for (size_t k = 0; k < known; ++k)
                 if (ready[k] && !placed[k] && (parsedBy[k] == &b || allHandedOut)) {

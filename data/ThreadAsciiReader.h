@@ -126,6 +126,10 @@ public:
     /// take (it may lie past the header's count, where other rules hold) ends that parse:
     /// the rest of the block is only counted and left for the second step. Sets `lines`.
     void ParseNow(AsciiChunkBuffer& buffer);
+    /// Tells a block that is parsing, or yet to parse, that every block before it has parsed
+    /// well and that its lines start at particle `base`: it parses the lines it has not yet
+    /// parsed straight into place. Any thread, at most once a read.
+    void OfferBase(int64_t base);
     /// Second step, once every block has parsed: `base` is the number of lines of all
     /// blocks before. Puts the segment's particles in place, parses the rest that the first
     /// step left, and clears the block's particles in the arrays the grammar does not fill.
@@ -168,4 +172,6 @@ private:
     int64_t restLines_ = 0;       // lines counted from there
     int64_t ignoredFrom_ = -1;    // the block's first line past the count that holds anything
     int64_t nextLine_ = -1;       // file line of the next line to parse, -1 while not known
+    int64_t inPlaceLines_ = 0;    // lines parsed into place after the segment's, once the base came
+    std::atomic<int64_t> offeredBase_{-1};  // the block's first particle, -1 until offered
 };
