@@ -1,8 +1,8 @@
 // ASCII body workers: the body is cut into byte blocks, a few per worker, which the workers
 // take in turn; a worker reads a block from the file in chunks and parses the lines that
 // start in it once. The first block knows where its particles go and parses them into place;
-// the others parse into a segment of their own, and once every block has told its line
-// count, each segment is put in place.
+// the others parse into a segment of their own until the blocks before them have told their
+// line counts, then into place, and what their segment holds is put in place.
 #pragma once
 
 #include <atomic>
@@ -122,7 +122,8 @@ public:
     void Setup(AsciiBodyShare_cls* share, int block, uint64_t begin, uint64_t end);
     /// First step, at once with the other blocks, through `buffer` (the taking worker's,
     /// grown when a line is longer): reads the block once and parses its lines,
-    /// the first block into place, the others into their segment. A line a segment cannot
+    /// the first block into place, the others into their segment until OfferBase tells
+    /// them their place, and into place from then on. A line a segment cannot
     /// take (it may lie past the header's count, where other rules hold) ends that parse:
     /// the rest of the block is only counted and left for the second step. Sets `lines`.
     void ParseNow(AsciiChunkBuffer& buffer);
