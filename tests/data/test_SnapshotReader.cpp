@@ -404,10 +404,12 @@ TEST(SnapshotReader, AsciiReadsThatKeepTheirSegmentMemoryGiveTheSameParticles) {
             ASSERT_TRUE(r.ok) << r.message;
             ExpectParticles(pd, ps, s.grammar);
         }
-        if (c.workers == 1)
+        // A read of several blocks keeps what its segments held, which is nothing when every
+        // block learned its place before it parsed (workers that start late take the blocks
+        // one after another): only a read of one block is sure to leave the store as it was.
+        if (c.workers == 1) {
             EXPECT_EQ(segments.Bytes(), heldBefore);
-        else
-            EXPECT_GT(segments.Bytes(), 0u);
+        }
         if (HasFailure()) return;
     }
 }
