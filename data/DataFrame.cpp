@@ -226,7 +226,13 @@ int64_t DataFrame_cls::GetMemoryKB() const { return data->GetMemoryKB(); }
 void WaitForReader(DataFrame_cls* /*frame*/, DataFrame_cls* other, int expected) {
     if (GpFileReaderThread.load(std::memory_order_acquire) == nullptr) return;
     const bool loading = other->IsLoading();
-    if (static_cast<int>(loading) != expected) return;
+    if (static_cast<int>(loading) != expected) {
+        // The read to wait for may have ended before this look: a reader that has ended is
+        // joined and its registration cleared now, so that a wait that returns leaves no
+        // reader behind (one still running is left to a later look).
+        if (expected == 1) ThreadFileReader_cls::ForgetFinished();
+        return;
+    }
     if (GbGLLockForLoadingData) {
         platform::Trace("waitnig??");
         return;
