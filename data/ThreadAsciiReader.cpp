@@ -369,6 +369,16 @@ bool ThreadAsciiReader_cls::Scan(AsciiChunkBuffer& buffer, uint64_t from, bool s
     return true;
 }
 
+bool ThreadAsciiReader_cls::ParseIntoPlace(const char* text, size_t size, int64_t at, int64_t& got) {
+    const AsciiBodyShare_cls& s = *share_;
+    got = 0;
+    result = ParseBodyAsciiLines(text, size, at, s.count, s.firstLine, s.grammar, s.arrays, got);
+    nextLine_ = s.firstLine + at + got;
+    if (!result.ok) return false;
+    if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
+    return true;
+}
+
 void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
     lines = 0;
     if (!result.ok) return;
@@ -380,13 +390,10 @@ void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
             nextLine_ = s.firstLine;
             Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t) {
                 int64_t got = 0;
-                result = ParseBodyAsciiLines(text, size, parsed, s.count, s.firstLine, s.grammar, s.arrays, got);
+                const bool ok = ParseIntoPlace(text, size, parsed, got);
                 share_->AddParsed(size);
                 parsed += got;
-                nextLine_ = s.firstLine + parsed;
-                if (!result.ok) return false;
-                if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
-                return true;
+                return ok;
             });
             lines = parsed;
         } else {
@@ -421,13 +428,9 @@ void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
                     // Every block before this one has parsed well, so its place is known:
                     // the rest of its lines go straight there, as the first block's do.
                     int64_t got = 0;
-                    result = ParseBodyAsciiLines(text, size, base + segmentLines_ + inPlaceLines_, s.count,
-                                                 s.firstLine, s.grammar, s.arrays, got);
+                    const bool ok = ParseIntoPlace(text, size, base + segmentLines_ + inPlaceLines_, got);
                     inPlaceLines_ += got;
-                    nextLine_ = s.firstLine + base + segmentLines_ + inPlaceLines_;
-                    if (!result.ok) return false;
-                    if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
-                    return true;
+                    return ok;
                 }
                 const int64_t room = segmentLines_ + static_cast<int64_t>(size) / perLine + 2;
                 segment_.Reserve(std::min(std::max(room, expected), cap), std::min(segmentLines_, cap), s.grammar,
@@ -471,13 +474,9 @@ void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
             try {
                 if (!Scan(buffer, restAt_, false, [&](const char* text, size_t size, uint64_t) {
                         int64_t got = 0;
-                        result = ParseBodyAsciiLines(text, size, first + parsed, s.count, s.firstLine, s.grammar,
-                                                     s.arrays, got);
+                        const bool ok = ParseIntoPlace(text, size, first + parsed, got);
                         parsed += got;
-                        nextLine_ = s.firstLine + first + parsed;
-                        if (!result.ok) return false;
-                        if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
-                        return true;
+                        return ok;
                     }))
                     parsed = -1;
             } catch (const std::bad_alloc&) {

@@ -160,6 +160,10 @@ private:
     // at or after from - 1. False when a read failed (`result` says why).
     template <typename Take>
     bool Scan(AsciiChunkBuffer& buffer, uint64_t from, bool seekStart, Take&& take);
+    // Parses the lines of [text, text + size) into the arrays from particle `at`, by the
+    // rules of their place; `got` their number. Sets `result` and the next line's number,
+    // and notes the first line past the count that holds anything. False on a failure.
+    bool ParseIntoPlace(const char* text, size_t size, int64_t at, int64_t& got);
     // Lines of [text, text + size), whose every line but perhaps the last ends in a feed.
     static int64_t LinesIn(const char* text, size_t size);
 
