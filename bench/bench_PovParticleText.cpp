@@ -22,21 +22,13 @@
 #include <wx/init.h>
 
 #include "scene/PovParticleText.h"
+#include "tests/support/PovParticleArrays.h"
 
 namespace {
 
 constexpr int kPovParticles = 1000000;
 
-struct PovRecord {
-    int index;
-    float key;
-    float weight;
-};
-
-struct TextFixture {
-    std::vector<float> positions, radii;
-    std::vector<uint8_t> types;
-    std::vector<PovRecord> order;
+struct TextFixture : testsupport::PovParticleArrays {
     PovParticleType_cls tables[4];
     PovParticleFrame_cls frame;
     size_t textBytes = 0;
@@ -56,14 +48,7 @@ struct TextFixture {
             order[i] = {(i * 7) % kPovParticles, 0.0f, 1.0f};  // 7 and 10^6 are coprime: a permutation
         }
         for (int t = 0; t < 4; ++t) tables[t].drawType = 2;
-        frame.positions = positions.data();
-        frame.radii = radii.data();
-        frame.types = types.data();
-        frame.particleCount = kPovParticles;
-        frame.orderIndex = &order[0].index;
-        frame.orderWeight = &order[0].weight;
-        frame.orderStride = sizeof(PovRecord);
-        frame.orderCount = kPovParticles;
+        frame = View();
         std::string text;
         PovWriteParticles(text, tables, frame, true, 1);
         textBytes = text.size();
@@ -105,7 +90,7 @@ void BM_PovParticleText_SnprintfBaseline(benchmark::State& state) {
     std::vector<char> buf(f.textBytes + 256);
     for (auto _ : state) {
         char* p = buf.data();
-        for (const PovRecord& r : f.order) {
+        for (const testsupport::PovOrderRecord& r : f.order) {
             const float* xyz = &f.positions[3 * size_t(r.index)];
             p += std::snprintf(p, 256, "SP%d(<%.3f,%.3f,%.3f>,%.3f)\n", int(f.types[r.index]), double(xyz[0]),
                                double(xyz[1]), double(xyz[2]), double(f.tables[0].radius * f.radii[r.index]));
@@ -122,7 +107,7 @@ void BM_PovParticleText_ToCharsBaseline(benchmark::State& state) {
     std::vector<char> buf(f.textBytes + 256);
     for (auto _ : state) {
         char* p = buf.data();
-        for (const PovRecord& r : f.order) {
+        for (const testsupport::PovOrderRecord& r : f.order) {
             const float* xyz = &f.positions[3 * size_t(r.index)];
             const double v[4] = {xyz[0], xyz[1], xyz[2], f.tables[0].radius * f.radii[r.index]};
             for (double d : v) {

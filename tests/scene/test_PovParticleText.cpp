@@ -14,6 +14,7 @@
 
 #include <wx/init.h>
 
+#include "tests/support/PovParticleArrays.h"
 #include "tests/support/PovRayImage.h"
 #include "tests/support/PovRayProbe.h"
 
@@ -29,37 +30,7 @@ public:
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// A draw-order record laid out like the views' own (index, key, weight).
-struct Record {
-    int index;
-    float key;
-    float weight;
-};
-
-struct Frame {
-    std::vector<float> positions;
-    std::vector<float> radii;
-    std::vector<uint8_t> types;
-    std::vector<Record> order;
-
-    void Add(int type, float x, float y, float z, float r) {
-        positions.insert(positions.end(), {x, y, z});
-        radii.push_back(r);
-        types.push_back(static_cast<uint8_t>(type));
-    }
-    PovParticleFrame_cls View() const {
-        PovParticleFrame_cls f;
-        f.positions = positions.data();
-        f.radii = radii.data();
-        f.types = types.data();
-        f.particleCount = static_cast<int64_t>(types.size());
-        f.orderIndex = order.empty() ? nullptr : &order[0].index;
-        f.orderWeight = order.empty() ? nullptr : &order[0].weight;
-        f.orderStride = sizeof(Record);
-        f.orderCount = static_cast<int64_t>(order.size());
-        return f;
-    }
-};
+using Frame = testsupport::PovParticleArrays;
 
 void SetColours(PovParticleType_cls& t, float r, float g, float b, float a = 1.0f) {
     const float amb[4] = {0.2f * r, 0.2f * g, 0.2f * b, a};

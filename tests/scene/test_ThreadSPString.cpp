@@ -10,41 +10,25 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "tests/support/PovParticleArrays.h"
 
-struct RingRecord {
-    int index;
-    float key;
-    float weight;
-};
+namespace {
 
 // n particles of types 0..3 at distinct places, drawn in reverse order; every seventh record
 // has weight 0 and every eleventh points past the frame, so chunks differ in their counts.
-struct RingFrame {
-    std::vector<float> positions, radii;
-    std::vector<uint8_t> types;
-    std::vector<RingRecord> order;
+struct RingFrame : testsupport::PovParticleArrays {
     PovParticleType_cls tables[4];
     PovParticleFrame_cls frame;
 
     explicit RingFrame(int n) {
         for (int i = 0; i < n; ++i) {
-            positions.insert(positions.end(), {float(i) * 0.25f, -float(i % 97), float(i % 13) * 1.5f});
-            radii.push_back(0.5f + float(i % 7));
-            types.push_back(static_cast<uint8_t>(i % 4));
+            Add(i % 4, float(i) * 0.25f, -float(i % 97), float(i % 13) * 1.5f, 0.5f + float(i % 7));
             order.push_back({i % 11 == 10 ? n + 5 : n - 1 - i, 0.0f, i % 7 == 3 ? 0.0f : 1.0f});
         }
         for (PovParticleType_cls& t : tables) t.drawType = 2;
         tables[1].fixedRadius = true;
         tables[2].plainMacro = false;
-        frame.positions = positions.data();
-        frame.radii = radii.data();
-        frame.types = types.data();
-        frame.particleCount = n;
-        frame.orderIndex = order.empty() ? nullptr : &order[0].index;
-        frame.orderWeight = order.empty() ? nullptr : &order[0].weight;
-        frame.orderStride = sizeof(RingRecord);
-        frame.orderCount = n;
+        frame = View();
     }
 };
 
