@@ -24,14 +24,18 @@ CaptureSequence_cls::CaptureSequence_cls(const wxString& directory) {
 }
 
 void CaptureSequence_cls::SetViewSize(int width, int height, float angle, bool alsoOutput) {
+    // Every paint of the main view reports its size: only a change is passed on, so the
+    // dialog's fields are not rewritten at each frame of playback.
+    bool changed = width != previewWidth || height != previewHeight || angle != previewAngle;
     previewWidth = width;
     previewHeight = height;
     previewAngle = angle;
     if (alsoOutput) {
+        changed = changed || width != outputWidth.value || height != outputHeight.value;
         outputWidth.value = width;
         outputHeight.value = height;
     }
-    ViewSizeChanged();
+    if (changed) ViewSizeChanged(alsoOutput);
 }
 
 void CaptureSequence_cls::SetPathFromSnapshot(const wxString& path) {
@@ -47,10 +51,9 @@ void CaptureSequence_cls::SetPathFromSnapshot(const wxString& path) {
         files.SetPath(folder + "preview%04d" + escaped(parts.extension));
         return;
     }
+    // Any other name is proposed as it stands: one without a number is offered the
+    // "%04d" tag when a run starts, and "Render Snap" writes exactly that name.
     files.SetPath(path);
-    // A single image's name is numbered: a sequence of it would otherwise be refused.
-    if (files.digitCount == -1 && !parts.name.empty())
-        files.SetPath(folder + escaped(parts.name) + "%04d" + escaped(parts.extension));
 }
 
 CaptureSequence_cls::PatternState CaptureSequence_cls::CheckPattern(wxString* message) const {

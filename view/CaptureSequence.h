@@ -18,12 +18,12 @@ public:
     virtual ~CaptureSequence_cls() = default;
 
     /// Preview width, height and view angle; with `alsoOutput` the output size too. Calls
-    /// ViewSizeChanged().
+    /// ViewSizeChanged() when any of them changed.
     void SetViewSize(int width, int height, float angle, bool alsoOutput);
     /// Derives the pattern from the remembered snapshot path: nothing for "" or "None"; a
-    /// name exactly "snapshot" becomes "preview%04d" (same directory and extension); a
-    /// numbered path (a number pattern or trailing digits) is taken as it is; any other
-    /// name gets "%04d" after it ("/out/shot.png" gives "/out/shot%04d.png").
+    /// name exactly "snapshot" becomes "preview%04d" (same directory and extension); any
+    /// other path is taken as it is, so "/out/shot.png" stays unnumbered (CheckPattern
+    /// then says PATTERN_NOT_NUMBERED).
     void SetPathFromSnapshot(const wxString& path);
     /// Takes `pattern` (the dialog's file-name text) as the sequence path.
     void SetPattern(const wxString& pattern) { files.SetPath(pattern); }
@@ -78,8 +78,9 @@ public:
     ConfItemINT_cls outputHeight;    ///< "ImgSequenceOutputHeight=" 480:  images, 0..4096
 
 protected:
-    /// Called after SetViewSize; the dialog controller refreshes a shown dialog.
-    virtual void ViewSizeChanged() {}
+    /// Called when SetViewSize changed the preview values (`outputToo`: the output size may
+    /// have changed as well); the dialog controller refreshes a shown dialog.
+    virtual void ViewSizeChanged(bool outputToo) { (void)outputToo; }
 };
 
 /// The sequence the main view is capturing for, or null.

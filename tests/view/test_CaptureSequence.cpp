@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <vector>
 
 #include <wx/app.h>
 
@@ -101,11 +102,11 @@ TEST(CaptureSequence, PatternFromTheRememberedSnapshot) {
         {"/out/snapshot.png", "/out/preview%04d.png"},
         {"/out/snapshot.jpg", "/out/preview%04d.jpg"},
         {"snapshot.tif", "preview%04d.tif"},
-        {"/out/shot.png", "/out/shot%04d.png"},          // a single image's name is numbered
-        {"/out/Snapshot.png", "/out/Snapshot%04d.png"},  // case-sensitive
-        {"/out/snapshots.png", "/out/snapshots%04d.png"},// whole-name match only
-        {"/snapshot/x.png", "/snapshot/x%04d.png"},
-        {"shot.jpg", "shot%04d.jpg"},
+        {"/out/shot.png", "/out/shot.png"},              // any other name stays as it is
+        {"/out/Snapshot.png", "/out/Snapshot.png"},      // case-sensitive
+        {"/out/snapshots.png", "/out/snapshots.png"},    // whole-name match only
+        {"/snapshot/x.png", "/snapshot/x.png"},
+        {"shot.jpg", "shot.jpg"},
         {"/out/run%03d.png", "/out/run%03d.png"},        // numbered already
         {"/out/run0007.png", "/out/run0007.png"},
         {"None", "/w/Preview%04d.png"},
@@ -119,12 +120,20 @@ TEST(CaptureSequence, PatternFromTheRememberedSnapshot) {
     CaptureSequence_cls s("/w");
     s.SetPathFromSnapshot("/o/100%/snapshot.png");
     EXPECT_EQ(s.FileNameFor(1, 0), "/o/100%/preview0001.png");
+    // A name without a number is proposed unnumbered: a run asks for the tag first, and a
+    // single frame is written under exactly that name.
     s.SetPathFromSnapshot("/o/shot.png");
+    EXPECT_EQ(s.CheckPattern(), CaptureSequence_cls::PATTERN_NOT_NUMBERED);
+    EXPECT_EQ(s.FileNameFor(1, 0), "/o/shot.png");
+    s.AppendFourDigitTag();
     EXPECT_EQ(s.CheckPattern(), CaptureSequence_cls::PATTERN_OK);
     EXPECT_EQ(s.FileNameFor(1, 0), "/o/shot0001.png");
     s.SetPathFromSnapshot("/o/50%/half 50%.png");  // a '%' of the name stays a '%'
+    EXPECT_EQ(s.CheckPattern(), CaptureSequence_cls::PATTERN_NOT_NUMBERED);
+    EXPECT_EQ(s.FileNameFor(2, 0), "/o/50%/half 50%.png");
+    s.AppendFourDigitTag();
     EXPECT_EQ(s.FileNameFor(2, 0), "/o/50%/half 50%0002.png");
-    // a pattern typed into the dialog that holds no number is still refused
+    // a pattern typed into the dialog that holds no number is refused the same way
     s.SetPattern("/o/shot.png");
     EXPECT_EQ(s.CheckPattern(), CaptureSequence_cls::PATTERN_NOT_NUMBERED);
 }
@@ -203,6 +212,26 @@ TEST(CaptureSequence, SizesAndTheirSettingsLines) {
     EXPECT_EQ(s.outputHeight.value, 0);
     EXPECT_EQ(s.group.WriteAll(),
               "ImgSequenceInitNum=-15\r\nImgSequenceOutputWidth=1920\r\nImgSequenceOutputHeight=0\r\n");
+}
+
+TEST(CaptureSequence, OnlyAChangedViewSizeIsPassedOn) {
+    // Every paint of the main view reports its size; the dialog is refreshed on a change only.
+    struct Counting : CaptureSequence_cls {
+        Counting() : CaptureSequence_cls("/o") {}
+        std::vector<bool> calls;
+        void ViewSizeChanged(bool outputToo) override { calls.push_back(outputToo); }
+    } s;
+    s.SetViewSize(640, 480, 35.0f, false);  // the defaults: nothing changed
+    s.SetViewSize(800, 480, 35.0f, false);
+    s.SetViewSize(800, 480, 35.0f, false);
+    s.SetViewSize(800, 600, 35.0f, false);
+    s.SetViewSize(800, 600, 50.0f, false);
+    s.SetViewSize(800, 600, 50.0f, true);   // the output size follows
+    s.SetViewSize(800, 600, 50.0f, true);
+    EXPECT_EQ(s.calls, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(s.previewHeight, 600);
+    EXPECT_FLOAT_EQ(s.previewAngle, 50.0f);
+    EXPECT_EQ(s.outputWidth.value, 800);
 }
 
 TEST(ImgSizeTemplate, LabelsSizesAndLookup) {

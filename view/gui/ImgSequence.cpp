@@ -70,8 +70,9 @@ void ImgSequence_cls::UpdateGUI(bool) {
     if (gui) gui->UpdateRenderButtons();
 }
 
-void ImgSequence_cls::ViewSizeChanged() {
-    if (gui && gui->IsShown()) UpdateGUI(false);
+void ImgSequence_cls::ViewSizeChanged(bool outputToo) {
+    // Only the size fields: the other fields may hold text the user is typing.
+    if (gui && gui->IsShown()) gui->UpdateSizeFields(outputToo);
 }
 
 void ImgSequence_cls::OpenFromMenu(int viewWidth, int viewHeight, float viewAngle,
@@ -80,7 +81,11 @@ void ImgSequence_cls::OpenFromMenu(int viewWidth, int viewHeight, float viewAngl
     if (time) initialNumber.value = static_cast<int>(time->workAreaMin.value);
     GpCaptureSequence = this;
     SetPathFromSnapshot(lastSnapshot);
+    // A dialog left open is only raised by Show: it must still show the proposed name and
+    // number, or the next run would take back the stale text of its fields.
+    const bool wasShown = gui && gui->IsShown();
     Show(frame);
+    if (wasShown) UpdateGUI(true);
 }
 
 void ImgSequence_cls::StartRun(wxWindow* parent) {

@@ -59,5 +59,5 @@ public:
     wxBitmap icon;                      ///< "ICONS/ImgSequence.png" (may be empty)
 
 protected:
-    void ViewSizeChanged() override;
+    void ViewSizeChanged(bool outputToo) override;
 };

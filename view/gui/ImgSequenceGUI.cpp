@@ -31,7 +31,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
 
     static int three = 3;
     panel->AddItem(MI_GROUP, &three, wxGetTranslation("Preview (W, H, V)"));
-    panel->AddItem(MI_INT_TEXT, &owner->previewWidth, "", false);
+    previewWidthItem = panel->AddItem(MI_INT_TEXT, &owner->previewWidth, "", false);
     panel->AddItem(MI_INT_TEXT, &owner->previewHeight, "", false);
     panel->AddItem(MI_FLOAT_TEXT, &owner->previewAngle, "", false);
 
@@ -126,6 +126,13 @@ void ImgSequenceGUI_cls::OnReference(wxCommandEvent&) {
     GoCommandHistory.Redo();
     owner->SetPattern(owner->files.pattern);
     panel->UpdateWidgets(MI_ALL_ITEMS);
+}
+
+void ImgSequenceGUI_cls::UpdateSizeFields(bool outputToo) {
+    for (int i = 0; i < 3; ++i) panel->UpdateWidgets(previewWidthItem + i);
+    if (!outputToo) return;
+    panel->UpdateWidgets(outputWidthItem);
+    panel->UpdateWidgets(outputHeightItem);
 }
 
 void ImgSequenceGUI_cls::CommitAndTakePattern() {

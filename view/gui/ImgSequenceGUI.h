@@ -37,6 +37,9 @@ public:
     void OnClose(wxCommandEvent& event);
     /// Label "Render Anim", default colours, not running.
     void ResetRenderButton();
+    /// Refreshes the three "Preview (W, H, V)" fields from the owner, and with `outputToo`
+    /// the two output-size controls; the other fields keep what they show.
+    void UpdateSizeFields(bool outputToo);
     /// Commits the items, takes the pattern, refreshes.
     void CommitAndTakePattern();
     /// The render buttons are enabled only while a view can write the frames; otherwise
@@ -48,6 +51,7 @@ public:
     wxButtonEX* renderAnimButton = nullptr;
     wxButtonEX* renderSnapButton = nullptr;
     wxStaticText* unavailableNote = nullptr;  ///< why the render buttons are disabled
+    int previewWidthItem = -1;  ///< item index of the preview width; height and angle follow
     int outputWidthItem = -1;   ///< item indexes of the two output-size spin controls
     int outputHeightItem = -1;
 };

@@ -145,6 +145,9 @@ public:
     bool IsMouseInside() const;
     /// The main view is the current one (GpCurrentCanvas); true when it changed.
     bool MakeMainView() { return MakeCurrentView(); }
+    /// Whether this is the main view: the current one, or view 0 while none is current
+    /// (the view the frame's commands and image sequences act on).
+    bool IsMainView() const { return GpCurrentCanvas ? GpCurrentCanvas == this : m_view == 0; }
     /// After a scene draw: keeps the draw's matrices for drags and picks, serves the pick
     /// requests and draws the drag's guide line.
     void AfterSceneDrawn(bool offScreen, double t);

@@ -118,11 +118,16 @@ long long MainGLCanvas_cls::PaintClockUs() const { return m_paintClock ? m_paint
 void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     StereoGram_cls& stereo = Stereo();
     stereo.SetViewSize(m_clientW, m_clientH);
-    if (m_captureOn && m_sequenceCapture && GpCaptureSequence) {
+    if (CaptureSequence_cls* seq = GpCaptureSequence) {
+        const bool capturing = m_captureOn && m_sequenceCapture;
+        // The sequence shows the size and angle of the view its frames are written from:
+        // the capturing view during a run, otherwise the main view, so that the dialog's
+        // preview follows a resized window while it is open.
+        if (capturing || (!seq->running && IsMainView()))
+            seq->SetViewSize(m_clientW, m_clientH, float(projection.angle), false);
         // A sequence is framed for its output size, whatever the window's shape.
-        GpCaptureSequence->SetViewSize(m_clientW, m_clientH, float(projection.angle), false);
-        if (GpCaptureSequence->outputWidth.value > 0 && GpCaptureSequence->outputHeight.value > 0)
-            projection.SetFitSize(GpCaptureSequence->outputWidth.value, GpCaptureSequence->outputHeight.value);
+        if (capturing && seq->outputWidth.value > 0 && seq->outputHeight.value > 0)
+            projection.SetFitSize(seq->outputWidth.value, seq->outputHeight.value);
     }
     m_useFBO = useFBO && GpFBOPool;
     if (!m_useFBO) {

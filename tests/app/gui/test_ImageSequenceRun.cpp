@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <wx/image.h>
+#include <wx/textentry.h>
 #include <wx/tglbtn.h>
 
 #include "app/gui/AppCore.h"
 #include "app/gui/FrameMain.h"
 #include "app/gui/TopHalfPanel.h"
 #include "common/gui/ButtonEX.h"
+#include "common/gui/MultiInputPanel.h"
 #include "view/gui/MainGLCanvas.h"
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
@@ -84,6 +86,24 @@ struct SequenceShell {
     void Press(int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
         seq->gui->GetEventHandler()->ProcessEvent(e);
+    }
+    /// The user closes the dialog, saves a snapshot as `path` and opens the dialog again.
+    void SnapshotThenReopen(const std::string& path) {
+        Press(wxID_CANCEL);
+        shell.prompts.fileAnswer = wxID_OK;
+        shell.prompts.filePath = wxString::FromUTF8(path);
+        const size_t asked = shell.prompts.fileQuestions.size();
+        shell.Post(ID_SAVE_SNAPSHOT);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return shell.prompts.fileQuestions.size() > asked; }, 20000));
+        GoImageSaver.WaitForWriter();
+        EXPECT_TRUE(FileExists(path));
+        shell.Post(ID_SAVE_IMAGE_SEQUENCE);
+        EXPECT_TRUE(seq->gui->IsShown());
+    }
+    /// The text the dialog's item `index` shows.
+    wxString FieldText(int index) const {
+        auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(index));
+        return text ? text->GetValue() : wxString("(no text field)");
     }
     bool WaitForTheEnd(int timeoutMs = 60000) {
         const bool ended = testsupport::PumpUntil([this] { return !seq->running && !time->IsPlaying(); }, timeoutMs);
@@ -272,4 +292,103 @@ TEST(ImageSequenceRun, AnaglyphThroughFisheyeAndPanoramaKeepsEachEyeInItsColours
         EXPECT_GT(red, 20) << "the left eye's particles in red";
         EXPECT_GT(cyan, 20) << "the right eye's particles in cyan";
     }
+}
+
+TEST(ImageSequenceRun, PreviewFieldsFollowTheMainViewResizedWhileTheDialogIsOpen) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(700, 560);
+    testsupport::Pump(50);
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    ImgSequence_cls* seq = shell.core->GetImgSequence();
+    shell.Post(ID_SAVE_IMAGE_SEQUENCE);
+    ASSERT_TRUE(seq->gui->IsShown());
+    auto field = [&](int i) {
+        auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(seq->gui->previewWidthItem + i));
+        return text ? text->GetValue() : wxString("(no text field)");
+    };
+    auto shows = [&](const wxSize& size, double angle) {
+        double shownAngle = 0;
+        return field(0) == wxString::Format("%d", size.x) && field(1) == wxString::Format("%d", size.y) &&
+               field(2).ToCDouble(&shownAngle) && std::abs(shownAngle - angle) < 1e-3;
+    };
+    const wxSize before = view->GetClientSize();
+    EXPECT_TRUE(shows(before, 35.0)) << field(0) << " " << field(1) << " " << field(2);
+
+    // The user drags the main window larger and widens the view angle of view 0.
+    shell.frame->SetSize(1000, 760);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->GetClientSize() != before; }, 5000));
+    view->settings.persAngle.value = 50;
+    view->Refresh(false);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shows(view->GetClientSize(), 50.0); }, 20000))
+        << "shown " << field(0) << " x " << field(1) << ", " << field(2) << "; view "
+        << view->GetClientSize().x << " x " << view->GetClientSize().y;
+    EXPECT_EQ(seq->outputWidth.value, 640) << "the output size is the user's, not the window's";
+    EXPECT_EQ(seq->outputHeight.value, 480);
+    seq->gui->Hide();
+}
+
+TEST(ImageSequenceRun, SnapshotNameWithoutANumberIsNumberedOnlyWhenTheUserSaysSo) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TempDir dir;
+        SequenceShell s(dir);
+        const std::string shot = dir.File("img/shot.png");
+        s.SnapshotThenReopen(shot);
+        // The dialog proposes the snapshot's name as it stands.
+        EXPECT_EQ(s.seq->files.path, wxString::FromUTF8(shot));
+        EXPECT_EQ(s.FieldText(12), wxString::FromUTF8(shot));
+        s.time->workAreaMax.value = 1;
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = yes;
+        s.Press(ID_IMGSEQ_RENDER_ANIM);
+        ASSERT_FALSE(s.shell.prompts.questions.empty());
+        EXPECT_EQ(s.shell.prompts.questions[0], "Sequence Format error|Not Sequence. Append 4-digit tag ?");
+        if (!yes) {
+            // No ends the action: no run, no question of a run's start, nothing written.
+            testsupport::Pump(50);
+            EXPECT_EQ(s.shell.prompts.questions.size(), 1u);
+            EXPECT_FALSE(s.seq->running);
+            EXPECT_FALSE(s.time->IsPlaying());
+            EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+            EXPECT_FALSE(FileExists(Frame(dir, "", 0)));
+            EXPECT_EQ(s.FieldText(12), wxString::FromUTF8(shot));
+            continue;
+        }
+        // Yes numbers the name, and the run writes the numbered files beside the snapshot.
+        EXPECT_EQ(s.FieldText(12), wxString::FromUTF8(dir.File("img/shot%04d.png")));
+        ASSERT_TRUE(s.WaitForTheEnd());
+        for (int k = 0; k <= 1; ++k) {
+            wxImage img;
+            ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(Frame(dir, "", k)))) << k;
+            EXPECT_EQ(img.GetWidth(), 160) << k;
+            EXPECT_EQ(img.GetHeight(), 120) << k;
+        }
+        EXPECT_FALSE(FileExists(Frame(dir, "", 2)));
+        wxImage snapshot;
+        ASSERT_TRUE(snapshot.LoadFile(wxString::FromUTF8(shot)));
+        EXPECT_NE(snapshot.GetWidth(), 160) << "the snapshot itself is left alone";
+    }
+}
+
+TEST(ImageSequenceRun, RenderSnapWritesAnUnnumberedNameAsItStands) {
+    TempDir dir;
+    SequenceShell s(dir);
+    const std::string shot = dir.File("img/shot.png");
+    s.SnapshotThenReopen(shot);
+    wxImage snapshot;
+    ASSERT_TRUE(snapshot.LoadFile(wxString::FromUTF8(shot)));
+    ASSERT_NE(snapshot.GetWidth(), 160);
+    s.shell.prompts.questions.clear();
+    s.shell.prompts.yes = true;  // the run-start questions; no number is asked for
+    s.Press(ID_IMGSEQ_RENDER_SNAP);
+    ASSERT_TRUE(s.WaitForTheEnd());
+    for (const wxString& q : s.shell.prompts.questions) EXPECT_EQ(q.Find("4-digit"), wxNOT_FOUND) << q;
+    // The one frame is written under the name the user gave, at the output size.
+    wxImage img;
+    ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(shot)));
+    EXPECT_EQ(img.GetWidth(), 160);
+    EXPECT_EQ(img.GetHeight(), 120);
+    EXPECT_FALSE(FileExists(Frame(dir, "", 0)));
+    EXPECT_EQ(s.FieldText(12), wxString::FromUTF8(shot));
 }

@@ -98,12 +98,31 @@ TEST_F(SequenceDialog, OpensWithThePatternFromTheSnapshotAndNumbersFromTheWorkAr
     Click(ID_IMGSEQ_CALC_AUTO);
     EXPECT_EQ(seq->initialNumber.value, 20);
 
-    // Closing hides the dialog; a second open numbers a plain snapshot name.
+    // Closing hides the dialog; a second open proposes a plain snapshot name unchanged.
     Click(wxID_CANCEL);
     EXPECT_FALSE(seq->gui->IsShown());
     seq->OpenFromMenu(300, 200, 35.0f, "/out/shot.png");
-    EXPECT_EQ(seq->files.path, "/out/shot%04d.png");
-    EXPECT_EQ(seq->files.pattern, "/out/shot%04d.png");
+    EXPECT_EQ(seq->files.path, "/out/shot.png");
+    auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(12));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetValue(), "/out/shot.png");
+}
+
+TEST_F(SequenceDialog, OpeningAgainWhileOpenShowsTheNewProposalAndRenderTakesIt) {
+    seq->OpenFromMenu(300, 200, 35.0f, "/out/snapshot.png");
+    auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(12));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetValue(), "/out/preview%04d.png");
+    // With the dialog still open the user saves another snapshot and chooses the menu again.
+    time.SetWorkAreaMin(30);
+    seq->OpenFromMenu(300, 200, 35.0f, "/other/snapshot.jpg");
+    EXPECT_EQ(text->GetValue(), "/other/preview%04d.jpg");
+    auto* number = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(9));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetValue(), "30");
+    Click(ID_IMGSEQ_RENDER_SNAP);
+    EXPECT_EQ(seq->files.path, "/other/preview%04d.jpg");
+    EXPECT_EQ(seq->FileNameFor(0, 0), "/other/preview0030.jpg");
 }
 
 TEST_F(SequenceDialog, TemplatesSetTheOutputSizeAndLockTheSizeControls) {
@@ -132,10 +151,8 @@ TEST_F(SequenceDialog, TemplatesSetTheOutputSizeAndLockTheSizeControls) {
 }
 
 TEST_F(SequenceDialog, RenderAnimAsksForANumberAndTogglesToAbort) {
+    // the snapshot's name, which holds no number, is proposed as it stands
     seq->OpenFromMenu(300, 200, 35.0f, "/out/shot.png");
-    // a name without a number typed over the proposed one
-    seq->SetPattern("/out/shot.png");
-    seq->gui->panel->UpdateWidgets(MI_ALL_ITEMS);
     Click(ID_IMGSEQ_RENDER_ANIM);  // answered No: nothing starts
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0], "Sequence Format error|Not Sequence. Append 4-digit tag ?");
