@@ -129,6 +129,7 @@ void ImgSequenceGUI_cls::OnReference(wxCommandEvent&) {
 }
 
 void ImgSequenceGUI_cls::UpdateSizeFields(bool outputToo) {
+    if (!panel || previewWidthItem < 0) return;
     for (int i = 0; i < 3; ++i) panel->UpdateWidgets(previewWidthItem + i);
     if (!outputToo) return;
     panel->UpdateWidgets(outputWidthItem);
