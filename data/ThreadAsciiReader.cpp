@@ -40,11 +40,24 @@ constexpr int kBlocksPerWorker = 4;
 // the cause, cut to fit.
 constexpr size_t kSpareText = 160;
 
-// Line feeds in [p, p + n). The fixed inner loop is one the compiler turns into vector
-// compares.
+// Line feeds in [p, p + n). A segment's text is counted before it is parsed, so this costs
+// a small part of the parse only when it runs at vector speed: sixteen bytes are compared at
+// once, the matches summed bytewise up to 255 rounds, then folded. Elsewhere the fixed inner
+// loop is one the compiler may turn into vector compares.
 int64_t CountLineFeeds(const char* p, size_t n) {
     int64_t lines = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        __m128i sum = _mm_setzero_si128();
+        const size_t stop = i + std::min<size_t>((n - i) / 16, 255) * 16;
+        for (; i < stop; i += 16)
+            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), feed));
+        const __m128i folded = _mm_sad_epu8(sum, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si32(folded) + _mm_cvtsi128_si32(_mm_srli_si128(folded, 8));
+    }
+#endif
     for (; i + 64 <= n; i += 64) {
         unsigned block = 0;
         for (size_t k = 0; k < 64; ++k) block += p[i + k] == '\n' ? 1u : 0u;
@@ -169,6 +182,7 @@ void AsciiSegmentStore_cls::Free() {
 
 void AsciiSegmentStore_cls::FreePieces() {
     for (const Piece& piece : pieces_) {
+        if (!piece.store) continue;
         platform::FreeLargeBuffer(piece.store);
         bytes_.fetch_sub(static_cast<int64_t>(piece.bytes), std::memory_order_acq_rel);
     }
@@ -668,13 +682,11 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
         pieces.reserve(pool.size());  // first: the give-back at the end then takes no memory
         store->lent_ = true;
         store->freeOnReturn_ = false;
-        size_t used = 0;
+        // Block k takes what block k held: a reload of the same shape asks for as much.
+        const size_t used = std::min(pieces.size(), pool.size() - 1);
         for (size_t k = 1; k < pool.size(); ++k) {
             pool[k]->segment_.CountIn(&store->bytes_);
-            if (used < pieces.size()) {
-                pool[k]->segment_.Adopt(pieces[used].store, pieces[used].bytes);
-                ++used;
-            }
+            if (k - 1 < used && pieces[k - 1].store) pool[k]->segment_.Adopt(pieces[k - 1].store, pieces[k - 1].bytes);
         }
         pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(used));
         store->FreePieces();
@@ -690,10 +702,9 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
             for (size_t k = 1; k < pool.size(); ++k) {
                 size_t bytes = 0;
                 void* p = pool[k]->segment_.Release(bytes);
-                if (!p) continue;
                 if (keep) {
-                    store->pieces_.push_back({p, bytes});
-                } else {
+                    store->pieces_.push_back({p, bytes});  // by block, memory or none
+                } else if (p) {
                     platform::FreeLargeBuffer(p);
                     store->bytes_.fetch_sub(static_cast<int64_t>(bytes), std::memory_order_acq_rel);
                 }

@@ -96,7 +96,7 @@ private:
     void FreePieces();
 
     mutable std::mutex lock_;         // guards pieces_, lent_, freeOnReturn_
-    std::vector<Piece> pieces_;       // by block of the last read, from the second block on
+    std::vector<Piece> pieces_;       // by block of the last read from the second on; null: none
     bool lent_ = false;               // a read has the store
     bool freeOnReturn_ = false;       // Free came while it had it
     std::atomic<int64_t> bytes_{0};   // Bytes(); the lent read's segments count in and out
