@@ -603,6 +603,66 @@ void ThreadAsciiReader_cls::PlaceBlock(int64_t base, AsciiChunkBuffer& buffer) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Placement
+
+AsciiPlacement_cls::AsciiPlacement_cls(size_t blocks, size_t workers)
+    : bases_(blocks, 0),
+      parsed_(blocks),
+      reported_(blocks, 0),
+      ready_(blocks, 0),
+      placed_(blocks, 0),
+      parsedBy_(blocks, 0),
+      orders_(workers) {
+    for (Orders& o : orders_) o.place.reserve(blocks);  // the reports must not take memory
+}
+
+const AsciiPlacement_cls::Orders& AsciiPlacement_cls::Report(size_t block, size_t worker, const Parsed& parsed,
+                                                             bool allHandedOut) {
+    Orders& mine = orders_[worker];
+    mine.offer = -1;
+    mine.offerBase = 0;
+    mine.place.clear();
+    std::lock_guard<std::mutex> lock(lock_);
+    const size_t n = parsed_.size();
+    parsed_[block] = parsed;
+    reported_[block] = 1;
+    parsedBy_[block] = worker;
+    const size_t before = known_;
+    for (; known_ < n && reported_[known_]; ++known_) {
+        const Parsed& k = parsed_[known_];
+        allOk_ = allOk_ && k.ok;
+        if (known_ + 1 < n) bases_[known_ + 1] = bases_[known_] + k.lines;
+        ready_[known_] = allOk_ && k.complete ? 1 : 0;
+        allReady_ = allReady_ && ready_[known_];
+    }
+    if (known_ != before && known_ < n && allReady_) {
+        mine.offer = static_cast<int>(known_);
+        mine.offerBase = bases_[known_];
+    }
+    for (size_t k = 0; k < known_; ++k)
+        if (ready_[k] && !placed_[k] && (parsedBy_[k] == worker || allHandedOut)) {
+            placed_[k] = 1;
+            mine.place.push_back(k);
+        }
+    return mine;
+}
+
+int64_t AsciiPlacement_cls::Base(size_t block) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return bases_[block];
+}
+
+bool AsciiPlacement_cls::Placed(size_t block) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return placed_[block] != 0;
+}
+
+bool AsciiPlacement_cls::AnyLeft() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::find(placed_.begin(), placed_.end(), 0) != placed_.end();
+}
+
+// ---------------------------------------------------------------------------------------
 // The whole body
 
 SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g,
@@ -746,55 +806,30 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     // would otherwise copy the segments of all the others and start its next block late.
     // Once every block has been handed out, a worker places any block whose place it
     // learns: the worker that parsed it may have ended.
-    std::vector<int64_t> bases(pool.size(), 0);
-    std::vector<char> parsed(pool.size(), 0), ready(pool.size(), 0), placed(pool.size(), 0);
-    std::vector<const AsciiChunkBuffer*> parsedBy(pool.size(), nullptr);
-    // What each worker (by its buffer) is to place now; sized before the workers run, which
-    // must not take memory.
-    std::vector<std::vector<size_t>> toPlace(buffers.size());
-    for (std::vector<size_t>& list : toPlace) list.reserve(pool.size());
-    std::mutex placing;
-    size_t known = 0;     // blocks [0, known) have parsed and have their base
-    bool allOk = true;    // and all of them parsed well
-    bool allReady = true;  // and all of them parsed every line
+    AsciiPlacement_cls placement(pool.size(), buffers.size());
     step([&](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
         t.ParseNow(b);
-        std::vector<size_t>& mine = toPlace[static_cast<size_t>(&b - buffers.data())];
-        mine.clear();
-        {
-            std::lock_guard<std::mutex> lock(placing);
-            const size_t self = static_cast<size_t>(t.block_);
-            parsed[self] = 1;
-            parsedBy[self] = &b;
-            const size_t before = known;
-            for (; known < pool.size() && parsed[known]; ++known) {
-                const ThreadAsciiReader_cls& k = *pool[known];
-                allOk = allOk && k.result.ok;
-                if (known + 1 < pool.size()) bases[known + 1] = bases[known] + k.lines;
-                ready[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
-                allReady = allReady && ready[known];
-            }
-            // The first block still parsing now knows its place when every block before it
-            // has parsed all its lines well: it parses the rest of its lines into place
-            // instead of into its segment. (A block with lines left for the second step may
-            // yet fail on one of them, which must be the failure reported.)
-            if (known != before && known < pool.size() && allReady) pool[known]->OfferBase(bases[known]);
-            const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
-            for (size_t k = 0; k < known; ++k)
-                if (ready[k] && !placed[k] && (parsedBy[k] == &b || allHandedOut)) {
-                    placed[k] = 1;
-                    mine.push_back(k);
-                }
-        }
-        for (size_t k : mine) pool[k]->PlaceNow(bases[k], b);
+        AsciiPlacement_cls::Parsed parsed;
+        parsed.ok = t.result.ok;
+        parsed.lines = t.lines;
+        parsed.complete = t.restAt_ == t.end_;
+        const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
+        const AsciiPlacement_cls::Orders& orders = placement.Report(
+            static_cast<size_t>(t.block_), static_cast<size_t>(&b - buffers.data()), parsed, allHandedOut);
+        // The first block still parsing now knows its place when every block before it has
+        // parsed all its lines well: it parses the rest of its lines into place instead of
+        // into its segment. (A block with lines left for the second step may yet fail on
+        // one of them, which must be the failure reported.)
+        if (orders.offer >= 0) pool[static_cast<size_t>(orders.offer)]->OfferBase(orders.offerBase);
+        for (size_t k : orders.place) pool[k]->PlaceNow(placement.Base(k), b);
     });
     for (auto& t : pool)
         if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
     // The second step, for the blocks left: none when every line parsed at the first go.
-    if (std::find(placed.begin(), placed.end(), 0) != placed.end())
-        step([&bases, &placed](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
+    if (placement.AnyLeft())
+        step([&placement](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
             const size_t k = static_cast<size_t>(t.block_);
-            if (!placed[k]) t.PlaceNow(bases[k], b);
+            if (!placement.Placed(k)) t.PlaceNow(placement.Base(k), b);
         });
     int64_t total = 0;
     int64_t ignoredFrom = -1;

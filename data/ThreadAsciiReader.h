@@ -143,6 +143,56 @@ private:
     ParticleArrays_cls view_;
 };
 
+/// The placement bookkeeping of a read of several blocks: where each block's lines start
+/// once every block before it has parsed, which block still parsing is told its place, and
+/// which parsed blocks a worker puts in place while the others still parse. A block whose
+/// earlier blocks have all parsed every line well is put in place in the first step: by
+/// the worker that parsed it as soon as that worker learns the place (at the end of this
+/// block or of its next one), or, once every block has been handed out, by any worker that
+/// learns it (the one that parsed it may have ended); the others are left for the second
+/// step. Holds no block, so that a test scripts the order in which blocks end. Report and
+/// the second-step queries may run on any thread (one lock).
+class AsciiPlacement_cls {
+public:
+    /// What a block's first step came to.
+    struct Parsed {
+        bool ok = true;         ///< parsed without failure
+        int64_t lines = 0;      ///< lines that start in the block
+        bool complete = true;   ///< every line parsed: none left for the second step
+    };
+    /// What a worker is to do after its report.
+    struct Orders {
+        int offer = -1;              ///< block to tell its place now (OfferBase), -1 none
+        int64_t offerBase = 0;       ///< that block's first particle
+        std::vector<size_t> place;   ///< blocks to put in place now, in block order
+    };
+
+    /// `blocks` blocks (>= 1) taken by `workers` workers (>= 1). Takes all the memory it
+    /// will use; throws std::bad_alloc.
+    AsciiPlacement_cls(size_t blocks, size_t workers);
+    /// Worker `worker` has parsed `block`; `allHandedOut`: every block has been taken by a
+    /// worker. Returns that worker's orders (its own, valid until its next report). Takes no
+    /// memory.
+    const Orders& Report(size_t block, size_t worker, const Parsed& parsed, bool allHandedOut);
+    /// The first particle of `block`, once every block before it has been reported.
+    int64_t Base(size_t block) const;
+    /// Whether `block` was put in place in the first step.
+    bool Placed(size_t block) const;
+    /// Whether a block is left for the second step.
+    bool AnyLeft() const;
+
+private:
+    mutable std::mutex lock_;
+    std::vector<int64_t> bases_;
+    std::vector<Parsed> parsed_;
+    std::vector<char> reported_, ready_, placed_;
+    std::vector<size_t> parsedBy_;  // worker that parsed each block
+    std::vector<Orders> orders_;    // by worker
+    size_t known_ = 0;              // blocks [0, known) have been reported and have their base
+    bool allOk_ = true;             // and all of them parsed well
+    bool allReady_ = true;          // and all of them parsed every line
+};
+
 /// One block: the body lines that start in body bytes [begin, end). It owns a segment of
 /// its own and reads through the buffer of the worker that takes it; the share, grammar and
 /// arrays belong to the reader, which joins every worker of a step before the next step and

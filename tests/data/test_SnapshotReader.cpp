@@ -553,6 +553,69 @@ TEST(SnapshotReader, AsciiSegmentStoreFreedDuringAReadKeepsNothingOfIt) {
     EXPECT_EQ(segments.Bytes(), 0u);
 }
 
+TEST(SnapshotReader, AsciiBlocksArePlacedByTheOrderTheyEndIn) {
+    // The order in which the blocks of a read end decides who puts each in place and when;
+    // a script of reports stands for the workers. Blocks of 10, 5 and 7 lines.
+    struct Report {
+        size_t block, worker;
+        bool ok, complete, allHandedOut;
+        int offer;                   // block told its place, -1 none
+        std::vector<size_t> place;   // blocks the reporting worker places now
+    };
+    struct PlaceCase {
+        const char* name;
+        size_t workers;
+        std::vector<Report> script;
+        std::vector<bool> placedInFirstStep;
+    };
+    const std::vector<PlaceCase> cases = {
+        {"each placed by its own worker as it ends",
+         3,
+         {{0, 0, true, true, false, 1, {0}}, {1, 1, true, true, false, 2, {1}}, {2, 2, true, true, true, -1, {2}}},
+         {true, true, true}},
+        {"placed by its worker at the end of its next block",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {0, 0, true, true, false, 2, {0}}, {2, 1, true, true, true, -1, {1, 2}}},
+         {true, true, true}},
+        {"placed by another worker once every block is handed out",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {2, 1, true, true, true, -1, {}}, {0, 0, true, true, true, -1, {0, 1, 2}}},
+         {true, true, true}},
+        {"lines left: that block waits for the second step, the next goes on",
+         3,
+         {{0, 0, true, true, false, 1, {0}}, {1, 1, true, false, false, -1, {}}, {2, 2, true, true, true, -1, {2}}},
+         {true, false, true}},
+        {"a failure: nothing after it is placed",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {0, 0, false, true, false, -1, {}}, {2, 1, true, true, true, -1, {}}},
+         {false, false, false}},
+    };
+    const int64_t lines[] = {10, 5, 7};
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsciiPlacement_cls placement(3, c.workers);
+        for (const Report& r : c.script) {
+            SCOPED_TRACE("block " + std::to_string(r.block));
+            AsciiPlacement_cls::Parsed parsed;
+            parsed.ok = r.ok;
+            parsed.lines = lines[r.block];
+            parsed.complete = r.complete;
+            const AsciiPlacement_cls::Orders& o = placement.Report(r.block, r.worker, parsed, r.allHandedOut);
+            EXPECT_EQ(o.offer, r.offer);
+            if (o.offer >= 0) {
+                EXPECT_EQ(o.offerBase, o.offer == 1 ? 10 : 15);
+            }
+            EXPECT_EQ(o.place, r.place);
+        }
+        EXPECT_EQ(placement.Base(0), 0);
+        EXPECT_EQ(placement.Base(1), 10);
+        EXPECT_EQ(placement.Base(2), 15);
+        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(placement.Placed(k), c.placedInFirstStep[k]) << k;
+        EXPECT_EQ(placement.AnyLeft(), std::find(c.placedInFirstStep.begin(), c.placedInFirstStep.end(), false) !=
+                                           c.placedInFirstStep.end());
+    }
+}
+
 TEST(SnapshotReader, AsciiLineCountsAreCheckedAndErrorsNameTheirLine) {
     // The header's count is 4 (lines 1-2 are the header, body lines are file lines 3-6).
     const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
