@@ -23,23 +23,38 @@ DataSequenceSet_cls::~DataSequenceSet_cls() {
 void DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step) {
     if (step < 1) step = 1;
     DataSequence_cls* seq = GetCurrent();
-    const int64_t heldKB = seq->GetMemoryKB();
-    memoryInUse = seq->GetMemoryMB();
+    const int64_t heldKB = HeldKB();
+    const int64_t framesKB = seq->GetMemoryKB();
+    memoryInUse = static_cast<int>(heldKB / 1024);
     seq->ReleaseOffStep(step, frame);
+    // The segment memory the reads keep only speeds the next read up: it goes before any
+    // frame, and whenever frames are evicted.
+    if (seq->GetMemoryKB() < framesKB) FreeKeptSegments();
+    memoryInUse = static_cast<int>(HeldKB() / 1024);
+    if (memoryLimit < memoryInUse && KeptSegmentsKB() > 0) {
+        FreeKeptSegments();
+        memoryInUse = static_cast<int>(HeldKB() / 1024);
+    }
     while (memoryLimit < memoryInUse) {
         if (seq->EvictOne(frame, step) < 0) break;
-        memoryInUse = seq->GetMemoryMB();
+        memoryInUse = static_cast<int>(HeldKB() / 1024);
     }
-    if (seq->GetMemoryKB() < heldKB) {
-        memoryInUse = seq->GetMemoryMB();
+    if (HeldKB() < heldKB) {
+        memoryInUse = static_cast<int>(HeldKB() / 1024);
         platform::ReturnFreedMemory();
     }
 }
 
 int DataSequenceSet_cls::UpdateMemoryInUse() {
-    memoryInUse = GetCurrent()->GetMemoryMB();
+    memoryInUse = static_cast<int>(HeldKB() / 1024);
     return memoryInUse;
 }
+
+int64_t DataSequenceSet_cls::KeptSegmentsKB() const {
+    return context.segments ? static_cast<int64_t>(context.segments->Bytes() / 1024) : 0;
+}
+
+int64_t DataSequenceSet_cls::HeldKB() const { return GetCurrent()->GetMemoryKB() + KeptSegmentsKB(); }
 
 void DataSequenceSet_cls::ReleaseFrames(int sequence, int frame, bool reset) {
     if (sequence == -2) {
@@ -56,8 +71,8 @@ void DataSequenceSet_cls::ReleaseFrames(int sequence, int frame, bool reset) {
 }
 
 void DataSequenceSet_cls::FreeKeptSegments() {
-    // A reader that still holds the kept memory frees it when it is deleted.
-    if (context.segments) context.segments = std::make_shared<AsciiSegmentStore_cls>();
+    // A read that has the store frees its segments when it ends.
+    if (context.segments) context.segments->Free();
 }
 
 void DataSequenceSet_cls::ReleaseAllSequences(bool reset) { ReleaseFrames(-2, -2, reset); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,9 @@ public:
 
     std::array<std::unique_ptr<DataSequence_cls>, kSequences> sequences;  ///< indices 0..3
     int current = 0;        ///< index of the current sequence; nothing changes it
-    int memoryInUse = 0;    ///< MB, the last estimate of the current sequence
+    /// MB, the last estimate of the current sequence and of the segment memory the ASCII
+    /// reads keep (KeptSegmentsKB)
+    int memoryInUse = 0;
     int memoryLimit;        ///< MB; 4096 with the large-limit flag, else 768
     DrawOptions_cls* drawOptions;  ///< borrowed; may be null
     /// What loads take from the program (settings, threads, poster, reports). Set by the
@@ -34,13 +37,18 @@ public:
     DataSequenceSet_cls(const DataSequenceSet_cls&) = delete;
     DataSequenceSet_cls& operator=(const DataSequenceSet_cls&) = delete;
 
-    /// Drops off-step frames of the current sequence, then evicts one frame at a time until
-    /// the estimate is within the limit or nothing can go; memory so freed is handed back
-    /// to the system. The current frame `frame`, its
-    /// successor and frames a worker uses stay. `step` below 1 counts as 1.
+    /// Drops off-step frames of the current sequence, then, while the estimate with the kept
+    /// segment memory is above the limit, frees that memory first and evicts one frame at a
+    /// time until it is within the limit or nothing can go. Any eviction frees the kept
+    /// segment memory too. Memory so freed is handed back to the system. The current frame
+    /// `frame`, its successor and frames a worker uses stay. `step` below 1 counts as 1.
     void EnforceMemoryLimit(int frame, int step);
-    /// Memory in use := the current sequence's estimate now (MB); returns it.
+    /// Memory in use := the current sequence's estimate and the kept segment memory now
+    /// (MB); returns it.
     int UpdateMemoryInUse();
+    /// KB of ASCII segment memory the reads keep for the next (and, while a read runs,
+    /// what its segments hold).
+    int64_t KeptSegmentsKB() const;
     /// `sequence` -2: every sequence with (frame, reset); -1: the current one with (frame,
     /// reset); 0..3: that sequence, all frames (with `reset`).
     void ReleaseFrames(int sequence, int frame, bool reset);
@@ -77,6 +85,10 @@ public:
     void ReadConfig(ParamTextStream_cls& stream, const std::string& line);
     /// The text of the four sequences in order.
     wxString WriteConfig() const;
+
+private:
+    /// KB the memory limit weighs: the current sequence's estimate and the kept segments.
+    int64_t HeldKB() const;
 };
 
 /// The set of data sequences, or null outside the central object's life.

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <string>
@@ -34,12 +36,28 @@ constexpr size_t kChunkBytes = 256u << 10;
 // Blocks per worker: enough that a held-up worker costs little, few enough that a block is
 // many chunks.
 constexpr int kBlocksPerWorker = 4;
+// Room a block reserves for the text of a failure that came by an exception: the line and
+// the cause, cut to fit.
+constexpr size_t kSpareText = 160;
 
-// Line feeds in [p, p + n). The fixed inner loop is one the compiler turns into vector
-// compares.
+// Line feeds in [p, p + n). A segment's text is counted before it is parsed, so this costs
+// a small part of the parse only when it runs at vector speed: sixteen bytes are compared at
+// once, the matches summed bytewise up to 255 rounds, then folded. Elsewhere the fixed inner
+// loop is one the compiler may turn into vector compares.
 int64_t CountLineFeeds(const char* p, size_t n) {
     int64_t lines = 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (i + 16 <= n) {
+        __m128i sum = _mm_setzero_si128();
+        const size_t stop = i + std::min<size_t>((n - i) / 16, 255) * 16;
+        for (; i < stop; i += 16)
+            sum = _mm_sub_epi8(sum, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), feed));
+        const __m128i folded = _mm_sad_epu8(sum, _mm_setzero_si128());
+        lines += _mm_cvtsi128_si32(folded) + _mm_cvtsi128_si32(_mm_srli_si128(folded, 8));
+    }
+#endif
     for (; i + 64 <= n; i += 64) {
         unsigned block = 0;
         for (size_t k = 0; k < 64; ++k) block += p[i + k] == '\n' ? 1u : 0u;
@@ -149,14 +167,26 @@ void AsciiBodyShare_cls::MarkFailed(int block) {
 
 AsciiSegmentStore_cls::AsciiSegmentStore_cls() = default;
 
-AsciiSegmentStore_cls::~AsciiSegmentStore_cls() {
-    for (const Piece& piece : pieces_) platform::FreeLargeBuffer(piece.store);
-}
+AsciiSegmentStore_cls::~AsciiSegmentStore_cls() { FreePieces(); }
 
 size_t AsciiSegmentStore_cls::Bytes() const {
-    size_t bytes = 0;
-    for (const Piece& piece : pieces_) bytes += piece.bytes;
-    return bytes;
+    const int64_t bytes = bytes_.load(std::memory_order_acquire);
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
+}
+
+void AsciiSegmentStore_cls::Free() {
+    std::lock_guard<std::mutex> lock(lock_);
+    FreePieces();
+    if (lent_) freeOnReturn_ = true;
+}
+
+void AsciiSegmentStore_cls::FreePieces() {
+    for (const Piece& piece : pieces_) {
+        if (!piece.store) continue;
+        platform::FreeLargeBuffer(piece.store);
+        bytes_.fetch_sub(static_cast<int64_t>(piece.bytes), std::memory_order_acq_rel);
+    }
+    pieces_.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -164,27 +194,36 @@ size_t AsciiSegmentStore_cls::Bytes() const {
 
 AsciiSegment_cls::AsciiSegment_cls() = default;
 
-AsciiSegment_cls::~AsciiSegment_cls() { platform::FreeLargeBuffer(store_); }
+AsciiSegment_cls::~AsciiSegment_cls() { FreeStore(store_, storeBytes_); }
+
+void AsciiSegment_cls::FreeStore(void* store, size_t bytes) {
+    if (!store) return;
+    platform::FreeLargeBuffer(store);
+    if (account_) account_->fetch_sub(static_cast<int64_t>(bytes), std::memory_order_acq_rel);
+}
 
 void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGrammar& g, const ParticleArrays_cls& into) {
     if (lines <= capacity_) return;
     const SegmentColumns cols(g, into);
     const size_t perLine = std::max<size_t>(1, cols.Bytes());
+    const size_t wanted = static_cast<size_t>(lines);
     void* store = nullptr;
     size_t bytes = 0;
     int64_t want = 0;
-    if (capacity_ == 0 && store_ && storeBytes_ / perLine >= static_cast<size_t>(lines)) {
-        // Memory of an earlier read that is large enough: laid out whole, nothing to keep.
+    const size_t fits = store_ ? storeBytes_ / perLine : 0;
+    if (capacity_ == 0 && fits >= wanted && fits - wanted <= wanted / 4 + 64) {
+        // Memory of an earlier read that holds the lines and not many more (a reload of the
+        // same shape asks for the same lines): laid out whole, nothing to keep.
         store = store_;
         bytes = storeBytes_;
-        want = static_cast<int64_t>(bytes / perLine);
+        want = static_cast<int64_t>(fits);
     } else {
-        // Grows by half again at least: a block that holds more lines than it was sized for
-        // takes few moves.
-        want = std::max(lines, capacity_ + capacity_ / 2);
-        bytes = perLine * static_cast<size_t>(want);
+        // Exactly the lines asked for: the caller sizes by what the block still lacks.
+        want = lines;
+        bytes = perLine * wanted;
         store = platform::AllocLargeBuffer(bytes);
         if (!store) throw std::bad_alloc();
+        if (account_) account_->fetch_add(static_cast<int64_t>(bytes), std::memory_order_acq_rel);
     }
     const size_t c = static_cast<size_t>(want);
     ParticleArrays_cls v;
@@ -210,7 +249,7 @@ void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGramma
         if (v.id) std::memcpy(v.id, view_.id, 4 * k);
         if (v.type) std::memcpy(v.type, view_.type, k);
     }
-    if (store != store_) platform::FreeLargeBuffer(store_);
+    if (store != store_) FreeStore(store_, storeBytes_);
     store_ = store;
     storeBytes_ = bytes;
     capacity_ = want;
@@ -218,7 +257,7 @@ void AsciiSegment_cls::Reserve(int64_t lines, int64_t kept, const SnapshotGramma
 }
 
 void AsciiSegment_cls::Adopt(void* store, size_t bytes) {
-    platform::FreeLargeBuffer(store_);
+    FreeStore(store_, storeBytes_);
     store_ = store;
     storeBytes_ = store ? bytes : 0;
     capacity_ = 0;
@@ -266,6 +305,7 @@ void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t
     ignoredFrom_ = -1;
     inPlaceLines_ = 0;
     offeredBase_.store(-1, std::memory_order_relaxed);
+    spareText_.reserve(kSpareText);
 }
 
 void ThreadAsciiReader_cls::OfferBase(int64_t base) { offeredBase_.store(base, std::memory_order_release); }
@@ -273,8 +313,10 @@ void ThreadAsciiReader_cls::OfferBase(int64_t base) { offeredBase_.store(base, s
 bool ThreadAsciiReader_cls::Read(uint64_t at, char* to, size_t size) {
     const int64_t got = platform::ReadFileAt(share_->file, share_->bodyOffset + at, to, size);
     if (got == static_cast<int64_t>(size)) return true;
+    const int error = errno;
+    BuildingFailureText();
     const std::string where = "byte " + platform::FormatUInt(share_->bodyOffset + at + (got > 0 ? got : 0));
-    result = got < 0 ? SnapshotReadResult::Fail(where + ": cannot read the file: " + std::strerror(errno))
+    result = got < 0 ? SnapshotReadResult::Fail(where + ": cannot read the file: " + std::strerror(error))
                      : SnapshotReadResult::Fail(where + ": the file became shorter while it was read");
     return false;
 }
@@ -348,6 +390,7 @@ bool ThreadAsciiReader_cls::Scan(AsciiChunkBuffer& buffer, uint64_t from, bool s
             std::unique_ptr<char[]> bigger(new (std::nothrow) char[2 * capacity]);
             if (!bigger) {
                 if (nextLine_ < 0) throw std::bad_alloc();
+                BuildingFailureText();
                 result = SnapshotReadResult::Fail("line " + platform::FormatInt(nextLine_) +
                                                       ": not enough memory for a line of more than " +
                                                       platform::FormatUInt(len) + " bytes",
@@ -374,93 +417,158 @@ bool ThreadAsciiReader_cls::ParseIntoPlace(const char* text, size_t size, int64_
     got = 0;
     result = ParseBodyAsciiLines(text, size, at, s.count, s.firstLine, s.grammar, s.arrays, got);
     nextLine_ = s.firstLine + at + got;
-    if (!result.ok) return false;
+    if (!result.ok) {
+        BuildingFailureText();
+        return false;
+    }
     if (ignoredFrom_ < 0) ignoredFrom_ = result.ignoredFrom;
     return true;
 }
 
-void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) {
+void ThreadAsciiReader_cls::BuildingFailureText() const {
+    if (share_->seams && share_->seams->onFailureText) share_->seams->onFailureText(block_);
+}
+
+void ThreadAsciiReader_cls::FailAfterThrow(const char* prefix, const char* what) noexcept {
+    // Only memory reserved before the workers ran is written: the exception may have come
+    // from a text that could not be had in the first place.
+    spareText_.clear();
+    auto put = [this](const char* text, size_t n) {
+        spareText_.append(text, std::min(n, spareText_.capacity() - spareText_.size()));
+    };
+    if (nextLine_ >= 0) {
+        char number[24];
+        const std::to_chars_result r = std::to_chars(number, number + sizeof number, nextLine_);
+        put("line ", 5);
+        put(number, static_cast<size_t>(r.ptr - number));
+        put(": ", 2);
+    }
+    put(prefix, std::strlen(prefix));
+    if (what) put(what, std::strlen(what));
+    result.ok = false;
+    result.line = nextLine_ >= 0 ? nextLine_ : -1;
+    result.byteOffset = -1;
+    result.ignoredFrom = -1;
+    result.message.swap(spareText_);
+    result.warning.clear();
+}
+
+template <typename Work>
+void ThreadAsciiReader_cls::Guarded(Work&& work) noexcept {
+    try {
+        work();
+    } catch (const std::bad_alloc&) {
+        FailAfterThrow("not enough memory to read the body", nullptr);
+    } catch (const std::exception& e) {
+        FailAfterThrow("the read stopped: ", e.what());
+    } catch (...) {
+        FailAfterThrow("the read stopped on an unknown error", nullptr);
+    }
+}
+
+void ThreadAsciiReader_cls::ParseNow(AsciiChunkBuffer& buffer) noexcept {
     lines = 0;
     if (!result.ok) return;
-    const AsciiBodyShare_cls& s = *share_;
-    try {
-        if (block_ == 0) {
-            // The first block's lines start at particle 0: they go straight into place.
-            int64_t parsed = 0;
-            nextLine_ = s.firstLine;
-            Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t) {
-                int64_t got = 0;
-                const bool ok = ParseIntoPlace(text, size, parsed, got);
-                share_->AddParsed(size);
-                parsed += got;
-                return ok;
-            });
-            lines = parsed;
-        } else {
-            // Every value a line gives takes two bytes at least (its text and a blank or
-            // line feed after it), so a run of text holds no more parsed lines than this,
-            // plus the one that fails.
-            const int64_t perLine = 2 * static_cast<int64_t>(std::max<uint64_t>(1, s.grammar.RecordValueCount()));
-            // Sized for the block's share of the count at first, which a block of lines of
-            // the file's average length holds.
-            const uint64_t blockBytes = end_ - begin_;
-            const double share = s.bodySize > 0 ? static_cast<double>(blockBytes) / static_cast<double>(s.bodySize) : 0;
-            const int64_t expected = static_cast<int64_t>(share * static_cast<double>(s.count) * 1.02) +
-                                     static_cast<int64_t>(buffer.capacity) / perLine + 64;
-            // The block's lines start at particle 0 or later: from its line count + 1 on
-            // they all lie past the count, and the parse only passes over them. The line at
-            // the count is parsed, which tells whether lines past the count hold anything.
-            const int64_t cap = s.count + 1;
-            nextLine_ = -1;  // not known before every block has parsed
-            bool parsing = true;
-            int64_t base = -1;  // the block's first particle, once offered
-            Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t at) {
-                share_->AddParsed(size);
-                if (!parsing) {
-                    restLines_ += LinesIn(text, size);
-                    return true;
-                }
-                if (base < 0) {
-                    base = offeredBase_.load(std::memory_order_acquire);
-                    if (base >= 0) nextLine_ = s.firstLine + base + segmentLines_;
-                }
-                if (base >= 0) {
-                    // Every block before this one has parsed well, so its place is known:
-                    // the rest of its lines go straight there, as the first block's do.
-                    int64_t got = 0;
-                    const bool ok = ParseIntoPlace(text, size, base + segmentLines_ + inPlaceLines_, got);
-                    inPlaceLines_ += got;
-                    return ok;
-                }
-                const int64_t room = segmentLines_ + static_cast<int64_t>(size) / perLine + 2;
-                segment_.Reserve(std::min(std::max(room, expected), cap), std::min(segmentLines_, cap), s.grammar,
-                                 s.arrays);
-                int64_t got = 0;
-                const SnapshotReadResult r =
-                    ParseBodyAsciiLines(text, size, segmentLines_, cap, 1, s.grammar, segment_.View(), got);
-                segmentLines_ += got;
-                if (r.ok) return true;
-                // A line the segment cannot take: it and the lines after it are parsed by the
-                // rules of their place once that is known (a line past the header's count
-                // may be blank, for one). Meanwhile they are only counted.
-                const char* p = text;
-                for (int64_t k = 0; k < got; ++k)
-                    p = static_cast<const char*>(std::memchr(p, '\n', size - static_cast<size_t>(p - text))) + 1;
-                restAt_ = at + static_cast<uint64_t>(p - text);
-                restLines_ = LinesIn(p, size - static_cast<size_t>(p - text));
-                parsing = false;
-                return true;
-            });
-            lines = segmentLines_ + inPlaceLines_ + restLines_;
-        }
-    } catch (const std::bad_alloc&) {
-        result = SnapshotReadResult::Fail("not enough memory to read the body");
-    }
+    Guarded([&] { ParseBlock(buffer); });
     if (!result.ok) share_->MarkFailed(block_);
 }
 
-void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
+void ThreadAsciiReader_cls::ParseBlock(AsciiChunkBuffer& buffer) {
+    const AsciiBodyShare_cls& s = *share_;
+    if (block_ == 0) {
+        // The first block's lines start at particle 0: they go straight into place.
+        int64_t parsed = 0;
+        nextLine_ = s.firstLine;
+        Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t) {
+            int64_t got = 0;
+            const bool ok = ParseIntoPlace(text, size, parsed, got);
+            share_->AddParsed(size);
+            parsed += got;
+            return ok;
+        });
+        lines = parsed;
+        return;
+    }
+    // Every value a line gives takes two bytes at least (its text and a blank or line feed
+    // after it), so a run of text holds no more parsed lines than this, plus the one that
+    // fails.
+    const int64_t perLine = 2 * static_cast<int64_t>(std::max<uint64_t>(1, s.grammar.RecordValueCount()));
+    // The block's lines start at particle 0 or later: from its line count + 1 on they all
+    // lie past the count, and the parse only passes over them. The line at the count is
+    // parsed, which tells whether lines past the count hold anything.
+    const int64_t cap = s.count + 1;
+    nextLine_ = -1;  // not known before every block has parsed
+    bool parsing = true;
+    int64_t base = -1;                    // the block's first particle, once offered
+    uint64_t firstAt = UINT64_MAX;        // body byte of the block's first line
+    Scan(buffer, begin_, true, [&](const char* text, size_t size, uint64_t at) {
+        share_->AddParsed(size);
+        if (!parsing) {
+            restLines_ += LinesIn(text, size);
+            return true;
+        }
+        if (base < 0) {
+            base = offeredBase_.load(std::memory_order_acquire);
+            if (base >= 0) nextLine_ = s.firstLine + base + segmentLines_;
+        }
+        if (base >= 0) {
+            // Every block before this one has parsed well, so its place is known: the rest
+            // of its lines go straight there, as the first block's do.
+            int64_t got = 0;
+            const bool ok = ParseIntoPlace(text, size, base + segmentLines_ + inPlaceLines_, got);
+            inPlaceLines_ += got;
+            return ok;
+        }
+        if (firstAt == UINT64_MAX) firstAt = at;
+        if (segmentLines_ + static_cast<int64_t>(size) / perLine + 2 > segment_.Capacity()) {
+            // The segment may be too small for this text: its lines are counted.
+            const int64_t need = segmentLines_ + LinesIn(text, size);
+            if (need > segment_.Capacity()) {
+                // Room for the lines the block still lacks: these, and those of the rest of
+                // the block at the density of its lines so far or of the whole body's,
+                // whichever is lower (a little more, since a second growth copies what the
+                // segment holds), at least an eighth more than before (a block whose lines
+                // keep getting shorter grows a few times only), and never more than the rest
+                // can hold.
+                const uint64_t done = at + size;
+                const uint64_t restBytes = end_ > done ? end_ - done : 0;
+                const double density =
+                    std::min(static_cast<double>(need) / static_cast<double>(done - firstAt),
+                             static_cast<double>(s.count) / static_cast<double>(std::max<uint64_t>(1, s.bodySize)));
+                int64_t want = need + static_cast<int64_t>(static_cast<double>(restBytes) * density * 1.02) + 16;
+                const int64_t grown = segment_.Capacity() + segment_.Capacity() / 8;
+                want = std::max(want, grown);
+                want = std::min(want, need + static_cast<int64_t>(restBytes / static_cast<uint64_t>(perLine)) + 1);
+                segment_.Reserve(std::min(std::max(want, need), cap), std::min(segmentLines_, cap), s.grammar,
+                                 s.arrays);
+            }
+        }
+        int64_t got = 0;
+        const SnapshotReadResult r =
+            ParseBodyAsciiLines(text, size, segmentLines_, cap, 1, s.grammar, segment_.View(), got);
+        segmentLines_ += got;
+        if (r.ok) return true;
+        // A line the segment cannot take: it and the lines after it are parsed by the rules
+        // of their place once that is known (a line past the header's count may be blank,
+        // for one). Meanwhile they are only counted.
+        const char* p = text;
+        for (int64_t k = 0; k < got; ++k)
+            p = static_cast<const char*>(std::memchr(p, '\n', size - static_cast<size_t>(p - text))) + 1;
+        restAt_ = at + static_cast<uint64_t>(p - text);
+        restLines_ = LinesIn(p, size - static_cast<size_t>(p - text));
+        parsing = false;
+        return true;
+    });
+    lines = segmentLines_ + inPlaceLines_ + restLines_;
+}
+
+void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) noexcept {
     if (!result.ok) return;
+    Guarded([&] { PlaceBlock(base, buffer); });
+    if (!result.ok) share_->MarkFailed(block_);
+}
+
+void ThreadAsciiReader_cls::PlaceBlock(int64_t base, AsciiChunkBuffer& buffer) {
     const AsciiBodyShare_cls& s = *share_;
     if (block_ > 0) {
         const int64_t kept = std::clamp<int64_t>(s.count - base, 0, segmentLines_);
@@ -471,31 +579,87 @@ void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
             int64_t parsed = 0;
             const int64_t first = base + segmentLines_;
             nextLine_ = s.firstLine + first;
-            try {
-                if (!Scan(buffer, restAt_, false, [&](const char* text, size_t size, uint64_t) {
-                        int64_t got = 0;
-                        const bool ok = ParseIntoPlace(text, size, first + parsed, got);
-                        parsed += got;
-                        return ok;
-                    }))
-                    parsed = -1;
-            } catch (const std::bad_alloc&) {
-                result = SnapshotReadResult::Fail("not enough memory to read the body");
-            }
+            if (!Scan(buffer, restAt_, false, [&](const char* text, size_t size, uint64_t) {
+                    int64_t got = 0;
+                    const bool ok = ParseIntoPlace(text, size, first + parsed, got);
+                    parsed += got;
+                    return ok;
+                }))
+                parsed = -1;
             // The first read told the blocks after this one where their lines go: a different
             // count now means the file changed between the two reads.
-            if (result.ok && parsed != restLines_ && !s.EarlierFailed(block_))
+            if (result.ok && parsed != restLines_ && !s.EarlierFailed(block_)) {
+                nextLine_ = s.firstLine + first;
+                BuildingFailureText();
                 result = SnapshotReadResult::Fail("line " + platform::FormatInt(s.firstLine + first) +
                                                       ": the file changed while it was read",
                                                   s.firstLine + first);
-            if (!result.ok) {
-                share_->MarkFailed(block_);
-                return;
             }
+            if (!result.ok) return;
         }
     }
     const int64_t filled = std::clamp<int64_t>(s.count - base, 0, lines);
     ClearUnfilledRange(s.grammar, base, filled, s.arrays);
+}
+
+// ---------------------------------------------------------------------------------------
+// Placement
+
+AsciiPlacement_cls::AsciiPlacement_cls(size_t blocks, size_t workers)
+    : bases_(blocks, 0),
+      parsed_(blocks),
+      reported_(blocks, 0),
+      ready_(blocks, 0),
+      placed_(blocks, 0),
+      parsedBy_(blocks, 0),
+      orders_(workers) {
+    for (Orders& o : orders_) o.place.reserve(blocks);  // the reports must not take memory
+}
+
+const AsciiPlacement_cls::Orders& AsciiPlacement_cls::Report(size_t block, size_t worker, const Parsed& parsed,
+                                                             bool allHandedOut) {
+    Orders& mine = orders_[worker];
+    mine.offer = -1;
+    mine.offerBase = 0;
+    mine.place.clear();
+    std::lock_guard<std::mutex> lock(lock_);
+    const size_t n = parsed_.size();
+    parsed_[block] = parsed;
+    reported_[block] = 1;
+    parsedBy_[block] = worker;
+    const size_t before = known_;
+    for (; known_ < n && reported_[known_]; ++known_) {
+        const Parsed& k = parsed_[known_];
+        allOk_ = allOk_ && k.ok;
+        if (known_ + 1 < n) bases_[known_ + 1] = bases_[known_] + k.lines;
+        ready_[known_] = allOk_ && k.complete ? 1 : 0;
+        allReady_ = allReady_ && ready_[known_];
+    }
+    if (known_ != before && known_ < n && allReady_) {
+        mine.offer = static_cast<int>(known_);
+        mine.offerBase = bases_[known_];
+    }
+    for (size_t k = 0; k < known_; ++k)
+        if (ready_[k] && !placed_[k] && (parsedBy_[k] == worker || allHandedOut)) {
+            placed_[k] = 1;
+            mine.place.push_back(k);
+        }
+    return mine;
+}
+
+int64_t AsciiPlacement_cls::Base(size_t block) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return bases_[block];
+}
+
+bool AsciiPlacement_cls::Placed(size_t block) const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return placed_[block] != 0;
+}
+
+bool AsciiPlacement_cls::AnyLeft() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return std::find(placed_.begin(), placed_.end(), 0) != placed_.end();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -504,7 +668,8 @@ void ThreadAsciiReader_cls::PlaceNow(int64_t base, AsciiChunkBuffer& buffer) {
 SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSize, const SnapshotGrammar& g,
                                                    int64_t count, const ParticleArrays_cls& arrays, int workers,
                                                    std::atomic<int>* progress, size_t chunkBytes,
-                                                   AsciiSegmentStore_cls* segments) {
+                                                   AsciiSegmentStore_cls* segments,
+                                                   const AsciiReadSeams_cls* seams) {
     const size_t chunk = chunkBytes > 0 ? chunkBytes : kChunkBytes;
     if (count < 0) count = 0;
 
@@ -568,29 +733,47 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     }
     // The segments take the memory an earlier read kept, block by block (a reload cuts the
     // same blocks), and give back theirs when the read ends, however it ends: the workers
-    // have been joined by then. A read of one block has no segments: the store stays as it is.
+    // have been joined by then. Meanwhile the store counts what they hold. A read of one
+    // block has no segments: the store stays as it is.
+    AsciiSegmentStore_cls* const store = pool.size() > 1 ? segments : nullptr;
+    if (store) {
+        std::lock_guard<std::mutex> lock(store->lock_);
+        std::vector<AsciiSegmentStore_cls::Piece>& pieces = store->pieces_;
+        pieces.reserve(pool.size());  // first: the give-back at the end then takes no memory
+        store->lent_ = true;
+        store->freeOnReturn_ = false;
+        // Block k takes what block k held: a reload of the same shape asks for as much.
+        const size_t used = std::min(pieces.size(), pool.size() - 1);
+        for (size_t k = 1; k < pool.size(); ++k) {
+            pool[k]->segment_.CountIn(&store->bytes_);
+            if (k - 1 < used && pieces[k - 1].store) pool[k]->segment_.Adopt(pieces[k - 1].store, pieces[k - 1].bytes);
+        }
+        pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(used));
+        store->FreePieces();
+    }
     struct KeepSegments {
         AsciiSegmentStore_cls* store;
         std::vector<std::unique_ptr<ThreadAsciiReader_cls>>& pool;
         ~KeepSegments() {
             if (!store) return;
-            for (const AsciiSegmentStore_cls::Piece& piece : store->pieces_) platform::FreeLargeBuffer(piece.store);
-            store->pieces_.clear();
+            std::lock_guard<std::mutex> lock(store->lock_);
+            // Freed while the read had it: what the segments hold goes too.
+            const bool keep = !store->freeOnReturn_;
             for (size_t k = 1; k < pool.size(); ++k) {
                 size_t bytes = 0;
-                if (void* p = pool[k]->segment_.Release(bytes)) store->pieces_.push_back({p, bytes});
+                void* p = pool[k]->segment_.Release(bytes);
+                if (keep) {
+                    store->pieces_.push_back({p, bytes});  // by block, memory or none
+                } else if (p) {
+                    platform::FreeLargeBuffer(p);
+                    store->bytes_.fetch_sub(static_cast<int64_t>(bytes), std::memory_order_acq_rel);
+                }
             }
+            store->lent_ = false;
+            store->freeOnReturn_ = false;
         }
-    } keep{pool.size() > 1 ? segments : nullptr, pool};
-    if (keep.store) {
-        std::vector<AsciiSegmentStore_cls::Piece>& pieces = keep.store->pieces_;
-        pieces.reserve(pool.size());  // first: the give-back at the end then takes no memory
-        size_t used = 0;
-        for (size_t k = 1; k < pool.size() && used < pieces.size(); ++k, ++used)
-            pool[k]->segment_.Adopt(pieces[used].store, pieces[used].bytes);
-        for (size_t k = used; k < pieces.size(); ++k) platform::FreeLargeBuffer(pieces[k].store);
-        pieces.clear();
-    }
+    } keep{store, pool};
+    share.seams = seams;
     std::vector<AsciiChunkBuffer> buffers(static_cast<size_t>(threads));
     for (AsciiChunkBuffer& b : buffers) {
         b.data.reset(new char[chunk]);  // not cleared: every byte is read into before use
@@ -605,8 +788,12 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
         ForkJoin_cls group;
         for (AsciiChunkBuffer& b : buffers)
             group.Add([&work, &next, &pool, buf = &b] {
-                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < static_cast<int>(pool.size());)
-                    work(*pool[static_cast<size_t>(k)], *buf);
+                for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < static_cast<int>(pool.size());) {
+                    // An exception leaving a worker would end the program: it fails the block.
+                    ThreadAsciiReader_cls& t = *pool[static_cast<size_t>(k)];
+                    t.Guarded([&] { work(t, *buf); });
+                    if (!t.result.ok) t.share_->MarkFailed(t.block_);
+                }
             });
         group.Run(1);
         group.Join();
@@ -619,55 +806,30 @@ SnapshotReadResult ThreadAsciiReader_cls::ReadBody(std::FILE* f, uint64_t fileSi
     // would otherwise copy the segments of all the others and start its next block late.
     // Once every block has been handed out, a worker places any block whose place it
     // learns: the worker that parsed it may have ended.
-    std::vector<int64_t> bases(pool.size(), 0);
-    std::vector<char> parsed(pool.size(), 0), ready(pool.size(), 0), placed(pool.size(), 0);
-    std::vector<const AsciiChunkBuffer*> parsedBy(pool.size(), nullptr);
-    // What each worker (by its buffer) is to place now; sized before the workers run, which
-    // must not take memory.
-    std::vector<std::vector<size_t>> toPlace(buffers.size());
-    for (std::vector<size_t>& list : toPlace) list.reserve(pool.size());
-    std::mutex placing;
-    size_t known = 0;     // blocks [0, known) have parsed and have their base
-    bool allOk = true;    // and all of them parsed well
-    bool allReady = true;  // and all of them parsed every line
+    AsciiPlacement_cls placement(pool.size(), buffers.size());
     step([&](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
         t.ParseNow(b);
-        std::vector<size_t>& mine = toPlace[static_cast<size_t>(&b - buffers.data())];
-        mine.clear();
-        {
-            std::lock_guard<std::mutex> lock(placing);
-            const size_t self = static_cast<size_t>(t.block_);
-            parsed[self] = 1;
-            parsedBy[self] = &b;
-            const size_t before = known;
-            for (; known < pool.size() && parsed[known]; ++known) {
-                const ThreadAsciiReader_cls& k = *pool[known];
-                allOk = allOk && k.result.ok;
-                if (known + 1 < pool.size()) bases[known + 1] = bases[known] + k.lines;
-                ready[known] = allOk && k.restAt_ == k.end_ ? 1 : 0;
-                allReady = allReady && ready[known];
-            }
-            // The first block still parsing now knows its place when every block before it
-            // has parsed all its lines well: it parses the rest of its lines into place
-            // instead of into its segment. (A block with lines left for the second step may
-            // yet fail on one of them, which must be the failure reported.)
-            if (known != before && known < pool.size() && allReady) pool[known]->OfferBase(bases[known]);
-            const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
-            for (size_t k = 0; k < known; ++k)
-                if (ready[k] && !placed[k] && (parsedBy[k] == &b || allHandedOut)) {
-                    placed[k] = 1;
-                    mine.push_back(k);
-                }
-        }
-        for (size_t k : mine) pool[k]->PlaceNow(bases[k], b);
+        AsciiPlacement_cls::Parsed parsed;
+        parsed.ok = t.result.ok;
+        parsed.lines = t.lines;
+        parsed.complete = t.restAt_ == t.end_;
+        const bool allHandedOut = next.load(std::memory_order_relaxed) >= static_cast<int>(pool.size());
+        const AsciiPlacement_cls::Orders& orders = placement.Report(
+            static_cast<size_t>(t.block_), static_cast<size_t>(&b - buffers.data()), parsed, allHandedOut);
+        // The first block still parsing now knows its place when every block before it has
+        // parsed all its lines well: it parses the rest of its lines into place instead of
+        // into its segment. (A block with lines left for the second step may yet fail on
+        // one of them, which must be the failure reported.)
+        if (orders.offer >= 0) pool[static_cast<size_t>(orders.offer)]->OfferBase(orders.offerBase);
+        for (size_t k : orders.place) pool[k]->PlaceNow(placement.Base(k), b);
     });
     for (auto& t : pool)
         if (!t->result.ok) return t->result;  // blocks are in line order: the first failure
     // The second step, for the blocks left: none when every line parsed at the first go.
-    if (std::find(placed.begin(), placed.end(), 0) != placed.end())
-        step([&bases, &placed](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
+    if (placement.AnyLeft())
+        step([&placement](ThreadAsciiReader_cls& t, AsciiChunkBuffer& b) {
             const size_t k = static_cast<size_t>(t.block_);
-            if (!placed[k]) t.PlaceNow(bases[k], b);
+            if (!placement.Placed(k)) t.PlaceNow(placement.Base(k), b);
         });
     int64_t total = 0;
     int64_t ignoredFrom = -1;

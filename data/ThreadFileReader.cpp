@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -40,6 +41,10 @@ SnapshotReadResult Prefixed(const wxString& fileName, SnapshotReadResult r) {
     return r;
 }
 
+// Room the reader reserves, beyond the file name, for the text of a failure that came by
+// an exception.
+constexpr size_t kSpareText = 160;
+
 void SetProgress(std::atomic<int>* p, int v) {
     if (p) p->store(v, std::memory_order_relaxed);
 }
@@ -75,6 +80,25 @@ void ThreadFileReader_cls::Setup(std::atomic<bool>* done, const SnapshotLoadSett
     ioThreads_ = std::clamp(ioThreads, 1, 64);
     onFinished_ = std::move(onFinished);
     segments_ = std::move(segments);
+    spareName_ = std::string(fileName.utf8_str());
+    spareText_.reserve(spareName_.size() + kSpareText);
+}
+
+void ThreadFileReader_cls::FailAfterThrow(SnapshotReadResult& r, const char* prefix, const char* what) noexcept {
+    spareText_.clear();
+    auto put = [this](const char* text, size_t n) {
+        spareText_.append(text, std::min(n, spareText_.capacity() - spareText_.size()));
+    };
+    put(spareName_.data(), spareName_.size());
+    put(": ", 2);
+    put(prefix, std::strlen(prefix));
+    if (what) put(what, std::strlen(what));
+    r.ok = false;
+    r.line = -1;
+    r.byteOffset = -1;
+    r.ignoredFrom = -1;
+    r.message.swap(spareText_);
+    r.warning.clear();
 }
 
 void ThreadFileReader_cls::MarkStarted() {
@@ -104,11 +128,28 @@ wxThread::ExitCode ThreadFileReader_cls::Entry() {
     ParticleArrays_cls none;
     const ParticleArrays_cls& arrays = target_->arrays ? *target_->arrays : none;
     const int64_t n = target_->allocated ? target_->count : 0;
-    SnapshotReadResult r = ReadBody(fileName_, settings_, n, arrays, ioThreads_, &GiLoadProgress, segments_.get());
+    SnapshotReadResult r;
+    // An exception leaving the thread would end the program: it fails the read instead,
+    // with a text put together in memory reserved before the read.
+    try {
+        r = ReadBody(fileName_, settings_, n, arrays, ioThreads_, &GiLoadProgress, segments_.get());
+    } catch (const std::bad_alloc&) {
+        FailAfterThrow(r, "not enough memory to read the body", nullptr);
+    } catch (const std::exception& e) {
+        FailAfterThrow(r, "the read stopped: ", e.what());
+    } catch (...) {
+        FailAfterThrow(r, "the read stopped on an unknown error", nullptr);
+    }
     target_->readFailed = !r.ok;
-    target_->readError = r.ok ? std::string() : r.message;
-    target_->readWarning = r.ok ? r.warning : std::string();
-    if (!r.ok) platform::ReportError(r.message);
+    if (!r.ok) {
+        try {
+            platform::ReportError(r.message);
+        } catch (...) {
+            // Standard error only misses the line; the user is still told.
+        }
+    }
+    target_->readError = r.ok ? std::string() : std::move(r.message);
+    target_->readWarning = r.ok ? std::move(r.warning) : std::string();
     if (done_) done_->store(true, std::memory_order_release);
     GbFileReaderDone.store(true, std::memory_order_release);
     SetProgress(&GiLoadProgress, 100);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -110,4 +111,11 @@ private:
     int ioThreads_ = 1;
     std::function<void()> onFinished_;
     std::shared_ptr<AsciiSegmentStore_cls> segments_;
+    // A failure that came by an exception is told in memory reserved by Setup: the file
+    // name, and room for the cause.
+    std::string spareName_;
+    std::string spareText_;
+
+    // Fails `r` after an exception (`prefix` and `what`, cut to fit) without taking memory.
+    void FailAfterThrow(SnapshotReadResult& r, const char* prefix, const char* what) noexcept;
 };

@@ -20,6 +20,7 @@
 #include "SnapshotTestUtil.h"
 #include "common/MenuCommandPoster.h"
 #include "data/DataLoader.h"
+#include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
 #include "data/ThreadInterpolator.h"
 #include "tests/support/TestFiles.h"
@@ -717,6 +718,72 @@ int64_t ResidentKB() {
 }
 
 }  // namespace
+
+TEST(DataSequence, KeptSegmentMemoryCountsInTheCacheAndGoesWithEvictionAndClose) {
+    // Text frames read by four workers leave segment memory for the next read. It is
+    // memory of the process: the figure the user sees and the limit weigh it, it goes
+    // before any frame when the limit is reached, with any eviction, and when the data are
+    // closed.
+    TempDir dir;
+    const int n = 100000;  // about 6 MB of text a frame, 16 blocks; 37 bytes a line kept
+    WriteSequence(dir, 8, n, true);
+    Cache cache(0, SNAPSHOT_ASCII);
+    cache.set.context.ioThreads = [] { return 4; };
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0, ".txt")));
+    auto keptBytes = [&] { return cache.set.context.segments->Bytes(); };
+    // Reads keep memory unless every block learned its place before it parsed, as when the
+    // workers start one after another: a few reads make sure.
+    int next = 0;
+    auto loadUntilKept = [&] {
+        for (int tries = 0; tries < 4 && next < 8; ++tries) {
+            cache.set.PrepareFrame(next++, 0.0, false, true);
+            cache.set.WaitForWorkers();
+            if (keptBytes() >= (2u << 20)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(loadUntilKept());
+    ASSERT_TRUE(cache.Frame(0).IsLoaded());
+    const int64_t framesKB = cache.Seq().GetMemoryKB();
+    const int shown = cache.set.UpdateMemoryInUse();
+    EXPECT_EQ(shown, static_cast<int>((framesKB + static_cast<int64_t>(keptBytes() / 1024)) / 1024));
+    EXPECT_GE(shown, cache.Seq().GetMemoryMB() + 2);
+    EXPECT_EQ(cache.set.memoryInUse, shown);
+
+    // A limit the frames fit in but not with the kept memory: the kept memory goes, the
+    // frames stay.
+    const int loaded = cache.set.CountLoadedFrames();
+    cache.set.memoryLimit = cache.Seq().GetMemoryMB();
+    cache.set.EnforceMemoryLimit(0, 1);
+    EXPECT_EQ(keptBytes(), 0u);
+    EXPECT_EQ(cache.set.CountLoadedFrames(), loaded);
+    EXPECT_EQ(cache.set.memoryInUse, cache.Seq().GetMemoryMB());
+
+    // Within the limit, an eviction (every third frame's successor's successor with step 3)
+    // takes the kept memory along.
+    cache.set.memoryLimit = 4096;
+    ASSERT_TRUE(loadUntilKept());
+    for (int i = 0; i < 3; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
+    cache.set.WaitForWorkers();
+    ASSERT_GT(keptBytes(), 0u);
+    cache.set.EnforceMemoryLimit(0, 3);
+    EXPECT_FALSE(cache.Frame(2).IsLoaded());
+    EXPECT_EQ(keptBytes(), 0u);
+    EXPECT_EQ(cache.set.memoryInUse, cache.Seq().GetMemoryMB());
+
+    // Removing all frames from the cache takes the kept memory along.
+    cache.set.ReleaseFrames(-1, -2, false);
+    EXPECT_EQ(keptBytes(), 0u);
+    EXPECT_EQ(cache.set.memoryInUse, 0);
+
+    // Close Particle Data: frames and kept memory go, and the figure says so.
+    next = 0;
+    ASSERT_TRUE(loadUntilKept());
+    cache.set.ReleaseFrames(-1, -2, true);
+    EXPECT_EQ(keptBytes(), 0u);
+    EXPECT_EQ(cache.set.memoryInUse, 0);
+    EXPECT_TRUE(cache.failures.empty());
+}
 
 TEST(DataSequence, MemoryOfReleasedFramesGoesBackToTheSystem) {
     TempDir big, small;

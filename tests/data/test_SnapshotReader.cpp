@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "data/ParticleData.h"
@@ -411,6 +414,205 @@ TEST(SnapshotReader, AsciiReadsThatKeepTheirSegmentMemoryGiveTheSameParticles) {
             EXPECT_EQ(segments.Bytes(), heldBefore);
         }
         if (HasFailure()) return;
+    }
+}
+
+namespace {
+
+// A body of `lines` lines of six values, long ("12345.678901234567" each, about 115 bytes a
+// line) or short ("1 2 3 4 5 6"), as `isLong` says line by line, after a two-line header.
+std::string SixColumnText(int lines, bool (*isLong)(int)) {
+    std::string t = "1\n" + std::to_string(lines) + "\n";
+    for (int i = 0; i < lines; ++i) {
+        for (int k = 0; k < 6; ++k) t += isLong(i) ? "12345.678901234567 " : "1 ";
+        t += '\n';
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(SnapshotReader, AsciiSegmentIsSizedByTheLinesItsBlockStillLacks) {
+    // The second of two blocks parses alone, so nothing tells it its place and every line
+    // goes into its segment: whatever the lengths of the lines, the segment holds the
+    // block's lines and not many more (reads of 4 KB could hold 341 lines of six values).
+    struct SizeCase {
+        const char* name;
+        bool (*isLong)(int);
+    };
+    const std::vector<SizeCase> cases = {
+        {"lines of one length", [](int) { return true; }},
+        {"short lines after long ones", [](int i) { return i < 300; }},
+        {"long lines after short ones", [](int i) { return i >= 300; }},
+        {"lengths changing line by line", [](int i) { return i % 3 != 0; }},
+    };
+    TempDir dir;
+    const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1});
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(dir.File("s.txt"), SixColumnText(600, c.isLong));
+        ParticleData_cls pd;
+        ASSERT_TRUE(pd.Load(wxString::FromUTF8(dir.File("s.txt").c_str()), s)) << pd.readError;
+        std::FILE* f = std::fopen(dir.File("s.txt").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        const std::string text = SixColumnText(600, c.isLong);
+        const uint64_t bodyOffset = text.find('\n', text.find('\n') + 1) + 1;
+        const uint64_t bodySize = text.size() - bodyOffset;
+        const size_t chunk = 4096;
+        AsciiBodyShare_cls share(f, bodyOffset, bodySize, 600, 3, s.grammar, *pd.arrays, 2, chunk, nullptr);
+        ThreadAsciiReader_cls block;
+        block.Setup(&share, 1, bodySize / 2, bodySize);
+        AsciiChunkBuffer buffer;
+        buffer.data.reset(new char[chunk]);
+        buffer.capacity = chunk;
+        block.ParseNow(buffer);
+        std::fclose(f);
+        ASSERT_TRUE(block.result.ok) << block.result.message;
+        const int64_t lines = block.lines;
+        const int64_t room = block.Segment().Capacity();
+        EXPECT_GT(lines, 100);
+        EXPECT_GE(room, lines);
+        EXPECT_LE(room, lines + lines / 4 + 64) << lines << " lines";
+        EXPECT_EQ(block.Segment().Bytes(), static_cast<size_t>(room) * 24);  // x y z, vx vy vz
+    }
+}
+
+TEST(SnapshotReader, AsciiFailureWhoseTextCannotBeBuiltStillFailsTheRead) {
+    // Line 9 is bad; building its failure's text throws on the worker that finds it. The
+    // read fails with a message that names the line, and the program goes on.
+    struct ThrowCase {
+        const char* name;
+        std::function<void()> raise;
+        const char* expected;
+    };
+    const std::vector<ThrowCase> cases = {
+        {"no memory", [] { throw std::bad_alloc(); }, "line 9: not enough memory to read the body"},
+        {"a formatter that gives up", [] { throw std::runtime_error("formatter broke"); },
+         "line 9: the read stopped: formatter broke"},
+        {"something that is no exception", [] { throw 7; }, "line 9: the read stopped on an unknown error"},
+    };
+    TempDir dir;
+    const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
+    std::string text = Ascii(s.grammar, 1, Sample(60));
+    size_t at = 0;
+    for (int k = 1; k < 9; ++k) at = text.find('\n', at) + 1;
+    text.insert(at, "x ");
+    WriteFile(dir.File("bad.txt"), text);
+    for (const ThrowCase& c : cases) {
+        for (int workers : {1, 4}) {
+            for (size_t chunk : {size_t{64}, size_t{0}}) {
+                SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers) + ", chunk " +
+                             std::to_string(chunk));
+                ParticleData_cls pd;
+                ASSERT_TRUE(pd.Load(wxString::FromUTF8(dir.File("bad.txt").c_str()), s));
+                AsciiReadSeams_cls seams;
+                std::atomic<int> calls{0};
+                seams.onFailureText = [&](int) {
+                    ++calls;
+                    c.raise();
+                };
+                AsciiSegmentStore_cls segments;
+                std::FILE* f = std::fopen(dir.File("bad.txt").c_str(), "rb");
+                ASSERT_NE(f, nullptr);
+                const SnapshotReadResult r = ThreadAsciiReader_cls::ReadBody(
+                    f, text.size(), s.grammar, 60, *pd.arrays, workers, nullptr, chunk, &segments, &seams);
+                std::fclose(f);
+                EXPECT_GE(calls.load(), 1);
+                ASSERT_FALSE(r.ok);
+                EXPECT_EQ(r.message, c.expected);
+                EXPECT_EQ(r.line, 9);
+            }
+        }
+    }
+}
+
+TEST(SnapshotReader, AsciiSegmentStoreFreedDuringAReadKeepsNothingOfIt) {
+    // The frame cache frees the kept memory while a read has it (here: as a worker comes
+    // upon the bad line 9): the read frees its segments when it ends instead of keeping
+    // them, and says nothing more of it.
+    TempDir dir;
+    const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
+    std::string text = Ascii(s.grammar, 1, Sample(400));
+    size_t at = 0;
+    for (int k = 1; k < 9; ++k) at = text.find('\n', at) + 1;
+    text.insert(at, "x ");
+    WriteFile(dir.File("bad.txt"), text);
+    AsciiSegmentStore_cls segments;
+    AsciiReadSeams_cls seams;
+    seams.onFailureText = [&](int) { segments.Free(); };
+    ParticleData_cls pd;
+    ASSERT_TRUE(pd.Load(wxString::FromUTF8(dir.File("bad.txt").c_str()), s));
+    std::FILE* f = std::fopen(dir.File("bad.txt").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    const SnapshotReadResult r =
+        ThreadAsciiReader_cls::ReadBody(f, text.size(), s.grammar, 400, *pd.arrays, 4, nullptr, 64, &segments, &seams);
+    std::fclose(f);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 9);
+    EXPECT_NE(r.message.find("line 9: value 1 'x' is not a number"), std::string::npos) << r.message;
+    EXPECT_EQ(segments.Bytes(), 0u);
+}
+
+TEST(SnapshotReader, AsciiBlocksArePlacedByTheOrderTheyEndIn) {
+    // The order in which the blocks of a read end decides who puts each in place and when;
+    // a script of reports stands for the workers. Blocks of 10, 5 and 7 lines.
+    struct Report {
+        size_t block, worker;
+        bool ok, complete, allHandedOut;
+        int offer;                   // block told its place, -1 none
+        std::vector<size_t> place;   // blocks the reporting worker places now
+    };
+    struct PlaceCase {
+        const char* name;
+        size_t workers;
+        std::vector<Report> script;
+        std::vector<bool> placedInFirstStep;
+    };
+    const std::vector<PlaceCase> cases = {
+        {"each placed by its own worker as it ends",
+         3,
+         {{0, 0, true, true, false, 1, {0}}, {1, 1, true, true, false, 2, {1}}, {2, 2, true, true, true, -1, {2}}},
+         {true, true, true}},
+        {"placed by its worker at the end of its next block",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {0, 0, true, true, false, 2, {0}}, {2, 1, true, true, true, -1, {1, 2}}},
+         {true, true, true}},
+        {"placed by another worker once every block is handed out",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {2, 1, true, true, true, -1, {}}, {0, 0, true, true, true, -1, {0, 1, 2}}},
+         {true, true, true}},
+        {"lines left: that block waits for the second step, the next goes on",
+         3,
+         {{0, 0, true, true, false, 1, {0}}, {1, 1, true, false, false, -1, {}}, {2, 2, true, true, true, -1, {2}}},
+         {true, false, true}},
+        {"a failure: nothing after it is placed",
+         2,
+         {{1, 1, true, true, false, -1, {}}, {0, 0, false, true, false, -1, {}}, {2, 1, true, true, true, -1, {}}},
+         {false, false, false}},
+    };
+    const int64_t lines[] = {10, 5, 7};
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsciiPlacement_cls placement(3, c.workers);
+        for (const Report& r : c.script) {
+            SCOPED_TRACE("block " + std::to_string(r.block));
+            AsciiPlacement_cls::Parsed parsed;
+            parsed.ok = r.ok;
+            parsed.lines = lines[r.block];
+            parsed.complete = r.complete;
+            const AsciiPlacement_cls::Orders& o = placement.Report(r.block, r.worker, parsed, r.allHandedOut);
+            EXPECT_EQ(o.offer, r.offer);
+            if (o.offer >= 0) {
+                EXPECT_EQ(o.offerBase, o.offer == 1 ? 10 : 15);
+            }
+            EXPECT_EQ(o.place, r.place);
+        }
+        EXPECT_EQ(placement.Base(0), 0);
+        EXPECT_EQ(placement.Base(1), 10);
+        EXPECT_EQ(placement.Base(2), 15);
+        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(placement.Placed(k), c.placedInFirstStep[k]) << k;
+        EXPECT_EQ(placement.AnyLeft(), std::find(c.placedInFirstStep.begin(), c.placedInFirstStep.end(), false) !=
+                                           c.placedInFirstStep.end());
     }
 }
 
