@@ -1,6 +1,6 @@
 // The main frame's menus as data: every menu, item, label format, accelerator, bitmap and
-// help text, and the list of command ids the frame handles. The window code builds the
-// menu bar from these tables; tests walk them.
+// help text. The window code builds the menu bar from these tables (the frame's own command
+// table says which member handles each id); tests walk them.
 #pragma once
 
 #include <vector>
@@ -54,19 +54,6 @@ const char* MenuBarMnemonic(int menu);
 
 /// Menus of the menu bar in bar order: File, Edit, Filter, Pov-Ray, View, Dialog, Help.
 const std::vector<int>& MenuBarOrder();
-
-/// How an id reaches the frame.
-enum CommandSource : int { SOURCE_MENU, SOURCE_INTERNAL, SOURCE_MENU_AND_INTERNAL };
-
-struct FrameCommandSpec {
-    int id;
-    const char* name;  ///< the id's symbolic name ("ID_OPEN_PROJECT")
-    int source;        ///< CommandSource
-};
-
-/// Every id with a handler in the frame's command table, ascending. Submenu ids
-/// (6004, 6031, 6064, 6066, 6068) have none.
-const std::vector<FrameCommandSpec>& FrameCommands();
 
 /// The menu command whose accelerator is `key` pressed with modifier mask `mask` and no
 /// modifier (Quit's plain "Q"), or 0.

@@ -1,5 +1,6 @@
 // Allocation-free field parsers for number text in memory (mesh and stick files): each
-// reads the field at a cursor and moves the cursor on to a delimiter, never past `end`.
+// reads the field at a cursor and moves the cursor on to a delimiter, never past `end`;
+// checked readers tell a field that is not a number from one that is.
 #pragma once
 
 /// Field parsers over a narrow text buffer [cursor, end). No state; any thread. Base of
@@ -33,4 +34,23 @@ public:
     static bool SkipToDelimiter(const char*& cursor, char delimiter, const char* end);
     /// True when `c` occurs in [text, end) before the first delimiter. Moves nothing.
     static bool FieldHasChar(const char* text, char delimiter, char c, const char* end);
+
+    // Checked readers: for text that must be refused when a field is not a number --------
+    // Numbers here are read correctly rounded and with exponents ("1e5", "2.5E-3").
+
+    /// First `c` in [p, end), or null (also for a null `p` or an empty range).
+    static const char* FindChar(const char* p, const char* end, char c);
+    /// The field [begin, end) as exactly one number, with blanks, tabs and line ends around
+    /// it: an optional '+' or '-', digits with an optional point and fraction digits, an
+    /// optional exponent. False, with `out` 0, for anything else and for a value that is
+    /// not finite or lies beyond the float range ("nan", "inf", "1e999").
+    static bool ParseFloatExact(const char* begin, const char* end, float& out);
+    /// The same for an integer (an optional sign and digits); false beyond the 64-bit range.
+    static bool ParseIntExact(const char* begin, const char* end, long long& out);
+    /// As scanf's "%d" reads: blanks (also tabs and line ends), then the longest integer at
+    /// the cursor, which moves past it. False, with the cursor and `out` unchanged, when no
+    /// integer starts there. Values beyond the int range are clamped to it.
+    static bool ScanInt(const char*& cursor, const char* end, int& out);
+    /// As scanf's "%f" reads, the same way; beyond the float range ±FLT_MAX, below it 0.
+    static bool ScanFloat(const char*& cursor, const char* end, float& out);
 };

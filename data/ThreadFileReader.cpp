@@ -203,7 +203,8 @@ SnapshotReadResult ThreadFileReader_cls::ReadBody(const wxString& fileName, cons
 
 SnapshotReadResult ThreadFileReader_cls::ReadBodyBinary(std::FILE* f, const SnapshotGrammar& g, int64_t n,
                                                         const ParticleArrays_cls& arrays,
-                                                        std::atomic<int>* progress, int64_t chunkParticles) {
+                                                        std::atomic<int>* progress, int64_t chunkParticles,
+                                                        const ForkJoin_cls::Starter& start) {
     const uint64_t header = g.HeaderByteSize();
     const uint64_t rec = g.RecordByteSize();
     uint64_t fileSize = 0;
@@ -246,44 +247,47 @@ SnapshotReadResult ThreadFileReader_cls::ReadBodyBinary(std::FILE* f, const Snap
         return {};
     }
 
-    // Other layouts: chunks of about 4 MiB, two of them, one read ahead on a worker while
-    // the other is copied into the arrays.
+    // Other layouts: chunks of about 4 MiB, two of them, read in order by one read-ahead
+    // worker while the reader copies the other one into the arrays.
     int64_t chunk = std::max<int64_t>(1, static_cast<int64_t>((4u << 20) / rec));
     if (chunkParticles > 0) chunk = chunkParticles;
     chunk = std::min(chunk, n);
+    const int64_t chunks = (n + chunk - 1) / chunk;
 
     std::unique_ptr<unsigned char[]> store[2];
-    unsigned char* buf[2] = {nullptr, nullptr};
-    for (int b = 0; b < (n > chunk ? 2 : 1); ++b) {
+    for (int b = 0; b < (chunks > 1 ? 2 : 1); ++b) {
         store[b].reset(new (std::nothrow) unsigned char[static_cast<size_t>(chunk) * rec]);
         if (!store[b]) return SnapshotReadResult::Fail("not enough memory for the read buffers");
-        buf[b] = store[b].get();
+    }
+    ReadAheadChunks_cls ahead(f, store[0].get(), store[1].get(), chunks, static_cast<size_t>(chunk) * rec,
+                              static_cast<size_t>(n - (chunks - 1) * chunk) * rec);
+    // However the copy ends (done, a short file, out of memory), the worker stops and is
+    // joined before the buffers go: no read goes on into freed memory.
+    ForkJoin_cls group(start);
+    struct StopAndJoin {
+        ReadAheadChunks_cls& ahead;
+        ForkJoin_cls& group;
+        ~StopAndJoin() {
+            ahead.Stop();
+            group.Join();
+        }
+    } stopAndJoin{ahead, group};
+    // With one chunk there is nothing to read ahead: the reader reads it in Take. Otherwise
+    // a worker that cannot start leaves every read to Take, on this thread.
+    if (chunks > 1) {
+        group.Add(std::make_unique<ThreadReadBuffer_cls>(&ahead), [] {});
+        group.Run(0, false);
     }
 
-    // The first chunk is read here; later ones are read ahead while the previous is copied.
-    size_t got = std::fread(buf[0], 1, static_cast<size_t>(chunk) * rec, f);
-    int cur = 0;
-    for (int64_t k = 0; k < n; k += chunk) {
+    for (int64_t j = 0, k = 0; j < chunks; ++j, k += chunk) {
         SetProgress(progress, static_cast<int>(k * 100 / n));
         const int64_t thisCount = std::min(chunk, n - k);
-        const int64_t nextCount = std::min(chunk, n - k - thisCount);
-        // The group joins the read-ahead before this round ends, also when the copy runs out
-        // of memory: no read ever goes on into a buffer that is being freed.
-        ForkJoin_cls group;
-        ThreadReadBuffer_cls* ahead = nullptr;
-        if (nextCount > 0) {
-            auto worker = std::make_unique<ThreadReadBuffer_cls>();
-            worker->Setup(f, buf[1 - cur], static_cast<size_t>(nextCount) * rec);
-            ahead = worker.get();
-            group.Add(std::move(worker), [ahead] { ahead->ReadNow(); });  // no thread: read here
-            group.Run(0);
-        }
-        SnapshotReadResult r = ParseBodyBinary(buf[cur], got, g, k, thisCount, arrays,
+        size_t got = 0;
+        const unsigned char* bytes = ahead.Take(j, got);
+        SnapshotReadResult r = ParseBodyBinary(bytes, got, g, k, thisCount, arrays,
                                                header + static_cast<uint64_t>(k) * rec);
-        group.Join();
-        if (ahead) got = ahead->got;
         if (!r.ok) return r;  // the file shrank under us
-        cur = 1 - cur;
+        ahead.Release(j);
     }
     return {};
 }

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "common/ForkJoin.h"
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
 
@@ -69,13 +70,15 @@ public:
                                        std::atomic<int>* progress = nullptr,
                                        AsciiSegmentStore_cls* segments = nullptr);
     /// Binary body: header bytes skipped; the standard layout read on this thread in small
-    /// chunks, other layouts in chunks of about 4 MiB read ahead on a worker while the
-    /// previous chunk is copied (two chunk buffers at most). A body shorter than
-    /// the count fails at the first missing record. `chunkParticles` > 0 sets the chunk
-    /// size in particles (tests).
+    /// chunks, other layouts in chunks of about 4 MiB read ahead by one worker for the whole
+    /// body while the previous chunk is copied (two chunk buffers at most); when the worker
+    /// cannot be started, the chunks are read on this thread. A body shorter than the count
+    /// fails at the first missing record. `chunkParticles` > 0 sets the chunk size in
+    /// particles, `start` starts the worker (tests; default wxThread::Run).
     static SnapshotReadResult ReadBodyBinary(std::FILE* f, const SnapshotGrammar& g, int64_t count,
                                              const ParticleArrays_cls& arrays, std::atomic<int>* progress,
-                                             int64_t chunkParticles = 0);
+                                             int64_t chunkParticles = 0,
+                                             const ForkJoin_cls::Starter& start = {});
     /// ASCII body: header lines skipped, then `ioThreads` workers each read a byte block of
     /// the body in chunks and parse the lines that start in it (ThreadAsciiReader_cls); on
     /// success they have cleared the arrays the grammar does not fill. A body shorter than

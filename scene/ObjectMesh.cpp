@@ -9,9 +9,9 @@
 #include <memory>
 #include <new>
 
+#include "common/AsciiReader.h"
 #include "common/ForkJoin.h"
 #include "common/PathParts.h"
-#include "scene/MeshText.h"
 #include "scene/PovText.h"
 #include "scene/ThreadReadMesh2Sub.h"
 
@@ -43,7 +43,7 @@ struct WordCursor {
         if (n < w.size() && (w[n] == '-' || w[n] == '+')) ++n;
         while (n < w.size() && w[n] >= '0' && w[n] <= '9') ++n;
         long long v = 0;
-        return meshtext::ParseInt(w.data(), w.data() + n, v) ? v : 0;
+        return AsciiReader_cls::ParseIntExact(w.data(), w.data() + n, v) ? v : 0;
     }
     bool AtEnd() const { return pos >= size; }
 };
@@ -54,7 +54,7 @@ size_t SkipBrackets(const char* text, size_t size, size_t from, long long count)
     const char* p = text + std::min(from, size);
     const char* end = text + size;
     for (long long i = 0; i < count && p; ++i) {
-        p = meshtext::Find(p, end, '>');
+        p = AsciiReader_cls::FindChar(p, end, '>');
         if (p) ++p;
     }
     return p ? size_t(p - text) : size;
@@ -234,8 +234,8 @@ MeshReadResult ObjectMesh_cls::ParseMesh2(const char* text, size_t size, const s
         const char* p = text + in.pos;
         const char* end = text + size;
         for (long long i = 0; i < faceCount; ++i) {
-            const char* open = meshtext::Find(p, end, '<');
-            const char* close = open ? meshtext::Find(open + 1, end, '>') : nullptr;
+            const char* open = AsciiReader_cls::FindChar(p, end, '<');
+            const char* close = open ? AsciiReader_cls::FindChar(open + 1, end, '>') : nullptr;
             if (!close) {
                 fail("face_indices ends after " + Str(i) + " of " + Str(faceCount) + " triangles");
                 break;
@@ -244,10 +244,10 @@ MeshReadResult ObjectMesh_cls::ParseMesh2(const char* text, size_t size, const s
             const char* field = open + 1;
             bool good = true;
             for (int k = 0; k < 3; ++k) {
-                const char* stop = k < 2 ? meshtext::Find(field, close, ',') : close;
+                const char* stop = k < 2 ? AsciiReader_cls::FindChar(field, close, ',') : close;
                 if (!stop) stop = close;
                 long long v = -1;
-                if (!meshtext::ParseInt(field, stop, v)) good = false;
+                if (!AsciiReader_cls::ParseIntExact(field, stop, v)) good = false;
                 tri[k] = (v >= 0 && v <= 0x7fffffff) ? static_cast<int>(v) : -1;
                 field = stop < close ? stop + 1 : close;
             }
@@ -282,7 +282,7 @@ MeshReadResult ObjectMesh_cls::ParseObj(const char* text, size_t size, const std
     std::vector<long long> cornerV, cornerN;
     while (p < end) {
         ++lineNo;
-        const char* eol = meshtext::Find(p, end, '\n');
+        const char* eol = AsciiReader_cls::FindChar(p, end, '\n');
         const char* lineEnd = eol ? eol : end;
         tokens.clear();
         for (const char* q = p; q < lineEnd;) {
@@ -298,7 +298,7 @@ MeshReadResult ObjectMesh_cls::ParseObj(const char* text, size_t size, const std
             float v[3] = {0, 0, 0};
             if (tokens.size() < 4) fail(lineNo, "'" + key + "' needs three numbers");
             for (size_t k = 0; k < 3 && k + 1 < tokens.size(); ++k)
-                if (!meshtext::ParseFloat(tokens[k + 1].first, tokens[k + 1].second, v[k]))
+                if (!AsciiReader_cls::ParseFloatExact(tokens[k + 1].first, tokens[k + 1].second, v[k]))
                     fail(lineNo, "'" + std::string(tokens[k + 1].first, tokens[k + 1].second) +
                                      "' is not a finite number");
             std::vector<float>& list = key == "v" ? vertices : normals;
@@ -309,11 +309,11 @@ MeshReadResult ObjectMesh_cls::ParseObj(const char* text, size_t size, const std
             for (size_t k = 1; k < tokens.size(); ++k) {
                 const char* b = tokens[k].first;
                 const char* e = tokens[k].second;
-                const char* s1 = meshtext::Find(b, e, '/');
-                const char* s2 = s1 ? meshtext::Find(s1 + 1, e, '/') : nullptr;
+                const char* s1 = AsciiReader_cls::FindChar(b, e, '/');
+                const char* s2 = s1 ? AsciiReader_cls::FindChar(s1 + 1, e, '/') : nullptr;
                 long long vi = 0, ni = 0;
-                const bool vOk = meshtext::ParseInt(b, s1 ? s1 : e, vi);
-                const bool nOk = s2 && meshtext::ParseInt(s2 + 1, e, ni);
+                const bool vOk = AsciiReader_cls::ParseIntExact(b, s1 ? s1 : e, vi);
+                const bool nOk = s2 && AsciiReader_cls::ParseIntExact(s2 + 1, e, ni);
                 if (!vOk || vi == 0) {
                     fail(lineNo, "'" + std::string(b, e) + "' is not a face corner");
                     vi = 0;

@@ -10,9 +10,9 @@
 #include <memory>
 #include <new>
 
+#include "common/AsciiReader.h"
 #include "common/ForkJoin.h"
 #include "common/UserPattern.h"
-#include "platform/FileNumbers.h"
 #include "platform/TextDecoding.h"
 
 int StickFrame_cls::OrderIndex(size_t i) const {
@@ -449,16 +449,15 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
         int v[3] = {0, 0, 0};
         float f = 1.0f;
         int got = 0;
-        size_t at = 0;
-        for (; got < 3; ++got) {
-            size_t used = 0;
-            if (!platform::ParseInt(line.substr(at), v[got], &used)) break;
-            at += used;
-        }
+        const char* at = line.data();
+        const char* end = line.data() + line.size();
+        for (; got < 3; ++got)
+            if (!AsciiReader_cls::ScanInt(at, end, v[got])) break;
         if (got == 3) {
-            size_t used = 0;
+            // "nan" or "inf" would reach the POV-Ray text, which then does not parse: such a
+            // factor counts as none.
             float x;
-            if (platform::ParseFloat(line.substr(at), x, &used)) f = x;
+            if (AsciiReader_cls::ScanFloat(at, end, x) && std::isfinite(x)) f = x;
         }
         if (got < 2) {
             // A comment or header line: no stick, and the list goes on.

@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "scene/MeshText.h"
 
 ThreadReadMesh2Sub::ThreadReadMesh2Sub(std::atomic<bool>* done, const char* text, size_t size, size_t start,
                                        long long count, std::vector<float>* out, Mesh2ListResult* result)
@@ -17,8 +16,8 @@ Mesh2ListResult ThreadReadMesh2Sub::ReadVectorList(const char* text, size_t size
     const char* p = text + (start < size ? start : size);
     const char* end = text + size;
     for (long long i = 0; i < count; ++i) {
-        const char* open = meshtext::Find(p, end, '<');
-        const char* close = open ? meshtext::Find(open + 1, end, '>') : nullptr;
+        const char* open = FindChar(p, end, '<');
+        const char* close = open ? FindChar(open + 1, end, '>') : nullptr;
         if (!close) {
             r.problem = "the list ends after " + std::to_string(i) + " of " + std::to_string(count) + " vectors";
             return r;
@@ -26,9 +25,9 @@ Mesh2ListResult ThreadReadMesh2Sub::ReadVectorList(const char* text, size_t size
         float v[3] = {0, 0, 0};
         const char* field = open + 1;
         for (int k = 0; k < 3; ++k) {
-            const char* stop = k < 2 ? meshtext::Find(field, close, ',') : close;
+            const char* stop = k < 2 ? FindChar(field, close, ',') : close;
             if (!stop) stop = close;
-            if (!meshtext::ParseFloat(field, stop, v[k]) && r.problem.empty()) {
+            if (!ParseFloatExact(field, stop, v[k]) && r.problem.empty()) {
                 // Rare, so the line is counted only here.
                 long long line = 1;
                 for (const char* q = text; q < open; ++q) line += *q == '\n';

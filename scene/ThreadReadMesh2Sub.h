@@ -9,6 +9,8 @@
 
 #include <wx/thread.h>
 
+#include "common/AsciiReader.h"
+
 /// Result of one vector list: how many vectors were read and the first problem ("" none).
 struct Mesh2ListResult {
     long long read = 0;
@@ -16,8 +18,9 @@ struct Mesh2ListResult {
 };
 
 /// Joinable worker over a text that nobody writes while it runs. It appends only to its own
-/// output list and sets its done flag (release) as its last action.
-class ThreadReadMesh2Sub : public wxThread {
+/// output list and sets its done flag (release) as its last action. Its numbers are read by
+/// the checked readers of its text-field base.
+class ThreadReadMesh2Sub : public wxThread, public AsciiReader_cls {
 public:
     ThreadReadMesh2Sub(std::atomic<bool>* done, const char* text, size_t size, size_t start, long long count,
                        std::vector<float>* out, Mesh2ListResult* result);

@@ -259,8 +259,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     GpFileDialogEX = new FileDialogEX(this);
     GpColourDialogEX = new ColourDialogEX_cls(this, wxColour("BLACK"), true);
 
-    for (const FrameCommandSpec& c : FrameCommands())
-        Bind(wxEVT_MENU, &FrameMain_cls::OnCommand, this, c.id);
+    BindCommands();
     Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &FrameMain_cls::OnCharHook, this);
     m_upper->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);
@@ -399,7 +398,7 @@ void FrameMain_cls::ForwardKey(int keyCode, int modifiers) {
     PostMenuCommand(ID_FORWARD_KEY);
 }
 
-void FrameMain_cls::OnQuit() {
+void FrameMain_cls::OnQuit(wxCommandEvent&) {
     if (GbGLLockForSaveOrQuit) return;
     GbGLLockForSaveOrQuit = true;
     const bool yes = AskYesNo(this, wxGetTranslation("Query"), wxGetTranslation("Really Quit ?"));
@@ -428,7 +427,7 @@ void FrameMain_cls::OnClose(wxCloseEvent& event) {
     event.Skip();
 }
 
-void FrameMain_cls::OnAbout() {
+void FrameMain_cls::OnAbout(wxCommandEvent&) {
     AboutFacts facts;
     facts.program = "Pelthorn3";
     facts.version = "0.82";
@@ -442,7 +441,7 @@ void FrameMain_cls::OnAbout() {
     box.ShowModal();
 }
 
-void FrameMain_cls::OnAboutOpenGL() {
+void FrameMain_cls::OnAboutOpenGL(wxCommandEvent&) {
     // Before any view has set its GL state up the record is empty and shows its zeros.
     const GLInfo_cls& info = GLInfoRecord();
     const wxString text = info.GLVersionText() + "\n" + info.GLSLVersionText() + "\n" +
@@ -459,12 +458,15 @@ void FrameMain_cls::ShowExtraPanel(bool show) {
     if (show) m_extra->View()->RequestPaint();
 }
 
-void FrameMain_cls::OnFilterAddMenu(int list) {
+void FrameMain_cls::OnFilterAddMenu(wxCommandEvent& event) {
+    // The event's integer names the filter list whose page was clicked: 0 Bool, 1 Object,
+    // 2 World.
+    const int list = event.GetInt();
     if (list < 0 || list > 2) return;
     PopupAtMouse(m_addPopups[list]);
 }
 
-void FrameMain_cls::OnEndCapture() {
+void FrameMain_cls::OnEndCapture(wxCommandEvent&) {
     // The main view's run modes end here, once the frame the capturing view is about to
     // draw (the last of the run, or the one on screen when the user aborts) has been drawn
     // and saved.
@@ -488,7 +490,7 @@ void FrameMain_cls::OnEndCapture() {
     m_restart = false;
 }
 
-void FrameMain_cls::OnMoveFrame() {
+void FrameMain_cls::OnMoveFrame(wxCommandEvent&) {
     TimeCtrl_cls* t = GetTimeCtrl();
     if (!t) return;
     const long frame = wxGetNumberFromUser("Frame", wxString(), wxGetTranslation("Move Frame"),
@@ -500,7 +502,7 @@ TimeCtrl_cls* FrameMain_cls::GetTimeCtrl() const {
     return m_core ? m_core->GetTimeCtrl() : nullptr;
 }
 
-void FrameMain_cls::DropParamSelection() {
+void FrameMain_cls::DropParamSelection(wxCommandEvent&) {
     // A click on an empty part of the timeline: no parameter group stays selected, and no
     // scene object stays the target of the views' gizmo.
     ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(GetTimeCtrl());

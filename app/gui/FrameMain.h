@@ -156,6 +156,15 @@ public:
     /// True when there is such an item (enabled or not): the key is the menu's.
     bool RunAccelerator(int mask, int key);
 
+    /// One command the frame handles: its id and the member that handles it.
+    struct CommandRow {
+        int id;
+        void (FrameMain_cls::*run)(wxCommandEvent& event);
+    };
+    /// Every command the frame handles, one row each, sorted by id; a new command is a row.
+    /// Menu items, accelerators and the ids other parts post all arrive through these rows.
+    static const std::vector<CommandRow>& CommandRows();
+
 private:
     void CreateMenuBar();
     /// The frame's minimum width: what the lower pane (playback bar) needs.
@@ -163,28 +172,89 @@ private:
     wxMenu* BuildMenu(int menu);
     void PopupAtMouse(wxMenu* menu);
 
-    /// One command the frame handles: its id and what it does (FrameMainCommands.cpp).
-    struct CommandRow {
-        int id;
-        void (*run)(FrameMain_cls& frame, wxCommandEvent& event);
-    };
-    /// Every command the frame handles, one row each, sorted by id; a new command is a row.
-    static const std::vector<CommandRow>& CommandRows();
-    /// Every id of FrameCommands() arrives here and runs its row.
-    void OnCommand(wxCommandEvent& event);
-    void OnQuit();
-    void OnAbout();
-    void OnAboutOpenGL();
+    /// Binds the id of every command row to its handler, once, at construction.
+    void BindCommands();
+    /// The row of `id`, or null.
+    static const CommandRow* FindCommandRow(int id);
+
+    // Command handlers, one per row of CommandRows (most in FrameMainCommands.cpp) -------
+    // File
+    void OnOpenProject(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnSaveProjectAs(wxCommandEvent& event);
+    void OnLoadParticleData(wxCommandEvent& event);
+    void OnExportParticleData(wxCommandEvent& event);
+    void OnExportPathToClipboard(wxCommandEvent& event);
+    void OnSaveSnapshot(wxCommandEvent& event);
+    void OnSaveImageSequence(wxCommandEvent& event);
+    void OnCloseParticleData(wxCommandEvent& event);
+    /// Asks "Really Quit ?"; on yes waits for the workers, writes the configuration file
+    /// and closes the frame.
+    void OnQuit(wxCommandEvent& event);
+    // Edit
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnMoveFrame(wxCommandEvent& event);
+    /// The check state of the item becomes "TimeUseTimeRemap=" (not undoable).
+    void OnTimeRemap(wxCommandEvent& event);
+    void OnSceneConfig(wxCommandEvent& event);
+    void OnPreference(wxCommandEvent& event);
+    void OnRemoveCacheSnapshot(wxCommandEvent& event);
+    void OnRemoveCacheAll(wxCommandEvent& event);
+    // Refreshes posted by the command history and the other parts
+    void OnRedrawViews(wxCommandEvent& event);
+    void OnTimeRefresh(wxCommandEvent& event);
+    void OnStatusRefresh(wxCommandEvent& event);
+    void OnAttribPagesRefresh(wxCommandEvent& event);
+    void OnImgSeqDialogRefresh(wxCommandEvent& event);
+    void OnCameraDialogRefresh(wxCommandEvent& event);
+    void OnColorDialogRefresh(wxCommandEvent& event);
+    void OnExporterDialogRefresh(wxCommandEvent& event);
+    void OnDrawPagesRefresh(wxCommandEvent& event);
+    void OnLightDialogRefresh(wxCommandEvent& event);
+    void OnExposurePageRefresh(wxCommandEvent& event);
+    void OnStereoDialogRefresh(wxCommandEvent& event);
+    void OnTextureDialogRefresh(wxCommandEvent& event);
+    void OnBottomRelayout(wxCommandEvent& event);
+    /// ID_FORWARD_KEY: replays the key kept by ForwardKey.
+    void OnForwardKey(wxCommandEvent& event);
+    /// ID_PARAM_PANEL_REFRESH: the parameter panel drops its group selection, and the
+    /// selected scene object goes with it.
+    void DropParamSelection(wxCommandEvent& event);
+    // View and Dialog
+    /// ID_LAYOUT_1 .. ID_LAYOUT_4B: the layout the event's id names.
+    void OnLayout(wxCommandEvent& event);
+    void OnExtraPanel(wxCommandEvent& event);
     void ShowExtraPanel(bool show);
-    void OnOpenProject();
-    void OnSaveProject();
-    void OnSaveProjectAs();
-    void OnFilterAddMenu(int list);
-    void OnEndCapture();
+    void OnViewCameraConfig(wxCommandEvent& event);
+    void OnLightEditor(wxCommandEvent& event);
+    void OnColorCurveEditor(wxCommandEvent& event);
+    void OnTextureEditor(wxCommandEvent& event);
+    void OnStereogramConfig(wxCommandEvent& event);
+    void OnPeriodicBoundary(wxCommandEvent& event);
+    // Help
+    void OnAbout(wxCommandEvent& event);
+    void OnAboutOpenGL(wxCommandEvent& event);
+    void OnDebugUnlock(wxCommandEvent& event);
+    void OnDebugSpecial(wxCommandEvent& event);
+    // Runs, filters
+    /// ID_END_CAPTURE: the run modes of the main view, image sequences and exports end.
+    void OnEndCapture(wxCommandEvent& event);
+    void OnImgSeqPrecheck(wxCommandEvent& event);
+    /// ID_FILTER_ADD_MENU: pops up the add-filter menu of the list in the event's integer.
+    void OnFilterAddMenu(wxCommandEvent& event);
+    void OnFiltersAtTime(wxCommandEvent& event);
+    void OnFilterContextMenu(wxCommandEvent& event);
+    void OnPagesRelayout(wxCommandEvent& event);
+    /// ID_ADD_BOOLEAN .. ID_ADD_BG: adds the filter kind the event's id names.
+    void OnAddFilter(wxCommandEvent& event);
+    void OnFilterDelete(wxCommandEvent& event);
+    void OnFilterUp(wxCommandEvent& event);
+    void OnFilterDown(wxCommandEvent& event);
     // Data export runs (FrameMainExport.cpp) ---------------------------------------------
     /// ID_START_EXPORT_RUN: from the start of the work area, playback forward with one
     /// sub-frame per frame; the first frame is exported at once.
-    void StartExportRun();
+    void StartExportRun(wxCommandEvent& event);
     /// A paint or a playback step shows the current frame: during a run it is exported once.
     void ExportShownFrame();
     /// Makes scene frame `sceneFrame`'s data ready and exports it; a failed write stops the
@@ -193,18 +263,23 @@ private:
     /// The run is over; with `reachedEnd` (playback got to the last frame, or wrapped from
     /// it) a last frame that no paint or step exported is written first.
     void FinishExportRun(bool reachedEnd);
-    /// The view commands: settings shown in the bars, camera and anchor keys from the
-    /// main view (FrameMainCamera.cpp).
-    void OnViewCommand(int id);
+    // The view commands: settings shown in the bars, camera and anchor keys from the main
+    // view (FrameMainCamera.cpp) ----------------------------------------------------------
+    void OnApplyViewSettings(wxCommandEvent& event);
+    void OnSetCameraKeyPos(wxCommandEvent& event);
+    void OnSetCameraKeyPosRot(wxCommandEvent& event);
+    void OnSetAnchorKey(wxCommandEvent& event);
+    /// After a key was set from the main view: the views and the parameter rows show it.
+    void ShowNewKey();
     /// ID_END_CAPTURE: the main view leaves its run modes.
     void EndViewRunModes();
-    /// The POV-Ray commands: the dialog, exports and renders of a snapshot or an
-    /// animation, and the end of a render (FrameMainPov.cpp).
-    void OnPovCommand(int id);
-    void OnMoveFrame();
-    /// ID_PARAM_PANEL_REFRESH: the parameter panel drops its group selection, and the selected
-    /// scene object goes with it.
-    void DropParamSelection();
+    // The POV-Ray commands (FrameMainPov.cpp) --------------------------------------------
+    void OnPovRayConfig(wxCommandEvent& event);
+    void OnPovExportSnapshot(wxCommandEvent& event);
+    void OnPovRenderSnapshot(wxCommandEvent& event);
+    /// ID_POV_EXPORT_ANIMATION and ID_POV_RENDER_ANIMATION: starts or stops the run.
+    void OnPovAnimation(wxCommandEvent& event);
+
     void OnKeyDown(wxKeyEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);

@@ -43,29 +43,36 @@ wxString FrameMain_cls::WriteLayoutConfig() const {
     return text;
 }
 
-void FrameMain_cls::OnViewCommand(int id) {
-    MainGLCanvas_cls* view = GetMainView();
-    switch (id) {
-        case ID_APPLY_VIEW_SETTINGS:
-            if (m_top)
-                for (int i = 0; i < 4; ++i) m_top->Bar(i)->SyncChoices();
-            if (m_extra) m_extra->Bar()->SyncChoices();
-            break;
-        case ID_SET_CAMERA_KEY_POS:
-        case ID_SET_CAMERA_KEY_POSROT:
-        case ID_SET_ANCHOR_KEY:
-            if (!view) break;
-            if (id == ID_SET_CAMERA_KEY_POS)
-                view->SetCameraKeyPos();
-            else if (id == ID_SET_CAMERA_KEY_POSROT)
-                view->SetCameraKeyPosRot();
-            else
-                view->SetAnchorKey();
-            if (m_top) m_top->RedrawViews();
-            if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(GetTimeCtrl())) params->RefreshRows();
-            break;
-        default: break;
+void FrameMain_cls::OnApplyViewSettings(wxCommandEvent&) {
+    if (m_top)
+        for (int i = 0; i < 4; ++i) m_top->Bar(i)->SyncChoices();
+    if (m_extra) m_extra->Bar()->SyncChoices();
+}
+
+void FrameMain_cls::OnSetCameraKeyPos(wxCommandEvent&) {
+    if (MainGLCanvas_cls* view = GetMainView()) {
+        view->SetCameraKeyPos();
+        ShowNewKey();
     }
+}
+
+void FrameMain_cls::OnSetCameraKeyPosRot(wxCommandEvent&) {
+    if (MainGLCanvas_cls* view = GetMainView()) {
+        view->SetCameraKeyPosRot();
+        ShowNewKey();
+    }
+}
+
+void FrameMain_cls::OnSetAnchorKey(wxCommandEvent&) {
+    if (MainGLCanvas_cls* view = GetMainView()) {
+        view->SetAnchorKey();
+        ShowNewKey();
+    }
+}
+
+void FrameMain_cls::ShowNewKey() {
+    if (m_top) m_top->RedrawViews();
+    if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(GetTimeCtrl())) params->RefreshRows();
 }
 
 void FrameMain_cls::EndViewRunModes() {

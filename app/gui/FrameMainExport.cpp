@@ -20,7 +20,7 @@
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
 
-void FrameMain_cls::StartExportRun() {
+void FrameMain_cls::StartExportRun(wxCommandEvent&) {
     DataExporter_cls* exporter = GpDataExporter;
     TimeCtrl_cls* time = GetTimeCtrl();
     // Only the exporter's dialog asks for a run (its button is then "Abort Export").

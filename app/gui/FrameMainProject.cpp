@@ -28,7 +28,7 @@ void FrameMain_cls::UpdateTitle() {
     SetTitle(m_projectLoaded ? ProjectFile_cls::TitleFor(m_lastPTP.text) : ProjectFile_cls::InitialTitle());
 }
 
-void FrameMain_cls::OnOpenProject() {
+void FrameMain_cls::OnOpenProject(wxCommandEvent&) {
     if (!GpFileDialogEX) return;
     GpFileDialogEX->SetMessage(wxGetTranslation("Select a project file"));
     GpFileDialogEX->SetWildcard(kProjectWildcard);
@@ -88,9 +88,9 @@ bool FrameMain_cls::SaveProjectTo(const wxString& path) {
     return true;
 }
 
-void FrameMain_cls::OnSaveProject() {
+void FrameMain_cls::OnSaveProject(wxCommandEvent& event) {
     if (!m_projectLoaded) {
-        OnSaveProjectAs();
+        OnSaveProjectAs(event);
         return;
     }
     if (GbGLLockForSaveOrQuit) return;
@@ -100,7 +100,7 @@ void FrameMain_cls::OnSaveProject() {
     UpdateTitle();
 }
 
-void FrameMain_cls::OnSaveProjectAs() {
+void FrameMain_cls::OnSaveProjectAs(wxCommandEvent&) {
     if (!GpFileDialogEX) return;
     GpFileDialogEX->SetMessage(wxGetTranslation("Select a file"));
     GpFileDialogEX->SetWildcard(kProjectWildcard);

@@ -241,3 +241,121 @@ TEST(AsciiReader, LastLineWithoutNewlineIsReadToItsEndOnly) {
         EXPECT_EQ(AsciiReader_cls::ParseFloatFast(tb.end(), tb.end()), 0.0f);
     }
 }
+
+TEST(AsciiReader, ExactFieldsReadExponentsAndRefuseTheRest) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float value;  // 0 when refused
+    } cases[] = {
+        {"1.5", true, 1.5f},
+        {" \t-2.25\r\n", true, -2.25f},  // blanks, tabs and line ends around the number
+        {"+3", true, 3.0f},
+        {".25", true, 0.25f},
+        {"7.", true, 7.0f},
+        {"1e5", true, 1e5f},
+        {"2.5E-3", true, 2.5e-3f},
+        {"-1e+2", true, -100.0f},
+        {"0.1", true, 0.1f},  // correctly rounded
+        {"3.4028235e38", true, 3.4028235e38f},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"abc", false, 0},
+        {"1.5x", false, 0},  // trailing text refuses the field
+        {"1 2", false, 0},
+        {"1e", false, 0},
+        {"--1", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"-inf", false, 0},
+        {"1e999", false, 0},  // beyond the float range
+        {"12,5", false, 0},
+    };
+    for (const Case& c : cases) {
+        TailBuffer b(c.text);
+        float v = 99.0f;
+        EXPECT_EQ(AsciiReader_cls::ParseFloatExact(b.begin(), b.end(), v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
+    float v = 99.0f;
+    EXPECT_FALSE(AsciiReader_cls::ParseFloatExact(nullptr, nullptr, v));
+    EXPECT_EQ(v, 0.0f);
+}
+
+TEST(AsciiReader, ExactIntegerFields) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long long value;
+    } cases[] = {
+        {"42", true, 42},
+        {" -7 ", true, -7},
+        {"+12\n", true, 12},
+        {"9223372036854775807", true, LLONG_MAX},
+        {"9223372036854775808", false, 0},  // beyond 64 bits: refused, not clamped
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+        {"x", false, 0},
+        {"3 4", false, 0},
+    };
+    for (const Case& c : cases) {
+        TailBuffer b(c.text);
+        long long v = 99;
+        EXPECT_EQ(AsciiReader_cls::ParseIntExact(b.begin(), b.end(), v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(AsciiReader, FindCharStaysInsideItsRange) {
+    TailBuffer b("a<b>c");
+    EXPECT_EQ(AsciiReader_cls::FindChar(b.begin(), b.end(), '<'), b.begin() + 1);
+    EXPECT_EQ(AsciiReader_cls::FindChar(b.begin() + 2, b.end(), '<'), nullptr);
+    EXPECT_EQ(AsciiReader_cls::FindChar(b.begin(), b.begin() + 3, '>'), nullptr);  // just past the range
+    EXPECT_EQ(AsciiReader_cls::FindChar(b.end(), b.end(), 'c'), nullptr);
+    EXPECT_EQ(AsciiReader_cls::FindChar(nullptr, b.end(), 'c'), nullptr);
+}
+
+TEST(AsciiReader, ScansReadLikeScanf) {
+    // Fields scanned one after another by a pattern ('i' an int, 'f' a float), as scanf's
+    // "%d" and "%f" read them: each scan takes the longest number at the cursor and leaves
+    // the cursor after it; the first scan that finds no number moves nothing and ends the
+    // line's reading.
+    struct Case {
+        const char* text;
+        const char* pattern;
+        std::vector<double> read;  // the values of the scans before the first failure
+        long rest;                 // where the cursor ends
+    } cases[] = {
+        {"4 5 3 0.25", "iiif", {4, 5, 3, 0.25}, 10},
+        {"\t7 \t 8 ", "iii", {7, 8}, 6},
+        {"+4 -5", "ii", {4, -5}, 5},
+        {"4 5x 3", "iii", {4, 5}, 3},
+        {"1.5 2", "ifi", {1, 0.5, 2}, 5},  // "%d" stops at the point, "%f" takes ".5"
+        {"1 2 3 2.5e-1", "iiif", {1, 2, 3, 0.25}, 12},
+        {"9 99999999999", "ii", {9, INT_MAX}, 13},  // clamped to the int range
+        {"1 1e999", "if", {1, 3.4028235e38f}, 7},  // clamped to the float range
+        {"first 2", "ii", {}, 0},
+        {"", "f", {}, 0},
+    };
+    for (const Case& c : cases) {
+        TailBuffer b(c.text);
+        const char* at = b.begin();
+        std::vector<double> read;
+        for (const char* k = c.pattern; *k; ++k) {
+            const char* before = at;
+            int i = -77;
+            float f = -77.0f;
+            const bool ok = *k == 'i' ? AsciiReader_cls::ScanInt(at, b.end(), i)
+                                      : AsciiReader_cls::ScanFloat(at, b.end(), f);
+            if (!ok) {
+                EXPECT_EQ(at, before) << '"' << c.text << '"';
+                EXPECT_EQ(*k == 'i' ? double(i) : double(f), -77.0) << '"' << c.text << '"';
+                break;
+            }
+            read.push_back(*k == 'i' ? double(i) : double(f));
+        }
+        EXPECT_EQ(read, c.read) << '"' << c.text << '"';
+        EXPECT_EQ(at, b.begin() + c.rest) << '"' << c.text << '"';
+    }
+}

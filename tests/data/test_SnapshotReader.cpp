@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "data/SnapshotReader.h"
 #include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
+#include "data/ThreadReadBuffer.h"
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
 
@@ -710,6 +712,68 @@ TEST(SnapshotReader, BinaryChunksOfAnySizeGiveTheSameParticles) {
             ClearUnfilledArrays(s.grammar, 10, *pd.arrays);
             ExpectParticles(pd, ps, s.grammar);
         }
+    }
+}
+
+TEST(SnapshotReader, BinaryReadAheadIsOneWorkerOrNoneForTheWholeBody) {
+    // A body of many chunks in a layout that is not the standard one: one read-ahead worker
+    // serves every chunk; when it cannot be started, this thread reads them all; the
+    // particles are the same either way.
+    TempDir dir;
+    const std::vector<Particle> ps = Sample(10);
+    const SnapshotLoadSettings s = Settings(0, {0, 1}, {7, 0, 3, 8});
+    WriteFile(dir.File("c.bin"), Binary(s.grammar, 0, ps));
+    struct StartCase {
+        const char* name;
+        bool starts;
+    };
+    for (const StartCase& c : {StartCase{"worker", true}, StartCase{"no thread to be had", false}}) {
+        for (int64_t chunk : {1, 3, 10}) {
+            SCOPED_TRACE(std::string(c.name) + ", chunk " + std::to_string(chunk));
+            int asked = 0;
+            const ForkJoin_cls::Starter start = [&](wxThread& t) {
+                ++asked;
+                return c.starts && t.Run() == wxTHREAD_NO_ERROR;
+            };
+            ParticleData_cls pd;
+            ASSERT_TRUE(pd.Load(wxString::FromUTF8(dir.File("c.bin").c_str()), s));
+            std::FILE* f = std::fopen(dir.File("c.bin").c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            const SnapshotReadResult r =
+                ThreadFileReader_cls::ReadBodyBinary(f, s.grammar, 10, *pd.arrays, nullptr, chunk, start);
+            std::fclose(f);
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_EQ(asked, chunk < 10 ? 1 : 0);
+            ClearUnfilledArrays(s.grammar, 10, *pd.arrays);
+            ExpectParticles(pd, ps, s.grammar);
+        }
+    }
+}
+
+TEST(SnapshotReader, ReadAheadStopsWhenTheReaderLeavesEarly) {
+    // The reader takes one chunk and leaves (as on a short file): the worker, waiting for a
+    // buffer, stops and is joined; the chunk taken holds the file's first bytes.
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 64; ++i) bytes += static_cast<char>('a' + i % 26);
+    WriteFile(dir.File("r.bin"), bytes);
+    for (int repeat = 0; repeat < 20; ++repeat) {
+        std::FILE* f = std::fopen(dir.File("r.bin").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        unsigned char a[8], b[8];
+        ReadAheadChunks_cls ahead(f, a, b, 8, 8, 8);
+        {
+            ForkJoin_cls group;
+            group.Add(std::make_unique<ThreadReadBuffer_cls>(&ahead), [] {});
+            group.Run(0, false);
+            size_t got = 0;
+            const unsigned char* first = ahead.Take(0, got);
+            EXPECT_EQ(got, 8u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), got), bytes.substr(0, 8));
+            ahead.Stop();
+            group.Join();
+        }
+        std::fclose(f);
     }
 }
 

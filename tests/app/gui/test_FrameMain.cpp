@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <unistd.h>
 
@@ -89,7 +90,8 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
     PovRayCtrl_cls* pov = shell.core->GetPovRay();
     pov->pathPovWork.text = wxString::FromUTF8(dir.File("POV"));
     pov->pathPovRay.text = wxString::FromUTF8(dir.File("no-povray"));
-    for (const FrameCommandSpec& c : FrameCommands()) {
+    for (const FrameMain_cls::CommandRow& c : FrameMain_cls::CommandRows()) {
+        const std::string name = std::to_string(c.id);
         testsupport::Pump(20);  // whatever an earlier step left queued has run
         rec.ids.clear();
         rec.keep = c.id;
@@ -98,18 +100,18 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
         // command stops it again. A render reports its end (and here its failure) later.
         if (c.id == ID_POV_EXPORT_ANIMATION || c.id == ID_POV_RENDER_ANIMATION) {
             testsupport::Pump(20);
-            EXPECT_EQ(rec.ids.front(), c.id) << c.name;
-            EXPECT_TRUE(pov->exporting) << c.name;
+            EXPECT_EQ(rec.ids.front(), c.id) << name;
+            EXPECT_TRUE(pov->exporting) << name;
             shell.Post(c.id);
             testsupport::Pump(50);
-            EXPECT_FALSE(pov->exporting) << c.name;
-            EXPECT_FALSE(time->IsPlaying()) << c.name;
+            EXPECT_FALSE(pov->exporting) << name;
+            EXPECT_FALSE(time->IsPlaying()) << name;
             continue;
         }
         if (c.id == ID_POV_RENDER_SNAPSHOT) {
             testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000);
             testsupport::Pump(50);
-            EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << c.name;
+            EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << name;
             EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.ini")));
             continue;
         }
@@ -124,13 +126,13 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
         const bool keys = c.id == ID_SET_CAMERA_KEY_POS || c.id == ID_SET_CAMERA_KEY_POSROT ||
                           c.id == ID_SET_ANCHOR_KEY;
         if (addsFilter || keys) {
-            ASSERT_FALSE(rec.ids.empty()) << c.name;
-            EXPECT_EQ(rec.ids.front(), c.id) << c.name;
+            ASSERT_FALSE(rec.ids.empty()) << name;
+            EXPECT_EQ(rec.ids.front(), c.id) << name;
         } else {
-            EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << c.name << " (" << c.id << ")";
+            EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << name;
         }
-        EXPECT_FALSE(time->IsPlaying()) << c.name;
-        ASSERT_NE(shell.core->GetFrameMain(), nullptr) << c.name << " closed the frame";
+        EXPECT_FALSE(time->IsPlaying()) << name;
+        ASSERT_NE(shell.core->GetFrameMain(), nullptr) << name << " closed the frame";
     }
     // the internal ids as much as the menu items: each one arrived at a handler of its own
     EXPECT_EQ(rec.unhandled, std::vector<int>{});
