@@ -179,10 +179,12 @@ bool MainGLCanvas_cls::DrawScene() {
     int frame = 0, sub = 0;
     double t = 0;
     m_services.SourceFrame(frame, sub, t);
+    const double blur = SourceBlurOffset();
     if (m_view == 0 && m_services.Exporting()) {
         // An export paint has written the shown frame: it draws and shows nothing.
         m_drawnFrame = frame;
         m_drawnSub = sub;
+        m_drawnBlur = blur;
         return false;
     }
     if (!g_context) return false;
@@ -217,9 +219,10 @@ bool MainGLCanvas_cls::DrawScene() {
     glLoadIdentity();
     projection.SetViewportSize(m_clientW, m_clientH);
     projection.SetFitSize(m_clientW, m_clientH);
-    UpdateCamera(frame, sub);
+    UpdateCamera(frame, sub, blur);
     m_drawnFrame = frame;
     m_drawnSub = sub;
+    m_drawnBlur = blur;
     const bool useFBO = GbFBOSupported && m_services.UseFBO();
     DrawEyes(t, useFBO);
     AfterSceneDrawn(useFBO, t);
