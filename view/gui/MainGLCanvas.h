@@ -161,9 +161,9 @@ public:
     ItemDrag_cls& ItemDrag() { return m_itemDrag; }
 
     // Camera choice and mouse seams (camera code in MainGLCanvasCamera.cpp) -------------
-    /// The camera the current choice works on and mouse gestures move: the axis-view
-    /// camera (choices 1..6), the path camera (7), the free camera (0); null for the copy
-    /// of view 0, which cannot be steered.
+    /// The camera the current choice works on, mouse gestures move and camera keys take:
+    /// the axis-view camera (choices 1..6), the path camera (7), the free camera (0, and 8,
+    /// the copy of view 0, whose free camera is view 0's as of its last draw). Never null.
     GLCamera_cls* GetActiveCamera() { return cameras.Active(); }
     /// Camera choice 1..6 (gestures pan instead of orbiting; zoom changes OrthoScale()).
     bool IsAxisView() const { return cameras.IsAxisView(); }
