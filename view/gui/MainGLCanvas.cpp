@@ -154,6 +154,7 @@ void MainGLCanvas_cls::Render() {
         const bool swap = m_showingNotice || FinishPaint();
         if (m_services.paintProbe) m_services.paintProbe(*this);
         if (swap) platform::SwapBuffersChecked(*this);
+        if (m_view == 0) RefreshCopyBehind();
     }
     if (GpCurrentCanvas == this && m_frame) {
         // The camera-path, light and stereogram dialogs follow the current view; a dialog
@@ -352,6 +353,14 @@ bool MainGLCanvas_cls::RefreshIfStale(int frame, int sub) {
     if (m_drawnFrame == frame && m_drawnSub == sub) return true;
     Refresh(false);
     return false;
+}
+
+void MainGLCanvas_cls::RefreshCopyBehind() {
+    // "Redraw all views" refreshes every view at once, and the extra view may paint before
+    // view 0 does: it then copied the camera of view 0's previous picture and draws again.
+    MainGLCanvas_cls* extra = FindView(4);
+    if (!extra || extra == this || !extra->IsShownOnScreen() || extra->CameraChoice() != CAMERA_COPY_VIEW0) return;
+    if (!GLCamera_cls::Equals(extra->cameras.drawn, cameras.drawn)) extra->Refresh(false);
 }
 
 void MainGLCanvas_cls::RequestPaint() {

@@ -238,6 +238,9 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void CallDrawer(int subView, int w, int h, bool offScreen, double t);
+    /// After a picture of view 0: repaints the extra view on "Copy of View 0" when the
+    /// camera it drew last is not the one view 0 has just drawn with.
+    void RefreshCopyBehind();
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);

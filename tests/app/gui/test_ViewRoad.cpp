@@ -130,6 +130,42 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     if (view->HasCapture()) view->ReleaseMouse();
 }
 
+// "Redraw all views" refreshes the views together, and the extra view may paint before
+// view 0: it then copied the camera of view 0's previous picture, and draws once more after
+// view 0 has drawn, so it ends on view 0's picture.
+TEST(ViewRoad, ExtraViewCopyingViewZeroThatPaintedFirstCatchesUp) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(900, 700);
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    shell.Post(ID_EXTRA_PANEL);
+    MainGLCanvas_cls* extra = shell.frame->GetExtraFrame()->View();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
+    extra->SetCameraChoice(CAMERA_COPY_VIEW0);
+    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
+    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
+    testsupport::Pump(100);
+
+    // View 0's camera moves (as by an undone camera key); the extra view paints first.
+    const double second[3] = {0, 0, 0};
+    view->cameras.free.pose = GLCameraPose_cls(4, 5, 6, second);
+    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
+    const int extraDraws = extra->DrawCount();
+    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
+    double drawn[16], copied[16];
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            view->camera.ModelviewMatrix(drawn);
+            extra->camera.ModelviewMatrix(copied);
+            for (int i = 0; i < 16; ++i)
+                if (std::abs(drawn[i] - copied[i]) > 1e-9) return false;
+            return extra->DrawCount() > extraDraws;
+        },
+        10000))
+        << "the extra view draws view 0's new picture";
+    EXPECT_NEAR(extra->camera.pose.position[1], 5, 1e-9);
+}
+
 // The extra view chosen as "Copy of View 0" in its bar shows view 0's free camera; its
 // context menu's "Sey Key Cam Pos (Pos)" and "(Pos+Rot)" key the camera path with that
 // camera, each one undo step.
