@@ -38,8 +38,7 @@ GLCamera_cls* ViewCameras_cls::Active() {
     const int c = Choice();
     if (IsAxisChoice(c)) return &axis;
     if (c == CAMERA_PATH) return &path;
-    if (c == CAMERA_FREE) return &free;
-    return nullptr;
+    return &free;
 }
 
 GLCameraPose_cls& ViewCameras_cls::PivotPose() const {

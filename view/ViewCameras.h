@@ -32,9 +32,10 @@ public:
     int Choice() const { return settings.displayMode.value; }
     /// Choices 1..6.
     bool IsAxisView() const;
-    /// The record the current choice works on (what mouse gestures move): the axis-view
-    /// camera for 1..6, the path camera for 7, the free camera for 0; null for the copy of
-    /// view 0, whose cameras are taken from view 0 before every draw.
+    /// The record the current choice works on (what mouse gestures move and camera keys
+    /// take): the axis-view camera for 1..6, the path camera for 7, the free camera for 0
+    /// and for the copy of view 0 (8), whose free camera is view 0's, copied before every
+    /// draw. Never null.
     GLCamera_cls* Active();
     /// GoAxisPivotPose for the axis views, GoPivotPose otherwise.
     GLCameraPose_cls& PivotPose() const;

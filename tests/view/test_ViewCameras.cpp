@@ -169,7 +169,7 @@ TEST_F(ViewCamerasTest, ChoiceSetsGeometryAndTheRecordThatMoves) {
     ViewSettings_cls es(4, 8);
     ViewCameras_cls extra(es);
     EXPECT_EQ(extra.Choice(), 8);
-    EXPECT_EQ(extra.Active(), nullptr) << "the copy of view 0 cannot be steered";
+    EXPECT_EQ(extra.Active(), &extra.free) << "the copy of view 0 works on its free camera, view 0's";
 }
 
 TEST_F(ViewCamerasTest, FreeCameraTurnsToTheSharedPivot) {
@@ -339,6 +339,45 @@ TEST_F(ViewCamerasTest, CameraKeysAreOneUndoStepAndKeyWhatTheViewShows) {
     GoCommandHistory.Undo();
     anchor->UpdateTransform(0);
     EXPECT_NEAR(anchor->transform.pose.position[1], 0, 1e-6);
+}
+
+// The extra view on "Copy of View 0" holds view 0's free camera (copied before each of its
+// draws): its camera keys key that camera, position alone or with its rotation.
+TEST_F(ViewCamerasTest, CameraKeysFromTheCopyOfViewZeroKeyTheFreeCamera) {
+    GbParamUndoEnabled = 1;
+    GoCommandHistory.Clear();
+    ViewSettings_cls s0(0, 0);
+    ViewCameras_cls view0(s0);
+    const double second[3] = {0, 0, 0};
+    view0.free.pose = GLCameraPose_cls(4, 5, 6, second);
+    GoPivotPose.position[0] = 1;
+    view0.Update(true);
+    ViewSettings_cls es(4, CAMERA_COPY_VIEW0);
+    ViewCameras_cls extra(es);
+    extra.drawn = view0.drawn;
+    extra.free = view0.free;
+    extra.Update(true);
+    for (bool withRotation : {false, true}) {
+        SCOPED_TRACE(withRotation ? "Pos+Rot" : "Pos");
+        extra.SetCameraKey(withRotation);
+        ASSERT_TRUE(GoCommandHistory.CanUndo()) << "a key was set";
+        path->UpdateTransform(0);
+        EXPECT_NEAR(path->transform.pose.position[0], 4, 1e-6);
+        EXPECT_NEAR(path->transform.pose.position[1], 5, 1e-6);
+        EXPECT_NEAR(path->transform.pose.position[2], 6, 1e-6);
+        // Without the rotation the path keeps looking along +x, 45 degrees down.
+        const double unturned[3] = {std::sqrt(0.5), 0, -std::sqrt(0.5)};
+        for (int k = 0; k < 3; ++k) {
+            const double dir = withRotation ? view0.free.frame.direction[k] : unturned[k];
+            EXPECT_NEAR(path->transform.frame.direction[k], dir, 1e-4) << k;
+        }
+        GoCommandHistory.Undo();
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "one undo step";
+        path->UpdateTransform(0);
+        EXPECT_NEAR(path->transform.pose.position[0], -1.5, 1e-6) << "undo removes the key";
+        EXPECT_NEAR(path->transform.pose.position[1], 0, 1e-6);
+        EXPECT_NEAR(path->transform.frame.direction[0], std::sqrt(0.5), 1e-4);
+    }
 }
 
 TEST(ViewCameras, OrthographicBufferCoversTheWiderSide) {

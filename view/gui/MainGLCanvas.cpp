@@ -154,6 +154,7 @@ void MainGLCanvas_cls::Render() {
         const bool swap = m_showingNotice || FinishPaint();
         if (m_services.paintProbe) m_services.paintProbe(*this);
         if (swap) platform::SwapBuffersChecked(*this);
+        if (m_view == 0) RefreshCopyBehind();
     }
     if (GpCurrentCanvas == this && m_frame) {
         // The camera-path, light and stereogram dialogs follow the current view; a dialog
@@ -179,10 +180,12 @@ bool MainGLCanvas_cls::DrawScene() {
     int frame = 0, sub = 0;
     double t = 0;
     m_services.SourceFrame(frame, sub, t);
+    const double blur = SourceBlurOffset();
     if (m_view == 0 && m_services.Exporting()) {
         // An export paint has written the shown frame: it draws and shows nothing.
         m_drawnFrame = frame;
         m_drawnSub = sub;
+        m_drawnBlur = blur;
         return false;
     }
     if (!g_context) return false;
@@ -217,9 +220,10 @@ bool MainGLCanvas_cls::DrawScene() {
     glLoadIdentity();
     projection.SetViewportSize(m_clientW, m_clientH);
     projection.SetFitSize(m_clientW, m_clientH);
-    UpdateCamera(frame, sub);
+    UpdateCamera(frame, sub, blur);
     m_drawnFrame = frame;
     m_drawnSub = sub;
+    m_drawnBlur = blur;
     const bool useFBO = GbFBOSupported && m_services.UseFBO();
     DrawEyes(t, useFBO);
     AfterSceneDrawn(useFBO, t);
@@ -349,6 +353,14 @@ bool MainGLCanvas_cls::RefreshIfStale(int frame, int sub) {
     if (m_drawnFrame == frame && m_drawnSub == sub) return true;
     Refresh(false);
     return false;
+}
+
+void MainGLCanvas_cls::RefreshCopyBehind() {
+    // "Redraw all views" refreshes every view at once, and the extra view may paint before
+    // view 0 does: it then copied the camera of view 0's previous picture and draws again.
+    MainGLCanvas_cls* extra = FindView(4);
+    if (!extra || extra == this || !extra->IsShownOnScreen() || extra->CameraChoice() != CAMERA_COPY_VIEW0) return;
+    if (!GLCamera_cls::Equals(extra->cameras.drawn, cameras.drawn)) extra->Refresh(false);
 }
 
 void MainGLCanvas_cls::RequestPaint() {

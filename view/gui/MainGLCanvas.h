@@ -164,9 +164,9 @@ public:
     ItemDrag_cls& ItemDrag() { return m_itemDrag; }
 
     // Camera choice and mouse seams (camera code in MainGLCanvasCamera.cpp) -------------
-    /// The camera the current choice works on and mouse gestures move: the axis-view
-    /// camera (choices 1..6), the path camera (7), the free camera (0); null for the copy
-    /// of view 0, which cannot be steered.
+    /// The camera the current choice works on, mouse gestures move and camera keys take:
+    /// the axis-view camera (choices 1..6), the path camera (7), the free camera (0, and 8,
+    /// the copy of view 0, whose free camera is view 0's as of its last draw). Never null.
     GLCamera_cls* GetActiveCamera() { return cameras.Active(); }
     /// Camera choice 1..6 (gestures pan instead of orbiting; zoom changes OrthoScale()).
     bool IsAxisView() const { return cameras.IsAxisView(); }
@@ -218,7 +218,15 @@ public:
     int ViewIndex() const { return m_view; }
     int DrawnFrame() const { return m_drawnFrame; }
     int DrawnSub() const { return m_drawnSub; }
-    void ForgetDrawnFrame() { m_drawnFrame = m_drawnSub = -1; }
+    /// The motion-blur offset (sub-frames) of the last completed scene draw; -1 before.
+    double DrawnBlurOffset() const { return m_drawnBlur; }
+    void ForgetDrawnFrame() {
+        m_drawnFrame = m_drawnSub = -1;
+        m_drawnBlur = -1.0;
+    }
+    /// The offset, in sub-frames, of the motion-blur sample the time model is at: 0 while
+    /// it takes no samples (the time it gives the views then has none).
+    double SourceBlurOffset() const;
     /// Number of paints that drew the scene (for the status line and the tests).
     int DrawCount() const { return m_drawCount; }
     bool GLReady() const { return m_glReady; }
@@ -233,6 +241,9 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void CallDrawer(int subView, int w, int h, bool offScreen, double t);
+    /// After a picture of view 0: repaints the extra view on "Copy of View 0" when the
+    /// camera it drew last is not the one view 0 has just drawn with.
+    void RefreshCopyBehind();
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);
@@ -258,8 +269,9 @@ private:
     void RunPicks(double x, double y, double region, const double mv[16], const double pr[16], const int vp[4],
                   double t);
     int GeometryMode() const { return cameras.GeometryMode(); }
-    /// The camera and projection of a draw (MainGLCanvasCamera.cpp).
-    void UpdateCamera(int frame, int sub);
+    /// The camera and projection of a draw of frame, sub-frame and motion-blur offset
+    /// (MainGLCanvasCamera.cpp).
+    void UpdateCamera(int frame, int sub, double blurOffset);
     void BuildContextMenu();
     void AfterChoiceChange();
     void BindMouse();
@@ -272,6 +284,7 @@ private:
     ViewServices_cls& m_services;
     int m_view;
     int m_drawnFrame = -1, m_drawnSub = -1;
+    double m_drawnBlur = -1.0;  ///< the motion-blur offset of the last scene draw
     int m_drawCount = 0;
     bool m_showingNotice = false;  ///< this paint showed the no-frame-buffer notice only
     bool m_everDrawn = false;  ///< the camera of a draw has been made once

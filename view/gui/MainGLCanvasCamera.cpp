@@ -5,6 +5,7 @@
 #include "common/gui/ShortcutForwarder.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
+#include "timeline/TimeCtrl.h"
 #include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/MainGLCanvas.h"
 
@@ -27,7 +28,12 @@ void PostTo(wxWindow* target, int id) {
 
 }  // namespace
 
-void MainGLCanvas_cls::UpdateCamera(int frame, int sub) {
+double MainGLCanvas_cls::SourceBlurOffset() const {
+    const TimeCtrl_cls* time = TimeModel();
+    return time && time->motionBlur.sampling ? time->motionBlur.GetOffset() : 0.0;
+}
+
+void MainGLCanvas_cls::UpdateCamera(int frame, int sub, double blurOffset) {
     if (!m_everDrawn) {
         // The choice the bar shows wins over a DisplayMode changed without it.
         m_everDrawn = true;
@@ -56,7 +62,10 @@ void MainGLCanvas_cls::UpdateCamera(int frame, int sub) {
         if (CameraPath_cls* p = cameras.Path()) p->UpdateTransform(t);
         if (AnchorPath_cls* a = cameras.Anchor()) a->UpdateTransform(t);
     }
-    const bool timeMoved = frame != m_drawnFrame || sub != m_drawnSub;
+    // Between the motion-blur samples of one frame only the offset moves: each sample
+    // takes the path's placement at its own time, or every sample after the first would be
+    // drawn from the first one's place (and turned towards the pivot as if by the mouse).
+    const bool timeMoved = frame != m_drawnFrame || sub != m_drawnSub || blurOffset != m_drawnBlur;
     cameras.Update(timeMoved);
     projection.perspective = cameras.Perspective() ? 1 : 0;
     projection.angle = cameras.ViewAngle(&message);

@@ -63,8 +63,9 @@ MouseEventInfo InfoOf(const wxMouseEvent& e) {
 
 }  // namespace
 
-// The records the gestures work on: the camera the view's choice steers (the free camera
-// stands in for the copy of view 0, which nothing steers) and the choice's pivot pose.
+// The records the gestures work on: the camera the view's choice steers (for the copy of
+// view 0 its free camera, which view 0's replaces before the next draw) and the choice's
+// pivot pose.
 GLCamera_cls& MainGLCanvas_cls::GestureCamera() {
     GLCamera_cls* active = GetActiveCamera();
     return active ? *active : cameras.free;

@@ -1,23 +1,30 @@
 // The drawing road as the running program shows it: a driver without frame-buffer objects
 // gets the notice text on grey instead of a blank, and the extra view set to "Copy of
-// View 0" follows a mouse gesture made in view 0.
+// View 0" follows a mouse gesture made in view 0 and keys the camera path from view 0's
+// free camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <memory>
 
+#include <wx/combobox.h>
 #include <wx/uiaction.h>
 
 #include "app/gui/FrameMain.h"
 #include "app/gui/TopHalfPanel.h"
+#include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "scene/CameraPath.h"
+#include "timeline/ParamGroup.h"
+#include "timeline/TimeCtrl.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/ViewSettings.h"
 #include "view/gui/FBO.h"
+#include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/MainGLCanvas.h"
 
 using shelltest::Shell;
@@ -121,4 +128,101 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     for (int i = 0; i < 16; ++i) moved += std::abs(after[i] - before[i]);
     EXPECT_GT(moved, 1e-3) << "the gesture moved view 0's camera";
     if (view->HasCapture()) view->ReleaseMouse();
+}
+
+// "Redraw all views" refreshes the views together, and the extra view may paint before
+// view 0: it then copied the camera of view 0's previous picture, and draws once more after
+// view 0 has drawn, so it ends on view 0's picture.
+TEST(ViewRoad, ExtraViewCopyingViewZeroThatPaintedFirstCatchesUp) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(900, 700);
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    shell.Post(ID_EXTRA_PANEL);
+    MainGLCanvas_cls* extra = shell.frame->GetExtraFrame()->View();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
+    extra->SetCameraChoice(CAMERA_COPY_VIEW0);
+    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
+    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
+    testsupport::Pump(100);
+
+    // View 0's camera moves (as by an undone camera key); the extra view paints first.
+    const double second[3] = {0, 0, 0};
+    view->cameras.free.pose = GLCameraPose_cls(4, 5, 6, second);
+    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
+    const int extraDraws = extra->DrawCount();
+    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
+    double drawn[16], copied[16];
+    EXPECT_TRUE(testsupport::PumpUntil(
+        [&] {
+            view->camera.ModelviewMatrix(drawn);
+            extra->camera.ModelviewMatrix(copied);
+            for (int i = 0; i < 16; ++i)
+                if (std::abs(drawn[i] - copied[i]) > 1e-9) return false;
+            return extra->DrawCount() > extraDraws;
+        },
+        10000))
+        << "the extra view draws view 0's new picture";
+    EXPECT_NEAR(extra->camera.pose.position[1], 5, 1e-9);
+}
+
+// The extra view chosen as "Copy of View 0" in its bar shows view 0's free camera; its
+// context menu's "Sey Key Cam Pos (Pos)" and "(Pos+Rot)" key the camera path with that
+// camera, each one undo step.
+TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(900, 700);
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    shell.Post(ID_EXTRA_PANEL);
+    GLExtraFrame_cls* extraFrame = shell.frame->GetExtraFrame();
+    MainGLCanvas_cls* extra = extraFrame->View();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
+    wxComboBox* combo = extraFrame->Bar()->CameraCombo();
+    combo->SetValue("Copy of View 0");
+    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+    chosen.SetEventObject(combo);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_EQ(extra->CameraChoice(), CAMERA_COPY_VIEW0);
+    ASSERT_NE(GpCameraPath, nullptr);
+
+    // The path's curves follow the time (as the lower panel's switch makes them), so a key
+    // at frame 50 of the 100 is a new key; view 0's free camera somewhere known.
+    GpCameraPath->translate->SetTimeDependent(true);
+    GpCameraPath->rotation->SetTimeDependent(true);
+    const double second[3] = {0, 0, 0};
+    view->cameras.free.pose = GLCameraPose_cls(4, 5, 6, second);
+    shell.core->GetTimeCtrl()->SetFrame(50, 0);
+    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
+    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
+    ASSERT_NEAR(extra->cameras.free.pose.position[1], 5, 1e-9) << "the extra view took view 0's camera";
+    extra->MakeMainView();  // as a click into it does
+    GoCommandHistory.Clear();
+
+    const double t = shell.core->GetTimeCtrl()->GetNormalizedTime(-1, 0);
+    ParamGroup_cls& translate = *GpCameraPath->translate;
+    const int keysBefore = translate.Component(0).GetKeyCount();
+    GpCameraPath->UpdateTransform(t);
+    const GLCamera_cls unkeyed = GpCameraPath->transform;
+    for (int id : {6548, 6549}) {  // "Sey Key Cam Pos" "(Pos)", then "(Pos+Rot)"
+        SCOPED_TRACE(id);
+        wxCommandEvent menu(wxEVT_MENU, id);
+        extra->GetEventHandler()->ProcessEvent(menu);
+        ASSERT_TRUE(testsupport::PumpUntil([] { return GoCommandHistory.CanUndo(); }, 3000)) << "a key was set";
+        EXPECT_EQ(translate.Component(0).GetKeyCount(), keysBefore + 1);
+        GpCameraPath->UpdateTransform(t);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(GpCameraPath->transform.pose.position[k], view->cameras.free.pose.position[k], 1e-5) << k;
+            const double dir = id == 6549 ? view->cameras.free.frame.direction[k] : unkeyed.frame.direction[k];
+            EXPECT_NEAR(GpCameraPath->transform.frame.direction[k], dir, 1e-4) << k;
+        }
+        shell.Post(ID_UNDO);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "one undo step";
+        EXPECT_EQ(translate.Component(0).GetKeyCount(), keysBefore) << "undo removes the key";
+        GpCameraPath->UpdateTransform(t);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(GpCameraPath->transform.pose.position[k], unkeyed.pose.position[k], 1e-6) << k;
+            EXPECT_NEAR(GpCameraPath->transform.frame.direction[k], unkeyed.frame.direction[k], 1e-6) << k;
+        }
+    }
 }

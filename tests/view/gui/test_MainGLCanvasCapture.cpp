@@ -2,22 +2,30 @@
 // eyes of a stereogram composed in the window (anaglyph, interlaced rows, side by side),
 // and the images a capture writes: sequence frames (combined or as left/right pairs, no
 // frame written twice after a wrap, nothing after the end), snapshots, and motion-blurred
-// frames whose samples add up to one picture's brightness.
+// frames whose samples add up to one picture's brightness, each sample seen from where the
+// camera path is at its own time.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 
 #include "common/gui/UserPrompts.h"
+#include "scene/AnchorPath.h"
+#include "scene/CameraPath.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/ParamKey.h"
+#include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "view/CaptureSequence.h"
 #include "view/ImageSaver.h"
@@ -90,6 +98,19 @@ Picture FromFile(const std::string& path) {
         std::copy(img.GetData() + size_t(3) * p.w * (p.h - 1 - y), img.GetData() + size_t(3) * p.w * (p.h - y),
                   p.rgb.begin() + size_t(3) * p.w * y);
     return p;
+}
+
+/// A white square of half size 0.04 at the origin, facing the scene camera path's default
+/// direction (along +x, 45 degrees down), so a camera path sliding along y sees it pass.
+void DrawParticleAtOrigin(MainGLCanvas_cls&, const SceneDrawArgs&) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    const double h = 0.04, d = h * std::sqrt(0.5);
+    glBegin(GL_QUADS);
+    glVertex3d(-d, -h, -d), glVertex3d(-d, h, -d), glVertex3d(d, h, d), glVertex3d(d, -h, d);
+    glEnd();
 }
 
 bool IsRedOnly(const unsigned char* p) { return p[0] > 120 && p[1] < 60 && p[2] < 60; }
@@ -540,6 +561,108 @@ TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
             if (trail.At(x, y)[0] > 20) t0 = std::min(t0, x), t1 = std::max(t1, x);
     EXPECT_GT(t1 - t0, 3 * widthSharp);
     EXPECT_NEAR(trail.Brightness() / sharp.Brightness(), 1.0, 0.04);
+}
+
+// An image sequence with motion blur, its view linked to a moving camera path: every
+// sample is drawn from where the path is at that sample's time, so the saved frame is the
+// blend of the four pictures taken at the sample times (here the same times reached as
+// sub-frames, without blur), not four copies from the first sample's place.
+TEST_F(CaptureViewFixture, MotionBlurAlongACameraPathBlendsThePicturesOfTheSampleTimes) {
+    ASSERT_TRUE(GbFBOSupported);
+    CameraPath_cls path;
+    AnchorPath_cls anchor;
+    // The view lets go of the path and anchor before they go.
+    struct PathScope {
+        MainGLCanvas_cls* view;
+        ~PathScope() {
+            view->UnlinkCamera(false);
+            view->cameras.followedAnchor = nullptr;
+            GpCameraPath = nullptr, GpAnchorPath = nullptr;
+        }
+    } scope{view};
+    GpCameraPath = &path;
+    GpAnchorPath = &anchor;
+    GoPivotPose = GLCameraPose_cls();
+    const unsigned char undo = GbParamUndoEnabled;
+    GbParamUndoEnabled = 0;
+    // Frames 0 to 10 slide the path linearly from y -4 to y 4 (scene of 100 frames): 0.2
+    // per quarter frame, so the particle at the origin lands on clearly different pixels.
+    for (double t : {0.0, 0.1}) {
+        ParamKey_cls key;
+        key.type = PKT_LINEAR;
+        key.time = t;
+        key.value = t == 0 ? -4 : 4;
+        path.translate->Component(1).SetKey(key, 0.001);
+    }
+    path.translate->Component(1).SetTimeDependentValue(true);
+    GbParamUndoEnabled = undo;
+    ASSERT_EQ(path.translate->Component(1).GetKeyCount(), 2);
+    services.sceneDrawer = DrawParticleAtOrigin;
+    view->LinkToCameraPath();
+    ASSERT_EQ(view->CameraChoice(), CAMERA_PATH);
+
+    // The run draws frame 4, then the four samples of frame 5 (offsets 0, 1/4, 1/2, 3/4).
+    view->BeginSequenceCapture(&seq);
+    time.SetFrame(4, 0);
+    PaintAndWrite();
+    time.SetFrame(5, 0);
+    time.motionBlur.count = 4;
+    time.motionBlur.shutter = 1.0f;
+    time.motionBlur.sampling = 1;
+    for (int i = 0; i < 4; ++i) {
+        time.motionBlur.index = i;
+        PaintAndWrite();
+    }
+    time.motionBlur.sampling = 0;
+    const Picture blurred = FromFile(seq.FrameFileName().utf8_string());
+    ASSERT_EQ(blurred.w, 160);
+    view->EndSequenceCapture();
+
+    // The sample times again, as the sub-frames of a frame cut in four, each one picture.
+    time.animInterp.value = 4;
+    view->BeginSequenceCapture(&seq);
+    std::vector<Picture> samples;
+    for (int i = 0; i < 4; ++i) {
+        time.SetSubFrame(i, 0);
+        PaintAndWrite();
+        samples.push_back(FromFile(seq.FrameFileName().utf8_string()));
+        ASSERT_EQ(samples.back().w, blurred.w) << "sample " << i;
+    }
+    time.SetSubFrame(0, 0);
+    time.animInterp.value = 1;
+    for (int i = 1; i < 4; ++i)
+        EXPECT_GT(samples[i].CentroidX(IsLitPixel), samples[i - 1].CentroidX(IsLitPixel) + 8)
+            << "the path moves the particle across the picture, sample " << i;
+
+    // Where each sample shows the particle, the blurred frame shows a quarter of it; pixel
+    // by pixel it is the mean of the four pictures.
+    for (int i = 0; i < 4; ++i) {
+        const Picture& p = samples[i];
+        const double cx = p.CentroidX(IsLitPixel);
+        ASSERT_GE(cx, 0) << "sample " << i;
+        long lit = 0, quarter = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                if (!IsLitPixel(p.At(x, y))) continue;
+                ++lit;
+                const int v = blurred.At(x, y)[0];
+                if (v > 35 && v < 100) ++quarter;
+            }
+        EXPECT_GT(quarter, lit * 8 / 10) << "sample " << i << " at x " << cx << ": " << quarter << " of " << lit;
+    }
+    double diff = 0;
+    int worst = 0;
+    for (int y = 0; y < blurred.h; ++y)
+        for (int x = 0; x < blurred.w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                double mean = 0;
+                for (const Picture& p : samples) mean += p.At(x, y)[c] / 4.0;
+                const double d = std::abs(blurred.At(x, y)[c] - mean);
+                diff += d;
+                worst = std::max(worst, int(d));
+            }
+    EXPECT_LT(worst, 40);
+    EXPECT_LT(diff / (blurred.w * blurred.h * 3), 1.0);
 }
 
 }  // namespace
