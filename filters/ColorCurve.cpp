@@ -44,6 +44,9 @@ ColorCurve_cls::ColorCurve_cls(const std::string& n, const wxString& l, const wx
     settings.Register(&scalingMax, prefix + "ScalingMax=", "1");
     settings.Register(&dependType, prefix + "DependType=", "0");
     curve = new ParamGroup_cls(name + " ColorCurve", {"R", "G", "B", "A"}, kCurveFlags, 1);
+    // Key times are positions on the curve: every edit places and reads keys there, never
+    // within the scene's time step, whatever the loaded sequence's length.
+    curve->SetKeyAxis(PKA_CURVE_POSITION);
     // The record's own start keys are not an edit of the user's: keep them out of the history.
     const unsigned char undo = GbParamUndoEnabled;
     GbParamUndoEnabled = 0;

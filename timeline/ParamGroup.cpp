@@ -30,6 +30,12 @@ int ParamGroup_cls::Dimension() const {
     return std::max(0, std::min(dimension.value, ComponentCount()));
 }
 
+void ParamGroup_cls::SetKeyAxis(ParamKeyAxis axis) {
+    for (Parameter_cls& p : components) p.SetKeyAxis(axis);
+}
+
+// Evaluated as the owner's own lookups evaluate it (eps -1 is the axis's window), so the
+// graph shows the curve that is used.
 double ParamGroup_cls::CurveValue(int component, double t) const {
     if (component < 0 || component >= ComponentCount()) return 0.0;
     return Component(component).Evaluate(t, -1);

@@ -55,6 +55,9 @@ public:
     std::vector<CurveKeyPoint> CurveKeys(int component) const override;
     int SelectedCurve() const override { return selectedComponent; }
     void SelectCurve(int component) override { selectedComponent = component; }
+    /// Every component's key axis (a colour curve's keys are curve positions, not scene
+    /// time); set before the first key edit.
+    void SetKeyAxis(ParamKeyAxis axis);
     Parameter_cls& Component(int i) { return components[static_cast<size_t>(i)]; }
     const Parameter_cls& Component(int i) const { return components[static_cast<size_t>(i)]; }
 

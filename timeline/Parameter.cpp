@@ -159,7 +159,8 @@ Parameter_cls::Parameter_cls(const Parameter_cls& other)
       label(other.label),
       updateFlags(other.updateFlags),
       changeCounter(other.changeCounter),
-      cachedValue(other.cachedValue) {
+      cachedValue(other.cachedValue),
+      keyAxis_(other.keyAxis_) {
     RegisterSettings();
 }
 
@@ -177,6 +178,7 @@ void Parameter_cls::Assign(const Parameter_cls& other) {
     updateFlags = other.updateFlags;
     changeCounter = other.changeCounter;
     cachedValue = other.cachedValue;
+    keyAxis_ = other.keyAxis_;
     RegisterSettings();
 }
 
@@ -251,7 +253,7 @@ void Parameter_cls::SortKeys() {
 
 int Parameter_cls::FindKey(double t, double eps, int orBefore) const {
     t = ResolveTime(t);
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     const int n = GetKeyCount();
     const double lo = t - eps / 2, hi = t + eps / 2;
     for (int i = 0; i < n; ++i) {
@@ -284,7 +286,7 @@ int Parameter_cls::FindKeyNear(double t, double d) const {
 
 int Parameter_cls::GetInsertIndex(double t, double eps) const {
     t = ResolveTime(t);
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     for (int i = 0; i < GetKeyCount(); ++i)
         if (keys[static_cast<size_t>(i)].time > t + eps / 2) return i;
     return GetKeyCount();
@@ -294,7 +296,7 @@ int Parameter_cls::NeighbourKeyIndex(double t, int dir) const {
     t = ResolveTime(t);
     const int n = GetKeyCount();
     if (n == 0) return -1;
-    int at = FindKey(t, GdSceneTimeStep, 0);
+    int at = FindKey(t, -1, 0);
     if (at != -1) return std::max(0, std::min(n - 1, at + dir));
     if (dir == -1) {
         int found = 0;
@@ -317,7 +319,7 @@ int Parameter_cls::GetKeyTypeAt(double t) const {
 
 double Parameter_cls::GetNextKeyTime(double t, double eps) const {
     t = ResolveTime(t);
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     if (keys.empty()) return t;
     for (const ParamKey_cls& k : keys)
         if (k.time > t + eps / 2) return k.time;
@@ -326,7 +328,7 @@ double Parameter_cls::GetNextKeyTime(double t, double eps) const {
 
 double Parameter_cls::GetPrevKeyTime(double t, double eps) const {
     t = ResolveTime(t);
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     if (keys.empty()) return t;
     double found = 0.0;
     for (const ParamKey_cls& k : keys)

@@ -49,6 +49,21 @@ void InitInterpTypeNames();
 /// GiSceneFrameCount, n 0 gives 0.
 double SnapTimeToFrame(double x, int n);
 
+/// What a parameter's key times measure, and so what a width of -1 stands for.
+enum ParamKeyAxis : uint8_t {
+    /// The normalised scene time: a key lies at t within the scene's time step
+    /// (GdSceneTimeStep), and evaluation takes half a step as its window.
+    PKA_SCENE_TIME = 0,
+    /// A position 0..1 on a curve of its own (a colour curve maps attribute values, not
+    /// time): the scene's step means nothing there. Keys match only within
+    /// kCurvePositionKeyWidth, and the curve is evaluated exactly at the position, as the
+    /// colour lookups evaluate it.
+    PKA_CURVE_POSITION = 1,
+};
+/// Matching width of keys on PKA_CURVE_POSITION: keys less than a thousandth of the curve
+/// from a position are the key at that position (about a pixel of the curve graph).
+constexpr double kCurvePositionKeyWidth = 0.002;
+
 class Parameter_cls {
 public:
     /// One cleared key (time 0, value 0, linear); "timeDepend=" defaults to the low byte of
@@ -59,10 +74,11 @@ public:
     Parameter_cls& operator=(const Parameter_cls& other) { Assign(other); return *this; }
     ~Parameter_cls();
 
-    /// Copies names, flags, settings values, cachedValue and keys; owner and row are copied too.
+    /// Copies names, flags, settings values, cachedValue, keys and the key axis; owner and row
+    /// are copied too.
     void Assign(const Parameter_cls& other);
 
-    // ---- evaluation (t -1 = GdCurrentTime, eps -1 = GdSceneTimeStep) ----
+    // ---- evaluation (t -1 = GdCurrentTime, eps -1 = the axis's width: see ParamKeyAxis) ----
 
     /// Value at t; stores it in cachedValue. GUI thread.
     double GetValue(double t = -1, double eps = -1) {
@@ -89,6 +105,21 @@ public:
     bool IsTimeDependent() const;
     /// "periodic=" value (never negative).
     int GetPeriod() const;
+    /// What the key times measure; set by the owner before the first edit.
+    ParamKeyAxis GetKeyAxis() const { return keyAxis_; }
+    void SetKeyAxis(ParamKeyAxis axis) { keyAxis_ = axis; }
+    /// The matching width that an eps of -1 means for the key searches and edits:
+    /// GdSceneTimeStep on the scene time, kCurvePositionKeyWidth on a curve's positions.
+    double MatchWidth(double eps) const {
+        if (eps != -1) return eps;
+        return keyAxis_ == PKA_CURVE_POSITION ? kCurvePositionKeyWidth : GdSceneTimeStep;
+    }
+    /// The evaluation window that an eps of -1 means: GdSceneTimeStep on the scene time,
+    /// 0 (exactly at the position) on a curve's positions.
+    double EvalWidth(double eps) const {
+        if (eps != -1) return eps;
+        return keyAxis_ == PKA_CURVE_POSITION ? 0.0 : GdSceneTimeStep;
+    }
     /// Sets "timeDepend=" directly (no history).
     void SetTimeDependentValue(bool on);
     void SetPeriod(int period);
@@ -227,15 +258,15 @@ public:
     double cachedValue = 0.0;            ///< last GetValue, or a value an editor is about to key
 
 private:
+    ParamKeyAxis keyAxis_ = PKA_SCENE_TIME;  ///< copied with the parameter, not with a curve
     void RegisterSettings();
     double ResolveTime(double t) const { return t == -1 ? GdCurrentTime : t; }
-    static double ResolveEps(double eps) { return eps == -1 ? GdSceneTimeStep : eps; }
     static void PushAndRun(CommandItem_cls* doCmd, CommandItem_cls* undoCmd);
 };
 
 inline double Parameter_cls::Evaluate(double t, double eps) const {
     t = ResolveTime(t);
-    eps = ResolveEps(eps);
+    eps = EvalWidth(eps);
     const size_t n = keys.size();
     if (n == 0) return 0.0;
     const ParamKey_cls* k = keys.data();

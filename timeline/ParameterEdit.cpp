@@ -88,7 +88,7 @@ int DragKeyIn(Parameter_cls& p, int index, double dt, int grid, ParamUndoBlock_c
 // ---------------------------------------------------------------- setting keys
 
 void Parameter_cls::SetKey(const ParamKey_cls& key, double eps) {
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     const int i = FindLastKeyWithin(key.time, eps);
     if (GbParamUndoEnabled != 1) {
         if (i == -1)
@@ -130,7 +130,7 @@ void Parameter_cls::SetKeyAt(double t, double value, double tangent, double ease
 double Parameter_cls::KeyCachedValue(double t, double tangent, double ease, double eps) {
     t = ResolveTime(t);
     if (!timeDepend.value) t = 0;
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     const int before = FindKey(t, eps, 0);
     const uint8_t wasSelected = before != -1 ? keys.Keys()[static_cast<size_t>(before)].selected : 0;
     SetKeyAt(t, cachedValue, tangent, ease);
@@ -156,7 +156,7 @@ bool Parameter_cls::DeleteKeyAt(double t, double eps) {
         return false;
     }
     const double tt = ResolveTime(t);
-    const int i = FindKey(tt, ResolveEps(eps), 0);
+    const int i = FindKey(tt, MatchWidth(eps), 0);
     if (i == -1) return false;
     const ParamKey_cls& k = keys.Keys()[static_cast<size_t>(i)];
     // Undo puts the key back at its own time, not at the time asked for, which may lie up
@@ -193,7 +193,7 @@ int Parameter_cls::DragKey(int index, double dt, int grid) {
 
 bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tmin, double tmax,
                                      double vmin, double vmax, ParamUndoBlock_cls* outer) {
-    eps = ResolveEps(eps);
+    eps = MatchWidth(eps);
     const bool small = -eps / 2 < dt && dt < eps / 2;
     if ((dv == 0 && small) || keys.empty() || GetSelectedKeyCount() == 0) return false;
     const int grid = GridForEps(eps);

@@ -339,6 +339,103 @@ TEST_F(ColorCurveTest, PovColorMapText) {
               "\t\t[1 rgbt <0.100,0.300,0.500,0.000>]\n\t}\n");
 }
 
+namespace {
+
+/// (time, value) of every key of channel c.
+std::vector<std::vector<double>> ChannelKeys(const ColorCurve_cls& rec, int c) {
+    std::vector<std::vector<double>> out;
+    for (const ParamKey_cls& k : rec.curve->Component(c).keys) out.push_back({k.time, k.value});
+    return out;
+}
+
+/// Keys of channel c against (time, value) pairs: times exact, values to 1e-12.
+void ExpectKeys(const ColorCurve_cls& rec, int c, const std::vector<std::vector<double>>& want) {
+    const auto got = ChannelKeys(rec, c);
+    ASSERT_EQ(got.size(), want.size()) << "channel " << c;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i][0], want[i][0]) << "channel " << c << " key " << i;
+        EXPECT_NEAR(got[i][1], want[i][1], 1e-12) << "channel " << c << " key " << i;
+    }
+}
+
+/// The scene's step as a loaded sequence of `files` files sets it, put back afterwards.
+struct SceneOfFiles {
+    explicit SceneOfFiles(int files) { SetSceneFrameCount(files - 1, 1); }
+    ~SceneOfFiles() { SetSceneFrameCount(100, 1); }
+};
+
+}  // namespace
+
+// A colour curve's key times are positions on the curve: however long the loaded sequence is
+// (one file gives the scene a step of 1, three files 0.5), inserting a key keeps the end keys
+// and the colours, a typed channel value and a picked colour set the key at their position
+// or add one, a key dragged up or down keeps its neighbours, and undo gives the curve back.
+TEST_F(ColorCurveTest, KeysLieOnTheCurveWhateverTheSceneStep) {
+    struct Case {
+        int files;
+        double step;
+    };
+    const Case cases[] = {{101, 0.01}, {3, 0.5}, {1, 1.0}};
+    GbParamUndoEnabled = 1;
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(testing::Message() << cs.files << " files, step " << cs.step);
+        SceneOfFiles scene(cs.files);
+        ASSERT_DOUBLE_EQ(GdSceneTimeStep, cs.step);
+        ColorCurve_cls c("SEQ0TYPE0Col", "c", "1 1 1 1", 0, nullptr);
+        c.useColorCurve.value = true;
+        const wxString original = c.WriteText();
+        const uint32_t start = GoCommandHistory.Cursor();
+
+        // "Insert Key" at 0.8: the colour the curve has there, and every colour unchanged.
+        c.curve->InsertKey(-1, 0.8, -9999);
+        const double insertedAt08[4] = {0.8, 0.2, 0, 1};
+        const double ends[2][4] = {{0, 1, 0, 1}, {1, 0, 0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "channel " << k);
+            const auto keys = ChannelKeys(c, k);
+            ASSERT_EQ(keys.size(), 3u);
+            EXPECT_EQ(keys[0], (std::vector<double>{0, ends[0][k]}));
+            EXPECT_EQ(keys[1][0], 0.8);
+            EXPECT_NEAR(keys[1][1], insertedAt08[k], 1e-12);
+            EXPECT_EQ(keys[2], (std::vector<double>{1, ends[1][k]}));
+        }
+        for (float x : {0.0f, 0.3f, 0.75f, 0.8f, 0.9f, 0.99f, 1.0f}) {
+            float got[4];
+            c.ColorAt(x, got);
+            ExpectColour(got, x, 1 - x, 0, 1, "colour at " + std::to_string(x));
+        }
+        wxString map;
+        c.PovColorMap(map, "");
+        EXPECT_EQ(map.ToStdString(), "color_map{\n\t[0 rgbt <0.000,1.000,0.000,0.000>]\n"
+                                     "\t[0.8 rgbt <0.800,0.200,0.000,0.000>]\n"
+                                     "\t[1 rgbt <1.000,0.000,0.000,0.000>]\n}\n");
+
+        // A typed G of 0.5 at 0.3: a green key there, every other key kept.
+        const auto red = ChannelKeys(c, 0), blue = ChannelKeys(c, 2), alpha = ChannelKeys(c, 3);
+        c.curve->InsertKey(1, 0.3, 0.5);
+        ExpectKeys(c, 1, {{0, 1}, {0.3, 0.5}, {0.8, 0.2}, {1, 0}});
+        EXPECT_EQ(ChannelKeys(c, 0), red);
+        EXPECT_EQ(ChannelKeys(c, 2), blue);
+        EXPECT_EQ(ChannelKeys(c, 3), alpha);
+
+        // A picked colour at 0.8 sets the key there.
+        c.curve->SetKeyFrame({0, 0, 1, 1}, true, 0.8);
+        ExpectKeys(c, 0, {{0, 0}, {0.8, 0}, {1, 1}});
+        ExpectKeys(c, 2, {{0, 0}, {0.8, 1}, {1, 0}});
+        EXPECT_EQ(ChannelKeys(c, 1).size(), 4u);
+
+        // The key at 0.8 dragged up in the graph (steps of 0.01): only its value changes.
+        c.curve->DeselectKeys();
+        c.curve->SelectKeysInRect(0.799, 0.801, 0, 0, true);
+        c.curve->MoveSelectedKeys(0, 0.25, 0.01, 0, 1.0, 0, 1);
+        ExpectKeys(c, 0, {{0, 0}, {0.8, 0.25}, {1, 1}});
+        ExpectKeys(c, 3, {{0, 1}, {0.8, 1}, {1, 1}});
+
+        while (GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo()) GoCommandHistory.Undo();
+        EXPECT_EQ(c.WriteText(), original);
+    }
+}
+
 TEST_F(ColorCurveTest, PovRayReadsTheColorMapAsTheRecordDoes) {
     if (!povprobe::Available()) GTEST_SKIP() << "no POV-Ray";
     const double keys[][5] = {{0, 0.1, 0.2, 0.9, 1}, {0.3, 0.8, 0.1, 0.4, 0.6}, {0.75, 0.2, 0.9, 0.3, 0.25},

@@ -44,6 +44,47 @@ TEST_F(ParameterEdit, SetKeyAddsOrOverwritesAndUndoes) {
     EXPECT_EQ(p.keys[1].value, 4);
 }
 
+// Keys at 0 and 1, keyed at 0.8 under a coarse scene step: on the scene time the key at 1
+// lies within half a step and is replaced, as it always was; on a curve's own positions the
+// scene's step means nothing, the curve is read exactly at 0.8 and the new key joins the two.
+TEST_F(ParameterEdit, KeyAxisDecidesWhatAWidthOfMinusOneMeans) {
+    struct Case {
+        const char* what;
+        ParamKeyAxis axis;
+        double valueAt08;                    ///< GetValue(0.8, -1) before the edit
+        std::vector<std::vector<double>> keys;  ///< (time, value) after SetKeyAt(0.8, 5)
+    };
+    const std::vector<Case> cases = {
+        {"scene time: within half a step of the last key", PKA_SCENE_TIME, 10, {{0, 0}, {0.8, 5}}},
+        {"curve position: exactly at the position", PKA_CURVE_POSITION, 8, {{0, 0}, {0.8, 5}, {1, 10}}},
+    };
+    SetSceneFrameCount(2, 1);  // three files: a step of 0.5
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parameter_cls p = MakeParam({{0, 0}, {1, 10}});
+        p.SetKeyAxis(c.axis);
+        EXPECT_NEAR(p.GetValue(0.8, -1), c.valueAt08, 1e-12);
+        const auto before = Shape(p);
+        p.SetKeyAt(0.8, 5, 0, 0);
+        std::vector<std::vector<double>> got;
+        for (const ParamKey_cls& k : p.keys) got.push_back({k.time, k.value});
+        EXPECT_EQ(got, c.keys);
+        // the axis goes with a copy, as the undo snapshots make them
+        EXPECT_EQ(Parameter_cls(p).GetKeyAxis(), c.axis);
+        GoCommandHistory.Undo();
+        EXPECT_EQ(Shape(p), before);
+    }
+    // On a curve's positions a key a thousandth away is still the key at the position.
+    Parameter_cls q = MakeParam({{0, 0}, {0.5, 4}, {1, 10}});
+    q.SetKeyAxis(PKA_CURVE_POSITION);
+    q.SetKeyAt(0.5009, 6, 0, 0);
+    ASSERT_EQ(q.GetKeyCount(), 3);
+    EXPECT_EQ(q.keys[1].time, 0.5009);
+    EXPECT_EQ(q.keys[1].value, 6);
+    q.SetKeyAt(0.4989, 7, 0, 0);
+    EXPECT_EQ(q.GetKeyCount(), 4);
+}
+
 TEST_F(ParameterEdit, UndoOfAnAddedKeyRemovesThatKeyAtTheWindowEdge) {
     // A key exactly half a step after the new one is outside the matching window but sorts
     // after it: the undo must remove the new key, not its neighbour.

@@ -9,7 +9,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/BitmapPanel.h"
@@ -21,12 +29,19 @@
 #include "filters/gui/ColorCurveTemplate.h"
 #include "tests/support/GuiTestSupport.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/Parameter.h"
 
 using testsupport::Pump;
 
 namespace {
 
 wxColour Background(wxWindow* w) { return w->GetBackgroundColour(); }
+
+/// The colour square's colour for a curve colour, as the editor paints it.
+wxColour SquareColour(const float c[4]) {
+    auto byte = [](float v) { return static_cast<unsigned char>((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f); };
+    return wxColour(byte(c[0]), byte(c[1]), byte(c[2]));
+}
 
 class ColorCurveEditorTest : public ::testing::Test {
 protected:
@@ -83,26 +98,100 @@ protected:
         Pump(2);
     }
     /// Drags the graph's cursor with the pointer from where it is to the column of curve
-    /// position `x`, and waits until the graph has handled the release. The drag goes through
-    /// the X server as a user's does: the graph grabs the pointer on the press, and the
-    /// crossing and motion events that grab brings arrive in order with the drag's own.
-    void MoveCursorTo(double x) {
+    /// position `x`, as a user does: through the X server, where the graph grabs the pointer
+    /// on the press and the crossing and motion events that grab brings arrive in order with
+    /// the drag's own. Each step waits for what it needs: the editor settled where it is
+    /// drawn (so the press lands on the cursor line), the press taken by the graph, the
+    /// motion at the target column (the cursor follows one event behind the pointer), and
+    /// the release handled.
+    testing::AssertionResult MoveCursorTo(double x) {
         GraphPanel_cls* g = gui->graph;
+        if (!testsupport::PumpUntil([&] { return Settled(); }))
+            return testing::AssertionFailure() << "the editor did not settle on screen";
         const int from = g->GetCursorColumn(), to = g->ColumnOf(x), y = g->GetClientSize().y / 2;
-        bool released = false;
-        auto onRelease = [&](wxMouseEvent& e) {
-            released = true;
+        struct Seen {
+            bool pressed = false, released = false;
+            wxPoint press{-1, -1}, last{-1, -1};
+        };
+        auto seen = std::make_shared<Seen>();
+        auto onPress = [seen](wxMouseEvent& e) {
+            seen->pressed = true;
+            seen->press = e.GetPosition();
             e.Skip();
         };
+        auto onMotion = [seen](wxMouseEvent& e) {
+            seen->last = e.GetPosition();
+            e.Skip();
+        };
+        auto onRelease = [seen](wxMouseEvent& e) {
+            seen->released = true;
+            e.Skip();
+        };
+        g->Bind(wxEVT_LEFT_DOWN, onPress);
+        g->Bind(wxEVT_MOTION, onMotion);
         g->Bind(wxEVT_LEFT_UP, onRelease);
+        testing::AssertionResult result = testing::AssertionSuccess();
         wxUIActionSimulator sim;
         sim.MouseMove(g->ClientToScreen(wxPoint(from, y)));
         sim.MouseDown();
-        sim.MouseMove(g->ClientToScreen(wxPoint(to, y)));
+        if (!testsupport::PumpUntil([&] { return seen->pressed && g->HasCapture(); })) {
+            result = testing::AssertionFailure() << "the graph saw no press";
+        } else if (std::abs(seen->press.x - from) > 5) {
+            result = testing::AssertionFailure()
+                     << "the press landed on column " << seen->press.x << ", not on the cursor at " << from;
+        } else {
+            sim.MouseMove(g->ClientToScreen(wxPoint(to, y)));
+            if (!testsupport::PumpUntil([&] { return seen->last.x == to; }))
+                result = testing::AssertionFailure() << "the drag never reached column " << to;
+        }
         sim.MouseUp();
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return released && !g->HasCapture(); }))
-            << "the graph saw no release";
+        if (!testsupport::PumpUntil([&] { return seen->released && !g->HasCapture(); }) && result)
+            result = testing::AssertionFailure() << "the graph saw no release";
+        g->Unbind(wxEVT_LEFT_DOWN, onPress);
+        g->Unbind(wxEVT_MOTION, onMotion);
         g->Unbind(wxEVT_LEFT_UP, onRelease);
+        if (result && g->GetCursorColumn() != to)
+            result = testing::AssertionFailure() << "the cursor is on column " << g->GetCursorColumn()
+                                                 << ", not " << to;
+        return result;
+    }
+    /// Curve position of the graph's cursor.
+    double CursorPosition() const { return gui->graph->PixelToX(gui->graph->GetCursorColumn()); }
+    /// Moves the cursor to `x` and checks that the colour square shows the record's colour
+    /// there, and that the graph draws the red and green curves where the record's red and
+    /// green are, a little left of the cursor (off its line and off the keys at 0.8 and 1).
+    void ExpectShownAsTheRecordGives(double x) {
+        GraphPanel_cls* g = gui->graph;
+        ASSERT_TRUE(MoveCursorTo(x));
+        float colour[4];
+        record->ColorAt(static_cast<float>(CursorPosition()), colour);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return gui->pickButton->GetBackgroundColour() == SquareColour(colour); }))
+            << "the colour square shows " << gui->pickButton->GetBackgroundColour().GetAsString().utf8_string()
+            << " where the record gives " << SquareColour(colour).GetAsString().utf8_string();
+        const wxSize size = g->GetClientSize();
+        g->SetDrawSize(size.x, size.y);
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            g->Render(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const int column = g->ColumnOf(x - 0.04);
+        float there[4];
+        record->ColorAt(static_cast<float>(g->PixelToX(column)), there);
+        // Sloped lines are smoothed: a pixel of the curve is mostly its channel's colour.
+        auto drawnNear = [&](int row, int channel) {
+            for (int y = std::max(row - 1, 0); y <= std::min(row + 1, size.y - 1); ++y) {
+                const int rgb[3] = {image.GetRed(column, y), image.GetGreen(column, y), image.GetBlue(column, y)};
+                bool pen = rgb[channel] >= 200;
+                for (int k = 0; k < 3; ++k)
+                    if (k != channel) pen = pen && rgb[k] <= 100;
+                if (pen) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(drawnNear(g->RowOf(there[0]), 0)) << "the red curve is not where the record's red is";
+        EXPECT_TRUE(drawnNear(g->RowOf(there[1]), 1)) << "the green curve is not where the record's green is";
     }
     std::vector<CurveKeyPoint> Keys(int c) const { return record->curve->CurveKeys(c); }
     void ApplyTemplate(int i) {
@@ -177,7 +266,7 @@ TEST_F(ColorCurveEditorTest, SwapRGBOnRedYellowGivesBlueToMagenta) {
 }
 
 TEST_F(ColorCurveEditorTest, TypedChannelValueBecomesAKeyAtTheCursor) {
-    MoveCursorTo(0.3);
+    ASSERT_TRUE(MoveCursorTo(0.3));
     const double x = gui->graph->PixelToX(gui->graph->GetCursorColumn());
     ASSERT_NEAR(x, 0.3, 0.01) << "the cursor did not move";
     const auto redBefore = Keys(0), greenBefore = Keys(1), blueBefore = Keys(2);
@@ -191,6 +280,79 @@ TEST_F(ColorCurveEditorTest, TypedChannelValueBecomesAKeyAtTheCursor) {
     EXPECT_EQ(Keys(2).size(), blueBefore.size());
     GoCommandHistory.Undo();
     EXPECT_EQ(Keys(1).size(), greenBefore.size()) << "undo keeps the green key";
+}
+
+/// (time, value) of each key, for comparing whole channels.
+std::vector<std::pair<double, double>> Points(const std::vector<CurveKeyPoint>& keys) {
+    std::vector<std::pair<double, double>> out;
+    for (const CurveKeyPoint& k : keys) out.emplace_back(k.time, k.value);
+    return out;
+}
+
+// However many files are loaded (101 files give the scene a step of 0.01, three 0.5, one 1),
+// the editor places and reads keys on the curve itself: "Insert Key" at 0.8 keeps the end
+// keys and adds the colour the curve has there, a G typed at 0.3 adds a green key and keeps
+// every other, the graph and the colour square show the colours the record gives, and undo
+// gives the keys back.
+TEST_F(ColorCurveEditorTest, KeysLieOnTheCurveWhateverTheSceneStep) {
+    struct Case {
+        int files;
+        double step;
+    };
+    const Case cases[] = {{101, 0.01}, {3, 0.5}, {1, 1.0}};
+    struct RestoreStep {
+        ~RestoreStep() { SetSceneFrameCount(100, 1); }
+    } restoreStep;
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(testing::Message() << cs.files << " files, step " << cs.step);
+        SetSceneFrameCount(cs.files - 1, 1);
+        ASSERT_DOUBLE_EQ(GdSceneTimeStep, cs.step);
+        const wxString original = record->WriteText();
+        const uint32_t start = GoCommandHistory.Cursor();
+
+        // Near the end of the curve, where half a scene step reaches the last key.
+        ExpectShownAsTheRecordGives(0.9);
+        if (HasFatalFailure()) return;
+
+        ASSERT_TRUE(MoveCursorTo(0.8));
+        const double at = CursorPosition();
+        ASSERT_NEAR(at, 0.8, 0.005);
+        wxCommandEvent insert(wxEVT_BUTTON, ID_COLOR_INSERT_KEY);
+        insert.SetEventObject(gui->insertButton);
+        gui->GetEventHandler()->ProcessEvent(insert);
+        const double added[4] = {at, 1 - at, 0, 1};
+        const double first[4] = {0, 1, 0, 1}, last[4] = {1, 0, 0, 1};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << "channel " << "RGBA"[k]);
+            const auto keys = Keys(k);
+            ASSERT_EQ(keys.size(), 3u);
+            EXPECT_EQ(keys[0].time, 0.0);
+            EXPECT_EQ(keys[0].value, first[k]);
+            EXPECT_EQ(keys[1].time, at);
+            EXPECT_NEAR(keys[1].value, added[k], 1e-9);
+            EXPECT_EQ(keys[2].time, 1.0);
+            EXPECT_EQ(keys[2].value, last[k]);
+        }
+
+        // Past the new key too.
+        ExpectShownAsTheRecordGives(0.9);
+        if (HasFatalFailure()) return;
+
+        // A G of 0.5 typed with the cursor at 0.3: one green key more, every other key kept.
+        ASSERT_TRUE(MoveCursorTo(0.3));
+        const double x = CursorPosition();
+        std::vector<std::pair<double, double>> before[4];
+        for (int k = 0; k < 4; ++k) before[k] = Points(Keys(k));
+        gui->cursorColour[1] = 0.5f;
+        gui->OnChannelEdited(gui->channelItems[1] + 1);  // the "G" entry's final change
+        auto green = before[1];
+        green.insert(green.begin() + 1, {x, 0.5});
+        EXPECT_EQ(Points(Keys(1)), green);
+        for (int k : {0, 2, 3}) EXPECT_EQ(Points(Keys(k)), before[k]) << "channel " << "RGBA"[k];
+
+        while (GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo()) GoCommandHistory.Undo();
+        EXPECT_EQ(record->WriteText(), original) << "undo did not give the keys back";
+    }
 }
 
 TEST_F(ColorCurveEditorTest, FoldingTheTemplatesShrinksTheHeightNotTheWidth) {
