@@ -174,10 +174,12 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
     struct Row {
         MultiInputPanel_cls* panel;
         const char* label;
-        bool fromVariable;  ///< the view page's values come from their variables
+        bool fromVariable;  ///< the value reaches the entry from its variable, else typed
     };
+    // The view's free camera lives with this shell; the pivot is shared by every view of
+    // the process, so its entries only get the text.
     const Row rows[] = {{Gui()->pages[0], "Rotate", true},    {Gui()->pages[0], "Translate", true},
-                        {Gui()->pages[0], "Pivot", true},     {Gui()->camera, "Translae", false},
+                        {Gui()->pages[0], "Pivot", false},    {Gui()->camera, "Translae", false},
                         {Gui()->camera, "Rotation", false},   {Gui()->camera, "Anchor", false}};
     std::vector<wxTextCtrl*> entries;
     for (const Row& r : rows) {
