@@ -74,6 +74,17 @@ void LightSRCCtrl_cls::SelectLight(int index) {
     if (onBind) onBind();
 }
 
+void LightSRCCtrl_cls::FitSelectionToLights() {
+    const int n = lightNumber.value;
+    if (n <= 0) {
+        if (selected != -1) SelectLight(-1);
+    } else if (selected < 0) {
+        SelectLight(0);
+    } else if (selected >= n) {
+        SelectLight(n - 1);
+    }
+}
+
 int LightSRCCtrl_cls::GetShadowLightIndex() {
     for (int i = 0; i < lightNumber.value; ++i)
         if (lights[i]->visible.value && lights[i]->castShadow.value) return i;

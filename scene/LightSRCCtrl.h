@@ -40,6 +40,10 @@ public:
     void RemoveLight();
     /// selected := index (not undoable); rebinds the editor.
     void SelectLight(int index);
+    /// After a file read changed the light count: a selection on no active light moves to
+    /// light 0 when the read brought lights (-1 after the last light was removed, say), to
+    /// the last light when it lies above them, and to -1 when there are none.
+    void FitSelectionToLights();
     /// Called after the selection or the light count changed (the editor rebinds). May be
     /// empty.
     std::function<void()> onBind;

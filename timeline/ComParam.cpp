@@ -21,8 +21,17 @@ ComParamBase_cls::ComParamBase_cls(Parameter_cls* target, const char* cmdName)
     // A filter's parameter is found by its address where the registry gives one (a name
     // may be shared by filters of two lists, and a colour curve is named after its record
     // alone, "BGColor ColorCurve R" in every BG filter), else by its registry name.
-    if (g_registry) address_ = g_registry->AddressOf(*target);
-    byName_ = address_.empty() && g_registry && g_registry->FindParamByName(target->registryName) != nullptr;
+    if (!g_registry) return;
+    address_ = g_registry->AddressOf(*target);
+    if (!address_.empty()) return;
+    // A name alone does not make a parameter a filter's: filter names are free within a
+    // list, so a filter called "LightSRC0" or "Camera" owns components named exactly like
+    // a light's or the camera path's. A component of a group is the registry's only when
+    // the registry finds that very component; a light, a path, the time remap or a
+    // particle type's colour keeps its own. Only a loose parameter (a copy of a filter's,
+    // outside any group) goes by the name it carries.
+    const Parameter_cls* known = g_registry->FindParamByName(target->registryName);
+    byName_ = known == target || (known && !target->owner);
 }
 
 Parameter_cls* ComParamBase_cls::ResolveTarget() const {

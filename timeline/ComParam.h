@@ -13,11 +13,12 @@ class Parameter_cls;
 class ParamRegistry_cls;
 
 /// Common part: the target's registry name, update flags and how the target is found.
-/// A target that the registry knows (a filter's parameter or colour curve, by address or
-/// by registry name) is always looked up again when the command runs, and
+/// A target that belongs to a filter (the registry gives its address, or finds that very
+/// parameter by its registry name) is always looked up again when the command runs, and
 /// a command whose parameter no longer exists does nothing. Other targets (lights, paths,
 /// the time remap, the colour records of particle types and views) live as long as the
-/// process and are reached through the stored pointer. GUI thread only.
+/// process and are reached through the stored pointer, whatever the filters are called.
+/// GUI thread only.
 class ComParamBase_cls : public CommandItem_cls {
 public:
     /// Finds the target, applies the change, notifies the update flags, counts the change.
@@ -38,7 +39,7 @@ protected:
 private:
     Parameter_cls* target_;
     std::string address_;  ///< the registry's address of the target ("": none)
-    bool byName_ = false;  ///< else: the registry knew the target's name at construction
+    bool byName_ = false;  ///< else: the target is a filter's, found again by its name
 };
 
 /// Replaces all keys by one HERMITE (AUTO) key (time, value).

@@ -42,4 +42,9 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     outer->Add(column, 1, wxEXPAND);
     outer->Add(50, 50);
     SetSizerAndFit(outer);
+    // The link comes first in the tab order and would take the focus, so Enter would open
+    // the web page (and, without a browser, an error box): OK is the default and has the
+    // focus, and Enter just closes the box.
+    ok->SetDefault();
+    ok->SetFocus();
 }

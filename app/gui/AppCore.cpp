@@ -536,7 +536,7 @@ void AppCore_cls::RegisterSections() {
         lights->ReadSection(stream, line);
     });
     sections.AddAfterRead(AFTER_LIGHT_STATES, "light states", [lights]() {
-        if (lights->selected >= lights->LightNumber()) lights->SelectLight(lights->LightNumber() - 1);
+        lights->FitSelectionToLights();
         lights->UpdateGroupStates();
     });
     for (int i = 0; i < 5; ++i)

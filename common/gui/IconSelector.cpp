@@ -50,8 +50,11 @@ void IconSelector_cls::SetCellCount(int count) {
 }
 
 wxString IconSelector_cls::PageText() const {
-    if (m_cellCount == 0) return wxString();
-    return wxString::FromUTF8(platform::FormatUInt(static_cast<unsigned>(m_selection)) + "/" +
+    if (m_cellCount <= 0) return wxString();
+    // Counted as the user counts: the first cell reads "1/n". A selection on no cell (-1
+    // after the last light went, or one past the cells) reads "0/n", never a huge number.
+    const int shown = m_selection >= 0 && m_selection < m_cellCount ? m_selection + 1 : 0;
+    return wxString::FromUTF8(platform::FormatUInt(static_cast<unsigned>(shown)) + "/" +
                               platform::FormatUInt(static_cast<unsigned>(m_cellCount)));
 }
 

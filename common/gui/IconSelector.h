@@ -30,7 +30,8 @@ public:
     int GetCellCount() const { return m_cellCount; }
     int GetImageCount() const { return m_images.GetImageCount(); }
 
-    /// The page text drawn beside the cells, "selection/count" ("" without cells).
+    /// The page text drawn beside the cells, "n/count" for the n-th cell counted from 1,
+    /// "0/count" when no cell is selected ("" without cells).
     wxString PageText() const;
     /// Cell under pixel column `x`, -1 when none.
     int CellAt(int x) const;

@@ -3,12 +3,17 @@
 // object they were made on.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "common/CommandHistory.h"
 #include "filters/ColorCurve.h"
 #include "filters/CommandFilter.h"
 #include "filters/FilterParamRegistry.h"
+#include "scene/AnchorPath.h"
+#include "scene/CameraPath.h"
+#include "scene/LightSRC.h"
 #include "tests/filters/FilterListsFixture.h"
 #include "timeline/ComParam.h"
 #include "timeline/ParamGroup.h"
@@ -156,4 +161,59 @@ TEST_F(FilterParamRegistryTest, KeysOfSameNamedFiltersInTwoListsAreUndoneOnTheir
     EXPECT_EQ(All(), before);
     GoCommandHistory.Redo();
     EXPECT_EQ(All(), keyed);
+}
+
+TEST_F(FilterParamRegistryTest, KeysOfLightsAndPathsStayOnThemWhateverTheFiltersAreCalled) {
+    // A filter may be named like a light or a path ("LightSRC0", "Camera"): its Translate
+    // and Rotation components then carry that object's registry names. A key set on the
+    // light or the path lands there, and undo and redo take it back and forth there.
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<std::unique_ptr<SceneObj_cls>()> make;
+    };
+    const Case cases[] = {
+        {"LightSRC0", FILTER_BOOLEAN, [] { return std::make_unique<LightSRC_cls>(0, "LightSRC0"); }},
+        {"LightSRC1", FILTER_BG, [] { return std::make_unique<LightSRC_cls>(1, "LightSRC1"); }},
+        {"Camera", FILTER_BOOLEAN, [] { return std::make_unique<CameraPath_cls>(); }},
+        {"Anchor", FILTER_OBJECT, [] { return std::make_unique<AnchorPath_cls>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterCtrl_cls* list = lists[FilterListOfKind(c.kind)];
+        FilterBase_cls* f = AddFilterCommand(GoCommandHistory, list, c.kind);
+        ASSERT_NE(f, nullptr);
+        ASSERT_FALSE(list->RenameUndoable(f, c.name).empty());
+        GbParamUndoEnabled = 0;  // the object's own first keys are no undo step
+        std::unique_ptr<SceneObj_cls> object = c.make();
+        GbParamUndoEnabled = 1;
+        ASSERT_EQ(object->translate->Component(0).registryName,
+                  f->GetData()->translate->Component(0).registryName);
+        const std::string filters = All();
+        auto keysOf = [&]() {
+            std::string text;
+            for (ParamGroup_cls* g : {object->translate, object->rotation}) text += g->WriteText();
+            return text;
+        };
+        const std::string before = keysOf();
+
+        GoCommandHistory.BeginBlock("");
+        object->translate->SetKeyFrame({0.5, -0.5, 2.0}, true, 0.5);
+        object->rotation->SetKeyFrame({10.0, 20.0, 30.0}, true, 0.5);
+        GoCommandHistory.EndBlock("");
+        const std::string keyed = keysOf();
+        EXPECT_NE(keyed, before);
+        EXPECT_DOUBLE_EQ(object->translate->Component(2).GetValue(0.5, 0), 2.0);
+        EXPECT_DOUBLE_EQ(object->rotation->Component(1).GetValue(0.5, 0), 20.0);
+        EXPECT_EQ(All(), filters) << "the filter keeps its keys";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(keysOf(), before);
+        EXPECT_EQ(All(), filters);
+        GoCommandHistory.Redo();
+        EXPECT_EQ(keysOf(), keyed);
+        EXPECT_EQ(All(), filters);
+
+        GoCommandHistory.Clear();
+        for (FilterCtrl_cls* l : lists) l->DeleteAll();
+    }
 }

@@ -217,6 +217,34 @@ TEST_F(LightTest, SectionEdgeCases) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(c.Light(i).type.value, 3);
 }
 
+TEST_F(LightTest, AReadThatBringsLightsLeavesALightSelected) {
+    // The selection the editor had (all lights removed: -1; or a light above the count
+    // read) is fitted to the lights the file brought: the editor then edits a light.
+    struct Case {
+        int selectedBefore;
+        int lightsRead;
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {-1, 2, 0}, {-1, 7, 0}, {-1, 0, -1}, {0, 2, 0}, {1, 2, 1}, {5, 2, 1}, {3, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selectedBefore) + " with " + std::to_string(c.lightsRead) + " lights");
+        LightSRCCtrl_cls ctrl;
+        ctrl.lightNumber.value = c.selectedBefore < 0 ? 0 : 7;
+        ctrl.selected = c.selectedBefore;
+        int binds = 0;
+        ctrl.onBind = [&]() { ++binds; };
+        ReadInto(ctrl, "---AllLightSource\r\nLightNumber=" + std::to_string(c.lightsRead) +
+                           "\r\n---AllLightSourceEnd\r\n");
+        ASSERT_EQ(ctrl.LightNumber(), c.lightsRead);
+        ctrl.FitSelectionToLights();
+        EXPECT_EQ(ctrl.selected, c.selectedAfter);
+        EXPECT_EQ(ctrl.SelectedLight() != nullptr, c.lightsRead > 0);
+        EXPECT_EQ(binds, c.selectedBefore == c.selectedAfter ? 0 : 1) << "the editor rebinds on a change";
+    }
+}
+
 TEST_F(LightTest, AddAndRemoveAreSingleUndoSteps) {
     GbParamUndoEnabled = 1;
     LightSRCCtrl_cls ctrl;

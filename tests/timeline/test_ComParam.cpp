@@ -1,6 +1,7 @@
 // Parameter undo commands: finding the target by registry name, mementos, update bits.
 #include "tests/timeline/ParamTestUtil.h"
 
+#include "timeline/ParamGroup.h"
 #include "timeline/ParamRegistry.h"
 
 #include <map>
@@ -76,6 +77,42 @@ TEST_F(ComParam, OtherParametersAreReachedThroughTheStoredPointer) {
     GoCommandHistory.Undo();
     EXPECT_EQ(p.GetKeyCount(), 2);
     EXPECT_EQ(p.changeCounter, 2);
+}
+
+TEST_F(ComParam, AGroupsComponentIsNeverTakenForAFiltersOfTheSameName) {
+    // Filter names are free within a list: a filter called "LightSRC0" owns a component
+    // named exactly like light 0's. A key set on the light stays on the light, in do, undo
+    // and redo, and the filter's curve is never touched.
+    FakeRegistry registry;
+    ComParamBase_cls::SetRegistry(&registry);
+    ParamGroup_cls filterTranslate("LightSRC0 Translate", {"x"}, UPD_VIEWS, 1);
+    ParamGroup_cls lightTranslate("LightSRC0 Translate", {"x"}, UPD_VIEWS, 1);
+    Parameter_cls& filterX = filterTranslate.Component(0);
+    Parameter_cls& lightX = lightTranslate.Component(0);
+    ASSERT_EQ(filterX.registryName, lightX.registryName);
+    registry.params[filterX.registryName] = &filterX;
+    const auto filterBefore = Shape(filterX);
+    const auto lightBefore = Shape(lightX);
+
+    lightTranslate.SetKeyFrame({2.5}, true, 0.5);
+    const auto lightKeyed = Shape(lightX);
+    EXPECT_EQ(lightX.GetKeyCount(), 2);
+    EXPECT_DOUBLE_EQ(lightX.GetValue(0.5, 0), 2.5);
+    EXPECT_EQ(Shape(filterX), filterBefore);
+    GoCommandHistory.Undo();
+    EXPECT_EQ(Shape(lightX), lightBefore);
+    EXPECT_EQ(Shape(filterX), filterBefore);
+    GoCommandHistory.Redo();
+    EXPECT_EQ(Shape(lightX), lightKeyed);
+    EXPECT_EQ(Shape(filterX), filterBefore);
+
+    // The filter's own keys still go by the registry.
+    filterTranslate.SetKeyFrame({-1.0}, true, 0.25);
+    EXPECT_EQ(filterX.GetKeyCount(), 2);
+    EXPECT_EQ(Shape(lightX), lightKeyed);
+    GoCommandHistory.Undo();
+    EXPECT_EQ(Shape(filterX), filterBefore);
+    EXPECT_EQ(Shape(lightX), lightKeyed);
 }
 
 TEST_F(ComParam, MementoKeepsTheTargetsNames) {

@@ -5,6 +5,7 @@
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/translation.h>
 
 #include "common/CommandHistory.h"
@@ -52,6 +53,42 @@ int SliderWithEntry(MultiInputPanel_cls* p, int entryKind, void* value, const wx
     p->AddItem(entryKind, value, "");
     p->SetItemRange(MI_LAST_TWO, lo, hi, 1);
     return header;
+}
+
+/// The widest text an entry in its font shows for a number of `digits` significant
+/// digits: the shortest text that reads back exactly has up to 17 of them for a double and
+/// 9 for a float, with a sign, a point and an exponent (a camera angle worked out near 0 is
+/// such a value, "-1.2246467991473532e-16").
+wxString WidestNumberText(const wxWindow* w, int digits) {
+    wxChar widest = '0';
+    int best = -1;
+    for (wxChar c = '0'; c <= '9'; ++c) {
+        const int x = w->GetTextExtent(wxString(c)).x;
+        if (x > best) {
+            best = x;
+            widest = c;
+        }
+    }
+    return "-" + wxString(widest) + "." + wxString(widest, size_t(digits - 1)) + "e-" + wxString(widest, 2);
+}
+
+/// Makes every number entry of the panel wide enough to show any value of its kind whole,
+/// and the panel as wide as its rows then need. Call it while all its items are shown.
+void FitNumberEntries(MultiInputPanel_cls* p) {
+    if (!p) return;
+    for (int i = 0; i < p->GetItemCount(); ++i) {
+        const int kind = p->GetItem(i).kind;
+        if (kind != MI_DOUBLE_TEXT && kind != MI_FLOAT_TEXT) continue;
+        auto* entry = dynamic_cast<wxTextCtrl*>(p->GetItemControl(i));
+        if (!entry) continue;
+        // GTK pads an entry by its style only once it is shown, a few pixels more than it
+        // tells before: two digits more than the widest value leave room for that.
+        const wxString widest = WidestNumberText(entry, kind == MI_DOUBLE_TEXT ? 17 + 2 : 9 + 2);
+        const int need = entry->GetSizeFromTextSize(entry->GetTextExtent(widest).x).x;
+        const wxSize min = entry->GetMinSize();
+        if (min.x < need) entry->SetMinSize(wxSize(need, min.y));
+    }
+    if (wxSizer* rows = p->GetSizer()) rows->SetSizeHints(p);
 }
 
 }  // namespace
@@ -104,6 +141,7 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
     advanced = CreateMultiInputPanel(&advanced, this);
     BuildAdvanced();
     advanced->CreateAndAddToSizer(sizer);
+    FitNumberEntries(advanced);
     camera = CreateMultiInputPanel(&camera, this);
     BuildCamera();
     camera->CreateAndAddToSizer(sizer);
@@ -186,6 +224,7 @@ void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
     p->AddItem(MI_CHECKBOX, &view->settings.distortion.value, Tr("Distortion"));
     p->AddItem(MI_CHECKBOX, &view->settings.fisheyeGrid.value, Tr("Fisheye Grid"));
     p->BuildControls();
+    FitNumberEntries(p);
     p->TintXYZ(t + 1);
     p->TintXYZ(r + 1);
     p->TintXYZ(v + 1);
@@ -243,6 +282,7 @@ void CameraPathGUI_cls::BuildCamera() {
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &anchor->translate->Component(k).cachedValue, "");
     p->commitMode = MI_COMMIT_UNDO;
     p->BuildControls();
+    FitNumberEntries(p);
     p->TintXYZ(translateItem + 1);
     p->TintXYZ(r + 1);
     p->TintXYZ(a + 1);

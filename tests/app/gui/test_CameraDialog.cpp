@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/notebook.h>
@@ -15,6 +18,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/EntryNumber.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "scene/AnchorPath.h"
@@ -153,6 +157,57 @@ TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {
     auto* slider = dynamic_cast<wxSlider*>(Gui()->camera->GetItemControl(Gui()->pathAngleItem + 1));
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetValue(), 60);
+}
+
+TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
+    // Angles worked out by the camera carry every digit a double holds; each entry of the
+    // xyz rows is wide enough to show such a value whole, on the view pages and in the
+    // camera panel once opened.
+    Gui()->camera->ToggleCollapse(1);  // open the camera panel
+    Gui()->Relayout();
+    const double values[] = {1.7168680912345677, -1.2246467991473532e-16, -359.99999999999994};
+    wxString texts[3];
+    for (int k = 0; k < 3; ++k) {
+        texts[k] = wxString::FromUTF8(FormatEntryNumber(values[k]));
+        ASSERT_GE(texts[k].length(), 18u) << texts[k];
+    }
+    struct Row {
+        MultiInputPanel_cls* panel;
+        const char* label;
+        bool fromVariable;  ///< the value reaches the entry from its variable, else typed
+    };
+    // The view's free camera lives with this shell; the pivot is shared by every view of
+    // the process, so its entries only get the text.
+    const Row rows[] = {{Gui()->pages[0], "Rotate", true},    {Gui()->pages[0], "Translate", true},
+                        {Gui()->pages[0], "Pivot", false},    {Gui()->camera, "Translae", false},
+                        {Gui()->camera, "Rotation", false},   {Gui()->camera, "Anchor", false}};
+    std::vector<wxTextCtrl*> entries;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        int header = -1;
+        for (int i = 0; i < r.panel->GetItemCount(); ++i)
+            if (r.panel->GetItem(i).kind == MI_GROUP && r.panel->GetItem(i).label == r.label) header = i;
+        ASSERT_GE(header, 0);
+        for (int k = 0; k < 3; ++k) {
+            auto* entry = dynamic_cast<wxTextCtrl*>(r.panel->GetItemControl(header + 1 + k));
+            ASSERT_NE(entry, nullptr);
+            if (r.fromVariable) {
+                *static_cast<double*>(r.panel->GetItem(header + 1 + k).variable) = values[k];
+                r.panel->UpdateWidgets(MI_ALL_ITEMS);
+            } else {
+                entry->ChangeValue(texts[k]);
+            }
+            ASSERT_EQ(entry->GetValue(), texts[k]);
+            entries.push_back(entry);
+        }
+    }
+    // The text fits inside the entry with GTK's own padding and frame around it.
+    auto cut = [&](wxTextCtrl* entry) {
+        return entry->GetSize().x < entry->GetSizeFromTextSize(entry->GetTextExtent(entry->GetValue()).x).x;
+    };
+    testsupport::PumpUntil([&] { return std::none_of(entries.begin(), entries.end(), cut); }, 3000);
+    for (wxTextCtrl* entry : entries) EXPECT_FALSE(cut(entry)) << entry->GetValue() << " is cut";
+    GoCommandHistory.Clear();
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/DataLoader.h"
@@ -312,6 +313,34 @@ TEST(FrameMain, AboutNamesProgramSystemAndMachine) {
     EXPECT_NE(shown.find("Pelthorn3 ver. 0.82"), wxString::npos);
     EXPECT_EQ(box.Link()->GetURL(), AboutBox_cls::ProductPage());
     EXPECT_NE(box.FindWindow(wxID_OK), nullptr);
+}
+
+TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
+    // OK is the default button and has the focus: Enter closes the box as OK does, and the
+    // web link (first in the tab order) is never followed.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n");
+    int followed = 0, pressed = 0;
+    box->Link()->Bind(wxEVT_HYPERLINK, [&](wxHyperlinkEvent&) { ++followed; });  // no browser started
+    box->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+        pressed += e.GetId() == wxID_OK;
+        e.Skip();
+    });
+    wxWindow* ok = box->FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(box->GetDefaultItem(), ok);
+    box->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return box->IsActive(); }, 3000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == ok; }, 2000));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !box->IsShown(); }, 2000)) << "Enter left the box open";
+    testsupport::Pump(30);
+    EXPECT_EQ(followed, 0) << "Enter followed the web link";
+    EXPECT_EQ(pressed, 1) << "Enter is OK's";
+    box->Destroy();
+    testsupport::Pump(20);
 }
 
 // ------------------------------------------------------------------------- projects

@@ -246,3 +246,29 @@ TEST_F(LightEditor, AfterOpenAndUndoItShowsTheScenesLightWhetherShownOrHidden) {
         EXPECT_EQ(gui->panel->GetItem(gui->validItem).variable, &lights->Light(0).visible.value);
     }
 }
+
+TEST_F(LightEditor, OpeningAProjectWithLightsAfterAllWereRemovedSelectsLightZero) {
+    // Every light removed in the editor leaves no selection (-1); a project with two lights
+    // opened then gives the editor light 0: its items enabled, the strip reading "1/2", and
+    // "-" removing a light again.
+    const std::string project = dir.File("two.ptp");
+    ASSERT_TRUE(shell->core->WriteConfig(project, true));
+    Press(ID_LIGHT_REMOVE);
+    Press(ID_LIGHT_REMOVE);
+    ASSERT_EQ(lights->LightNumber(), 0);
+    ASSERT_EQ(lights->selected, -1);
+    EXPECT_EQ(Strip()->PageText(), "");
+
+    ASSERT_TRUE(shell->frame->OpenProjectFile(wxString::FromUTF8(project)));
+    ASSERT_TRUE(PumpUntil([&] { return Strip()->GetCellCount() == 2; }, 3000));
+    EXPECT_EQ(lights->LightNumber(), 2);
+    EXPECT_EQ(lights->selected, 0);
+    EXPECT_TRUE(gui->panel->IsEnabled());
+    EXPECT_EQ(gui->panel->GetItem(gui->validItem).variable, &lights->Light(0).visible.value);
+    EXPECT_EQ(Strip()->GetSelection(), 0);
+    EXPECT_EQ(Strip()->PageText(), "1/2");
+
+    Press(ID_LIGHT_REMOVE);
+    EXPECT_EQ(lights->LightNumber(), 1);
+    EXPECT_EQ(Strip()->PageText(), "1/1");
+}
