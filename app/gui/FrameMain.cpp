@@ -649,7 +649,9 @@ void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
     // that field's own text, then from fields 2 and 3 down to theirs (they are empty
     // unless something is being read or drawn).
     constexpr int kFixed = 180;
-    const int margin = 2 * bar->GetBorderX() + 12;
+    constexpr int kGrip = 24;
+    // Room around a text: the field borders, the gaps between fields and the text inset.
+    const int margin = 2 * bar->GetBorderX() + 32;
     int need[4];
     for (int i = 0; i < 4; ++i) need[i] = texts[i].empty() ? 0 : bar->GetTextExtent(texts[i]).x + margin;
     const int share = (bar->GetClientSize().x - 2 * kFixed) / 2;
@@ -657,7 +659,9 @@ void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
     if (need[0] > share) {
         int lack = need[0] - (2 * share - need[1]);
         for (int k = 2; k < 4 && lack > 0; ++k) {
-            const int give = std::min(lack, kFixed - std::min(kFixed, need[k]));
+            // The last field keeps room for the size grip drawn over its end.
+            const int keep = std::max(need[k], k == 3 ? kGrip : 0);
+            const int give = std::min(lack, kFixed - std::min(kFixed, keep));
             widths[k] -= give;
             lack -= give;
         }
