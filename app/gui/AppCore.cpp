@@ -343,9 +343,13 @@ void AppCore_cls::InstallDataLoadContext() {
     // GUI thread, possibly inside a paint or an idle pass: the status line says it at
     // once, the message box comes once the handler has returned (a modal loop inside a
     // paint would run further paints and loads beneath it).
-    ctx.onReadFailed = [frame](const wxString&, const std::string& error) {
+    // Every failure is named in the status line when its frame is shown; a box comes for
+    // the first of a load only: a grammar that does not fit the files fails every frame
+    // read ahead or played, and a box each would bury the window.
+    ctx.onReadFailed = [this, frame](const wxString&, const std::string& error) {
         // The reader has written the line to standard error already.
         frame->UpdateStatusLine();
+        if (!m_readFailureNotice.TakeBox()) return;
         const wxString text = wxString::FromUTF8(error);
         frame->CallAfter([frame, text]() {
             ShowMessageBox(frame, text, wxGetTranslation("Warning"));
@@ -614,6 +618,7 @@ void AppCore_cls::PrepareForProject() {
 }
 
 void AppCore_cls::AfterProjectRead() {
+    m_readFailureNotice.BeginLoad();  // the project has named its file list
     // A project names its sequence: the frame slots are named by the read; the views and
     // the status line follow, and the first paint loads the shown frame.
     if (m_frame) {
@@ -674,6 +679,7 @@ void AppCore_cls::ClearData() {
 
 void AppCore_cls::LoadFileSequence(const wxString& path) {
     if (!GpDataSequenceSet) return;
+    m_readFailureNotice.BeginLoad();
     GpDataSequenceSet->SetFileList(path, true);
     const int count = GpDataSequenceSet->GetFrameCount();
     if (GpDataSequenceSet->GetCurrent()->LongerThanSlots()) {

@@ -13,6 +13,7 @@
 #include "app/CommandLoadData.h"
 #include "app/ConfigSections.h"
 #include "app/FrameGeometry.h"
+#include "app/ReadFailureNotice.h"
 #include "app/SettingsFiles.h"
 #include "filters/FilterParamRegistry.h"
 #include "timeline/TimeCtrlHost.h"
@@ -293,6 +294,8 @@ private:
     FrameMain_cls* m_frame = nullptr;    ///< not owned: the toolkit destroys it
     /// Queues the data workers' commands on the frame (wxQueueEvent, from their threads).
     std::unique_ptr<MenuCommandPoster_cls> m_dataPoster;
+    /// Which failed snapshot reads get a box (one a load).
+    ReadFailureNotice_cls m_readFailureNotice;
     /// The configuration file and projects, with the section registry.
     SettingsFiles_cls m_files;
     /// What the views call on the program: made before the frame that builds them, gone

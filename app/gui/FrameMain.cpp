@@ -617,9 +617,10 @@ void FrameMain_cls::UpdateStatusLine() {
         DataFrame_cls& f = *seq->frames[i];
         file = seq->GetFileName(i);
         // The file test settles a body whose read has just failed (and reports it once).
+        // The reason of a failed read begins with the file's name.
         if (!f.fileName.empty() && !f.IsReadable())
-            file += ": " + (f.readError.empty() ? wxString(wxGetTranslation("File open fails"))
-                                                : wxString::FromUTF8(f.readError));
+            file = f.readError.empty() ? file + ": " + wxGetTranslation("File open fails")
+                                       : wxString::FromUTF8(f.readError);
         else if (!f.readWarning.empty())
             file = wxString::FromUTF8(f.readWarning);  // names the file and the first line left out
         frameText = wxString::Format("frame %d/%d", i, seq->GetFrameCount() - 1);
@@ -633,12 +634,45 @@ void FrameMain_cls::UpdateStatusLine() {
     if (ThreadFileReader_cls::IsRunning() && progress != 100)
         loading = wxString::Format("index:%d- Loading%d%%",
                                    GiLoadingFileIndex.load(std::memory_order_acquire), progress);
-    SetStatusText(file, 0);
-    SetStatusText(frameText, 1);
     // The drawing progress (field 2): the particle renderer refreshes the line while it
     // draws; between draws the progress is 100 and the field empty.
-    SetStatusText(wxString::FromUTF8(DrawProgressText(GiDrawMode, GiDrawProgress)), 2);
-    SetStatusText(loading, 3);
+    const wxString texts[4] = {file, frameText, wxString::FromUTF8(DrawProgressText(GiDrawMode, GiDrawProgress)),
+                               loading};
+    FitStatusFields(texts);
+    for (int i = 0; i < 4; ++i) SetStatusText(texts[i], i);
+}
+
+void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar) return;
+    // Fields 2 and 3 are 180 pixels each; 0 and 1 share the rest. A file name with the
+    // reason its read failed is longer than half of that: cut off, it would end in the
+    // middle of the name. Field 0 then takes what its text needs: from field 1 down to
+    // that field's own text, then from fields 2 and 3 down to theirs (they are empty
+    // unless something is being read or drawn).
+    constexpr int kFixed = 180;
+    constexpr int kGrip = 24;
+    // Room around a text: the field borders, the gaps between fields and the text inset.
+    const int margin = 2 * bar->GetBorderX() + 32;
+    int need[4];
+    for (int i = 0; i < 4; ++i) need[i] = texts[i].empty() ? 0 : bar->GetTextExtent(texts[i]).x + margin;
+    const int share = (bar->GetClientSize().x - 2 * kFixed) / 2;
+    int widths[4] = {-1, -1, kFixed, kFixed};
+    if (need[0] > share) {
+        int lack = need[0] - (2 * share - need[1]);
+        for (int k = 2; k < 4 && lack > 0; ++k) {
+            // The last field keeps room for the size grip drawn over its end.
+            const int keep = std::max(need[k], k == 3 ? kGrip : 0);
+            const int give = std::min(lack, kFixed - std::min(kFixed, keep));
+            widths[k] -= give;
+            lack -= give;
+        }
+        const int room = bar->GetClientSize().x - widths[2] - widths[3] - need[1];
+        widths[0] = std::max(share, std::min(need[0], room));
+    }
+    if (std::equal(widths, widths + 4, m_statusWidths)) return;
+    std::copy(widths, widths + 4, m_statusWidths);
+    bar->SetStatusWidths(4, widths);
 }
 
 void FrameMain_cls::KeepLowerPaneWhole() {

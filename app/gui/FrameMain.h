@@ -98,9 +98,10 @@ public:
     bool SaveProjectTo(const wxString& path);
 
     // Other ---------------------------------------------------------------------------
-    /// Field 0: the current data frame's file name (with why it cannot be read, when it
-    /// cannot); field 1: frame, particle count and frame-cache memory; field 3: the
-    /// reading progress while a reader runs. Field 2: the drawing progress while a draw runs.
+    /// Field 0: the current data frame's file name, or the whole reason (file name first)
+    /// why it cannot be read; it is widened to its text when that does not fit its share.
+    /// Field 1: frame, particle count and frame-cache memory; field 3: the reading progress
+    /// while a reader runs. Field 2: the drawing progress while a draw runs.
     void UpdateStatusLine();
     /// Makes the data of scene frame `frame` (-1: the current position) ready: -1 waits
     /// for the reader and interpolator, any other frame only starts them. False, without
@@ -169,6 +170,9 @@ private:
     void CreateMenuBar();
     /// The frame's minimum width: what the lower pane (playback bar) needs.
     void KeepLowerPaneWhole();
+    /// Status field 0 as wide as its text needs when its share of the line is too narrow,
+    /// leaving the other fields what their texts need. `texts`: the four fields' texts.
+    void FitStatusFields(const wxString (&texts)[4]);
     wxMenu* BuildMenu(int menu);
     void PopupAtMouse(wxMenu* menu);
 
@@ -307,6 +311,7 @@ private:
     std::unique_ptr<IdleHost> m_idleHost;
     int m_lowerPaneHeight = 150;
     wxSize m_framing;  ///< outer size minus client size when the minimum size was last set
+    int m_statusWidths[4] = {-1, -1, 180, 180};  ///< the status fields' widths as last set
     bool m_sashPending = false;  ///< AdjustSash ran before the splitter had its height
     bool m_restart = false;
     bool m_projectLoaded = false;

@@ -125,6 +125,7 @@ void GrammerBaseGUI_cls::BuildEditor(wxWindow* dialog, wxSizer* sizer, bool with
         sizer->Add(defaultButton, 0, wxALL, 2);
     }
     Refill();
+    for (wxListCtrlEX* list : {headerList, bodyList}) KeepRowsShown(list);
     CreateMenus();
 
     for (int id : {ID_GRAMMER_HEAD_UP, ID_GRAMMER_HEAD_DOWN, ID_GRAMMER_BODY_UP, ID_GRAMMER_BODY_DOWN})
@@ -145,11 +146,48 @@ void GrammerBaseGUI_cls::BuildEditor(wxWindow* dialog, wxSizer* sizer, bool with
                 e.Skip();
             }
         });
+        // Without one whole row in view (not laid out yet, or squeezed) the generic list
+        // cannot page, and asserts when a key asks it to move: such a key is left unused.
+        // The list's rows window hands every typed key to the list first.
+        list->Bind(wxEVT_CHAR, [list](wxKeyEvent& e) {
+            if (list->GetCountPerPage() > 0) e.Skip();
+        });
     }
     dialog->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
         auto* list = dynamic_cast<wxListCtrl*>(e.GetEventObject());
         if (list == headerList || list == bodyList) OnRightClick(dialog_, list, false);
         else e.Skip();
+    });
+}
+
+void GrammerBaseGUI_cls::KeepRowsShown(wxListCtrl* list) {
+    // At least kMinRows whole rows below the header, whatever the font: the row height
+    // is the list's own (its first row, or a text line when it has none).
+    wxRect row;
+    int rowHeight = list->GetCharHeight() + 6;
+    int top = 0;
+    if (list->GetItemCount() > 0 && list->GetItemRect(0, row)) {
+        rowHeight = row.height;
+        top = row.y;
+    }
+    const int frame = list->GetSize().y - list->GetClientSize().y;
+    const wxSize best = list->GetMinSize();
+    const int need = top + kMinRows * rowHeight + frame + 4;
+    list->SetMinSize(wxSize(best.x, std::max(best.y, need)));
+    // A dialog laid out smaller than its contents (its rows grew after it was fitted)
+    // squeezes the list below that: the dialog is fitted to its contents again.
+    list->Bind(wxEVT_SIZE, [this, list](wxSizeEvent& e) {
+        e.Skip();
+        if (refitQueued_ || !dialog_ || list->GetSize().y >= list->GetMinSize().y) return;
+        refitQueued_ = true;
+        wxWindow* dialog = dialog_;
+        dialog->CallAfter([this, dialog]() {
+            refitQueued_ = false;
+            if (wxSizer* sizer = dialog->GetSizer()) {
+                sizer->SetSizeHints(dialog);
+                dialog->Layout();  // also when the fitted size is the size it had
+            }
+        });
     });
 }
 

@@ -117,9 +117,16 @@ public:
     /// for the user). Empty: the menu pops up.
     std::function<void(wxMenu* menu)> popupMenu;
 
+    /// Whole rows a list shows at least, below its header.
+    static constexpr int kMinRows = 4;
+
 private:
     void WriteRow(wxListCtrl* list, long row, int code, int kind);
+    /// Gives `list` a minimum height of kMinRows rows and keeps the dialog from laying it
+    /// out smaller.
+    void KeepRowsShown(wxListCtrl* list);
     void CreateMenus();
     void OnRightClick(wxWindow* dialog, wxListCtrl* list, bool wholeMenu);
     wxWindow* dialog_ = nullptr;
+    bool refitQueued_ = false;  ///< a refit of the dialog to its contents is queued
 };

@@ -10,8 +10,11 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <wx/textctrl.h>
 
@@ -304,4 +307,100 @@ TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
          at = err.All().find(warning.ToStdString(), at + 1))
         ++said;
     EXPECT_EQ(said, 1u) << err.All();
+}
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Binary frames cut short, and text frames read as binary (a grammar that does not fit
+// them): each bad file is named with the whole reason once on standard error and in full
+// in the status line when it is shown; the load gives one box, and stepping and playing
+// through the bad frames give no further one.
+TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine) {
+    struct Case {
+        const char* what;
+        bool text;
+        std::vector<int> bad;  ///< frames whose read fails
+    };
+    const Case cases[] = {
+        {"binary cut short", false, {1, 2, 3}},
+        {"text read as binary", true, {0, 1, 2, 3, 4, 5}},
+    };
+    constexpr int kFrames = 6;
+    constexpr int kParticles = 3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ResetModals();
+        TempDir dir;
+        DemoSequenceOptions o;
+        if (!c.text) o.grammar = SnapshotGrammar();  // "Simple Binary"
+        o.frames = kFrames;
+        o.particles = kParticles;
+        std::string error;
+        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+        // The reason each bad file gives: its header's count against the file's size.
+        std::vector<std::string> reasons(kFrames);
+        for (int f : c.bad) {
+            const std::string path = dir.File("seq/" + o.FileName(f));
+            if (!c.text) std::filesystem::resize_file(path, 5000);
+            std::ifstream in(path, std::ios::binary);
+            int32_t count = 0;
+            in.seekg(4);
+            in.read(reinterpret_cast<char*>(&count), 4);
+            reasons[size_t(f)] = path + ": byte 4: particle count " + std::to_string(count) + " needs " +
+                                 std::to_string(8 + 40 * int64_t(count)) + " bytes, the file has " +
+                                 std::to_string(std::filesystem::file_size(path));
+        }
+        shelltest::StderrCapture err;
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            GpDataLoader->dataType.value = 0;  // "Simple Binary", whatever the files are
+            shell.core->LoadData(wxString::FromUTF8(dir.File("seq/" + o.FileName(0))));
+            ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kFrames);
+            wxStatusBar* bar = shell.frame->GetStatusBar();
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int f = 0; f < kFrames; ++f) {
+                    ShowFrame(shell, f);
+                    const std::string& reason = reasons[size_t(f)];
+                    if (reason.empty()) {
+                        const wxString name = wxString::FromUTF8(dir.File("seq/" + o.FileName(f)));
+                        ASSERT_TRUE(WaitForStatus(shell, name, "3000 particles")) << f << ": " << Field(shell, 0);
+                        continue;
+                    }
+                    // The whole reason, file name first, in a field wide enough to show it.
+                    ASSERT_TRUE(testsupport::PumpUntil([&] {
+                        shell.frame->UpdateStatusLine();
+                        return Field(shell, 0) == wxString::FromUTF8(reason);
+                    })) << f << ": " << Field(shell, 0);
+                    wxRect field;
+                    ASSERT_TRUE(bar->GetFieldRect(0, field));
+                    EXPECT_GE(field.width, bar->GetTextExtent(Field(shell, 0)).x) << f;
+                    EXPECT_TRUE(shell.core->IsFrameReady(f, 0.0)) << "a bad frame never holds playback";
+                }
+            }
+            // Playing through them all, from the first frame to the last.
+            TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+            ShowFrame(shell, 0);
+            time->TogglePlay(1);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !time->IsPlaying(); }, 10000));
+            EXPECT_EQ(time->Frame(), kFrames - 1);
+            testsupport::Pump(50);
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            ASSERT_EQ(messages.size(), 1u) << "one box for the load, none for the steps and the run";
+            EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
+            // The box gives the first failure's whole reason.
+            bool known = false;
+            for (int f : c.bad) known = known || messages[0] == wxString::FromUTF8(reasons[size_t(f)]);
+            EXPECT_TRUE(known) << messages[0];
+        }
+        err.GtkComplaints();
+        for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
+    }
 }

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -297,3 +300,84 @@ TEST(GrammerBaseGUI, GrammarEditedThroughTheMenusIsWhatTheLoaderReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generic list's window of rows (below its header), which takes the keys.
+wxWindow* RowsWindow(wxListCtrl* list) {
+    for (wxWindow* child : list->GetChildren())
+        if (child->GetPosition().y > 0) return child;
+    return list;
+}
+
+void TypeKey(wxListCtrl* list, int key) {
+    wxWindow* rows = RowsWindow(list);
+    wxKeyEvent ev(wxEVT_CHAR);
+    ev.m_keyCode = key;
+    ev.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(ev);
+}
+
+wxListCtrl* ListOf(GrammerFixture& f, int kind) {
+    return kind == GrammerBaseGUI_cls::BODY ? static_cast<wxListCtrl*>(f.dialog->bodyList)
+                                            : static_cast<wxListCtrl*>(f.dialog->headerList);
+}
+
+}  // namespace
+
+TEST(GrammerBaseGUI, KeyInAListWithoutAWholeRowInViewIsLeftUnused) {
+    GrammerFixture f;
+    f.dialog->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
+    testsupport::Pump(100);
+    for (int kind : {GrammerBaseGUI_cls::HEADER, GrammerBaseGUI_cls::BODY}) {
+        SCOPED_TRACE(kind);
+        wxListCtrl* list = ListOf(f, kind);
+        const std::vector<int> codes = GrammerBaseGUI_cls::ListCodes(list);
+        f.Select(list, {1});
+        list->SetItemState(1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);  // the current row
+        // Squeezed below its header's height plus one row, as a dialog laid out too small
+        // leaves it: keys typed there change nothing (and raise no assertion).
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        list->SetSize(list->GetSize().x, row.y + row.height / 2);
+        ASSERT_EQ(list->GetCountPerPage(), 0);
+        for (int key : {int(WXK_DOWN), int(WXK_PAGEDOWN), int(WXK_END), int('x')}) TypeKey(list, key);
+        EXPECT_EQ(f.Selected(list), std::vector<long>{1});
+        EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(list), codes);
+        // The dialog lays the list out whole again.
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }));
+    }
+}
+
+TEST(GrammerBaseGUI, ListsShowAFewWholeRowsWhateverTheLayoutAndFont) {
+    GrammerFixture f;
+    f.dialog->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
+    testsupport::Pump(100);
+    // The dialog's contents laid out in far less height than they need (as when they grew
+    // after the dialog was fitted): the lists are not left squeezed.
+    const wxSize size = f.dialog->GetClientSize();
+    f.dialog->GetSizer()->SetDimension(wxPoint(0, 0), wxSize(size.x, 150));
+    for (int kind : {GrammerBaseGUI_cls::HEADER, GrammerBaseGUI_cls::BODY}) {
+        wxListCtrl* list = ListOf(f, kind);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }))
+            << kind << ": " << list->GetCountPerPage() << " rows in view";
+    }
+
+    // A large font: the rows are taller, the lists keep as many of them.
+    DataLoader_cls loader;
+    GrammerBaseGUI_cls editor(&loader);
+    wxDialog* dialog = new wxDialog(f.frame, wxID_ANY, "large");
+    dialog->SetFont(wxFontInfo(28));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    editor.BuildEditor(dialog, sizer);
+    dialog->SetSizerAndFit(sizer);
+    dialog->Show();
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
+    for (wxListCtrl* list : {static_cast<wxListCtrl*>(editor.headerList), static_cast<wxListCtrl*>(editor.bodyList)})
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }))
+            << list->GetCountPerPage() << " rows in view";
+    dialog->Destroy();
+    testsupport::Pump();
+}
