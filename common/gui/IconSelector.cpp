@@ -3,6 +3,8 @@
 
 #include "platform/FileNumbers.h"
 
+#include <string>
+
 #include <wx/dcbuffer.h>
 
 namespace {
@@ -51,11 +53,11 @@ void IconSelector_cls::SetCellCount(int count) {
 
 wxString IconSelector_cls::PageText() const {
     if (m_cellCount <= 0) return wxString();
-    // Counted as the user counts: the first cell reads "1/n". A selection on no cell (-1
-    // after the last light went, or one past the cells) reads "0/n", never a huge number.
-    const int shown = m_selection >= 0 && m_selection < m_cellCount ? m_selection + 1 : 0;
-    return wxString::FromUTF8(platform::FormatUInt(static_cast<unsigned>(shown)) + "/" +
-                              platform::FormatUInt(static_cast<unsigned>(m_cellCount)));
+    // The selected cell's index; a selection on no cell (-1 once the last light went, or
+    // one past the cells) reads "-", never as a huge unsigned number.
+    const bool onCell = m_selection >= 0 && m_selection < m_cellCount;
+    const std::string index = onCell ? platform::FormatUInt(static_cast<unsigned>(m_selection)) : "-";
+    return wxString::FromUTF8(index + "/" + platform::FormatUInt(static_cast<unsigned>(m_cellCount)));
 }
 
 int IconSelector_cls::CellAt(int x) const {

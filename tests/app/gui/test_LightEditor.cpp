@@ -249,7 +249,7 @@ TEST_F(LightEditor, AfterOpenAndUndoItShowsTheScenesLightWhetherShownOrHidden) {
 
 TEST_F(LightEditor, OpeningAProjectWithLightsAfterAllWereRemovedSelectsLightZero) {
     // Every light removed in the editor leaves no selection (-1); a project with two lights
-    // opened then gives the editor light 0: its items enabled, the strip reading "1/2", and
+    // opened then gives the editor light 0: its items enabled, the strip reading "0/2", and
     // "-" removing a light again.
     const std::string project = dir.File("two.ptp");
     ASSERT_TRUE(shell->core->WriteConfig(project, true));
@@ -266,9 +266,9 @@ TEST_F(LightEditor, OpeningAProjectWithLightsAfterAllWereRemovedSelectsLightZero
     EXPECT_TRUE(gui->panel->IsEnabled());
     EXPECT_EQ(gui->panel->GetItem(gui->validItem).variable, &lights->Light(0).visible.value);
     EXPECT_EQ(Strip()->GetSelection(), 0);
-    EXPECT_EQ(Strip()->PageText(), "1/2");
+    EXPECT_EQ(Strip()->PageText(), "0/2");
 
     Press(ID_LIGHT_REMOVE);
     EXPECT_EQ(lights->LightNumber(), 1);
-    EXPECT_EQ(Strip()->PageText(), "1/1");
+    EXPECT_EQ(Strip()->PageText(), "0/1");
 }

@@ -84,19 +84,19 @@ TEST_F(IconSelectorTest, CellsShowOneImageEachOrTheSameImageOrNone) {
 
 TEST_F(IconSelectorTest, PageTextReadsSelectionOverCells) {
     IconSelector_cls* s = Make(1, 5);
-    EXPECT_EQ(s->PageText(), "3/5");  // the third cell, counted from 1
+    EXPECT_EQ(s->PageText(), "2/5");  // the third cell's index
     const wxImage img = Render(s);
     int ink = 0;  // the text sits right of the cells, at x >= max(160 − 24, 104)
     for (int y = 0; y < 20; ++y)
         for (int x = 136; x < 160; ++x) ink += img.GetRed(x, y) < 100;
     EXPECT_GT(ink, 5);
-    // A selection on no cell (none left, or past the cells) reads 0, never as unsigned.
+    // A selection on no cell (none left, or past the cells) reads "-", never as unsigned.
     for (const int none : {-1, 5, 9}) {
         s->SetSelection(none);
-        EXPECT_EQ(s->PageText(), "0/5") << none;
+        EXPECT_EQ(s->PageText(), "-/5") << none;
     }
     s->SetSelection(0);
-    EXPECT_EQ(s->PageText(), "1/5");
+    EXPECT_EQ(s->PageText(), "0/5");
     s->SetCellCount(0);
     EXPECT_EQ(s->PageText(), "");
 }
