@@ -674,6 +674,8 @@ void AppCore_cls::ClearData() {
     if (m_frame && hadData) {  // closing nothing changes nothing on screen
         m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
         m_frame->PostMenuCommand(ID_STATUS_REFRESH);
+        // The timeline shows the loaded frames and the memory they held.
+        m_frame->PostMenuCommand(ID_TIME_REFRESH);
     }
 }
 

@@ -271,6 +271,30 @@ TEST(DataLoad, TimelineAndStatusLineShowTheSameMemoryFigure) {
         << time->panels->slider->CaptionText() << " | " << status;
 }
 
+TEST(DataLoad, ClosingTheDataRepaintsTheTimelinesMemoryFigure) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 40000, 2);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time->panels && time->panels->slider);
+    TimeCtrlGUI_cls* slider = time->panels->slider;
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    ShowFrame(shell, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    // The figure each paint of the slider shows.
+    int painted = -1;
+    slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
+    shell.Post(ID_TIME_REFRESH);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted > 0; }, 5000)) << painted;
+    testsupport::Pump(300);  // paints still queued from the load land before the close
+    painted = -1;
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return painted == 0; }, 5000))
+        << "the timeline still shows UsedMemoryMB=" << painted << " after Close Particle Data";
+    slider->memoryUsed = nullptr;
+}
+
 TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
     TempDir dir;
     DemoSequenceOptions o;  // ASCII frames: header time and count, body lines after them
