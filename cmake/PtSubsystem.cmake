@@ -35,7 +35,12 @@ endfunction()
 
 # pt_window_headers(target): the window and GL headers, precompiled once for the whole
 # build (by the first target that asks) and reused by every window library and test program.
+# Sources include what they use all the same (scripts/compile_alone.py checks it with
+# PT_PCH off).
 function(pt_window_headers target)
+  if(NOT PT_PCH)
+    return()
+  endif()
   get_property(first GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER)
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs the whole test suite (the
-# window tests on a pool of virtual X servers), the logic tests once more in a shuffled order, then the logic
+# Installs what is missing, builds with warnings as errors, compiles each source and header
+# alone, and runs the whole test suite (the window tests on a pool of virtual X servers),
+# the logic tests once more in a shuffled order, then the logic
 # tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, the threaded logic
 # tests with ThreadSanitizer, and every fuzz target for a few seconds.
 set -euo pipefail
@@ -9,6 +10,13 @@ cd "$(dirname "$0")/.."
 # Every build of this script fails on a compiler warning, so a new one fails CI.
 bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
+
+# Each source, and each header in a source of its own, compiled alone (-fsyntax-only):
+# without the batches and the precompiled header a file must include what it uses.
+# build-alone/ is only configured, never built.
+cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
+  -DPT_WERROR=ON >/dev/null
+python3 scripts/compile_alone.py build-alone --jobs "$jobs"
 
 # A pool of virtual X servers, one window test on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores

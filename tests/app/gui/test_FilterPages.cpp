@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/colour.h>
+#include <wx/sizer.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
