@@ -18,7 +18,10 @@
 #include "view/ImageSaver.h"
 #include "view/gui/ImageSaverGL.h"
 
-using namespace testsupport;
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 namespace {
 
