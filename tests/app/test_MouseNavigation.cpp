@@ -228,6 +228,8 @@ TEST(CameraGesture, DragAndWheelZoomScaleThePivotDistance) {
             g.DragZoom(cam, ortho);
         const double got = g.IsAxisView() ? ortho / 4.0 : cam.PivotDistance() / 10.0;
         EXPECT_NEAR(got, c.factor, 1e-6) << c.choice << " " << c.steps << " " << c.dx << " " << c.dy;
-        if (g.IsAxisView()) EXPECT_NEAR(cam.PivotDistance(), 10.0, 1e-12);
+        if (g.IsAxisView()) {
+            EXPECT_NEAR(cam.PivotDistance(), 10.0, 1e-12);
+        }
     }
 }
