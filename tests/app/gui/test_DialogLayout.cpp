@@ -14,6 +14,7 @@
 #include <fstream>
 
 
+#include <wx/combobox.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
