@@ -7,14 +7,18 @@ precompiled header bring what it uses. This takes the compile commands of a buil
 configured without both (-DPT_UNITY=OFF -DPT_PCH=OFF) and runs the compiler on each source
 with -fsyntax-only, in parallel; then it does the same for each header, included alone
 into an otherwise empty source and compiled with the flags of a source of its folder.
-A file that does not compile alone, or that warns, is reported with the compiler's
-messages, and the run fails.
+A header that a compiled source includes before anything else (a class's own header, as
+its source includes it first) was already compiled alone there and is not compiled twice;
+--all-headers compiles it all the same. A file that does not compile alone, or that warns,
+is reported with the compiler's messages, and the run fails.
 
-Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only] [FILE...]
+Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
+                        [--all-headers] [FILE...]
 Given files (paths from the source folder), only those are compiled.
 """
 import json
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -72,9 +76,24 @@ def source_jobs(entries):
     return sorted(jobs)
 
 
-def header_jobs(entries, workdir):
-    """One job per header: a source holding only its include, compiled with the flags of a
-    source in the header's folder (or the nearest folder above it that has one)."""
+FIRST_INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
+
+
+def first_include(source):
+    """The header a source includes before any other preprocessor line, or None: that
+    header is compiled alone at the top of the source, as a source of its own would be."""
+    with open(source, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.lstrip().startswith("#"):
+                m = FIRST_INCLUDE.match(line)
+                return os.path.normpath(m.group(1)) if m else None
+    return None
+
+
+def header_jobs(entries, workdir, proved):
+    """One job per header that no compiled source proves already (proved: the headers
+    included first by a source): a source holding only its include, compiled with the flags
+    of a source in the header's folder (or the nearest folder above it that has one)."""
     by_folder = {}
     for e in entries:
         path = os.path.normpath(os.path.join(e["directory"], e["file"]))
@@ -94,6 +113,8 @@ def header_jobs(entries, workdir):
                     continue  # no source is compiled beside it in this configuration
                 entry, source = by_folder[folder]
                 rel = os.path.relpath(header, SOURCE_DIR)
+                if rel in proved:
+                    continue
                 unit = os.path.join(workdir, rel.replace(os.sep, "__") + ".cpp")
                 with open(unit, "w", encoding="utf-8") as u:
                     u.write('#include "%s"\n' % rel)
@@ -125,13 +146,16 @@ def main(argv):
     status = 0
     with tempfile.TemporaryDirectory(prefix="pt-alone-") as workdir:
         groups = []
+        proved = set()
         if "--headers-only" not in argv:
-            groups.append(("sources", source_jobs(entries)))
+            sources = [j for j in source_jobs(entries) if not only or j[0] in only]
+            groups.append(("sources", sources))
+            if "--all-headers" not in argv:
+                proved = {first_include(os.path.join(SOURCE_DIR, j[0])) for j in sources}
         if "--sources-only" not in argv:
-            groups.append(("headers", header_jobs(entries, workdir)))
+            headers = header_jobs(entries, workdir, proved)
+            groups.append(("headers", [j for j in headers if not only or j[0] in only]))
         for what, jobs in groups:
-            if only:
-                jobs = [j for j in jobs if j[0] in only]
             start = time.monotonic()
             failed = []
             with ThreadPoolExecutor(max_workers=jobs_n) as pool:

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
 
-# Each source, and each header in a source of its own, compiled alone (-fsyntax-only):
+# Each source, and each header no source includes first, compiled alone (-fsyntax-only):
 # without the batches and the precompiled header a file must include what it uses.
 # build-alone/ is only configured, never built.
 cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
