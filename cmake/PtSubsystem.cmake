@@ -25,13 +25,22 @@ function(pt_unity_exclude_x11)
     file(STRINGS ${src} x11 REGEX "^#include <(X11/|GL/glx)")
     if(x11)
       set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # alone, the warning the batches turn off means something again
+        set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS -Wsubobject-linkage)
+      endif()
     endif()
   endforeach()
 endfunction()
 
 # pt_window_headers(target): the window and GL headers, precompiled once for the whole
 # build (by the first target that asks) and reused by every window library and test program.
+# Sources include what they use all the same (scripts/compile_alone.py checks it with
+# PT_PCH off).
 function(pt_window_headers target)
+  if(NOT PT_PCH)
+    return()
+  endif()
   get_property(first GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER)
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})

@@ -48,7 +48,7 @@ wxString Escape(const wxString& text) {
     return out;
 }
 
-bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void FileSequence_cls::SetPath(const wxString& p) {
     // and of number is handled.
     const wxString& base = parts.withoutExtension;
     size_t start = base.length();
-    while (start > 0 && IsDigit(base[start - 1])) --start;
+    while (start > 0 && IsDecimalDigit(base[start - 1])) --start;
     const size_t digits = base.length() - start;
     extension = parts.extension;
     if (digits == 0) {

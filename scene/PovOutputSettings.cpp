@@ -5,7 +5,7 @@
 
 namespace {
 wxString I(long long v) { return wxString(platform::FormatInt(v)); }
-wxString F(double v) { return wxString(platform::FormatF(v, 6)); }
+wxString IniNumber(double v) { return wxString(platform::FormatF(v, 6)); }
 }  // namespace
 
 PovOutputSettings_cls::PovOutputSettings_cls(PovRayCtrl_cls* owner) : controller(owner) {
@@ -56,11 +56,11 @@ wxString PovOutputSettings_cls::IniText(const wxString& iniPath) const {
     if (boundingMethod.value == 1) s << "Bounding_Method=2\n";
     s << "Antialias=" << I(antialias.value ? 1 : 0) << "\n";
     if (antialias.value) {
-        s << "Antialias_Threshold=" << F(antialiasThreshold.value) << "\n";
+        s << "Antialias_Threshold=" << IniNumber(antialiasThreshold.value) << "\n";
         s << "Antialias_Depth=" << I(antialiasDepth.value) << "\n";
     }
     s << "Jitter=" << I(jitter.value ? 1 : 0) << "\n";
-    if (jitter.value) s << "Jitter_Amount=" << F(jitterAmount.value) << "\n";
+    if (jitter.value) s << "Jitter_Amount=" << IniNumber(jitterAmount.value) << "\n";
     // The 12- and 16-bit PNG formats carry their bit depth; the page names them so.
     if (format.value == 1) s << "Bits_Per_Color=12\n";
     if (format.value == 2) s << "Bits_Per_Color=16\n";

@@ -4,7 +4,8 @@
 # (tests/<sub>/fuzz/corpus_<Name>/, only read). New inputs collect in build-fuzz/corpus/;
 # a crash or a broken property leaves its input in build-fuzz/artifacts/<Name>/ and makes
 # the script fail. FUZZ_JOBS targets run at once (default 1); FUZZ_TARGETS picks targets
-# by name (blank-separated); FUZZ_BUILD_TESTS=1 also builds the logic tests of build-fuzz.
+# by name (blank-separated); FUZZ_BUILD_TESTS=1 also builds the logic tests of build-fuzz;
+# FUZZ_CMAKE_ARGS adds CMake options to build-fuzz/.
 # Each target's execution count is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# FUZZ_CMAKE_ARGS: more CMake options for build-fuzz/, set in an existing build-fuzz/ too
+# (scripts/test.sh passes -DPT_WERROR=ON).
+read -r -a cmake_args <<<"${FUZZ_CMAKE_ARGS:-}"
 if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_FUZZ=ON
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_FUZZ=ON \
+    "${cmake_args[@]}"
+elif [ ${#cmake_args[@]} -gt 0 ]; then
+  cmake -S . -B build-fuzz "${cmake_args[@]}"
 fi
 # The same build holds the logic tests under the sanitizers (scripts/test.sh runs them):
 # FUZZ_BUILD_TESTS=1 builds those too.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12, as root or through sudo), then
 # configures and builds the program and its tests in build/. Quick when all is present.
+#   bash scripts/setup.sh [cmake options for build/]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config ccache libwxgtk3.2-dev freeglut3-dev
   libglu1-mesa-dev libgl-dev libgl1-mesa-dri libgtest-dev libbenchmark-dev
-  xvfb xauth povray povray-includes locales)
+  xvfb xauth povray povray-includes locales python3)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -31,8 +32,12 @@ if ! grep -qix 'de_DE\.utf-\?8' <<<"$(locale -a 2>/dev/null || true)"; then
   $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not create de_DE.UTF-8"
 fi
 
+# Arguments are CMake options for build/ (scripts/test.sh passes -DPT_WERROR=ON): given,
+# they are set in an existing build/ too; without them an existing build/ keeps its own.
 BUILD_DIR=${BUILD_DIR:-build}
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" "$@"
 fi
 cmake --build "$BUILD_DIR"

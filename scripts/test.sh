@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite (the window tests on a
-# pool of virtual X servers), the logic tests once more in a shuffled order, then the logic
+# Installs what is missing, builds with warnings as errors, compiles each source and header
+# alone, and runs the whole test suite (the window tests on a pool of virtual X servers),
+# the logic tests once more in a shuffled order, then the logic
 # tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, the threaded logic
 # tests with ThreadSanitizer, and every fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+# Every build of this script fails on a compiler warning, so a new one fails CI.
+bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
+
+# Each source, and each header no source includes first, compiled alone (-fsyntax-only):
+# without the batches and the precompiled header a file must include what it uses.
+# build-alone/ is only configured, never built.
+cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
+  -DPT_WERROR=ON >/dev/null
+python3 scripts/compile_alone.py build-alone --jobs "$jobs"
 
 # A pool of virtual X servers, one window test on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores
@@ -62,7 +71,7 @@ bash scripts/shuffled.sh build "${PT_SHUFFLE_SEED:-0}"
 # coverage hooks (build-fuzz/) serves the logic tests and the fuzz targets: each fuzz target
 # runs briefly from its corpus (an input that crashes again fails the run), then the logic
 # tests run once more under the sanitizers.
-FUZZ_JOBS=$jobs FUZZ_TARGETS="${PT_FUZZ_TARGETS:-}" FUZZ_BUILD_TESTS=1 \
+FUZZ_JOBS=$jobs FUZZ_TARGETS="${PT_FUZZ_TARGETS:-}" FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON \
   bash scripts/fuzz.sh "${PT_FUZZ_SECONDS:-10}"
 # The out-of-memory tests ask for more than any allocator can give: the sanitizer hands
 # back null for them, as the system allocator does, instead of ending the run.
@@ -77,7 +86,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 UBSAN_O
 # tests of the out-of-memory paths run here too.
 if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF
+    -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
+else
+  cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
 fi
 cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 suppressions=$PWD/scripts/tsan.supp" \

@@ -4,6 +4,7 @@
 #include "common/gui/BestSize.h"
 #include "common/gui/WidgetCommon.h"
 
+#include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>

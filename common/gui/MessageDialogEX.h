@@ -1,6 +1,8 @@
 // The program's message box: a notice or question wide enough for its whole caption.
 #pragma once
 
+// wx/generic/msgdlgg.h is not complete alone: wx/msgdlg.h declares what it builds on
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 
 /// A message box as wxMessageDialog makes it, but never narrower than its caption needs: a

@@ -1,6 +1,8 @@
 // Integer spin control that commits on an arrow, Enter, Tab or Space.
 #include "common/gui/SpinCtrlEX.h"
 
+#include <wx/textctrl.h>
+
 #include "platform/FileNumbers.h"
 
 SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int minimum,

@@ -2,8 +2,9 @@
 // windows that Tab and Shift+Tab move the focus to.
 #pragma once
 
-#include <wx/weakref.h>
 #include <wx/window.h>
+// after wx/window.h: wx/weakref.h uses std::is_base_of without including <type_traits>
+#include <wx/weakref.h>
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/window.h>
 
 // Keys handed on to the main window: existing callers reach them through this header.
 #include "common/gui/ShortcutForwarder.h"

@@ -2,6 +2,7 @@
 #include "data/gui/DataLoaderGUI.h"
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 

@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>

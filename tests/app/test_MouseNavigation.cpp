@@ -32,10 +32,6 @@ std::set<int> Matched(const MouseTracker_cls& t) {
     return s;
 }
 
-double Dist(const double a[3], const double b[3]) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 GLCamera_cls TestCamera() {
     const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                  right[3] = {1, 0, 0};
@@ -232,6 +228,8 @@ TEST(CameraGesture, DragAndWheelZoomScaleThePivotDistance) {
             g.DragZoom(cam, ortho);
         const double got = g.IsAxisView() ? ortho / 4.0 : cam.PivotDistance() / 10.0;
         EXPECT_NEAR(got, c.factor, 1e-6) << c.choice << " " << c.steps << " " << c.dx << " " << c.dy;
-        if (g.IsAxisView()) EXPECT_NEAR(cam.PivotDistance(), 10.0, 1e-12);
+        if (g.IsAxisView()) {
+            EXPECT_NEAR(cam.PivotDistance(), 10.0, 1e-12);
+        }
     }
 }

@@ -17,7 +17,11 @@
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
 
-using namespace snaptest;
+using snaptest::Ascii;
+using snaptest::Binary;
+using snaptest::LoadFile;
+using snaptest::Particle;
+using snaptest::Sample;
 
 namespace {
 

@@ -78,7 +78,9 @@ TEST_F(FilterParamRegistryTest, CurveEditsOfADeletedFilterAreUndoneOnTheFilterTh
         Apply(c.edit, *f->GetData()->colors[size_t(c.record)]);
         const std::string edited = All();
         ASSERT_NE(edited, before) << "the edit changes the project text";
-        if (c.renamed) ASSERT_FALSE(list->RenameUndoable(f, "Renamed").empty());
+        if (c.renamed) {
+            ASSERT_FALSE(list->RenameUndoable(f, "Renamed").empty());
+        }
         const std::string beforeDelete = All();
         list->SelectFilter(f);
         list->DeleteSelected();

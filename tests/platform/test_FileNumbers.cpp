@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-using namespace platform;
-
 namespace {
 std::string Printf(const char* fmt, double v) {
     char buf[512];
@@ -21,22 +19,22 @@ TEST(FileNumbers, FormattingMatchesPrintfInTheCLocale) {
     const double values[] = {0.0, -0.0, 1.0, 0.1, 1234.5678, 1e-7, 123456789.0, -3.25e21,
                              0.29, 2.0 / 3.0, 1e300, 5e-324};
     for (double v : values) {
-        EXPECT_EQ(FormatG(v), Printf("%g", v));
-        EXPECT_EQ(FormatG(v, 12), Printf("%.12g", v));
-        EXPECT_EQ(FormatF(v), Printf("%f", v));
-        EXPECT_EQ(FormatF(v, 3), Printf("%.3f", v));
-        EXPECT_EQ(FormatE(v, 4), Printf("%.4e", v));
+        EXPECT_EQ(platform::FormatG(v), Printf("%g", v));
+        EXPECT_EQ(platform::FormatG(v, 12), Printf("%.12g", v));
+        EXPECT_EQ(platform::FormatF(v), Printf("%f", v));
+        EXPECT_EQ(platform::FormatF(v, 3), Printf("%.3f", v));
+        EXPECT_EQ(platform::FormatE(v, 4), Printf("%.4e", v));
     }
 }
 
 TEST(FileNumbers, ShortestTextReadsBackExactly) {
     for (double v : {0.1, 1.0 / 3.0, 1e-310, DBL_MAX, -2.5}) {
         double back = 0;
-        ASSERT_TRUE(ParseDouble(FormatShortest(v), back));
+        ASSERT_TRUE(platform::ParseDouble(platform::FormatShortest(v), back));
         EXPECT_EQ(back, v);
     }
     float f = 0;
-    ASSERT_TRUE(ParseFloat(FormatShortest(0.29f), f));
+    ASSERT_TRUE(platform::ParseFloat(platform::FormatShortest(0.29f), f));
     EXPECT_EQ(f, 0.29f);
 }
 
@@ -50,15 +48,15 @@ TEST(FileNumbers, FixedTextThatMustReadBackExactly) {
         {1.0 / 3.0, "0.3333333333333333"}, {0.1234567891, "0.1234567891"}, {1e-310, "1e-310"},
     };
     for (const auto& c : table) {
-        const std::string text = FormatFExact(c.v, 9);
+        const std::string text = platform::FormatFExact(c.v, 9);
         EXPECT_EQ(text, c.text) << c.v;
         double back = 1;
-        ASSERT_TRUE(ParseDouble(text, back));
+        ASSERT_TRUE(platform::ParseDouble(text, back));
         EXPECT_EQ(back, c.v) << text;
         EXPECT_EQ(std::signbit(back), std::signbit(c.v)) << text;
     }
     double back = 0;
-    ASSERT_TRUE(ParseDouble(FormatFExact(DBL_MAX, 6), back));
+    ASSERT_TRUE(platform::ParseDouble(platform::FormatFExact(DBL_MAX, 6), back));
     EXPECT_EQ(back, DBL_MAX);
 }
 
@@ -77,7 +75,7 @@ TEST(FileNumbers, ParsingReadsPrefixesLikeAtof) {
     for (const Case& c : cases) {
         double v = -99;
         size_t used = 0;
-        EXPECT_EQ(ParseDouble(c.text, v, &used), c.ok) << c.text;
+        EXPECT_EQ(platform::ParseDouble(c.text, v, &used), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
             EXPECT_EQ(used, c.used) << c.text;
@@ -86,19 +84,19 @@ TEST(FileNumbers, ParsingReadsPrefixesLikeAtof) {
         }
     }
     int64_t big = 0;
-    ASSERT_TRUE(ParseInt64("99999999999999999999", big));
+    ASSERT_TRUE(platform::ParseInt64("99999999999999999999", big));
     EXPECT_EQ(big, INT64_MAX);
     uint64_t u = 0;
-    EXPECT_FALSE(ParseUInt64("-1", u));
-    EXPECT_EQ(ToInt(" 42 rest"), 42);
-    EXPECT_EQ(ToDouble("x"), 0.0);
+    EXPECT_FALSE(platform::ParseUInt64("-1", u));
+    EXPECT_EQ(platform::ToInt(" 42 rest"), 42);
+    EXPECT_EQ(platform::ToDouble("x"), 0.0);
 }
 
 TEST(FileNumbers, UnaffectedByADecimalCommaLocale) {
     testsupport::CommaLocale comma;
     ASSERT_TRUE(comma.Ok()) << "the set-up script creates de_DE.UTF-8";
     EXPECT_EQ(Printf("%g", 1.5), "1,5");  // the locale is really in force
-    EXPECT_EQ(FormatG(1.5), "1.5");
-    EXPECT_EQ(FormatF(0.25, 2), "0.25");
-    EXPECT_EQ(ToDouble("1.5"), 1.5);
+    EXPECT_EQ(platform::FormatG(1.5), "1.5");
+    EXPECT_EQ(platform::FormatF(0.25, 2), "0.25");
+    EXPECT_EQ(platform::ToDouble("1.5"), 1.5);
 }

@@ -38,7 +38,7 @@ std::vector<std::string> LightLines(const std::string& text) {
     return out;
 }
 
-void ReadInto(LightSRCCtrl_cls& ctrl, const std::string& text) {
+void ReadLightsInto(LightSRCCtrl_cls& ctrl, const std::string& text) {
     const std::vector<std::string> lines = LightLines(text);
     ParamTextStream_cls stream(lines);
     std::string line;
@@ -181,7 +181,7 @@ TEST_F(LightTest, ProjectSectionReadsBackTheSameText) {
     EXPECT_EQ(text.find("LightSRC3"), std::string::npos);  // inactive lights are not written
 
     LightSRCCtrl_cls b;
-    ReadInto(b, "Before=1\r\n" + text + "After=1\r\n");
+    ReadLightsInto(b, "Before=1\r\n" + text + "After=1\r\n");
     EXPECT_EQ(b.WriteSection(), text);
     EXPECT_EQ(b.Light(2).type.value, LIGHT_SPOT);
     EXPECT_NEAR(b.Light(2).StrengthAt(0.25), 0.7, 1e-9);
@@ -201,7 +201,7 @@ TEST_F(LightTest, SectionEdgeCases) {
     src.Light(6).spotAngle.value = 12;
     std::string five = src.Light(5).WriteSection(), six = src.Light(6).WriteSection();
     LightSRCCtrl_cls b;
-    ReadInto(b, "---AllLightSource\r\nLightNumber=2\r\n" + five + six + "---AllLightSourceEnd\r\n");
+    ReadLightsInto(b, "---AllLightSource\r\nLightNumber=2\r\n" + five + six + "---AllLightSourceEnd\r\n");
     EXPECT_EQ(b.Light(0).spotAngle.value, 11);
     EXPECT_EQ(b.Light(1).spotAngle.value, 12);
     EXPECT_NEAR(b.Light(0).translate->GetValues(0, 0)[1], 5.0, 1e-12);
@@ -212,7 +212,7 @@ TEST_F(LightTest, SectionEdgeCases) {
     std::string many = "---AllLightSource\r\nLightNumber=12\r\n";
     for (int i = 0; i < 8; ++i) many += "---LightSRC " + std::to_string(i) + "\nLightSRC" + std::to_string(i) + "Type=9\r\n";
     LightSRCCtrl_cls c;
-    ReadInto(c, many);
+    ReadLightsInto(c, many);
     EXPECT_EQ(c.LightNumber(), 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(c.Light(i).type.value, 3);
 }

@@ -20,7 +20,7 @@ namespace {
 
 std::string S(const wxString& s) { return s.utf8_string(); }
 
-std::vector<std::string> Lines(const wxString& text) {
+std::vector<std::string> SplitLines(const wxString& text) {
     std::vector<std::string> out;
     std::string cur;
     for (char c : S(text)) {
@@ -37,14 +37,14 @@ std::vector<std::string> Lines(const wxString& text) {
 }
 
 void Feed(PovRayCtrl_cls& c, const std::string& text) {
-    for (const std::string& line : Lines(wxString::FromUTF8(text))) c.ReadConfig(wxString::FromUTF8(line));
+    for (const std::string& line : SplitLines(wxString::FromUTF8(text))) c.ReadConfig(wxString::FromUTF8(line));
 }
 
 }  // namespace
 
 TEST(PovRayCtrl, ConfigWritesEveryGroupInOrderAndReadsBackTheSame) {
     PovRayCtrl_cls a;
-    const std::vector<std::string> lines = Lines(a.WriteConfig());
+    const std::vector<std::string> lines = SplitLines(a.WriteConfig());
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "PathPovRay=/usr/bin/povray");
     EXPECT_EQ(lines[2], "FilePovSnap=povsnap%04d");
@@ -148,7 +148,7 @@ TEST(PovRayCtrl, IniFileWithDefaultsAndWithOptions) {
     for (const Case& k : cases) {
         PovRayCtrl_cls d;
         k.set(*d.output);
-        const std::vector<std::string> lines = Lines(d.output->IniText(wxString::FromUTF8(ini)));
+        const std::vector<std::string> lines = SplitLines(d.output->IniText(wxString::FromUTF8(ini)));
         for (const std::string& p : k.present)
             EXPECT_NE(std::find(lines.begin(), lines.end(), p), lines.end()) << k.what << ": " << p;
         for (const std::string& a : k.absent)
@@ -178,7 +178,7 @@ TEST(PovRayCtrl, IniNamesChangeOnlyTheFilesExtension) {
     for (const Case& k : cases) {
         PovRayCtrl_cls c;
         c.output->fileAbsolute.value = true;
-        const std::vector<std::string> lines = Lines(c.output->IniText(k.ini));
+        const std::vector<std::string> lines = SplitLines(c.output->IniText(k.ini));
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("Input_File_Name=\"") + k.input + "\""),
                   lines.end())
             << k.ini;
@@ -186,7 +186,7 @@ TEST(PovRayCtrl, IniNamesChangeOnlyTheFilesExtension) {
                   lines.end())
             << k.ini;
         c.output->fileAbsolute.value = false;
-        const std::vector<std::string> relative = Lines(c.output->IniText(k.ini));
+        const std::vector<std::string> relative = SplitLines(c.output->IniText(k.ini));
         const std::string name = std::string(k.output).substr(std::string(k.output).rfind('/') + 1);
         EXPECT_NE(std::find(relative.begin(), relative.end(), "Output_File_Name=\"" + name + "\""), relative.end())
             << k.ini;

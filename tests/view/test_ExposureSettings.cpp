@@ -7,7 +7,7 @@
 #include "view/ExposureSettings.h"
 
 namespace {
-std::string Text(const ExposureSettings_cls& e) {
+std::string ExposureText(const ExposureSettings_cls& e) {
     return std::string(e.WriteConfig().utf8_str());
 }
 }  // namespace
@@ -15,7 +15,7 @@ std::string Text(const ExposureSettings_cls& e) {
 TEST(ExposureSettings, DefaultsAreNeutralAndRoundTrip) {
     ExposureSettings_cls a;
     EXPECT_TRUE(a.IsNeutral());
-    EXPECT_EQ(Text(a),
+    EXPECT_EQ(ExposureText(a),
               "ExposureLevel=0 1\r\nExposureGamma=1.000000\r\nExposureHueOffset=0\r\n"
               "ExposureSaturation=0\r\n");
     a.level.values[0] = 0.25;
@@ -23,7 +23,7 @@ TEST(ExposureSettings, DefaultsAreNeutralAndRoundTrip) {
     a.gamma.value = 2.2f;
     a.hueOffset.value = -120;
     a.saturation.value = 35;
-    const std::string written = Text(a);
+    const std::string written = ExposureText(a);
     ExposureSettings_cls b;
     size_t start = 0;
     while (start < written.size()) {
@@ -31,7 +31,7 @@ TEST(ExposureSettings, DefaultsAreNeutralAndRoundTrip) {
         EXPECT_TRUE(b.ReadConfig(wxString::FromUTF8(written.substr(start, end + 2 - start))));
         start = end + 2;
     }
-    EXPECT_EQ(Text(b), written);
+    EXPECT_EQ(ExposureText(b), written);
     EXPECT_FALSE(b.IsNeutral());
 }
 
@@ -66,7 +66,7 @@ TEST(ExposureSettings, ReadValuesAreClamped) {
     for (const Case& c : cases) {
         ExposureSettings_cls e;
         e.ReadConfig(c.line);
-        EXPECT_NE(Text(e).find(std::string(c.expected) + "\r\n"), std::string::npos) << c.line;
+        EXPECT_NE(ExposureText(e).find(std::string(c.expected) + "\r\n"), std::string::npos) << c.line;
     }
 }
 

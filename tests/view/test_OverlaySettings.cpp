@@ -8,12 +8,12 @@
 #include "view/OverlaySettings.h"
 
 namespace {
-std::string Text(const OverlaySettings_cls& o) { return std::string(o.WriteText().utf8_str()); }
+std::string OverlayText(const OverlaySettings_cls& o) { return std::string(o.WriteText().utf8_str()); }
 }  // namespace
 
 TEST(OverlaySettings, DefaultLinesInOrderAndRoundTrip) {
     OverlaySettings_cls a;
-    EXPECT_EQ(Text(a),
+    EXPECT_EQ(OverlayText(a),
               "OverLayTimePos=4\r\nOverLayTimeFontFamily=2\r\nOverLayTimeFontPoint=18\r\n"
               "OverLayTimeCustomFont=\r\nOverLayTimeTag=Time=\r\nOverLayShowLegend=1 0 0 0\r\n"
               "OverLayLegendPos=3\r\nOverLayLegendIgnoreAlphe=0\r\nOverLayLegendIgnoreTics=0\r\n");
@@ -27,7 +27,7 @@ TEST(OverlaySettings, DefaultLinesInOrderAndRoundTrip) {
     a.legendPos.value = 0;
     a.ignoreAlpha.value = 1;
     a.ignoreTics.value = 1;
-    const std::string written = Text(a);
+    const std::string written = OverlayText(a);
     OverlaySettings_cls b;
     size_t start = 0;
     while (start < written.size()) {
@@ -35,7 +35,7 @@ TEST(OverlaySettings, DefaultLinesInOrderAndRoundTrip) {
         EXPECT_TRUE(b.ReadText(wxString::FromUTF8(written.substr(start, end - start))));
         start = end + 2;
     }
-    EXPECT_EQ(Text(b), written);
+    EXPECT_EQ(OverlayText(b), written);
     EXPECT_EQ(b.FontFace(), "DejaVu Sans");
 }
 

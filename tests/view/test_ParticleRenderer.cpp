@@ -71,7 +71,9 @@ TEST_F(RendererLogicTest, DrawOrderByStrideSortAndFilter) {
         for (int k = 0; k < GiDrawOrderCount; ++k) got.push_back(GpDrawOrder[k].index);
         EXPECT_EQ(got, c.expect) << "sort " << c.sort << " filter " << c.filter;
         if (c.filter && c.sort != 2)
-            for (int k = 0; k < GiDrawOrderCount; ++k) EXPECT_FLOAT_EQ(GpDrawOrder[k].weight, 0.5f);
+            for (int k = 0; k < GiDrawOrderCount; ++k) {
+                EXPECT_FLOAT_EQ(GpDrawOrder[k].weight, 0.5f);
+            }
     }
     r.SetFilter(nullptr);
     r.BuildDrawOrder(0, 1, pos.data(), 1, true);
@@ -121,7 +123,9 @@ TEST_F(RendererLogicTest, DrawOrderArrayIsReusedAndLargeOrdersSortOnWorkers) {
     std::vector<bool> seen(n);
     for (int k = 0; k < n; ++k) {
         seen[size_t(GpDrawOrder[k].index)] = true;
-        if (k) ASSERT_LE(GpDrawOrder[k - 1].key, GpDrawOrder[k].key);
+        if (k) {
+            ASSERT_LE(GpDrawOrder[k - 1].key, GpDrawOrder[k].key);
+        }
     }
     EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](bool b) { return b; }));
     r.BuildDrawOrder(n, 2, pos.data(), 1, true);

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include <cmath>
 #include <memory>

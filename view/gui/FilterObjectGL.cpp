@@ -18,7 +18,7 @@
 
 namespace {
 
-std::vector<double> ValuesOf(ParamGroup_cls* g, double t, double fill) {
+std::vector<double> FilledValuesOf(ParamGroup_cls* g, double t, double fill) {
     std::vector<double> v = g ? g->GetValues(t, -1) : std::vector<double>();
     v.resize(3, fill);
     return v;
@@ -130,7 +130,7 @@ void DrawFilterObjectOutline(FilterObject_cls& object, double t) {
     FilterObjectData_cls* d = object.Data();
     if (!d->ShownByEye()) return;
     if (d->selected) {
-        const std::vector<double> T = ValuesOf(d->translate, t, 0);
+        const std::vector<double> T = FilledValuesOf(d->translate, t, 0);
         for (int k = 0; k < 3; ++k) d->transform.pose.position[k] = T[k];
         DrawSceneObjGizmo(*d);
         glColor4f(0.8f, 0.7f, 0.3f, 1.0f);

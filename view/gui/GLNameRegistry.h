@@ -3,6 +3,7 @@
 // the context goes), so no destructor ever calls GL.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 

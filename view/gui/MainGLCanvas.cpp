@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/stopwatch.h>
 
 #include "common/CommandIds.h"

@@ -2,7 +2,10 @@
 // switch.
 #include "view/gui/ParticleAttribGL.h"
 
+#include <GL/gl.h>
+
 #include <wx/image.h>
+#include <wx/log.h>
 
 #include "platform/ProgramPaths.h"
 #include "view/ParticleAttrib.h"

@@ -8,7 +8,12 @@
 #include "platform/TextDecoding.h"
 #include "tests/app/fuzz/FuzzScene.h"
 
-using namespace fuzzscene;
+using fuzzscene::AbortOnToolkitAssertions;
+using fuzzscene::InputPath;
+using fuzzscene::ReusedScenes;
+using fuzzscene::Scene;
+using fuzzscene::Violation;
+using fuzzscene::WriteInput;
 
 namespace {
 

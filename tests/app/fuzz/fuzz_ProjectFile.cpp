@@ -9,7 +9,12 @@
 #include "platform/TextDecoding.h"
 #include "tests/app/fuzz/FuzzScene.h"
 
-using namespace fuzzscene;
+using fuzzscene::AbortOnToolkitAssertions;
+using fuzzscene::InputPath;
+using fuzzscene::ReusedScenes;
+using fuzzscene::Scene;
+using fuzzscene::Violation;
+using fuzzscene::WriteInput;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     AbortOnToolkitAssertions();

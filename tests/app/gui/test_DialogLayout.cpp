@@ -14,7 +14,9 @@
 #include <fstream>
 
 
+#include <wx/combobox.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>

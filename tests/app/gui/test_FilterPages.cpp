@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/colour.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/textentry.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"

@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <wx/sizer.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"

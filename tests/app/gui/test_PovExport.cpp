@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/panel.h>
+
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
 #include "filters/FilterBG.h"

@@ -64,7 +64,7 @@ struct RoundTripPicture {
     int defaultColour = 0;
 };
 
-void Look(MainGLCanvas_cls& v, RoundTripPicture& pic) {
+void LookAtRoundTrip(MainGLCanvas_cls& v, RoundTripPicture& pic) {
     if (v.ViewIndex() != 0 || !GpSnap || !GpSnap->allocated || GpSnap->count == 0) return;
     const wxSize size = v.GetClientSize();
     const std::vector<unsigned char> rgba = viewpixels::ReadBack(size.x, size.y);
@@ -133,7 +133,7 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
 
     RoundTripPicture pic;
     Shell shell(cfg);
-    shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) { Look(v, pic); };
+    shell.core->GetViewServices().paintProbe = [&pic](MainGLCanvas_cls& v) { LookAtRoundTrip(v, pic); };
     shell.frame->SetSize(800, 700);
     shell.ParticlesOnly();
     ParticleAttrib_cls* const* a = shell.core->GetSequenceRenderer()->Attribs(0);

@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
+#include <wx/menu.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"

@@ -38,7 +38,7 @@ struct DrawerInstalled {
     ViewServices_cls& services;
 };
 
-bool Shown(MainGLCanvas_cls* v) { return v->IsShownOnScreen() && v->GetClientSize().x > 0; }
+bool ViewShown(MainGLCanvas_cls* v) { return v->IsShownOnScreen() && v->GetClientSize().x > 0; }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     ASSERT_NE(top, nullptr);
     testsupport::Pump(50);
     EXPECT_EQ(top->Layout(), 0);
-    EXPECT_TRUE(Shown(top->View(0)));
+    EXPECT_TRUE(ViewShown(top->View(0)));
     EXPECT_FALSE(top->View(1)->IsShownOnScreen());
 
     // The quad lies in the x-y plane, which the side views of views 2 and 3 see edge-on:
@@ -142,11 +142,11 @@ TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownV
         ASSERT_TRUE(testsupport::PumpUntil([&] { return top->Layout() == to; }, 3000));
         ASSERT_TRUE(testsupport::PumpUntil([&] {
             for (int i = 0; i < 4; ++i)
-                if (Shown(top->View(i)) && !shots.count(i)) return false;
+                if (ViewShown(top->View(i)) && !shots.count(i)) return false;
             return true;
         }, 10000));
         for (const auto& [i, s] : shots) {
-            if (!Shown(top->View(i))) continue;
+            if (!ViewShown(top->View(i))) continue;
             const int cx = int(std::lround(s.centre[0])), cy = int(std::lround(s.centre[1]));
             ASSERT_TRUE(cx > 0 && cy > 0 && cx < s.w && cy < s.h) << "view " << i;
             EXPECT_TRUE(IsQuadRed(s.At(cx, cy))) << "view " << i;

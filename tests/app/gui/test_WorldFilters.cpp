@@ -37,7 +37,7 @@ std::string Names(FilterCtrl_cls* list) {
 }
 
 /// Whether a group's first member (or a single item's control) is shown.
-bool Shown(FilterGUI_cls* gui, int item, bool group = true) {
+bool ItemShown(FilterGUI_cls* gui, int item, bool group = true) {
     wxWindow* w = gui->Panel()->GetItemControl(group ? item + 1 : item);
     return w && w->IsShown();
 }
@@ -70,26 +70,26 @@ TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
     // Exponential fog shows its density, linear fog its near and far distances.
     auto* fog = static_cast<FilterFog_cls*>(world->GetNode(0));
     EXPECT_TRUE(fogGui->Panel()->GetItemControl(fogGui->densityItem)->IsShown());
-    EXPECT_FALSE(Shown(fogGui, fogGui->nearFarItem));
+    EXPECT_FALSE(ItemShown(fogGui, fogGui->nearFarItem));
     world->SetValueByAddress("Fog00::FogType=", 2, 2);
     EXPECT_FALSE(fogGui->Panel()->GetItemControl(fogGui->densityItem)->IsShown());
-    EXPECT_TRUE(Shown(fogGui, fogGui->nearFarItem));
+    EXPECT_TRUE(ItemShown(fogGui, fogGui->nearFarItem));
     // Star field: count and size; texture map: mapping and textures; colour curve: colour.
     auto* bg = static_cast<FilterBG_cls*>(world->GetNode(1));
-    EXPECT_TRUE(Shown(bgGui, bgGui->numSizeItem));
-    EXPECT_FALSE(Shown(bgGui, bgGui->textureAItem));
-    EXPECT_FALSE(Shown(bgGui, bgGui->colorItem));
+    EXPECT_TRUE(ItemShown(bgGui, bgGui->numSizeItem));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->textureAItem));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->colorItem));
     world->SetValueByAddress("BG00::BGType=", 1, 1);
-    EXPECT_FALSE(Shown(bgGui, bgGui->numSizeItem));
-    EXPECT_TRUE(Shown(bgGui, bgGui->textureAItem));
-    EXPECT_TRUE(Shown(bgGui, bgGui->textureBItem));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->numSizeItem));
+    EXPECT_TRUE(ItemShown(bgGui, bgGui->textureAItem));
+    EXPECT_TRUE(ItemShown(bgGui, bgGui->textureBItem));
     world->SetValueByAddress("BG00::BGMappingType=", 1, 1);
-    EXPECT_FALSE(Shown(bgGui, bgGui->textureBItem));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->textureBItem));
     world->SetValueByAddress("BG00::BGType=", 2, 2);
-    EXPECT_TRUE(Shown(bgGui, bgGui->colorItem));
-    EXPECT_TRUE(Shown(bgGui, bgGui->colorMapItem, false));
-    EXPECT_FALSE(Shown(bgGui, bgGui->mapTypeItem, false));
-    EXPECT_FALSE(Shown(bgGui, bgGui->textureAItem));
+    EXPECT_TRUE(ItemShown(bgGui, bgGui->colorItem));
+    EXPECT_TRUE(ItemShown(bgGui, bgGui->colorMapItem, false));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->mapTypeItem, false));
+    EXPECT_FALSE(ItemShown(bgGui, bgGui->textureAItem));
     world->SetValueByAddress("BG00::BGType=", 0, 0);
     bg->Data()->filterValid.value = 0;  // keep the view's background plain for the fog check
 

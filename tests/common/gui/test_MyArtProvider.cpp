@@ -80,7 +80,9 @@ TEST(ResampleImage, HalvingAveragesTwoByTwoBlocks) {
                 ASSERT_EQ(dst.GetRed(j, i), avg([&](int x, int y) { return src.GetRed(x, y); })) << j << "," << i;
                 ASSERT_EQ(dst.GetGreen(j, i), avg([&](int x, int y) { return src.GetGreen(x, y); }));
                 ASSERT_EQ(dst.GetBlue(j, i), avg([&](int x, int y) { return src.GetBlue(x, y); }));
-                if (alpha) ASSERT_EQ(dst.GetAlpha(j, i), avg([&](int x, int y) { return src.GetAlpha(x, y); }));
+                if (alpha) {
+                    ASSERT_EQ(dst.GetAlpha(j, i), avg([&](int x, int y) { return src.GetAlpha(x, y); }));
+                }
             }
     }
 }

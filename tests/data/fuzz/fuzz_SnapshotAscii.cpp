@@ -7,7 +7,11 @@
 
 #include "tests/data/fuzz/FuzzSnapshot.h"
 
-using namespace fuzzsnap;
+using fuzzsnap::Arrays;
+using fuzzsnap::CheckFailurePlace;
+using fuzzsnap::CheckFilledExactly;
+using fuzzsnap::TakeGrammar;
+using fuzzsnap::Violation;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SnapshotGrammar g;

@@ -197,7 +197,9 @@ TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
         wxMenu* whole = c.kind == GrammerBaseGUI_cls::BODY ? f.dialog->bodyMenu : f.dialog->headerMenu;
         EXPECT_EQ(popped, std::vector<wxMenu*>{c.onRow ? whole : add});
         EXPECT_EQ(popped.at(0)->GetParent(), nullptr);
-        if (!c.onRow) EXPECT_EQ(MenuLabels(add), MenuLabels(whole->FindItem(ID_GRAMMER_INSERT)->GetSubMenu()));
+        if (!c.onRow) {
+            EXPECT_EQ(MenuLabels(add), MenuLabels(whole->FindItem(ID_GRAMMER_INSERT)->GetSubMenu()));
+        }
     }
     // The empty header list gets Time and Number again through its menu.
     f.Menu(ID_GRAMMER_ADD_NUMBER);

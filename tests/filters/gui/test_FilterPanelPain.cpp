@@ -8,6 +8,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
 #include <wx/textentry.h>
 
 #include "common/CommandHistory.h"

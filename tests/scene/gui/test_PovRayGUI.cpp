@@ -2,6 +2,7 @@
 // choices show and hide the fields they concern, and its buttons reflect and start runs.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/image.h>
@@ -18,7 +19,10 @@
 #include "view/ImageSaver.h"
 #include "view/gui/ImageSaverGL.h"
 
-using namespace testsupport;
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 namespace {
 

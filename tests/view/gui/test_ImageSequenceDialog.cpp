@@ -20,7 +20,11 @@
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
 
-using namespace testsupport;
+using testsupport::ModalMessages;
+using testsupport::ReadFile;
+using testsupport::ResetModals;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 namespace {
 

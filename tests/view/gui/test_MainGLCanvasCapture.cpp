@@ -37,7 +37,9 @@
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/StereoGramGL.h"
 
-using namespace testsupport;
+using testsupport::FileExists;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 namespace {
 

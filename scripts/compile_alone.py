@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Compiles every source, and every header in a translation unit of its own, alone.
+
+The normal build compiles sources in batches and with precompiled window and GL headers,
+so a file that forgets an include still builds there: its batch neighbours or the
+precompiled header bring what it uses. This takes the compile commands of a build folder
+configured without both (-DPT_UNITY=OFF -DPT_PCH=OFF) and runs the compiler on each source
+with -fsyntax-only, in parallel; then it does the same for each header, included alone
+into an otherwise empty source and compiled with the flags of a source of its folder.
+A header that a compiled source includes before anything else (a class's own header, as
+its source includes it first) was already compiled alone there and is not compiled twice;
+--all-headers compiles it all the same. A file that does not compile alone, or that warns,
+is reported with the compiler's messages, and the run fails.
+
+Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
+                        [--all-headers] [FILE...]
+Given files (paths from the source folder), only those are compiled.
+"""
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The folders whose headers are compiled alone (each with its gui/ folder).
+HEADER_FOLDERS = ["platform", "common", "timeline", "data", "scene", "filters", "view", "app",
+                  "tools", "tests", "bench"]
+
+
+def compiler_arguments(entry):
+    """The compiler and its arguments without the launcher (env, ccache), the output and
+    the dependency file: -fsyntax-only writes neither."""
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    i = 0
+    if args and os.path.basename(args[0]) == "env":
+        i = 1
+        while i < len(args) and "=" in args[i] and not args[i].startswith("-"):
+            i += 1
+    while i < len(args) and os.path.basename(args[i]) == "ccache":
+        i += 1
+    out = []
+    rest = args[i:]
+    k = 0
+    while k < len(rest):
+        a = rest[k]
+        if a in ("-o", "-MF", "-MT", "-MQ"):
+            k += 2
+            continue
+        if a in ("-c", "-MD", "-MMD"):
+            k += 1
+            continue
+        out.append(a)
+        k += 1
+    return out
+
+
+def run(job):
+    shown, directory, args = job
+    p = subprocess.run(args + ["-fsyntax-only"], cwd=directory, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, text=True, errors="replace")
+    return shown, p.returncode, p.stdout
+
+
+def source_jobs(entries):
+    jobs = []
+    for e in entries:
+        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        if not path.startswith(SOURCE_DIR + os.sep) or not path.endswith(".cpp"):
+            continue
+        jobs.append((os.path.relpath(path, SOURCE_DIR), e["directory"], compiler_arguments(e)))
+    return sorted(jobs)
+
+
+FIRST_INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
+
+
+def first_include(source):
+    """The header a source includes before any other preprocessor line, or None: that
+    header is compiled alone at the top of the source, as a source of its own would be."""
+    with open(source, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.lstrip().startswith("#"):
+                m = FIRST_INCLUDE.match(line)
+                return os.path.normpath(m.group(1)) if m else None
+    return None
+
+
+def header_jobs(entries, workdir, proved):
+    """One job per header that no compiled source proves already (proved: the headers
+    included first by a source): a source holding only its include, compiled with the flags
+    of a source in the header's folder (or the nearest folder above it that has one)."""
+    by_folder = {}
+    for e in entries:
+        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        if path.startswith(SOURCE_DIR + os.sep) and path.endswith(".cpp"):
+            by_folder.setdefault(os.path.dirname(path), (e, path))
+    jobs = []
+    for top in HEADER_FOLDERS:
+        for root, _, files in os.walk(os.path.join(SOURCE_DIR, top)):
+            for f in sorted(files):
+                if not f.endswith(".h") or os.sep + "fixtures" in root:
+                    continue  # the checks' fixture trees break rules on purpose
+                header = os.path.join(root, f)
+                folder = root
+                while folder.startswith(SOURCE_DIR) and folder not in by_folder:
+                    folder = os.path.dirname(folder)
+                if folder not in by_folder:
+                    continue  # no source is compiled beside it in this configuration
+                entry, source = by_folder[folder]
+                rel = os.path.relpath(header, SOURCE_DIR)
+                if rel in proved:
+                    continue
+                unit = os.path.join(workdir, rel.replace(os.sep, "__") + ".cpp")
+                with open(unit, "w", encoding="utf-8") as u:
+                    u.write('#include "%s"\n' % rel)
+                args = [unit if os.path.normpath(os.path.join(entry["directory"], a)) == source
+                        else a for a in compiler_arguments(entry)]
+                jobs.append((rel, entry["directory"], args))
+    return sorted(jobs)
+
+
+def main(argv):
+    if not argv or argv[0].startswith("-"):
+        sys.stderr.write(__doc__)
+        return 2
+    build = argv[0]
+    jobs_n = os.cpu_count() or 2
+    if "--jobs" in argv:
+        jobs_n = int(argv[argv.index("--jobs") + 1])
+    only = set()
+    k = 1
+    while k < len(argv):
+        if argv[k] == "--jobs":
+            k += 2
+            continue
+        if not argv[k].startswith("--"):
+            only.add(os.path.normpath(argv[k]))
+        k += 1
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    status = 0
+    with tempfile.TemporaryDirectory(prefix="pt-alone-") as workdir:
+        groups = []
+        proved = set()
+        if "--headers-only" not in argv:
+            sources = [j for j in source_jobs(entries) if not only or j[0] in only]
+            groups.append(("sources", sources))
+            if "--all-headers" not in argv:
+                proved = {first_include(os.path.join(SOURCE_DIR, j[0])) for j in sources}
+        if "--sources-only" not in argv:
+            headers = header_jobs(entries, workdir, proved)
+            groups.append(("headers", [j for j in headers if not only or j[0] in only]))
+        for what, jobs in groups:
+            start = time.monotonic()
+            failed = []
+            with ThreadPoolExecutor(max_workers=jobs_n) as pool:
+                for done in as_completed([pool.submit(run, job) for job in jobs]):
+                    shown, code, output = done.result()
+                    if code != 0 or output.strip():
+                        failed.append(shown)
+                        print("%s does not compile alone without warnings:\n%s" % (shown, output),
+                              flush=True)
+            seconds = time.monotonic() - start
+            print("%d %s compiled alone in %.0f s on %d jobs%s" % (
+                len(jobs), what, seconds, jobs_n,
+                ", %d failed: %s" % (len(failed), " ".join(sorted(failed))) if failed else ", all clean"),
+                flush=True)
+            if failed:
+                status = 1
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
