@@ -38,7 +38,7 @@ constexpr size_t kChunkBytes = 256u << 10;
 constexpr int kBlocksPerWorker = 4;
 // Room a block reserves for the text of a failure that came by an exception: the line and
 // the cause, cut to fit.
-constexpr size_t kSpareText = 160;
+constexpr size_t kSpareBlockFailureText = 160;
 
 // Line feeds in [p, p + n). A segment's text is counted before it is parsed, so this costs
 // a small part of the parse only when it runs at vector speed: sixteen bytes are compared at
@@ -305,7 +305,7 @@ void ThreadAsciiReader_cls::Setup(AsciiBodyShare_cls* share, int block, uint64_t
     ignoredFrom_ = -1;
     inPlaceLines_ = 0;
     offeredBase_.store(-1, std::memory_order_relaxed);
-    spareText_.reserve(kSpareText);
+    spareText_.reserve(kSpareBlockFailureText);
 }
 
 void ThreadAsciiReader_cls::OfferBase(int64_t base) { offeredBase_.store(base, std::memory_order_release); }

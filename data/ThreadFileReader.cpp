@@ -43,7 +43,7 @@ SnapshotReadResult Prefixed(const wxString& fileName, SnapshotReadResult r) {
 
 // Room the reader reserves, beyond the file name, for the text of a failure that came by
 // an exception.
-constexpr size_t kSpareText = 160;
+constexpr size_t kSpareFailureText = 160;
 
 void SetProgress(std::atomic<int>* p, int v) {
     if (p) p->store(v, std::memory_order_relaxed);
@@ -81,7 +81,7 @@ void ThreadFileReader_cls::Setup(std::atomic<bool>* done, const SnapshotLoadSett
     onFinished_ = std::move(onFinished);
     segments_ = std::move(segments);
     spareName_ = std::string(fileName.utf8_str());
-    spareText_.reserve(spareName_.size() + kSpareText);
+    spareText_.reserve(spareName_.size() + kSpareFailureText);
 }
 
 void ThreadFileReader_cls::FailAfterThrow(SnapshotReadResult& r, const char* prefix, const char* what) noexcept {
