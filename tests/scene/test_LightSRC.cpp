@@ -235,7 +235,7 @@ TEST_F(LightTest, AReadThatBringsLightsLeavesALightSelected) {
         ctrl.selected = c.selectedBefore;
         int binds = 0;
         ctrl.onBind = [&]() { ++binds; };
-        ReadInto(ctrl, "---AllLightSource\r\nLightNumber=" + std::to_string(c.lightsRead) +
+        ReadLightsInto(ctrl, "---AllLightSource\r\nLightNumber=" + std::to_string(c.lightsRead) +
                            "\r\n---AllLightSourceEnd\r\n");
         ASSERT_EQ(ctrl.LightNumber(), c.lightsRead);
         ctrl.FitSelectionToLights();
