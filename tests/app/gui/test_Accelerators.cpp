@@ -205,12 +205,12 @@ TEST(MenuAvailability, DisabledItemsAreGreyAndEveryEnabledOneActs) {
     ASSERT_TRUE(extra->IsEnabled());
     const bool shown = shell.frame->GetExtraFrame()->IsShown();
     EXPECT_TRUE(shell.frame->RunAccelerator(1, '0'));
-    testsupport::Pump(20);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shell.frame->GetExtraFrame()->IsShown() == !shown; }))
+        << "the extra view did not toggle";
     EXPECT_EQ(extra->IsChecked(), !shown);
-    EXPECT_EQ(shell.frame->GetExtraFrame()->IsShown(), !shown);
     EXPECT_TRUE(shell.frame->RunAccelerator(1, '0'));
-    testsupport::Pump(20);
-    EXPECT_EQ(shell.frame->GetExtraFrame()->IsShown(), shown);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shell.frame->GetExtraFrame()->IsShown() == shown; }))
+        << "the extra view did not toggle back";
     EXPECT_EQ(extra->IsChecked(), shown);
     shell.frame->SetTestHooks(nullptr);
     // The POV-Ray animation items played the timeline, whose steps leave update bits for the
