@@ -79,16 +79,16 @@ void SyncWithServer() {
     if (auto* display = static_cast<Display*>(wxGetX11Display())) XSync(display, False);
 }
 
-// Longer than a frame of the toolkit's frame clock (16.7 ms at 60 Hz): a redraw asked for
-// comes due within it.
-constexpr long kQuietMs = 40;
+// Passes in a row that find nothing to do before the queue counts as empty: an event
+// handled in one pass may queue more, or make the server send more, for the next.
+constexpr int kEmptyPasses = 3;
 
 }  // namespace
 
 bool DrainEvents(int timeoutMs) {
     if (!wxTheApp) return true;
     wxStopWatch watch;
-    wxStopWatch quiet;
+    int empty = 0;
     for (;;) {
         SyncWithServer();
         bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
@@ -96,10 +96,10 @@ bool DrainEvents(int timeoutMs) {
         // Yield runs one idle pass and drops its answer: asked again, an idle handler that
         // wants more says so.
         if (wxTheApp->ProcessIdle()) busy = true;
-        if (busy) quiet.Start();
-        else if (quiet.Time() >= kQuietMs) return true;
+        empty = busy ? 0 : empty + 1;
+        if (empty >= kEmptyPasses) return true;
         if (watch.Time() > timeoutMs) return false;
-        if (!busy) wxMilliSleep(2);
+        if (!busy) wxMilliSleep(1);
     }
 }
 

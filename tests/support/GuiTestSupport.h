@@ -34,9 +34,10 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 /// Handles what is queued until nothing is left: the X server has answered every request
 /// so far (so the events it sends back are in), neither the toolkit nor wx has an event
-/// pending, no idle handler asks for more, and this stays so for a frame interval (a redraw
-/// the toolkit schedules for its next frame comes in that time). Returns false (and adds no
-/// failure) when events keep coming for `timeoutMs`, as while a playback runs.
+/// pending and no idle handler asks for more, a few passes in a row. A redraw the toolkit
+/// schedules for its next frame is not counted: a test that needs a paint waits for it.
+/// Returns false (and adds no failure) when events keep coming for `timeoutMs`, as while a
+/// playback runs.
 bool DrainEvents(int timeoutMs = 10000);
 
 /// Shows `window` (a top-level window) and waits until it is on screen with its size and

@@ -42,7 +42,7 @@ wxWindow* FindShown(wxWindow* w, const std::function<bool(wxWindow*)>& match) {
 void HideDialogs(wxWindow* frame) {
     for (wxWindow* w : wxTopLevelWindows)
         if (w != frame && w->IsShown()) w->Hide();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
 }
 
 int ToSimulatorModifiers(int mask) {
@@ -142,7 +142,7 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
                     2000))
                     << a.text << " with the focus on the " << target.name;
             } else {
-                testsupport::Pump(60);
+                testsupport::DrainEvents();
                 EXPECT_EQ(std::count(reached.begin(), reached.end(), a.id), 0)
                     << a.text << " is disabled but ran (focus on the " << target.name << ")";
             }
@@ -162,7 +162,7 @@ TEST(Accelerators, CtrlShiftSIsSaveAsAndPlainSStaysTheScaleMode) {
     shell.frame->Raise();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.frame->IsActive(); }, 3000));
     shell.frame->SetFocus();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !shell.prompts.fileQuestions.empty(); }, 2000));
@@ -205,17 +205,17 @@ TEST(MenuAvailability, DisabledItemsAreGreyAndEveryEnabledOneActs) {
     ASSERT_TRUE(extra->IsEnabled());
     const bool shown = shell.frame->GetExtraFrame()->IsShown();
     EXPECT_TRUE(shell.frame->RunAccelerator(1, '0'));
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(extra->IsChecked(), !shown);
     EXPECT_EQ(shell.frame->GetExtraFrame()->IsShown(), !shown);
     EXPECT_TRUE(shell.frame->RunAccelerator(1, '0'));
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(shell.frame->GetExtraFrame()->IsShown(), shown);
     EXPECT_EQ(extra->IsChecked(), shown);
     shell.frame->SetTestHooks(nullptr);
     // The POV-Ray animation items played the timeline, whose steps leave update bits for the
     // next history step: they go to this frame, not to the next test's.
     GoCommandHistory.FireUpdates();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     GoCommandHistory.Clear();
 }

@@ -98,7 +98,7 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     extra->SetCameraChoice(CAMERA_COPY_VIEW0);
     ASSERT_TRUE(PaintTimes(*view, 1, 5000));
     ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
 
     double before[16], after[16], copied[16];
     view->camera.ModelviewMatrix(before);
@@ -107,7 +107,7 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     const wxSize size = view->GetClientSize();
     const wxPoint from(size.x / 2, size.y / 2), to(size.x / 2 + 60, size.y / 2 + 30);
     sim->MouseMove(view->ClientToScreen(from));
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     sim->MouseDown(wxMOUSE_BTN_LEFT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 5000));
     sim->MouseMove(view->ClientToScreen(to));
@@ -144,7 +144,7 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroThatPaintedFirstCatchesUp) {
     extra->SetCameraChoice(CAMERA_COPY_VIEW0);
     ASSERT_TRUE(PaintTimes(*view, 1, 5000));
     ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
 
     // View 0's camera moves (as by an undone camera key); the extra view paints first.
     const double second[3] = {0, 0, 0};

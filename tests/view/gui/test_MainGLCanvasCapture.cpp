@@ -164,7 +164,7 @@ protected:
     }
     void TearDown() override {
         GoImageSaver.WaitForWriter();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GoImageSaver.TakeFailures();
         view->EndSequenceCapture();
         GpCaptureSequence = nullptr;
@@ -175,7 +175,7 @@ protected:
         ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     bool PaintTimes(int n) { return ::PaintTimes(*view, n, 3000); }
     /// Paints once and waits for the image writer.
@@ -251,7 +251,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     view->SetMinSize(wxSize(300, 200));
     frame->SetClientSize(420, 320);
     frame->Layout();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     ASSERT_EQ(view->GetClientSize(), wxSize(300, 200));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
@@ -275,7 +275,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     view->SetMinSize(wxSize(240, 180));
     frame->SetClientSize(360, 300);
     frame->Layout();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
