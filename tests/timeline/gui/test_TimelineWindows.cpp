@@ -111,10 +111,12 @@ protected:
         const int y = o.y + strip->GetClientSize().y / 2;
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, y)));
         sim.MouseDown();
-        testsupport::DrainEvents();
+        // The strip holds the mouse from its press to its release.
+        EXPECT_TRUE(testsupport::WaitFor([&] { return strip->HasCapture(); }, "the strip to take the press"));
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x0 + x1) / 2, y)));
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x1, y)));
         sim.MouseUp();
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !strip->HasCapture(); }, "the strip to take the release"));
         testsupport::DrainEvents();
     }
 
@@ -723,8 +725,9 @@ TEST_F(TimelineWindows, TimeToggleMakesAConstantParameterTimeDependent) {
     EXPECT_TRUE(row->keyCheck->GetValue());
     GoCommandHistory.Undo();
     EXPECT_FALSE(g.Component(0).IsTimeDependent());
-    testsupport::DrainEvents();
-    EXPECT_EQ(row->timeToggle->GetState(), 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return row->timeToggle->GetState() == 0; },
+                                     "the toggle to show the parameter constant again"))
+        << "toggle state " << row->timeToggle->GetState();
 }
 
 TEST(ParamRowAlone, RowWithoutAParameterIsDisabled) {
