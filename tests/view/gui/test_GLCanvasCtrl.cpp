@@ -316,5 +316,11 @@ TEST_F(BarFixture, ContextMenuTogglesPerspectiveLinksAndAsksForKeys) {
     menu(6548);
     menu(6549);
     menu(6550);
-    EXPECT_EQ(posted, (std::vector<int>{ID_SET_CAMERA_KEY_POS, ID_SET_CAMERA_KEY_POSROT, ID_SET_ANCHOR_KEY}));
+    // A paint of the moved view asks the dialogs to refresh whenever it comes: only the key
+    // requests are judged.
+    std::vector<int> keys;
+    for (int id : posted)
+        if (id < ID_ATTRIB_PAGES_REFRESH || id > ID_TEXTURE_DIALOG_REFRESH) keys.push_back(id);
+    EXPECT_EQ(keys, (std::vector<int>{ID_SET_CAMERA_KEY_POS, ID_SET_CAMERA_KEY_POSROT, ID_SET_ANCHOR_KEY}))
+        << posted.size() << " posted";
 }
