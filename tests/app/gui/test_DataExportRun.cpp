@@ -209,7 +209,7 @@ TEST(DataExportRun, AbortStopsTheRunAndPlayback) {
     ExportShell s(dir);
     wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
     s.dialog->OnExportData(press);
-    testsupport::DrainEvents();  // the start: the first frame is written at once
+    testsupport::Pump(0);  // one pass, no more: the first frame is written at once, the run goes on
     ASSERT_TRUE(s.exporter->exporting);
     s.dialog->OnExportData(press);  // "Abort Export"
     EXPECT_FALSE(s.exporter->exporting);
