@@ -24,6 +24,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/GuiTestSupport.h"
+
 namespace testsupport {
 void InstallModalHook();
 }
@@ -49,15 +51,6 @@ void AssertAsFailure(const wxString& file, int line, const wxString& func, const
     ++g_assertsOutsideTests;
     std::fprintf(stderr, "%s:%d: wx assert outside any test, in %s: %s %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-}
-
-// Handles what the tests left in the queue (deferred calls, destroyed windows).
-void DrainEvents() {
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
 }
 
 bool OnlyListing(int argc, char** argv) {
@@ -138,7 +131,8 @@ int main(int argc, char** argv) {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
-        DrainEvents();
+        // What the tests left in the queue (deferred calls, destroyed windows) is handled.
+        testsupport::DrainEvents();
     }
     wxTheApp->OnExit();
     wxEntryCleanup();

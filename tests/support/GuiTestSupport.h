@@ -1,20 +1,52 @@
-// Helpers of the window tests: pumping the event loop until something holds, and
-// answering modal dialogs without showing them, and choosing in a combo box.
+// Helpers of the window tests: pumping the event loop until something holds or until
+// nothing is left to handle, answering modal dialogs without showing them, and choosing in
+// a combo box.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <wx/event.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+class wxUIActionSimulator;
+class wxWindow;
 
 namespace testsupport {
 
-/// Processes pending events for about `ms` milliseconds (at least one pass).
+/// Processes pending events for about `ms` milliseconds (at least one pass). Only for a wait
+/// that is about time itself (clicks kept apart so they are no double click); a test that
+/// needs a state waits for it with PumpUntil or WaitFor, and one that only lets queued work
+/// run calls DrainEvents.
 void Pump(int ms = 0);
 
 /// Pumps until `done` holds or `timeoutMs` passes; returns whether it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+/// PumpUntil as an assertion: fails with "waited <ms> ms for <what>" when `done` does not
+/// hold within `timeoutMs` (generous: the machine may be loaded).
+::testing::AssertionResult WaitFor(const std::function<bool()>& done, const std::string& what,
+                                   int timeoutMs = 20000);
+
+/// Handles what is queued until nothing is left: the X server has answered every request
+/// so far (so the events it sends back are in), neither the toolkit nor wx has an event
+/// pending and no idle handler asks for more, a few passes in a row. A redraw the toolkit
+/// schedules for its next frame is not counted: a test that needs a paint waits for it.
+/// Returns false (and adds no failure) when events keep coming for `timeoutMs`, as while a
+/// playback runs.
+bool DrainEvents(int timeoutMs = 10000);
+
+/// Shows `window` (a top-level window) and waits until it is on screen with its size and
+/// what showing it queued (sizing, first paints) has run; fails when it never shows.
+::testing::AssertionResult ShowAndWait(wxWindow* window, int timeoutMs = 20000);
+
+/// Moves the pointer to `screen` (screen pixels) and waits until the X server has it there
+/// and the motion events it sent are handled.
+::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);

@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,7 @@ public:
         UserPrompts_cls::Install(&prompts);
         core = new AppCore_cls(configPath, screenArea);
         frame = core->GetFrameMain();
-        frame->Show();
-        testsupport::Pump(50);
+        EXPECT_TRUE(testsupport::ShowAndWait(frame));
     }
     ~Shell() {
         CloseFrame();
@@ -74,10 +74,16 @@ public:
         }
         frame = nullptr;
     }
-    /// Posts `id` to the frame and lets it run.
+    /// Posts `id` to the frame and waits until the frame has handled it (what the command
+    /// queued or started, such as a playback, may still be under way).
     void Post(int id) {
         frame->PostMenuCommand(id);
-        testsupport::Pump(20);
+        // Queued behind the command on the same handler, so it runs once the command is done
+        // (unless the command closed the frame).
+        auto handled = std::make_shared<bool>(false);
+        frame->CallAfter([handled] { *handled = true; });
+        EXPECT_TRUE(testsupport::WaitFor([&] { return *handled || core->GetFrameMain() == nullptr; },
+                                         "command " + std::to_string(id) + " to run"));
     }
 
     /// The views draw the particles only: no ground grid, pivot marker or scene items over them.

@@ -70,15 +70,14 @@ protected:
     /// Presses and releases `button` at client pixel `at` of view 0; the press's paint
     /// serves the pick.
     void Click(int button, wxPoint at) {
-        sim.MouseMove(view->ClientToScreen(at));
-        testsupport::Pump(30);
+        EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(at)));
         sim.MouseDown(button);
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 2000));
         ASSERT_TRUE(Repaint());
         sim.MouseUp(button);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 2000));
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     /// Points light `i` (a parallel light) along the unit vector `u` (from the origin
     /// towards the light).

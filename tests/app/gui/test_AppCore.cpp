@@ -139,7 +139,7 @@ TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
     frame->PostMenuCommand(ID_PREFERENCE);
     frame->PostMenuCommand(ID_LOAD_PARTICLE_DATA);
     frame->PostMenuCommand(ID_PERIODIC_BOUNDARY);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     ASSERT_GT(wxTopLevelWindows.GetCount(), windowsBefore + 3);
 
     // repaints and commands queued for the frame, then the central object goes first
@@ -155,7 +155,7 @@ TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
     EXPECT_EQ(GpTimeCtrlPanels, nullptr);
     EXPECT_EQ(GpPeriodicBoundary, nullptr);
     // nothing queued reaches a deleted object
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
 }
 
 namespace {
@@ -349,7 +349,7 @@ TEST(AppCore, EverySettingsKeyOfEveryGroupIsATable) {
     }
     sections.ReadLines(lines);
     EXPECT_EQ(sections.WriteText(true), original);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
 }
 
 // Quit replaces the configuration file through a flushed temporary file that keeps the
@@ -460,7 +460,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
             ASSERT_NE(d.shown(), d.projectValue);
             if (closed) d.window()->Hide();
             ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-            testsupport::Pump(50);
+            testsupport::DrainEvents();
             if (closed) {
                 shell.Post(d.menuId);
                 ASSERT_TRUE(testsupport::PumpUntil([&] { return d.window()->IsShown(); }, 3000));

@@ -143,7 +143,7 @@ TEST(AttribSets, AChoiceOnOnePageSyncsAllFourPages) {
     auto* combo = dynamic_cast<wxComboBox*>(attribs[0]->panel->panel->GetItemControl(1));
     ASSERT_NE(combo, nullptr);
     testsupport::ChooseInCombo(combo, 1);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(attribs[0]->drawType.value, 1u);
     EXPECT_FALSE(attribs[2]->panel->colorButton->IsShown()) << "type 2's page shows its sphere rows";
     EXPECT_TRUE(attribs[2]->panel->ambientButton->IsShown());

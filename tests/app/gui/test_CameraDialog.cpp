@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(entry, nullptr);
         entry->ChangeValue(text);
         panel->CommitItems(item, true);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     }
     static void Choose(MultiInputPanel_cls* panel, int item, int index) {
         auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(panel->GetItemControl(item));
@@ -68,7 +68,7 @@ protected:
         e.SetInt(index);
         e.SetEventObject(combo);
         combo->GetEventHandler()->ProcessEvent(e);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     }
 
     TempDir dir;
@@ -136,7 +136,7 @@ TEST_F(CameraDialog, FisheyeShowsItsBoxesAndDefaultResetsOnlyAFreeCamera) {
 TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {
     Gui()->camera->ToggleCollapse(1);  // open the camera panel
     Gui()->Relayout();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     CameraPath_cls* path = GpCameraPath;
     ASSERT_NE(path, nullptr);
     const struct {

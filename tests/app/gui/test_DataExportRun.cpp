@@ -63,7 +63,7 @@ struct ExportShell {
     explicit ExportShell(const TempDir& dir) : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("out").c_str(), 0700);
         shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir).c_str()));
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         shell.Post(ID_EXPORT_PARTICLE_DATA);
         exporter = GpDataExporter;
         dialog = exporter->gui;
@@ -140,7 +140,7 @@ TEST(DataExportRun, EndsWithRepeatOnAndWithHiddenViewsWritingEachFrameOnce) {
         }
     }
     // With repeat the playback goes on after the run; the run does not start again.
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
     EXPECT_FALSE(testsupport::FileExists(Output(dir, kFrames)));
 }
 
@@ -209,12 +209,12 @@ TEST(DataExportRun, AbortStopsTheRunAndPlayback) {
     ExportShell s(dir);
     wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
     s.dialog->OnExportData(press);
-    testsupport::Pump(0);  // the start: the first frame is written at once
+    testsupport::Pump(0);  // one pass, no more: the first frame is written at once, the run goes on
     ASSERT_TRUE(s.exporter->exporting);
     s.dialog->OnExportData(press);  // "Abort Export"
     EXPECT_FALSE(s.exporter->exporting);
     EXPECT_EQ(s.dialog->exportButton->GetLabel(), "Export Data");
-    testsupport::Pump(300);
+    testsupport::DrainEvents();
     EXPECT_FALSE(s.time->IsPlaying());
     EXPECT_LT(s.exporter->filesWritten, kFrames);
     EXPECT_FALSE(testsupport::FileExists(Output(dir, s.exporter->filesWritten)));
@@ -225,7 +225,7 @@ TEST(DataExportRun, FileThatCannotBeWrittenStopsTheRunAndIsNamed) {
     ExportShell s(dir);
     ASSERT_EQ(mkdir(Output(dir, 2).c_str(), 0700), 0);  // the third name is a folder
     ASSERT_TRUE(s.Run());
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(s.exporter->filesWritten, 2);
     for (int k = 0; k < 2; ++k)
         EXPECT_EQ(testsupport::ReadFile(Output(dir, k)), testsupport::ReadFile(Source(dir, k))) << k;
@@ -245,7 +245,7 @@ TEST(DataExportRun, WithoutDataNothingRunsAndTheUserIsTold) {
     UpdateDataExporterDialog(*exporter);
     wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
     exporter->gui->OnExportData(press);
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_FALSE(exporter->running);
     EXPECT_FALSE(shell.core->GetTimeCtrl()->IsPlaying());
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);

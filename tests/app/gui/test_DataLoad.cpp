@@ -142,7 +142,7 @@ TEST(DataLoad, MissingFileSaysSoAndLeavesNoFrames) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.core->LoadData(wxString::FromUTF8(dir.File("none0000.dat")));
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), 0);
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_TRUE(testsupport::ModalMessages()[0].Contains("none0000.dat"));
@@ -206,7 +206,7 @@ TEST(DataLoad, DamagedMiddleFileIsNamedOnceAndTheOthersPlay) {
             }
         }
     }
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u) << "one message for the damaged file, however often it is shown";
     EXPECT_TRUE(messages[0].Contains("demo0002.dat")) << messages[0];
@@ -225,7 +225,7 @@ TEST(DataLoad, SequenceLongerThanTheFrameSlotsIsCutWithOneMessage) {
     EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), 7999);
     const wxString seq = wxString::FromUTF8(dir.File("seq/"));
     ASSERT_TRUE(WaitForStatus(shell, seq + "demo0000.dat", "3000 particles")) << Field(shell, 0);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Max file sequence number is 8000");
@@ -240,7 +240,7 @@ TEST(DataLoad, SequenceFillingEveryFrameSlotIsTakenWhole) {
     shell.core->LoadData(wxString::FromUTF8(first));
     EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), DataSequence_cls::kFrameSlots);
     EXPECT_EQ(shell.core->GetTimeCtrl()->MaxFrame(), DataSequence_cls::kFrameSlots - 1);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty());
 }
 
@@ -323,7 +323,7 @@ TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
         EXPECT_TRUE(WaitForStatus(shell, wxString::FromUTF8(dir.File("txt/" + o.FileName(0))), "20 particles"))
             << Field(shell, 0);
     }
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty()) << "a file that reads is not an error";
     err.GtkComplaints();
     size_t said = 0;

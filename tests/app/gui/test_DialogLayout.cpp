@@ -88,12 +88,12 @@ void ForEachDialog(Shell& shell, const std::function<void(wxTopLevelWindow*)>& c
     for (int id : {ID_LOAD_PARTICLE_DATA, ID_PREFERENCE, ID_SAVE_IMAGE_SEQUENCE,
                    ID_PERIODIC_BOUNDARY}) {
         shell.Post(id);
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
         for (wxTopLevelWindow* d : ShownDialogs(shell.frame)) {
             if (auto* book = dynamic_cast<wxNotebook*>(d->FindWindow("notebook"))) {
                 for (size_t page = 0; page < book->GetPageCount(); ++page) {
                     book->SetSelection(page);
-                    testsupport::Pump(60);
+                    testsupport::DrainEvents();
                     check(d);
                 }
             } else {
@@ -101,7 +101,7 @@ void ForEachDialog(Shell& shell, const std::function<void(wxTopLevelWindow*)>& c
             }
             d->Hide();
         }
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     // Scene Config runs modally from its menu item; shown modelessly here to be looked at.
     Scene_cls* scene = shell.frame->GetSceneControl();
@@ -109,10 +109,10 @@ void ForEachDialog(Shell& shell, const std::function<void(wxTopLevelWindow*)>& c
     scene->ReadFromTimeCtrl();
     scene->UpdateGUI(true);
     scene->dialog->Show();
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     check(static_cast<wxTopLevelWindow*>(scene->dialog));
     scene->dialog->Hide();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ TEST(DialogLayout, LoaderChoicesShowTheirWholeTexts) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.Post(ID_LOAD_PARTICLE_DATA);
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     std::vector<wxTopLevelWindow*> shown = ShownDialogs(shell.frame);
     ASSERT_EQ(shown.size(), 1u);
     // every choice box is at least as wide as its longest choice needs
@@ -165,7 +165,7 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
         Shell shell(dir.File("Pelthorn3Configure.txt"));
         shell.frame->SetSize(1100, 800);
         shell.core->GetFrameMain()->AdjustSash(true);
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
 
         // a parameter with two keys in the lower panel, and a drag of the first key
         TimeCtrl_cls* time = shell.core->GetTimeCtrl();
@@ -180,7 +180,7 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
         params->Relayout();
         SyncTimelineGeometry();
         time->RefreshPanels();
-        testsupport::Pump(150);
+        testsupport::DrainEvents();
         auto* strip = dynamic_cast<ParamTL_cls*>(p.row);
         ASSERT_NE(strip, nullptr);
         if (strip->IsShownOnScreen() && strip->GetClientSize().x > 100) {
@@ -188,23 +188,21 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
             const wxPoint o = strip->GetScreenPosition();
             const int y = o.y + strip->GetClientSize().y / 2;
             const int x0 = strip->PixelOf(0.2), x1 = strip->PixelOf(0.4);
-            sim.MouseMove(o.x + x0, y);
-            testsupport::Pump(40);
+            EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, y)));
             sim.MouseDown();
-            testsupport::Pump(40);
+            testsupport::DrainEvents();
             for (int step = 1; step <= 4; ++step) {
-                sim.MouseMove(o.x + x0 + (x1 - x0) * step / 4, y);
-                testsupport::Pump(40);
+                EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0 + (x1 - x0) * step / 4, y)));
             }
             sim.MouseUp();
-            testsupport::Pump(100);
+            testsupport::DrainEvents();
         } else {
             ADD_FAILURE() << "the key strip is not on screen";
         }
 
         ForEachDialog(shell, [](wxTopLevelWindow*) {});
         params->RemoveGroup(group.get());
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     const std::vector<std::string> complaints = capture.GtkComplaints();

@@ -105,7 +105,7 @@ TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
 
     // Select Boolean01 as a click on its panel does; its panel turns (240, 230, 180).
     shell.core->SelectFilter(b1, true);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(PanelColour(shell, b1), wxColour(240, 230, 180));
     EXPECT_EQ(PanelColour(shell, bool0->GetNode(0)), wxColour(191, 216, 216));
     states.push_back(State(shell));
@@ -133,12 +133,12 @@ TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
     ASSERT_NE(entry, nullptr);
     entry->ChangeValue("0.25");
     panel->CommitItems(borderItem, true);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_FLOAT_EQ(boolData->borderFactor.value, 0.25f);
     states.push_back(State(shell));
 
     ASSERT_EQ(bool0->RenameUndoable(bool0->GetNode(2), "Left side"), "Left side");
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_NE(bool0->FindByName("Left side"), nullptr);
     EXPECT_NE(bool0->FindParam("Left side Translate x"), nullptr) << "registry names follow the name";
     states.push_back(State(shell));
@@ -215,7 +215,7 @@ TEST(FilterPages, CollapsedPanelsAndProjectsRebuildThePages) {
     shell.core->DeleteAllFilters();
     EXPECT_EQ(PanelNames(Page(shell, 0)), "");
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(State(shell), before);
     FilterGUI_cls* reread = Page(shell, 0)->GUIAt(0);
     ASSERT_NE(reread, nullptr);
@@ -257,6 +257,6 @@ TEST(FilterPages, FiltersOfKindsNotShownAreReportedWhenAProjectIsOpened) {
     testsupport::ResetModals();
     ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty());
 }

@@ -93,25 +93,25 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
     pov->pathPovRay.text = wxString::FromUTF8(dir.File("no-povray"));
     for (const FrameMain_cls::CommandRow& c : FrameMain_cls::CommandRows()) {
         const std::string name = std::to_string(c.id);
-        testsupport::Pump(20);  // whatever an earlier step left queued has run
+        testsupport::DrainEvents();  // whatever an earlier step left queued has run
         rec.ids.clear();
         rec.keep = c.id;
         shell.Post(c.id);
         // A POV-Ray animation run starts playback at once (it asks nothing); the same
         // command stops it again. A render reports its end (and here its failure) later.
         if (c.id == ID_POV_EXPORT_ANIMATION || c.id == ID_POV_RENDER_ANIMATION) {
-            testsupport::Pump(20);
+            testsupport::DrainEvents();
             EXPECT_EQ(rec.ids.front(), c.id) << name;
             EXPECT_TRUE(pov->exporting) << name;
             shell.Post(c.id);
-            testsupport::Pump(50);
+            testsupport::DrainEvents();
             EXPECT_FALSE(pov->exporting) << name;
             EXPECT_FALSE(time->IsPlaying()) << name;
             continue;
         }
         if (c.id == ID_POV_RENDER_SNAPSHOT) {
             testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000);
-            testsupport::Pump(50);
+            testsupport::DrainEvents();
             EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << name;
             EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.ini")));
             continue;
@@ -171,13 +171,13 @@ TEST(FrameMain, CurrentViewRefreshesTheDialogsAfterItsPaintsWithoutPaintingAgain
     const int before = view->DrawCount();
     view->RequestPaint();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return view->DrawCount() > before; }, 5000));
-    testsupport::Pump(300);
+    testsupport::DrainEvents();
     for (int id : {ID_CAMERA_DIALOG_REFRESH, ID_LIGHT_DIALOG_REFRESH, ID_STEREO_DIALOG_REFRESH})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     // The refreshes change nothing the views show: no paint follows them.
     const int settled = view->DrawCount();
     ids.clear();
-    testsupport::Pump(600);
+    testsupport::DrainEvents();
     EXPECT_EQ(view->DrawCount(), settled);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), int(ID_STEREO_DIALOG_REFRESH)), 0);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), int(ID_CAMERA_DIALOG_REFRESH)), 0);
@@ -219,7 +219,7 @@ TEST(FrameMain, HistoryPostsItsUpdateBitsThroughTheFrame) {
     GoCommandHistory.Push(new FlagCommand(UPD_VIEWS | UPD_TIME),
                           new FlagCommand(UPD_VIEWS | UPD_TIME));
     GoCommandHistory.Redo();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     // the time bit at once, then the pending bits in table order
     EXPECT_EQ(rec.ids, (std::vector<int>{ID_TIME_REFRESH, ID_TIME_REFRESH, ID_REDRAW_VIEWS}));
     GoCommandHistory.Clear();
@@ -237,17 +237,17 @@ TEST(FrameMain, UndoRedoFromMenuAndFromAForwardedKey) {
     EXPECT_EQ(time->Frame(), 5);
     // Ctrl+Z typed in a dialog's panel comes back through ID_FORWARD_KEY
     shell.frame->ForwardKey('Z', 2);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 0);
     shell.frame->ForwardKey('Y', 2);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 5);
     // plain right arrow steps the time model, Alt+Right does nothing
     shell.frame->ForwardKey(316, 0);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 6);
     shell.frame->ForwardKey(316, 1);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 6);
     GoCommandHistory.Clear();
 }
@@ -261,10 +261,10 @@ TEST(FrameMain, IdlePassesPlayTheTimeline) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 5; }, 5000))
         << "frame " << time->Frame();
     shell.frame->ForwardKey(' ', 0);  // Space again: stop
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     const int stopped = time->Frame();
     EXPECT_FALSE(time->IsPlaying());
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), stopped);
     GoCommandHistory.Clear();
 }
@@ -290,7 +290,7 @@ TEST(FrameMain, TimeRemapMenuSwitchesTheRemapDirectly) {
         wxCommandEvent e(wxEVT_MENU, ID_TIME_REMAP);
         e.SetInt(checked);
         shell.frame->GetEventHandler()->AddPendingEvent(e);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         EXPECT_EQ(time->useTimeRemap.value, checked == 1);
     }
     EXPECT_EQ(GoCommandHistory.Size(), 0u) << "not an undo step";
@@ -772,7 +772,7 @@ TEST(FrameMain, TheFirstWindowOpensWholeOnTheScreenItOpensOn) {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"), c.display ? nullptr : &c.area);
         // past the show event and what it schedules
-        testsupport::Pump(300);
+        testsupport::DrainEvents();
         const FrameRect& area = shell.core->ScreenArea();
         const wxRect frame = shell.frame->GetRect();
         auto* splitter = dynamic_cast<wxSplitterWindow*>(shell.frame->GetTopPanel()->GetParent());

@@ -74,7 +74,7 @@ struct SequenceShell {
         mkdir(dir.File("img").c_str(), 0700);
         shell.frame->SetSize(800, 600);
         shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir).c_str()));
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         time = shell.core->GetTimeCtrl();
         seq = shell.core->GetImgSequence();
         shell.Post(ID_SAVE_IMAGE_SEQUENCE);
@@ -241,7 +241,7 @@ TEST(ImageSequenceRun, DialogShowsTheMainViewsSizeAndAngleWhenItOpens) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->SetSize(700, 560);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     ASSERT_NE(view, nullptr);
     view->projection.angle = 50;
@@ -298,7 +298,7 @@ TEST(ImageSequenceRun, PreviewFieldsFollowTheMainViewResizedWhileTheDialogIsOpen
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->SetSize(700, 560);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     ImgSequence_cls* seq = shell.core->GetImgSequence();
     shell.Post(ID_SAVE_IMAGE_SEQUENCE);
@@ -346,7 +346,7 @@ TEST(ImageSequenceRun, SnapshotNameWithoutANumberIsNumberedOnlyWhenTheUserSaysSo
         EXPECT_EQ(s.shell.prompts.questions[0], "Sequence Format error|Not Sequence. Append 4-digit tag ?");
         if (!yes) {
             // No ends the action: no run, no question of a run's start, nothing written.
-            testsupport::Pump(50);
+            testsupport::DrainEvents();
             EXPECT_EQ(s.shell.prompts.questions.size(), 1u);
             EXPECT_FALSE(s.seq->running);
             EXPECT_FALSE(s.time->IsPlaying());

@@ -113,8 +113,7 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     // the typed particle on the page.
     wxUIActionSimulator sim;
     for (const wxPoint& p : {wxPoint(at.x + 2, at.y - 1), wxPoint(at.x - 1, at.y + 1), wxPoint(2, 2)}) {
-        sim.MouseMove(view->ClientToScreen(p));
-        testsupport::Pump(60);
+        EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(p)));
         EXPECT_TRUE(showsTyped()) << "pointer at " << p.x << "," << p.y << " near particle " << target
                                   << ": index " << info->Index();
     }

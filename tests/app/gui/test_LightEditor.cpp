@@ -57,22 +57,21 @@ protected:
         const size_t before = GoCommandHistory.Size();
         wxUIActionSimulator sim;
         const wxRect r = button->GetScreenRect();
-        sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        testsupport::Pump(30);
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
         sim.MouseClick();
         PumpUntil([&] { return GoCommandHistory.Size() != before; }, 2000);
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     void Undo() {
         GoCommandHistory.Undo();
-        testsupport::Pump(50);  // the update bits rebind the editor
+        testsupport::DrainEvents();  // the update bits rebind the editor
     }
     /// Selects choice `choice` of the combo of panel item `item`, as the user's pick does.
     void Choose(int item, int choice) {
         auto* combo = dynamic_cast<wxComboBox*>(gui->panel->GetItemControl(item));
         ASSERT_NE(combo, nullptr);
         testsupport::ChooseInCombo(combo, choice);
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     bool Shown(int item) const { return gui->panel->GetItemControl(item)->IsShown(); }
 
@@ -138,7 +137,7 @@ TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     pick.SetEventObject(Strip());
     pick.SetInt(1);
     Strip()->GetEventHandler()->ProcessEvent(pick);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     EXPECT_EQ(lights->selected, 1);
     EXPECT_EQ(GpSelectedSceneObj, &lights->Light(1));
     EXPECT_EQ(gui->panel->GetItem(gui->typeItem).variable, &lights->Light(1).type.value);
@@ -161,12 +160,12 @@ TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     ASSERT_NE(entry, nullptr);
     entry->ChangeValue("0.25");
     gui->panel->CommitItems(gui->translateItem + 1, true);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     Parameter_cls& x = lights->Light(1).translate->Component(0);
     EXPECT_NEAR(x.GetValue(0.5), 0.25, 1e-12);
     GoCommandHistory.Undo();
     GoCommandHistory.Undo();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     EXPECT_NEAR(x.GetValue(0.5), -1.0, 1e-12);
     GdCurrentTime = 0;
 
@@ -226,7 +225,7 @@ TEST_F(LightEditor, AfterOpenAndUndoItShowsTheScenesLightWhetherShownOrHidden) {
 
         if (closed) gui->Hide();
         ASSERT_TRUE(shell->frame->OpenProjectFile(wxString::FromUTF8(project)));
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         reopenIfClosed(closed);
         EXPECT_NEAR(lights->Light(0).StrengthAt(0), 0.1, 1e-9);
         EXPECT_NEAR(strengthShown(), 0.1, 1e-9);
@@ -235,7 +234,7 @@ TEST_F(LightEditor, AfterOpenAndUndoItShowsTheScenesLightWhetherShownOrHidden) {
 
         // A light added (and selected), then taken back by Ctrl+Z's road.
         lights->AddLight();
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         ASSERT_EQ(lights->LightNumber(), 3);
         if (closed) gui->Hide();
         shell->Post(ID_UNDO);

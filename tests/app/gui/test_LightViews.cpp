@@ -172,18 +172,16 @@ TEST_F(LightViews, ClickSelectsALightAndAGizmoDragIsOneUndoStep) {
     GoCommandHistory.Clear();
     GiItemEditMode = 0;
     const wxPoint p = Pixel(l0);
-    sim.MouseMove(view->ClientToScreen(p));
-    testsupport::Pump(30);
+    EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(p)));
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 2000));
     ASSERT_TRUE(Repaint());
     for (int step = 1; step <= 4; ++step) {
-        sim.MouseMove(view->ClientToScreen(wxPoint(p.x + 10 * step, p.y + 6 * step)));
-        testsupport::Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(wxPoint(p.x + 10 * step, p.y + 6 * step))));
     }
     sim.MouseUp(wxMOUSE_BTN_LEFT);
     ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 2000));
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     const std::vector<double> moved = lights->Light(0).translate->GetValues(0, 0);
     const double shift = std::fabs(moved[0] - l0[0]) + std::fabs(moved[1] - l0[1]) + std::fabs(moved[2] - l0[2]);
     EXPECT_GT(shift, 0.05);

@@ -91,7 +91,7 @@ TEST_F(ObjectFilterTest, MenuAddsOneAndUndoRemovesIt) {
     EXPECT_FALSE(panel->GetItemControl(gui->fileButton)->IsShown());
     auto* data = static_cast<FilterObject_cls*>(f)->Data();
     Objects()->SetValueByAddress("Object00::ObjectType=", 3, 3);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(data->objectType.value, 3u);
     EXPECT_TRUE(panel->GetItemControl(gui->affineButton)->IsShown());
     EXPECT_TRUE(panel->GetItemControl(gui->fileButton)->IsShown());
@@ -159,7 +159,7 @@ TEST_F(ObjectFilterTest, ProjectKeepsTheObjectAndItsTexture) {
     shell->Post(ID_ADD_OBJECT);  // changed after saving: the file's state comes back
     ASSERT_EQ(Objects()->Count(), 2);
     ASSERT_TRUE(shell->frame->OpenProjectFile(path));
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     ASSERT_EQ(Objects()->Count(), 1);
     EXPECT_EQ(Objects()->WriteSection(), before);
     // its panel stands in the page again
@@ -177,7 +177,7 @@ TEST_F(ObjectFilterTest, ReopenedPanelShowsTheMeshRowsOnlyForAMesh) {
         gui->ToggleOpen();  // closed
         EXPECT_FALSE(affine->IsShown());
         gui->ToggleOpen();  // open again
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
         EXPECT_EQ(affine->IsShown(), shape == 3u) << shape;
     }
 }

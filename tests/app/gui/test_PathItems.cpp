@@ -87,7 +87,7 @@ protected:
     }
     void Drag(int button, wxPoint from, wxPoint to) {
         sim->MouseMove(view->ClientToScreen(from));
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         sim->MouseDown(button);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
         Paint();  // the paint after the press serves its pick requests
@@ -96,7 +96,7 @@ protected:
                                            1000));
         sim->MouseUp(button);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 1000));
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
 
     TempDir dir;

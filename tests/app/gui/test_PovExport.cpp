@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +51,37 @@ PovRayCtrl_cls* PreparePov(Shell& shell, const TempDir& dir) {
     return pov;
 }
 
+/// Size of the picture in `path`; 0 x 0 when it is missing or no picture.
+wxSize PictureSize(const std::string& path) {
+    if (!testsupport::FileExists(path)) return wxSize(0, 0);
+    wxImage image;
+    if (!image.LoadFile(wxString::FromUTF8(path))) return wxSize(0, 0);
+    return image.GetSize();
+}
+
+/// Value of the line "key=value" of an .ini text; "<missing>" when there is none.
+std::string IniValue(const std::string& ini, const std::string& key) {
+    const std::string line = key + "=";
+    size_t at = 0;
+    if (ini.compare(0, line.size(), line) != 0) {
+        at = ini.find("\n" + line);
+        if (at == std::string::npos) return "<missing>";
+        ++at;
+    }
+    at += line.size();
+    return ini.substr(at, ini.find('\n', at) - at);
+}
+
+/// Expects the .ini `name` in the work folder to render its own scene at w x h.
+void ExpectIniRenders(const TempDir& dir, const std::string& name, int w, int h) {
+    const std::string ini = testsupport::ReadFile(dir.File("POV/" + name + ".ini"));
+    EXPECT_EQ(IniValue(ini, "Input_File_Name"), "\"" + name + ".pov\"") << ini;
+    EXPECT_EQ(IniValue(ini, "Output_File_Name"), "\"" + name + "\"") << ini;
+    EXPECT_EQ(IniValue(ini, "width"), std::to_string(w)) << ini;
+    EXPECT_EQ(IniValue(ini, "height"), std::to_string(h)) << ini;
+    EXPECT_EQ(IniValue(ini, "DISPLAY"), "off") << ini;
+}
+
 }  // namespace
 
 TEST(PovExport, SnapshotOfTheMainViewRenders) {
@@ -57,12 +90,13 @@ TEST(PovExport, SnapshotOfTheMainViewRenders) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 20000));
-    testsupport::Pump(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     const std::string pov0 = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
     EXPECT_NE(pov0.find("camera {\n\tperspective\n"), std::string::npos);
     EXPECT_NE(pov0.find("background {rgb<"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.png"))) << pov0;
+    ExpectIniRenders(dir, "povsnap0000", 32, 24);
+    EXPECT_EQ(PictureSize(dir.File("POV/povsnap0000.png")), wxSize(32, 24)) << pov0;
     EXPECT_EQ(pov->TakeRenderFailure(), "");
 }
 
@@ -72,6 +106,12 @@ std::string AnimName(int k, const char* extension) {
     char name[40];
     std::snprintf(name, sizeof name, "POV/povanim%04d.%s", k, extension);
     return name;
+}
+
+/// "povanim<k>": the name of step k's files without folder and extension.
+std::string AnimStem(int k) {
+    const std::string name = AnimName(k, "");
+    return name.substr(4, name.size() - 5);
 }
 
 /// "<x,y,z>" of particle 0 in frame k of the sequence WriteSequence makes, as the particle
@@ -96,7 +136,7 @@ std::string FirstParticleAt(int particles, int frames, int k) {
 void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayCtrl_cls* pov, int command) {
     shell.frame->SetSize(640, 480);
     shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
-    ASSERT_TRUE(testsupport::PumpUntil([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, 20000));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     ASSERT_EQ(time->MaxFrame(), 2);
     time->SetWorkAreaMin(0);
@@ -104,7 +144,7 @@ void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayC
     time->repeat.value = false;
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     ASSERT_NE(view, nullptr);
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     wxFrame* cover = new wxFrame(nullptr, wxID_ANY, "cover", wxDefaultPosition, wxSize(90, 70));
     cover->Show();
     const wxPoint origin = view->GetScreenPosition();
@@ -133,15 +173,15 @@ void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayC
     shell.Post(command);
     EXPECT_TRUE(pov->exporting);
     EXPECT_FALSE(shell.frame->IsEnabled());
-    testsupport::PumpUntil(
+    EXPECT_TRUE(testsupport::WaitFor(
         [&] {
             drag();
             return !pov->exporting && !pov->renderAfter && pov->IsRenderIdle();
         },
-        40000);
+        "the run and its renders to end", 40000));
     services.paintProbe = nullptr;
     cover->Destroy();
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_FALSE(pov->exporting);
     EXPECT_TRUE(shell.frame->IsEnabled());
     EXPECT_FALSE(time->IsPlaying());
@@ -158,7 +198,7 @@ TEST(PovExport, AnimationRunWritesEachStepAndEnds) {
     // Exactly one scene per step, in order, the last frame included: each shows its step.
     for (int k = 0; k < 3; ++k) {
         const std::string scene = testsupport::ReadFile(dir.File(AnimName(k, "pov")));
-        EXPECT_TRUE(std::filesystem::exists(dir.File(AnimName(k, "ini")))) << k;
+        ExpectIniRenders(dir, AnimStem(k), 32, 24);
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(scene.find(FirstParticleAt(8, 3, j)) != std::string::npos, j == k)
                 << "scene " << k << ", particle of frame " << j << "\n" << scene.substr(0, 3000);
@@ -174,8 +214,11 @@ TEST(PovExport, RenderedRunGivesOneImagePerStep) {
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
     RunOverThreeFramesWithExtraPaints(shell, dir, pov, ID_POV_RENDER_ANIMATION);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(std::filesystem::exists(dir.File(AnimName(k, "pov")))) << k;
-        EXPECT_TRUE(std::filesystem::exists(dir.File(AnimName(k, "png")))) << k;
+        const std::string scene = testsupport::ReadFile(dir.File(AnimName(k, "pov")));
+        EXPECT_NE(scene.find(FirstParticleAt(8, 3, k)), std::string::npos) << "scene " << k << "\n"
+                                                                            << scene.substr(0, 3000);
+        ExpectIniRenders(dir, AnimStem(k), 32, 24);
+        EXPECT_EQ(PictureSize(dir.File(AnimName(k, "png"))), wxSize(32, 24)) << k;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File(AnimName(3, "pov"))));
     EXPECT_FALSE(std::filesystem::exists(dir.File(AnimName(3, "png"))));
@@ -193,11 +236,13 @@ TEST(PovExport, CustomRangeRunPlaysItsRangeWithoutRepeat) {
     pov->region->customMax.value = 7;
     shell.Post(ID_POV_EXPORT_ANIMATION);
     EXPECT_TRUE(pov->exporting);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !pov->exporting; }, 20000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !pov->exporting; }, "the run over frames 5 to 7 to end"));
     EXPECT_FALSE(time->repeat.value);
     EXPECT_EQ(time->Frame(), 7);
     EXPECT_GE(pov->animCounter, 3);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povanim0002.pov")));
+    const std::string scene = testsupport::ReadFile(dir.File("POV/povanim0002.pov"));
+    EXPECT_NE(scene.find("camera {\n\tperspective\n"), std::string::npos) << scene.substr(0, 800);
+    ExpectIniRenders(dir, "povanim0002", 32, 24);
 }
 
 namespace {
@@ -234,14 +279,14 @@ TEST(PovExport, LoadedParticlesAreRenderedInTheScene) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->SetSize(800, 600);
     shell.core->LoadFileSequence(wxString::FromUTF8(first));
-    ASSERT_TRUE(testsupport::PumpUntil([] { return GpSnap && GpSnap->count > 0 && GiDrawOrderCount > 0; }, 20000));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count > 0 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
     pov->output->width.value = 64;
     pov->output->height.value = 48;
     pov->output->format.value = 4;  // PPM
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 30000));
-    testsupport::Pump(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     EXPECT_EQ(pov->TakeRenderFailure(), "");
     const std::string scene = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
     EXPECT_NE(scene.find("#declare PARTICLES="), std::string::npos);
@@ -271,8 +316,8 @@ TEST(PovExport, FogBackgroundAndGridFiltersAreRendered) {
     ASSERT_NE(fog, nullptr);
     fog->Data()->fogParams->SetKeyFrame({0.05, 1.0}, true, -1);
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 30000));
-    testsupport::Pump(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     const std::string scene = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
     EXPECT_NE(scene.find("fog { \n\tdistance 20.000000\n"), std::string::npos) << scene;
     EXPECT_NE(scene.find("#macro SP(POS, R, RGBT)"), std::string::npos);
@@ -280,7 +325,7 @@ TEST(PovExport, FogBackgroundAndGridFiltersAreRendered) {
     EXPECT_NE(scene.find("box{<-1,-1.01,-0.01>,<1,-0.99,0.01>}"), std::string::npos);
     const std::string stars = testsupport::ReadFile(dir.File("POV/CommonBG00.pov"));
     EXPECT_EQ(stars.rfind("union{\n", 0), 0u);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.png"))) << scene;
+    EXPECT_EQ(PictureSize(dir.File("POV/povsnap0000.png")), wxSize(32, 24)) << scene;
     EXPECT_EQ(pov->TakeRenderFailure(), "");
 }
 
@@ -295,8 +340,8 @@ TEST(PovExport, ObjectWithARidgedNormalParsesAndRenders) {
     ASSERT_NE(f, nullptr);
     f->Data()->texture.normalPattern[0].value = 11;
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 30000));
-    testsupport::Pump(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     const std::string scene = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
     const size_t include = scene.find("#include \"functions.inc\"\n");
     const size_t use = scene.find("f_ridged_mf(");
@@ -304,7 +349,7 @@ TEST(PovExport, ObjectWithARidgedNormalParsesAndRenders) {
     ASSERT_NE(include, std::string::npos) << scene;
     EXPECT_LT(include, use);
     EXPECT_EQ(pov->TakeRenderFailure(), "");
-    EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.png"))) << scene;
+    EXPECT_EQ(PictureSize(dir.File("POV/povsnap0000.png")), wxSize(32, 24)) << scene;
 }
 
 namespace {
@@ -400,7 +445,7 @@ void LoadTwelveParticles(Shell& shell, const TempDir& dir) {
     ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
     shell.frame->SetSize(800, 600);
     shell.core->LoadFileSequence(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
-    ASSERT_TRUE(testsupport::PumpUntil([] { return GpSnap && GpSnap->count == 12 && GiDrawOrderCount > 0; }, 20000));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 12 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
 }
 
 /// Puts the main view in `geometry`, renders its snapshot at w x h and returns the centres
@@ -410,14 +455,14 @@ std::vector<std::pair<double, double>> RenderParticles(Shell& shell, const TempD
     view->settings.geometry.value = geometry;
     view->Refresh(false);
     view->Update();
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
     pov->output->width.value = w;
     pov->output->height.value = h;
     pov->output->format.value = 4;  // PPM
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 30000));
-    testsupport::Pump(50);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     EXPECT_EQ(pov->TakeRenderFailure(), "");
     int rw = 0, rh = 0;
     const std::string rgb = PpmPixels(testsupport::ReadFile(dir.File("POV/povsnap0000.ppm")), rw, rh);
@@ -476,7 +521,7 @@ TEST(PovExport, SnapshotCommandsWaitForARunningRenderOrQueue) {
             EXPECT_FALSE(std::filesystem::exists(dir.File("POV/povsnap0000.ini"))) << s.what;
         }
     }
-    testsupport::Pump(50);
+    testsupport::DrainEvents();  // nothing was started that could still come
     EXPECT_FALSE(std::filesystem::exists(dir.File("calls.txt")));
     // Once it is over, the snapshot is exported.
     RunCommand(shell, ID_POV_EXPORT_SNAPSHOT);
@@ -494,8 +539,7 @@ TEST(PovExport, RenderSnapshotStartsNothingWhenItsExportFailed) {
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
     RunCommand(shell, ID_POV_RENDER_SNAPSHOT);
-    testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000);
-    testsupport::Pump(100);
+    testsupport::DrainEvents();  // a render, had one been started, would be under way now
     EXPECT_TRUE(pov->IsRenderIdle());
     EXPECT_FALSE(std::filesystem::exists(dir.File("calls.txt")));
     EXPECT_EQ(pov->TakeRenderFailure(), "");
@@ -505,9 +549,11 @@ TEST(PovExport, RenderSnapshotStartsNothingWhenItsExportFailed) {
     // Written whole, the same command renders.
     std::filesystem::remove(dir.File("POV/povsnap0000.ini"));
     RunCommand(shell, ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000));
-    testsupport::Pump(50);
-    EXPECT_TRUE(std::filesystem::exists(dir.File("calls.txt")));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the render to end"));
+    testsupport::DrainEvents();
+    // The renderer was started once, in the work folder, on the scene's .ini named there.
+    EXPECT_EQ(testsupport::ReadFile(dir.File("calls.txt")), "povsnap0000.ini -P\n");
+    ExpectIniRenders(dir, "povsnap0000", 32, 24);
 }
 
 TEST(PovExport, TheWorkFolderDotTurnsGreenOnceAnExportMadeTheFolder) {
@@ -520,9 +566,9 @@ TEST(PovExport, TheWorkFolderDotTurnsGreenOnceAnExportMadeTheFolder) {
     EXPECT_EQ(dialog->workStatus->GetBackgroundColour(), *wxRED) << "the folder does not exist yet";
 
     shell.Post(ID_POV_EXPORT_SNAPSHOT);
-    testsupport::Pump(50);
     ASSERT_TRUE(std::filesystem::is_directory(pov->pathPovWork.text.utf8_string()));
-    EXPECT_EQ(dialog->workStatus->GetBackgroundColour(), *wxGREEN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return dialog->workStatus->GetBackgroundColour() == *wxGREEN; },
+                                     "the work folder's dot to turn green"));
 }
 
 TEST(PovExport, OrthographicViewAndItsRenderAgreeOnTheParticles) {
@@ -588,13 +634,13 @@ TEST(PovExport, RenderUnderAFolderWithNonAsciiLettersProducesItsImage) {
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
     shell.Post(ID_POV_RENDER_SNAPSHOT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 30000));
-    testsupport::Pump(50);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
     const std::string scene = testsupport::ReadFile(work + "/povsnap0000.pov");
     EXPECT_NE(scene.find("#include \"CommonBG00.pov\""), std::string::npos) << scene;
     EXPECT_NE(scene.find("#include \"tri.pov\"\n"), std::string::npos) << scene;
     EXPECT_EQ(pov->TakeRenderFailure(), "");
-    EXPECT_TRUE(std::filesystem::exists(work + "/povsnap0000.png")) << scene;
+    EXPECT_EQ(PictureSize(work + "/povsnap0000.png"), wxSize(32, 24)) << scene;
     EXPECT_TRUE(testsupport::ModalMessages().empty());
     EXPECT_TRUE(pov->output->fileAbsolute.value);
 }

@@ -43,12 +43,12 @@ protected:
         gui = pref->GetPreferenceGUI();
         ASSERT_NE(gui, nullptr);
         PumpUntil([&] { return gui->IsShownOnScreen(); });
-        Pump(50);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         pref.reset();
         frame->Destroy();
-        Pump(30);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     void Select(MultiInputPanel_cls* panel, int item, int index) {
@@ -169,13 +169,12 @@ TEST_F(PreferenceDialogTest, EscClosesWithoutCommittingTypedText) {
     critical->ChangeValue("77");
     gui->Raise();
     gui->SetFocus();
-    Pump(50);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     // Without a window manager the X focus may rest on the root window (an earlier test's
     // window went away), and keys then go to the window under the pointer.
     const wxRect r = gui->GetScreenRect();
-    sim.MouseMove(r.x + r.width / 2, r.y + 5);
-    Pump(50);
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + 5)));
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(PumpUntil([&] { return !gui->IsShown(); }, 3000));
     EXPECT_EQ(*pref->PerformanceTargets().memoryLimitMB, before);

@@ -153,7 +153,7 @@ TEST(ProjectRoundTrip, EachParticleTypeIsDrawnAsSavedAfterReopening) {
     EXPECT_EQ(a[1]->panel, nullptr) << "made before its tab was chosen";
     shell.frame->GetTopPanel()->AttribBook()->SetSelection(1);
     ASSERT_NE(a[1]->panel, nullptr);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"Low", "Middle", "High"}), "High");
     EXPECT_EQ(ChoiceShowing(a[1]->panel->parent, {"original", "Gouroud", "Phong", "Toon"}), "Phong");
 
@@ -446,7 +446,7 @@ TEST(ProjectRoundTrip, TheLightEditorShownAfterAnOpenListsTheOpenedLights) {
         }
 
         ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-        testsupport::Pump(200);  // the open and the paints it asks for are over
+        testsupport::DrainEvents();  // the open and the paints it asks for are over
         EXPECT_EQ(lights->LightNumber(), 3);
         // as the menu command does; the editor appears as it is now, whether or not a view
         // happens to paint afterwards

@@ -225,7 +225,7 @@ TEST_F(StickDrawing, MenuAddsAStickFilterAndAMissingFileIsToldOnce) {
     s->Data()->stickPath.text = wxString::FromUTF8(dir.File("absent%d.txt"));
     ASSERT_TRUE(Repaint());
     ASSERT_TRUE(Repaint());
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].Find("absent0.txt"), wxNOT_FOUND) << messages[0];

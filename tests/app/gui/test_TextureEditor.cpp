@@ -45,7 +45,7 @@ void Choose(MultiInputPanel_cls* p, int item, int index) {
     wxCommandEvent e(wxEVT_COMBOBOX, c->GetId());
     e.SetInt(index);
     p->OnComboBoxRoad(e);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST(TextureEditor, FollowsTheSelectedObjectAndUndoesItsEdits) {
     auto* first = static_cast<FilterObject_cls*>(objects->GetNode(0));
     auto* second = static_cast<FilterObject_cls*>(objects->GetNode(1));
     shell.core->SelectFilter(first, true);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(gui->GetTitle(), "Texture::Object00");
     EXPECT_FALSE(gui->hint->IsShown());
     EXPECT_EQ(gui->Record(), &first->Data()->texture);
@@ -100,7 +100,7 @@ TEST(TextureEditor, FollowsTheSelectedObjectAndUndoesItsEdits) {
 
     // the second filter's texture detaches the first: edits go to the second alone
     shell.core->SelectFilter(second, true);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(gui->GetTitle(), "Texture::Object01");
     EXPECT_EQ(first->Data()->texture.editor, nullptr);
     Choose(gui->pages[1], gui->reflectItem, 2);
@@ -124,7 +124,7 @@ TEST(TextureEditor, FollowsTheSelectedObjectAndUndoesItsEdits) {
         if (objects->GetNode(i)->Kind() == FILTER_STICK) stick = objects->GetNode(i);
     ASSERT_NE(stick, nullptr);
     shell.core->SelectFilter(stick, true);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(gui->Record(), &static_cast<FilterStick_cls*>(stick)->Data()->texture);
     EXPECT_EQ(gui->GetTitle(), "Texture::" + stick->GetData()->filterName.Value());
 }
@@ -145,7 +145,7 @@ TEST(TextureEditor, OpenedLateItEditsTheFilterSelectedBeforeAndNotADeletedOne) {
         auto* object = static_cast<FilterObject_cls*>(objects->GetNode(0));
         object->Data()->texture.transmitType.value = 1;
         shell.core->SelectFilter(object, true);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         if (deleted) {
             shell.Post(ID_FILTER_DELETE);
             ASSERT_EQ(objects->Count(), 0);

@@ -50,7 +50,7 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     shell.frame->SetSize(900, 760);
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();
     ASSERT_NE(top, nullptr);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(top->Layout(), 0);
     EXPECT_TRUE(ViewShown(top->View(0)));
     EXPECT_FALSE(top->View(1)->IsShownOnScreen());
@@ -84,14 +84,14 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
 
     // "4 panelsB": two columns; view 1 under view 0.
     shell.Post(ID_LAYOUT_4B);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(top->View(1)->GetScreenPosition().x, top->View(0)->GetScreenPosition().x);
     EXPECT_GT(top->View(1)->GetScreenPosition().y, top->View(0)->GetScreenPosition().y);
     EXPECT_GT(top->View(2)->GetScreenPosition().x, top->View(0)->GetScreenPosition().x);
 
     // "1 panel": views 1 to 3 hidden; hidden views count as current whatever the frame.
     shell.Post(ID_LAYOUT_1);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     for (int i = 1; i < 4; ++i) EXPECT_FALSE(top->View(i)->IsShownOnScreen());
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(top->View(i)->RefreshIfStale(999, 3));
     // Choosing the same layout again changes nothing.
@@ -99,11 +99,11 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     EXPECT_EQ(top->Layout(), 0);
 
     shell.Post(ID_LAYOUT_2V);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     EXPECT_EQ(top->View(1)->GetScreenPosition().x, top->View(0)->GetScreenPosition().x);
     EXPECT_GT(top->View(1)->GetScreenPosition().y, top->View(0)->GetScreenPosition().y);
     shell.Post(ID_LAYOUT_2H);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     EXPECT_GT(top->View(1)->GetScreenPosition().x, top->View(0)->GetScreenPosition().x);
 }
 
@@ -136,7 +136,7 @@ TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownV
         MainGLCanvas_cls* v0 = top->View(0);
         sim.MouseMove(v0->ClientToScreen(wxPoint(v0->GetClientSize().x / 2, v0->GetClientSize().y / 3)));
         sim.MouseClick();
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
         shots.clear();
         shell.frame->PostMenuCommand(ID_LAYOUT_1 + to);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return top->Layout() == to; }, 3000));
@@ -195,6 +195,6 @@ TEST(TopHalfPanel, LowerPaneStartsAtItsWorkingHeight) {
     // The upper pane keeps the rest: the frame's resize only changes the views' share.
     const int lower = splitter->GetWindow2()->GetSize().y;
     shell.frame->SetSize(shell.frame->GetSize() + wxSize(0, 60));
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_NEAR(splitter->GetWindow2()->GetSize().y, lower, 2);
 }

@@ -108,7 +108,7 @@ TEST(ViewPlayback, PlayingAdvancesTheFramesTheViewsShow) {
     shell.frame->ForwardKey(' ', 0);  // Space: play forward
     const bool reached = testsupport::PumpUntil([&] { return byFrame.size() >= 3; }, 20000);
     shell.frame->ForwardKey(' ', 0);  // Space again: stop
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     renderer->progress = shown;
     EXPECT_FALSE(time->IsPlaying());
     ASSERT_TRUE(reached) << byFrame.size() << " frames drawn";

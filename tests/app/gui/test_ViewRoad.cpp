@@ -55,7 +55,7 @@ struct NoFBO {
     extra->SetCameraChoice(CAMERA_COPY_VIEW0);
     if (!PaintTimes(*view, 1, 5000)) return ::testing::AssertionFailure() << "view 0 did not draw";
     if (!PaintTimes(*extra, 1, 5000)) return ::testing::AssertionFailure() << "the extra view did not draw";
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     return ::testing::AssertionSuccess();
 }
 
@@ -117,8 +117,7 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     auto sim = std::make_unique<wxUIActionSimulator>();
     const wxSize size = view->GetClientSize();
     const wxPoint from(size.x / 2, size.y / 2), to(size.x / 2 + 60, size.y / 2 + 30);
-    sim->MouseMove(view->ClientToScreen(from));
-    testsupport::Pump(30);
+    ASSERT_TRUE(testsupport::MovePointer(*sim, view->ClientToScreen(from)));
     sim->MouseDown(wxMOUSE_BTN_LEFT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 5000));
     sim->MouseMove(view->ClientToScreen(to));

@@ -69,7 +69,7 @@ TEST(ViewShortcuts, DigitsChooseTheMainViewsCameraAndFiveTogglesPerspective) {
     EXPECT_EQ(view->settings.geometry.value, 0);
     keys->OnKey(0, '5');
     EXPECT_EQ(view->settings.geometry.value, 1);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     EXPECT_EQ(top->Bar(0)->GeometryCombo()->GetValue(), GLCanvasCtrl_cls::GeometryName(1));
     keys->OnKey(0, KEY_NUMPAD0 + 5);
     EXPECT_EQ(view->settings.geometry.value, 0);
@@ -127,7 +127,7 @@ TEST(ViewShortcuts, TransformAndAxisKeysTypedInAViewSetTheModeAndTheSelectedObje
     wxUIActionSimulator sim;
     auto type = [&](int key) {
         sim.Char(key);
-        testsupport::Pump(40);
+        testsupport::DrainEvents();
     };
     // The transform mode, whatever the selection.
     SetSelectedSceneObj(nullptr);
@@ -158,7 +158,7 @@ TEST(ViewShortcuts, TransformAndAxisKeysTypedInAViewSetTheModeAndTheSelectedObje
     // Ctrl+Z stays Undo: it does not touch the axis.
     GoCommandHistory.Clear();
     sim.Char('z', wxMOD_CONTROL);
-    testsupport::Pump(40);
+    testsupport::DrainEvents();
     EXPECT_EQ(path->gizmoAxis, -1);
 }
 
@@ -196,14 +196,13 @@ TEST(ViewShortcuts, AClickOnAnEmptyTimelinePartDropsTheSelection) {
         const wxRect now = slider->GetScreenRect();
         steady = now == last ? steady + 1 : 0;
         last = now;
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         return steady >= 3;
     }, 3000));
     const wxSize size = slider->GetClientSize();
     ASSERT_GT(size.x, 100);
     wxUIActionSimulator sim;
-    sim.MouseMove(slider->ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2)));
-    testsupport::Pump(30);
+    EXPECT_TRUE(testsupport::MovePointer(sim, slider->ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2))));
     sim.MouseClick();
     EXPECT_TRUE(testsupport::PumpUntil([] { return GpSelectedSceneObj == nullptr; }, 2000));
     EXPECT_FALSE(path->IsOwnerSelected());

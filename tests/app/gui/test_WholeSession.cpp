@@ -73,7 +73,7 @@ TEST(WholeSession, EverythingTheUserBuiltComesBackFromTheProject) {
                        ID_TEXTURE_EDITOR, ID_POVRAY_CONFIG, ID_STEREOGRAM_CONFIG, ID_PERIODIC_BOUNDARY,
                        ID_ABOUT_OPENGL, ID_ABOUT, ID_SAVE_IMAGE_SEQUENCE})
             shell.Post(id);
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
         const std::vector<wxString> modal = {"Scene Config", "About Open GL", "About Pelthorn3"};
         EXPECT_EQ(testsupport::ModalTitles(), modal) << "only these ask, nothing failed";
         testsupport::ResetModals();
@@ -83,7 +83,7 @@ TEST(WholeSession, EverythingTheUserBuiltComesBackFromTheProject) {
         if (povprobe::Available()) {
             shell.Post(ID_POV_RENDER_SNAPSHOT);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 20000));
-            testsupport::Pump(50);
+            testsupport::DrainEvents();
             EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.png")));
             EXPECT_EQ(pov->TakeRenderFailure(), "");
         } else {
@@ -102,7 +102,7 @@ TEST(WholeSession, EverythingTheUserBuiltComesBackFromTheProject) {
         shell.frame->ForwardKey(' ', 0);  // Space: play
         EXPECT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 2; }, 5000)) << time->Frame();
         shell.frame->ForwardKey(' ', 0);  // Space again: stop
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         EXPECT_FALSE(time->IsPlaying());
 
         shell.prompts.fileAnswer = wxID_OK;
@@ -206,7 +206,7 @@ TEST(WholeSession, AProjectCutShortAnywhereIsOpenedOrRefusedSafely) {
         testsupport::ResetModals();
         testsupport::SetModalAnswer(wxID_OK);
         shell.Post(ID_OPEN_PROJECT);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         if (!testsupport::ModalTitles().empty()) {
             ++refused;
             EXPECT_EQ(FilterSections(shell), scene) << "a refused project changed the scene (cut at " << part << "/20)";

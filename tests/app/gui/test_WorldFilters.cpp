@@ -152,7 +152,7 @@ TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
     shell.core->DeleteAllFilters();
     EXPECT_EQ(world->Count(), 0);
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(world->WriteSection() + objects->WriteSection(), sections);
     EXPECT_EQ(Names(world), "Fog00,BG00,");
     EXPECT_NE(page->GUIAt(1), nullptr);

@@ -28,7 +28,7 @@ struct BitmapPanelTest : ::testing::Test {
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         wxArtProvider::Delete(provider);
     }
     wxImage Render() {
@@ -71,7 +71,7 @@ TEST_F(BitmapPanelTest, ClicksStepThroughTheStatesAndAreReported) {
     frame->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     frame->Raise();
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     sim.MouseMove(panel->ClientToScreen(wxPoint(8, 8)));
     const int states[] = {1, 2, 0, 1};

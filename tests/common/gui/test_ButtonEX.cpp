@@ -58,5 +58,5 @@ TEST(ControlForwarding, KeysAndPressesReachTheParent) {
     EXPECT_EQ(mice[2], wxEVT_LEFT_DCLICK);
     EXPECT_EQ(mice[3], wxEVT_RIGHT_DOWN);
     frame->Destroy();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
 }

@@ -47,7 +47,7 @@ struct Fixture : ::testing::Test {
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
     // Shows the controller's dialog and puts the keyboard focus in its text field.
     TestDialog* ShowFocused(TestController& c) {
@@ -56,7 +56,7 @@ struct Fixture : ::testing::Test {
         EXPECT_TRUE(testsupport::PumpUntil([&] { return d->IsShownOnScreen(); }));
         d->Raise();
         d->text->SetFocus();
-        testsupport::Pump(150);
+        testsupport::DrainEvents();
         return d;
     }
     wxFrame* frame = nullptr;
@@ -84,7 +84,7 @@ TEST_F(DialogEXKeyTest, EscAndCtrlWHideAndTheDialogReopensWhereItWasLeft) {
     for (const Case& k : cases) {
         TestDialog* d = ShowFocused(c);
         d->SetSize(k.moveTo.x, k.moveTo.y, k.sizeTo.x, k.sizeTo.y);
-        testsupport::Pump(150);
+        testsupport::DrainEvents();
         const wxPoint where = d->GetPosition();
         const wxSize size = d->GetSize();
 
@@ -100,7 +100,7 @@ TEST_F(DialogEXKeyTest, EscAndCtrlWHideAndTheDialogReopensWhereItWasLeft) {
         const int updates = c.updates;
         c.Show(frame);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return d->IsShownOnScreen(); }));
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
         EXPECT_EQ(c.dialog, d);
         EXPECT_EQ(c.creates, 1);
         EXPECT_EQ(c.updates, updates + 1);
@@ -132,11 +132,11 @@ TEST_F(DialogEXKeyTest, CtrlWNeedsCtrlAloneAndAnOpenCloseId) {
         if (k.hides) {
             EXPECT_TRUE(testsupport::PumpUntil([&] { return !d->IsShown(); })) << k.key << "/" << k.mods;
         } else {
-            testsupport::Pump(300);
+            testsupport::DrainEvents();
             EXPECT_TRUE(d->IsShown()) << k.key << "/" << k.mods << "/" << k.closeId;
         }
         d->CloseDialog(wxID_CANCEL);
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
 }
 

@@ -26,13 +26,13 @@ struct DualSliderTest : ::testing::Test {
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
     void ShowFrame() {
         frame->Show();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
         frame->Raise();
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
     }
     wxImage Render() {
         wxBitmap bmp(300, 30, 24);
@@ -92,7 +92,7 @@ TEST_F(DualSliderTest, PressWithinThreePixelsPicksAThumbAndTheReleaseReports) {
     const int low = slider->ColumnOf(50);
     sim.MouseMove(Screen(low + 4));
     sim.MouseDown();
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(slider->GetActiveThumb(), -1);
     sim.MouseUp();
     testsupport::Pump(700);  // no double click with the next press
@@ -102,12 +102,11 @@ TEST_F(DualSliderTest, PressWithinThreePixelsPicksAThumbAndTheReleaseReports) {
     sim.MouseDown();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return slider->GetActiveThumb() == 0; }));
     for (int c : {80, 110, 150}) {
-        sim.MouseMove(Screen(c));
-        testsupport::Pump(30);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Screen(c)));
     }
     sim.MouseUp();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return reports == 1; }));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(reports, 1);  // without Shift: one report, at the release
     EXPECT_EQ(slider->GetPosition(0), slider->PositionAt(150));
     EXPECT_EQ(slider->GetActiveThumb(), -1);
@@ -133,7 +132,7 @@ TEST_F(DualSliderTest, ShiftDragReportsEveryPositionChange) {
     send(wxEVT_MOTION, 170, false);
     send(wxEVT_LEFT_UP, 170, false);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return reports >= 4; }));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(reports, 4) << "three Shift moves and the release";
     EXPECT_EQ(slider->GetPosition(0), slider->PositionAt(170));
     EXPECT_FALSE(slider->HasCapture());
@@ -142,8 +141,7 @@ TEST_F(DualSliderTest, ShiftDragReportsEveryPositionChange) {
 TEST_F(DualSliderTest, LostCaptureEndsTheDragWithAReport) {
     ShowFrame();
     wxUIActionSimulator sim;
-    sim.MouseMove(Screen(slider->ColumnOf(250)));
-    testsupport::Pump(50);
+    EXPECT_TRUE(testsupport::MovePointer(sim, Screen(slider->ColumnOf(250))));
     sim.MouseDown();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return slider->GetActiveThumb() == 1; }));
     wxMouseCaptureLostEvent lost(slider->GetId());
@@ -151,7 +149,7 @@ TEST_F(DualSliderTest, LostCaptureEndsTheDragWithAReport) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return reports == 1; }));
     EXPECT_EQ(slider->GetActiveThumb(), -1);
     sim.MouseUp();
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
 }
 
 TEST_F(DualSliderTest, DegenerateRangesDoNotDivideByZero) {

@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        Pump(30);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     void ShowIt() {
@@ -79,29 +79,27 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return graph->IsShownOnScreen(); }));
         frame->Raise();
         graph->Refresh();
-        Pump(200);
+        testsupport::DrainEvents();
     }
     wxPoint Screen(int x, int y) { return graph->ClientToScreen(wxPoint(x, y)); }
     void Drag(wxPoint from, wxPoint to) {
         wxUIActionSimulator sim;
-        sim.MouseMove(Screen(from.x, from.y));
-        Pump(50);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Screen(from.x, from.y)));
         sim.MouseDown();
-        Pump(50);
+        testsupport::DrainEvents();
         for (int k = 1; k <= 5; ++k) {
             const wxPoint p = from + (to - from) * k / 5;
-            sim.MouseMove(Screen(p.x, p.y));
-            Pump(30);
+            EXPECT_TRUE(testsupport::MovePointer(sim, Screen(p.x, p.y)));
         }
         sim.MouseUp();
-        Pump(150);
+        testsupport::DrainEvents();
     }
     void Key(int code) {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
         event.SetEventObject(graph);
         graph->GetEventHandler()->ProcessEvent(event);
-        Pump(30);
+        testsupport::DrainEvents();
     }
     int KeyCount(int j) { return group->Component(j).GetKeyCount(); }
 
@@ -253,12 +251,11 @@ TEST_F(GraphTest, ClicksShiftClicksAndRubberBandsSelectKeys) {
     const int y = graph->RowOf(0.1);
     wxUIActionSimulator sim;
     auto clickAt = [&](double t, bool shift) {
-        sim.MouseMove(Screen(graph->ColumnOf(t), y));
-        Pump(50);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Screen(graph->ColumnOf(t), y)));
         if (shift) sim.KeyDown(WXK_SHIFT);
         sim.MouseClick();
         if (shift) sim.KeyUp(WXK_SHIFT);
-        Pump(150);
+        testsupport::DrainEvents();
     };
     clickAt(0.3, false);
     EXPECT_TRUE(selected(0, 1));
@@ -284,13 +281,11 @@ TEST_F(GraphTest, ALostCaptureEndsTheCursorDrag) {
     ShowIt();
     wxUIActionSimulator sim;
     const int y = graph->RowOf(0.8);
-    sim.MouseMove(Screen(2, y));
-    Pump(50);
+    EXPECT_TRUE(testsupport::MovePointer(sim, Screen(2, y)));
     sim.MouseDown();
-    Pump(50);
+    testsupport::DrainEvents();
     for (int x : {40, 80, 120}) {
-        sim.MouseMove(Screen(x, y));
-        Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Screen(x, y)));
     }
     ASSERT_TRUE(graph->HasCapture());
     // What the toolkit does when another window takes the mouse away.
@@ -303,8 +298,7 @@ TEST_F(GraphTest, ALostCaptureEndsTheCursorDrag) {
     // The button is up: moving the mouse no longer drags the cursor.
     sim.MouseUp();
     for (int x : {200, 250}) {
-        sim.MouseMove(Screen(x, y));
-        Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Screen(x, y)));
     }
     EXPECT_EQ(graph->GetCursorColumn(), stopped);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);

@@ -20,14 +20,14 @@ TEST(GuiHarness, TypedTextReachesARealWindow) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     frame->Raise();
     text->SetFocus();
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
 
     wxUIActionSimulator sim;
     sim.Text("abc12");
     EXPECT_TRUE(testsupport::PumpUntil([&] { return text->GetValue() == "abc12"; }))
         << "got \"" << text->GetValue().utf8_str().data() << "\"";
     frame->Destroy();
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
 }
 
 TEST(GuiHarness, ModalBoxesAreAnsweredByTheHook) {
@@ -54,9 +54,9 @@ TEST(GuiHarness, AssertRaisedInAnEventHandlerFailsTheTest) {
             frame->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxFAIL_MSG("raised in a handler"); });
             wxCommandEvent click(wxEVT_BUTTON);
             frame->GetEventHandler()->AddPendingEvent(click);
-            testsupport::Pump(20);
+            testsupport::DrainEvents();
             frame->Destroy();
-            testsupport::Pump();
+            testsupport::DrainEvents();
         },
         "raised in a handler");
 }

@@ -42,7 +42,7 @@ struct IconSelectorTest : ::testing::Test {
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
     IconSelector_cls* Make(int images, int cells) {
         std::vector<wxBitmap> bitmaps;
@@ -107,7 +107,7 @@ TEST_F(IconSelectorTest, AClickSelectsTheCellUnderIt) {
     frame->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
     frame->Raise();
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     sim.MouseMove(s->ClientToScreen(wxPoint(45, 10)));
     sim.MouseClick();
@@ -115,10 +115,10 @@ TEST_F(IconSelectorTest, AClickSelectsTheCellUnderIt) {
     EXPECT_EQ(s->GetSelection(), 2);
     EXPECT_EQ(selected[0], s->GetId());
 
-    testsupport::Pump(600);
+    testsupport::Pump(600);  // keep the clicks apart: no double click
     sim.MouseMove(s->ClientToScreen(wxPoint(105, 10)));  // right of the last cell
     sim.MouseClick();
-    testsupport::Pump(300);
+    testsupport::DrainEvents();
     EXPECT_EQ(selected.size(), 1u);
     EXPECT_EQ(s->GetSelection(), 2);
     EXPECT_EQ(s->CellAt(99), 4);

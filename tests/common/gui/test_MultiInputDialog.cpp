@@ -115,13 +115,13 @@ protected:
         dialog->Show();
         ASSERT_TRUE(PumpUntil([&] { return dialog->IsShownOnScreen(); }));
         dialog->Raise();
-        Pump(300);
+        testsupport::DrainEvents();
     }
 
     void TearDown() override {
         if (dialog) dialog->Destroy();
         host->Destroy();
-        Pump(50);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
 
@@ -134,23 +134,20 @@ protected:
     }
 
     void Click(const wxPoint& at) {
-        sim.MouseMove(at);
-        Pump(60);
+        EXPECT_TRUE(testsupport::MovePointer(sim, at));
         sim.MouseClick();
-        Pump(120);
+        testsupport::DrainEvents();
     }
 
     void Drag(const wxPoint& from, const wxPoint& to) {
-        sim.MouseMove(from);
-        Pump(60);
+        EXPECT_TRUE(testsupport::MovePointer(sim, from));
         sim.MouseDown();
-        Pump(60);
+        testsupport::DrainEvents();
         for (int k = 1; k <= 6; ++k) {
-            sim.MouseMove(from + (to - from) * k / 6);
-            Pump(40);
+            EXPECT_TRUE(testsupport::MovePointer(sim, from + (to - from) * k / 6));
         }
         sim.MouseUp();
-        Pump(150);
+        testsupport::DrainEvents();
     }
 
     // Gives `w` the focus, types `text` over what it shows, then presses `key`.
@@ -162,11 +159,11 @@ protected:
         }, 2000);
         if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
         if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) s->SetSelection(-1, -1);
-        Pump(50);
+        testsupport::DrainEvents();
         sim.Text(text.utf8_str());
-        Pump(50);
+        testsupport::DrainEvents();
         sim.Char(key);
-        Pump(150);
+        testsupport::DrainEvents();
     }
 
     struct Indexes {
@@ -228,9 +225,9 @@ TEST_F(EveryKindDialog, EachEditIsOneUndoStepAndUndoRestoresIt) {
          [&] {
              wxWindow* combo = Control(idx.combo);
              combo->SetFocus();
-             Pump(100);
+             testsupport::DrainEvents();
              sim.Char(WXK_DOWN);
-             Pump(200);
+             testsupport::DrainEvents();
          },
          [](const Bound& v) { return v.combo == 2u; }},
         {"icon strip click",

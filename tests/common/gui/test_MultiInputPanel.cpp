@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         frame->Destroy();
-        Pump(30);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     void BuildAndShow() {
@@ -46,7 +46,7 @@ protected:
         frame->Show();
         ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
         frame->Raise();
-        Pump(150);
+        testsupport::DrainEvents();
     }
     // Records the keys dispatched to the panel's callbacks, in order.
     void RecordKeys(std::vector<int>& keys) {
@@ -402,8 +402,7 @@ TEST_F(PanelTest, LabelPressesAreReported) {
     wxWindow* label = panel->GetItem(0).labelControl;
     ASSERT_NE(label, nullptr);
     wxUIActionSimulator sim;
-    sim.MouseMove(label->ClientToScreen(wxPoint(5, label->GetClientSize().y / 2)));
-    Pump(60);
+    EXPECT_TRUE(testsupport::MovePointer(sim, label->ClientToScreen(wxPoint(5, label->GetClientSize().y / 2))));
     sim.MouseClick();
     EXPECT_TRUE(PumpUntil([&] { return labelClicks > 0; }, 2000));
     EXPECT_EQ(v, 1);
@@ -427,8 +426,7 @@ TEST_F(PanelTest, CustomControlPressesAreReported) {
     std::vector<int> keys;
     RecordKeys(keys);
     wxUIActionSimulator sim;
-    sim.MouseMove(custom->ClientToScreen(wxPoint(30, 15)));
-    Pump(60);
+    EXPECT_TRUE(testsupport::MovePointer(sim, custom->ClientToScreen(wxPoint(30, 15))));
     sim.MouseClick();
     EXPECT_TRUE(PumpUntil([&] { return !keys.empty(); }, 2000));
     EXPECT_EQ(keys, std::vector<int>{MIE_CLICK});

@@ -44,11 +44,11 @@ struct SliderTest : ::testing::Test {
         frame->Show();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
         frame->Raise();
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     wxPoint At(double fraction) const {
@@ -73,18 +73,16 @@ struct SliderTest : ::testing::Test {
 
 TEST_F(SliderTest, ADragIsOneUndoStep) {
     wxUIActionSimulator sim;
-    sim.MouseMove(At(0.2));
-    testsupport::Pump(50);
+    EXPECT_TRUE(testsupport::MovePointer(sim, At(0.2)));
     sim.MouseDown();
     for (double f : {0.3, 0.45, 0.6, 0.75, 0.8}) {
-        sim.MouseMove(At(f));
-        testsupport::Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, At(f)));
     }
     ASSERT_TRUE(testsupport::PumpUntil([&] { return slider->IsDragging(); }));
     EXPECT_EQ(GoCommandHistory.BlockDepth(), 1);
     sim.MouseUp();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !slider->IsDragging(); }));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(GoCommandHistory.BlockDepth(), 0);
     EXPECT_GT(value, 0.5);
     EXPECT_EQ(value, slider->GetValueD());
@@ -142,7 +140,7 @@ TEST_F(SliderTest, DestroyingTheSliderMidDragClosesTheBlock) {
     ASSERT_EQ(GoCommandHistory.BlockDepth(), 1);
     slider->Destroy();
     slider = nullptr;
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_EQ(GoCommandHistory.BlockDepth(), 0);
     GoCommandHistory.Undo();
     EXPECT_EQ(value, 0.2);
@@ -160,7 +158,7 @@ TEST_F(SliderTest, KeysGoToTheParentButNotDuringADrag) {
 
     Track(60);
     slider->GetEventHandler()->ProcessEvent(key);  // Ctrl+Z mid-drag
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(keys.size(), 1u);
     EXPECT_EQ(GoCommandHistory.BlockDepth(), 1);
     EXPECT_EQ(value, 0.6);
@@ -172,7 +170,7 @@ TEST_F(SliderTest, KeysGoToTheParentButNotDuringADrag) {
     wxKeyEvent right(wxEVT_KEY_DOWN);
     right.m_keyCode = WXK_RIGHT;
     slider->GetEventHandler()->ProcessEvent(right);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(slider->GetValue(), 60);
     (void)before;
 }

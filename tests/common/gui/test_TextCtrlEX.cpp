@@ -41,16 +41,16 @@ struct EntryTest : ::testing::Test {
         frame->Show();
         ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); }));
         frame->Raise();
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
     }
     void Focus(wxWindow* w) {
         w->SetFocus();
         testsupport::PumpUntil([&] { return wxWindow::FindFocus() == w; }, 1000);
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
     template <class T>
     T* Add(T* w) {
@@ -80,7 +80,7 @@ TEST_F(EntryTest, UntouchedEntriesReadBackTheirExactValues) {
     EXPECT_EQ(f->GetValue(), "0.1");
     EXPECT_EQ(f->GetFloat(), 0.1f);
     f->CommitText(true);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_TRUE(log.keys.empty()) << "an untouched entry queued " << log.keys.size() << " Enter(s)";
 
     // Typing the same text again reads the same value; other text reads at double precision.
@@ -116,11 +116,11 @@ TEST_F(EntryTest, TabCommitsOnlyAChangedEntryAndMovesOn) {
     sim.Text("4");
     ASSERT_TRUE(testsupport::PumpUntil([&] { return a->GetValue() == "4"; }));
     Focus(b);
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     EXPECT_EQ(log.Count(WXK_RETURN, a->GetId()), 1);
     Focus(a);
     sim.Char(WXK_TAB);
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
     EXPECT_EQ(log.Count(WXK_RETURN, a->GetId()), 1);
     EXPECT_EQ(a->GetDouble(), 4.0);
 }
@@ -222,7 +222,7 @@ TEST_F(EntryTest, SpinArrowCommitsTypingDoesNotUntilEnter) {
     spin->SetSelection(-1, -1);
     sim.Text("12");
     Focus(other);
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
     EXPECT_EQ(log.Count(WXK_RETURN, spin->GetId()), 1);
 
     Focus(spin);
@@ -230,7 +230,7 @@ TEST_F(EntryTest, SpinArrowCommitsTypingDoesNotUntilEnter) {
     sim.Text("15");
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return log.Count(WXK_RETURN, spin->GetId()) == 2; }));
-    testsupport::Pump(200);
+    testsupport::DrainEvents();
     EXPECT_EQ(log.Count(WXK_RETURN, spin->GetId()), 2);  // one Enter for one commit
     EXPECT_EQ(spin->GetValue(), 15);
 }
@@ -259,7 +259,7 @@ TEST_F(EntryTest, TabFollowsTheExplicitTargetsFirst) {
     c->AddBackward(a);
     Show();
     b->Destroy();
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     Focus(a);
     sim.Char(WXK_TAB);

@@ -48,7 +48,7 @@ struct Fixture {
     ~Fixture() {
         UserPrompts_cls::Install(nullptr);
         frame->Destroy();
-        testsupport::Pump();
+        testsupport::DrainEvents();
     }
     wxFrame* frame;
     Prompts prompts;

@@ -49,7 +49,7 @@ struct LoaderFixture {
     ~LoaderFixture() {
         UserPrompts_cls::Install(nullptr);
         frame->Destroy();  // the dialog goes with its parent
-        testsupport::Pump();
+        testsupport::DrainEvents();
     }
     wxFrame* frame;
     LoaderPrompts prompts;

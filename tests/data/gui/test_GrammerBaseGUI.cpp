@@ -57,7 +57,7 @@ struct GrammerFixture {
     ~GrammerFixture() {
         UserPrompts_cls::Install(nullptr);
         frame->Destroy();
-        testsupport::Pump();
+        testsupport::DrainEvents();
     }
     void Menu(int id) {
         wxCommandEvent ev(wxEVT_MENU, id);
@@ -164,7 +164,7 @@ TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
     f.dialog->popupMenu = [&popped](wxMenu* m) { popped.push_back(m); };
     f.dialog->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     wxListCtrl* body = f.dialog->bodyList;
     wxListCtrl* header = f.dialog->headerList;
     f.dialog->FillList(header, {}, GrammerBaseGUI_cls::HEADER);  // nothing to click on but the list
@@ -185,11 +185,10 @@ TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
         SCOPED_TRACE(c.kind);
         popped.clear();
         wxUIActionSimulator sim;
-        sim.MouseMove(c.list->ClientToScreen(c.at));
-        testsupport::Pump(50);
+        EXPECT_TRUE(testsupport::MovePointer(sim, c.list->ClientToScreen(c.at)));
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !popped.empty(); }, 3000));
-        testsupport::Pump(100);
+        testsupport::DrainEvents();
         EXPECT_EQ(f.dialog->currentList, c.kind);
         // One menu a click: a row's whole menu, or below the rows a menu of its own that
         // offers what the whole menu's add-field submenu offers (a submenu cannot pop up).
@@ -211,11 +210,10 @@ TEST(GrammerBaseGUI, AddMenuPopsUpBelowTheRowsAndEscapeClosesIt) {
     GrammerFixture f;  // no seam: the real pop-up menu
     f.dialog->Show();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
-    testsupport::Pump(100);
+    testsupport::DrainEvents();
     for (wxListCtrl* list : {static_cast<wxListCtrl*>(f.dialog->bodyList), static_cast<wxListCtrl*>(f.dialog->headerList)}) {
         wxUIActionSimulator sim;
-        sim.MouseMove(list->ClientToScreen(wxPoint(60, list->GetClientSize().y - 20)));
-        testsupport::Pump(50);
+        EXPECT_TRUE(testsupport::MovePointer(sim, list->ClientToScreen(wxPoint(60, list->GetClientSize().y - 20))));
         // The menu waits for the user inside the click's handling: Escape comes from a timer.
         bool escaped = false;
         wxTimer escape;
@@ -226,7 +224,7 @@ TEST(GrammerBaseGUI, AddMenuPopsUpBelowTheRowsAndEscapeClosesIt) {
         escape.StartOnce(300);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return escaped; }, 3000));
-        testsupport::Pump(200);
+        testsupport::DrainEvents();
         EXPECT_TRUE(f.dialog->IsShown());
     }
     // The lists are as they were: Escape added nothing.

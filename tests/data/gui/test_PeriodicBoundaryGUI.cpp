@@ -50,7 +50,7 @@ TEST(PeriodicBoundaryGUI, EntriesShowTheSettingsAndFollowThemWhenShown) {
         boundary.ReadConfig("PeriodicSize=2 1.5 1");
         boundary.ReadConfig("PeriodicBaseVector2=0 0.5 12");
         control.Show(frame);
-        testsupport::Pump();
+        testsupport::DrainEvents();
         EXPECT_TRUE(dialog->IsShown());
         EXPECT_EQ(EntryValue(p, box + 0), 2.0);
         EXPECT_EQ(EntryValue(p, box + 1), 1.5);
@@ -58,7 +58,7 @@ TEST(PeriodicBoundaryGUI, EntriesShowTheSettingsAndFollowThemWhenShown) {
         EXPECT_EQ(EntryValue(p, box + 4 * 3 + 2), 12.0);
     }
     frame->Destroy();
-    testsupport::Pump();
+    testsupport::DrainEvents();
 }
 
 TEST(PeriodicBoundaryGUI, LoaderTranslateRowsAreTinted) {
@@ -73,7 +73,7 @@ TEST(PeriodicBoundaryGUI, LoaderTranslateRowsAreTinted) {
         EXPECT_EQ(p->GetItemControl(6)->GetBackgroundColour(), wxColour(244, 244, 255));
     }
     frame->Destroy();
-    testsupport::Pump();
+    testsupport::DrainEvents();
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         ColorCurveBtn_cls::SetCurveEditorOpener(nullptr);
         frame->Destroy();
-        Pump(20);
+        testsupport::DrainEvents();
         UserPrompts_cls::Install(nullptr);
         GoCommandHistory.Clear();
     }
@@ -77,7 +77,7 @@ protected:
         down.m_x = x;
         down.m_y = 10;
         button->GetEventHandler()->ProcessEvent(down);
-        Pump(10);
+        testsupport::DrainEvents();
     }
 
     ColourAnswer prompts;
@@ -223,7 +223,7 @@ TEST_F(ColorButtonTest, AFiltersColourEditIsUndoneOnTheFilterThatCameBackUnderIt
     down.m_x = 100;
     down.m_y = 10;
     filterButton->GetEventHandler()->ProcessEvent(down);
-    Pump(10);
+    testsupport::DrainEvents();
     ASSERT_EQ(prompts.asked, 1);
     ASSERT_FLOAT_EQ(bg->GetData()->colors[0]->ConstantColor()[0], 51 / 255.0f);
     filterButton->Destroy();  // its panel goes with the filter

@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         ComParamBase_cls::SetRegistry(nullptr);
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     MultiInputPanel_cls* PanelAt(int i) {

@@ -31,13 +31,13 @@ struct TwoViews {
     ~TwoViews() {
         context.reset();
         frame->Destroy();
-        testsupport::Pump();
+        testsupport::DrainEvents();
     }
     void Show() {
         frame->Show();
         frame->Layout();
         testsupport::PumpUntil([&] { return a->IsShownOnScreen() && b->IsShownOnScreen(); });
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
     }
 };
 
@@ -63,7 +63,7 @@ TEST(GLDrawable, SwapOfAViewTheContextIsNotBoundToShowsNothingAndTheProgramGoesO
     Clear(0, 0, 1);
     EXPECT_FALSE(platform::SwapBuffersChecked(*v.a));
     EXPECT_TRUE(platform::SwapBuffersChecked(*v.b));
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_TRUE(platform::MakeCurrentChecked(*v.context, *v.a));
 }
 
@@ -81,6 +81,6 @@ TEST(GLDrawable, OnlyAShownWindowWithTheContextsVisualIsReady) {
     EXPECT_FALSE(platform::WindowReadyForContext(*other, visual));
     EXPECT_TRUE(platform::WindowReadyForContext(*other, platform::CanvasVisualId(*other)));
     v.b->Hide();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_FALSE(platform::WindowReadyForContext(*v.b, visual));
 }

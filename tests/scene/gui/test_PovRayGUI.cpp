@@ -43,12 +43,12 @@ protected:
         ctrl.pathPovWork.text = wxString::FromUTF8(dir.Path());
         dialog = new PovRayGUI_cls(&ctrl, frame, [this](int id) { posted.push_back(id); });
         dialog->Show();
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         GoCommandHistory.Clear();
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         UserPrompts_cls::Install(nullptr);
     }
     /// The control of the first page item whose label is `label`.

@@ -113,18 +113,18 @@ TEST(ParamKeyClipboard, SelectedKeysAndPovText) {
     p.AddKey(0.5, 2, PKT_HERMITE_AUTO, 0, 0);
     p.keys[1].selected = 1;
     CopySelectedKeysToClipboard(p);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(ClipboardText(), "Parameter_X\nitemnum 1\n0.500000000 1 2.000000 4.000000 4.000000 \r\n");
 
     CopyPovCodeToClipboard(g);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_EQ(ClipboardText(), wxString::FromUTF8(g.GetPovCode().c_str()));
     EXPECT_TRUE(ClipboardText().Contains("Camera_Translate_X"));
 
     // Nothing selected: the clipboard keeps what it had.
     p.DeselectKeys();
     CopySelectedKeysToClipboard(p);
-    testsupport::Pump(50);
+    testsupport::DrainEvents();
     EXPECT_TRUE(ClipboardText().Contains("Camera_Translate_X"));
 }
 
@@ -156,7 +156,7 @@ protected:
         GoCommandHistory.Clear();
         GdCurrentTime = 0;
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     wxFrame* frame = nullptr;
     FrameHeader* header = nullptr;

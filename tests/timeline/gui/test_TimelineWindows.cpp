@@ -82,7 +82,7 @@ protected:
 
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         GpTimeCtrl = GpTimeCtrlPanels = nullptr;
         time.reset();
         GoCommandHistory.Clear();
@@ -94,15 +94,14 @@ protected:
         SyncTimelineGeometry();
         time->RefreshPanels();
         frame->Update();
-        testsupport::Pump(120);
+        testsupport::DrainEvents();
     }
 
     void Click(wxWindow* w) {
         wxUIActionSimulator sim;
-        sim.MouseMove(Centre(w));
-        testsupport::Pump(30);
+        EXPECT_TRUE(testsupport::MovePointer(sim, Centre(w)));
         sim.MouseClick();
-        testsupport::Pump(80);
+        testsupport::DrainEvents();
     }
 
     // Presses at strip pixel x0, moves to x1 (two steps), releases; all at the strip's
@@ -111,16 +110,15 @@ protected:
         wxUIActionSimulator sim;
         const wxPoint o = strip->GetScreenPosition();
         const int y = o.y + strip->GetClientSize().y / 2;
-        sim.MouseMove(o.x + x0, y);
-        testsupport::Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, y)));
         sim.MouseDown();
-        testsupport::Pump(40);
-        sim.MouseMove(o.x + (x0 + x1) / 2, y);
-        testsupport::Pump(40);
-        sim.MouseMove(o.x + x1, y);
-        testsupport::Pump(40);
+        // The strip holds the mouse from its press to its release.
+        EXPECT_TRUE(testsupport::WaitFor([&] { return strip->HasCapture(); }, "the strip to take the press"));
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x0 + x1) / 2, y)));
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x1, y)));
         sim.MouseUp();
-        testsupport::Pump(80);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !strip->HasCapture(); }, "the strip to take the release"));
+        testsupport::DrainEvents();
     }
 
     TestHost host;
@@ -291,14 +289,12 @@ TEST_F(KeyStrip, ReleasingFarBelowTheStripMovesNothing) {
     wxUIActionSimulator sim;
     const wxPoint o = strip->GetScreenPosition();
     const int h = strip->GetClientSize().y;
-    sim.MouseMove(o.x + strip->PixelOf(0.2), o.y + h / 2);
-    testsupport::Pump(40);
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.2), o.y + h / 2)));
     sim.MouseDown();
-    testsupport::Pump(40);
-    sim.MouseMove(o.x + strip->PixelOf(0.4), o.y + 4 * h);
-    testsupport::Pump(60);
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.4), o.y + 4 * h)));
     sim.MouseUp();
-    testsupport::Pump(80);
+    testsupport::DrainEvents();
     EXPECT_NE(KeyAt(0.2), -1);
     EXPECT_EQ(GoCommandHistory.Size(), before);
 }
@@ -308,22 +304,20 @@ TEST_F(KeyStrip, LosingTheMouseInMidDragMovesNothing) {
     wxUIActionSimulator sim;
     const wxPoint o = strip->GetScreenPosition();
     const int y = o.y + strip->GetClientSize().y / 2;
-    sim.MouseMove(o.x + strip->PixelOf(0.2), y);
-    testsupport::Pump(40);
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.2), y)));
     sim.MouseDown();
-    testsupport::Pump(40);
-    sim.MouseMove(o.x + strip->PixelOf(0.35), y);
-    testsupport::Pump(40);
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.35), y)));
     ASSERT_TRUE(strip->HasCapture());
     // The system takes the mouse away (as a window manager grab would).
     wxMouseCaptureLostEvent lost(strip->GetId());
     lost.SetEventObject(strip);
     strip->GetEventHandler()->ProcessEvent(lost);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_FALSE(strip->dragging);
     EXPECT_FALSE(strip->HasCapture());
     sim.MouseUp();
-    testsupport::Pump(80);
+    testsupport::DrainEvents();
     EXPECT_NE(KeyAt(0.2), -1);
     EXPECT_EQ(GoCommandHistory.Size(), before);
 }
@@ -364,17 +358,14 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
     wxUIActionSimulator sim;
     const wxPoint o = slider->GetScreenPosition();
     const int y = o.y + 20;
-    sim.MouseMove(o.x + x50, y);
-    testsupport::Pump(40);
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x50, y)));
     sim.MouseDown();
-    testsupport::Pump(40);
-    sim.MouseMove(o.x + (x50 + x70) / 2, y);
-    testsupport::Pump(40);
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x50 + x70) / 2, y)));
     EXPECT_GT(time->Frame(), 50) << "the frame follows the drag live";
-    sim.MouseMove(o.x + x70, y);
-    testsupport::Pump(40);
+    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x70, y)));
     sim.MouseUp();
-    testsupport::Pump(80);
+    testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 70);
     EXPECT_FALSE(slider->HasCapture());
     GoCommandHistory.Undo();
@@ -481,7 +472,7 @@ protected:
         group->Component(0).AddKey(0.5, 3.0, PKT_LINEAR, 0, 0);
         params->AddGroup(group.get());
         scene = std::make_unique<Scene_cls>(frame, time.get(), nullptr);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         scene->dialog->Destroy();
@@ -735,8 +726,9 @@ TEST_F(TimelineWindows, TimeToggleMakesAConstantParameterTimeDependent) {
     EXPECT_TRUE(row->keyCheck->GetValue());
     GoCommandHistory.Undo();
     EXPECT_FALSE(g.Component(0).IsTimeDependent());
-    testsupport::Pump(50);
-    EXPECT_EQ(row->timeToggle->GetState(), 0);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return row->timeToggle->GetState() == 0; },
+                                     "the toggle to show the parameter constant again"))
+        << "toggle state " << row->timeToggle->GetState();
 }
 
 TEST(ParamRowAlone, RowWithoutAParameterIsDisabled) {
@@ -749,10 +741,10 @@ TEST(ParamRowAlone, RowWithoutAParameterIsDisabled) {
     EXPECT_FALSE(row->timeToggle->IsEnabled());
     EXPECT_EQ(row->timeToggle->GetState(), 0);
     row->ToggleKey();  // does nothing without a parameter
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_FALSE(row->keyCheck->GetValue());
     frame->Destroy();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
 }
 
 }  // namespace
@@ -769,16 +761,13 @@ TEST_F(TimelineWindows, SliderTabsAndClicksOnTheCursor) {
     auto drag = [&](int x0, int x1) {
         wxUIActionSimulator sim;
         const wxPoint o = slider->GetScreenPosition();
-        sim.MouseMove(o.x + x0, o.y + 20);
-        testsupport::Pump(40);
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + 20)));
         sim.MouseDown();
-        testsupport::Pump(40);
-        sim.MouseMove(o.x + (x0 + x1) / 2, o.y + 20);
-        testsupport::Pump(40);
-        sim.MouseMove(o.x + x1, o.y + 20);
-        testsupport::Pump(40);
+        testsupport::DrainEvents();
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x0 + x1) / 2, o.y + 20)));
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x1, o.y + 20)));
         sim.MouseUp();
-        testsupport::Pump(80);
+        testsupport::DrainEvents();
         EXPECT_FALSE(slider->HasCapture());
     };
     // A click on the cursor that does not move it leaves no step.
@@ -819,13 +808,12 @@ TEST_F(KeyStrip, CtrlClicksRetypeTheSelectedKeysAndDeleteRemovesThem) {
     const wxPoint at(o.x + strip->PixelOf(0.6), o.y + strip->GetClientSize().y / 2);
     for (const Case& c : cases) {
         wxUIActionSimulator sim;
-        sim.MouseMove(at);
-        testsupport::Pump(30);
+        EXPECT_TRUE(testsupport::MovePointer(sim, at));
         if (c.mods & wxMOD_CONTROL) sim.KeyDown(WXK_CONTROL);
         if (c.mods & wxMOD_ALT) sim.KeyDown(WXK_ALT);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         sim.MouseClick();
-        testsupport::Pump(40);
+        testsupport::DrainEvents();
         if (c.mods & wxMOD_ALT) sim.KeyUp(WXK_ALT);
         if (c.mods & wxMOD_CONTROL) sim.KeyUp(WXK_CONTROL);
         testsupport::Pump(500);  // separate clicks, not a double click
@@ -834,7 +822,7 @@ TEST_F(KeyStrip, CtrlClicksRetypeTheSelectedKeysAndDeleteRemovesThem) {
     }
     // The strip has the focus after the clicks: Delete removes the selected key.
     strip->SetFocus();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     wxUIActionSimulator sim;
     sim.Char(WXK_DELETE);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return KeyAt(0.6) == -1; }, 2000));

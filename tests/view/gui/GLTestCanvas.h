@@ -24,7 +24,7 @@ struct ShownGLCanvas {
         canvas = new wxGLCanvas(frame, wxID_ANY, attrs, wxDefaultPosition, wxSize(w, h));
         frame->Show();
         testsupport::PumpUntil([&] { return canvas->IsShownOnScreen(); }, 3000);
-        testsupport::Pump(50);
+        testsupport::DrainEvents();
         context.reset(new wxGLContext(canvas));
         ready = context->IsOK() && canvas->SetCurrent(*context);
         if (ready) names.ReleasePending();  // binds the registry to this context
@@ -34,7 +34,7 @@ struct ShownGLCanvas {
         names.ReleaseAll(ready && canvas->SetCurrent(*context));
         context.reset();
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     ShownGLCanvas(const ShownGLCanvas&) = delete;
     ShownGLCanvas& operator=(const ShownGLCanvas&) = delete;

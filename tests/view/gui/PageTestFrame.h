@@ -25,11 +25,11 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
 

@@ -122,7 +122,7 @@ protected:
         if (bar && bar->View()->IsShownOnScreen()) bar->View()->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
         if (frame) frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GpCameraPath = nullptr;
         GpAnchorPath = nullptr;
         ParamHistoryFixture::TearDown();
@@ -224,7 +224,7 @@ TEST_F(BarFixture, UpperViewsOfferEightChoicesTheExtraViewNine) {
     Paint();
     EXPECT_NEAR(bar->View()->camera.pose.position[0], -1.5, 1e-9) << "the view stands on the path";
     frame->Destroy();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     frame = nullptr;
     bar = nullptr;
 
@@ -270,7 +270,7 @@ TEST_F(BarFixture, NarrowBarsShedControlsGeometryFirst) {
     int lastCount = 4;
     for (int w : {700, 500, 400, 300, 220, 160, 100}) {
         frame->SetClientSize(w, 300);
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         const std::vector<bool> s = shown();
         int count = 0;
         for (bool b : s) count += b;
@@ -295,7 +295,7 @@ TEST_F(BarFixture, ContextMenuTogglesPerspectiveLinksAndAsksForKeys) {
     auto menu = [&](int id) {
         wxCommandEvent e(wxEVT_MENU, id);
         v->GetEventHandler()->ProcessEvent(e);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     };
     menu(6553);
     EXPECT_EQ(v->settings.geometry.value, GEOMETRY_ORTHOGRAPHIC);
@@ -316,5 +316,11 @@ TEST_F(BarFixture, ContextMenuTogglesPerspectiveLinksAndAsksForKeys) {
     menu(6548);
     menu(6549);
     menu(6550);
-    EXPECT_EQ(posted, (std::vector<int>{ID_SET_CAMERA_KEY_POS, ID_SET_CAMERA_KEY_POSROT, ID_SET_ANCHOR_KEY}));
+    // A paint of the moved view asks the dialogs to refresh whenever it comes: only the key
+    // requests are judged.
+    std::vector<int> keys;
+    for (int id : posted)
+        if (id < ID_ATTRIB_PAGES_REFRESH || id > ID_TEXTURE_DIALOG_REFRESH) keys.push_back(id);
+    EXPECT_EQ(keys, (std::vector<int>{ID_SET_CAMERA_KEY_POS, ID_SET_CAMERA_KEY_POSROT, ID_SET_ANCHOR_KEY}))
+        << posted.size() << " posted";
 }

@@ -62,7 +62,7 @@ struct OneView {
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         frame = nullptr;
         view = nullptr;
     }

@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override {
         GoImageSaver.WaitForWriter();
-        testsupport::Pump(20);  // queued failure reports run while the test still owns the display
+        testsupport::DrainEvents();  // queued failure reports run while the test still owns the display
         GoImageSaver.TakeFailures();
     }
     TempDir dir;

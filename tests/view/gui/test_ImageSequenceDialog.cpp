@@ -64,14 +64,14 @@ protected:
         if (time.IsPlaying()) time.playing = false;
         delete seq;
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
         UserPrompts_cls::Install(nullptr);
     }
     void Click(int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
         seq->gui->GetEventHandler()->ProcessEvent(e);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     }
     void SetPatternText(const wxString& text) {
         seq->files.pattern = text;
@@ -140,7 +140,7 @@ TEST_F(SequenceDialog, TemplatesSetTheOutputSizeAndLockTheSizeControls) {
         e.SetInt(index);
         e.SetEventObject(combo);
         combo->GetEventHandler()->ProcessEvent(e);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     };
     choose(6);
     EXPECT_EQ(gui->selected, 6u);

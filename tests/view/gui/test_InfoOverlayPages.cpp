@@ -32,7 +32,7 @@ void Select(MultiInputPanel_cls* p, int item, int index) {
     auto* combo = dynamic_cast<wxComboBox*>(p->GetItemControl(item));
     ASSERT_NE(combo, nullptr);
     testsupport::ChooseInCombo(combo, index);
-    Pump(10);
+    testsupport::DrainEvents();
 }
 
 }  // namespace

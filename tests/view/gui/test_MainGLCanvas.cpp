@@ -50,7 +50,7 @@ protected:
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     bool PaintTimes(int n) { return ::PaintTimes(*view, n, 2000); }
     ViewServices_cls services;  ///< outlives the view: the frame goes in TearDown
@@ -134,10 +134,10 @@ TEST_F(ViewFixture, ZeroSizedViewDoesNotPaintAndCountsAsCurrent) {
     ASSERT_TRUE(PaintTimes(1));
     view->SetMinSize(wxSize(0, 0));
     view->SetSize(0, 0);
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     const int before = view->DrawCount();
     view->Refresh(false);
-    testsupport::Pump(60);
+    testsupport::DrainEvents();
     EXPECT_EQ(view->DrawCount(), before);
     EXPECT_TRUE(view->RefreshIfStale(12345, 0));
 }
@@ -239,7 +239,7 @@ protected:
         view->SetMinSize(wxSize(300, 200));
         frame->SetSize(360, 300);
         frame->Layout();
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         GoRenderConfig.bufferSizeIndex.value = 3;
@@ -319,7 +319,7 @@ protected:
     std::vector<int> PaintAndCollect() {
         posted.clear();
         EXPECT_TRUE(PaintTimes(1));
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         return posted;
     }
     int CountOf(const std::vector<int>& ids, int id) const { return int(std::count(ids.begin(), ids.end(), id)); }

@@ -166,7 +166,7 @@ protected:
     }
     void TearDown() override {
         GoImageSaver.WaitForWriter();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GoImageSaver.TakeFailures();
         view->EndSequenceCapture();
         GpCaptureSequence = nullptr;
@@ -177,7 +177,7 @@ protected:
         ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     bool PaintTimes(int n) { return ::PaintTimes(*view, n, 3000); }
     /// Paints once and waits for the image writer.
@@ -253,7 +253,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     view->SetMinSize(wxSize(300, 200));
     frame->SetClientSize(420, 320);
     frame->Layout();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     ASSERT_EQ(view->GetClientSize(), wxSize(300, 200));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
@@ -277,7 +277,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     view->SetMinSize(wxSize(240, 180));
     frame->SetClientSize(360, 300);
     frame->Layout();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
     ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);

@@ -84,7 +84,7 @@ protected:
         if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
         ReleaseGLResources();
         frame->Destroy();
-        Pump(20);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     /// The camera the view's choice steers (the free camera); the drawn one follows it at
@@ -100,9 +100,9 @@ protected:
     /// Press `button` at (x0, y0), move to (x1, y1) in one step, release.
     void Drag(int button, int x0, int y0, int x1, int y1) {
         sim->MouseMove(At(x0, y0));
-        Pump(30);
+        testsupport::DrainEvents();
         sim->MouseDown(button);
-        Pump(30);
+        testsupport::DrainEvents();
         ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
         // The press asks for a paint, which serves the pick requests.
         Paint();
@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return view->Tracker().x == x1 && view->Tracker().y == y1; }, 1000));
         sim->MouseUp(button);
         ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 1000));
-        Pump(20);
+        testsupport::DrainEvents();
     }
     /// The camera a single step from (x0, y0) to (x1, y1) should give, by the formulas.
     MouseMove_cls MoveOf(int x0, int y0, int x1, int y1) const {
@@ -222,7 +222,7 @@ TEST_F(MouseViewTest, PanMovesCameraAndPivotAndThePictureSlides) {
 
 TEST_F(MouseViewTest, WheelZoomsTenPercentPerStepAndSmoothScrollPartsAddUp) {
     sim->MouseMove(At(100, 75));
-    Pump(30);
+    testsupport::DrainEvents();
     auto wheel = [&](int rotation) {
         wxMouseEvent e(wxEVT_MOUSEWHEEL);
         e.m_x = 100, e.m_y = 75;
@@ -509,13 +509,13 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
     ASSERT_TRUE(Paint());
     GiItemEditMode = 1;
     sim->MouseMove(At(c.x - 10, c.y + 10));
-    Pump(30);
+    testsupport::DrainEvents();
     sim->MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
     Paint();
     sim->MouseMove(At(c.x - 20, c.y + 20));
     ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 1000));
-    Pump(20);
+    testsupport::DrainEvents();
     sim->MouseUp();
     ASSERT_TRUE(PumpUntil([&] { return !view->ItemDrag().active; }, 1000));
     const std::vector<double> scale = b->GetData()->scale->GetValues(0, 0);
@@ -586,7 +586,7 @@ TEST_F(MouseViewTest, ClicksAndGizmoDragsInEitherPictureOfASideBySideStereogramH
 
 TEST_F(MouseViewTest, CaptureLossEndsTheGesture) {
     sim->MouseMove(At(100, 75));
-    Pump(30);
+    testsupport::DrainEvents();
     sim->MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return view->HasCapture(); }, 1000));
     view->ReleaseMouse();
@@ -595,7 +595,7 @@ TEST_F(MouseViewTest, CaptureLossEndsTheGesture) {
     view->GetEventHandler()->ProcessEvent(lost);
     EXPECT_FALSE(view->Tracker().AnyButtonHeld());
     sim->MouseUp();
-    Pump(30);
+    testsupport::DrainEvents();
 }
 
 TEST(GLPicker, DecodeKeepsRecordsInBufferOrderAndTrustsNoShortBuffer) {
@@ -653,7 +653,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
     GiItemEditMode = 1;
     const wxPoint c = Pixel(0.5, 0.5, 0);
     sim->MouseMove(At(c.x - 30, c.y + 20));
-    Pump(30);
+    testsupport::DrainEvents();
     sim->MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
     Paint();
@@ -708,5 +708,5 @@ TEST_F(MouseViewTest, WheelOverAnotherViewOnlyMovesTheFocusThere) {
     EXPECT_EQ(Cam().PivotDistance(), d0);
     view->siblings.clear();
     other->Destroy();
-    Pump(20);
+    testsupport::DrainEvents();
 }

@@ -26,11 +26,11 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         frame->Destroy();
-        testsupport::Pump(30);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     bool Shown(int item) { return page()->panel->GetItemControl(item)->IsShown(); }
@@ -40,7 +40,7 @@ protected:
         auto* combo = dynamic_cast<wxComboBox*>(page()->panel->GetItemControl(item));
         ASSERT_NE(combo, nullptr);
         testsupport::ChooseInCombo(combo, index);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     }
 
     ParticleAttrib_cls attrib{nullptr, 0, 1};

@@ -40,12 +40,12 @@ protected:
         frame->Show();
         control = new StereoGramControl_cls(frame, &stereo);
         control->Show(frame);
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
     }
     void TearDown() override {
         delete control;
         frame->Destroy();
-        testsupport::Pump(20);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
         UserPrompts_cls::Install(nullptr);
     }
@@ -60,7 +60,7 @@ protected:
         e.SetInt(index);
         e.SetEventObject(combo);
         combo->GetEventHandler()->ProcessEvent(e);
-        testsupport::Pump(10);
+        testsupport::DrainEvents();
     }
 
     YesPrompts prompts;
@@ -165,7 +165,7 @@ TEST_F(StereoDialog, SetToDefaultAsksAndResetsTheSettingsButNotTheEyeDistance) {
 
     wxCommandEvent close(wxEVT_BUTTON, ID_STEREO_CLOSE);
     Gui()->GetEventHandler()->ProcessEvent(close);
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     EXPECT_FALSE(Gui()->IsShown()) << "Close hides the dialog";
     ASSERT_NE(control->gui, nullptr) << "and keeps it";
 }
