@@ -23,12 +23,15 @@
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
+#include <wx/event.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <functional>
@@ -49,6 +52,46 @@ struct RemoveGroupAtEnd {
     ParamGUICtrl_cls* params;
     ParamGroup_cls* group;
     ~RemoveGroupAtEnd() { params->RemoveGroup(group); }
+};
+
+// The left button's presses and releases and the pointer's last place as a window handled
+// them (its own handlers run on).
+struct MouseWatch {
+    explicit MouseWatch(wxWindow* w) : window(w) {
+        window->Bind(wxEVT_LEFT_DOWN, &MouseWatch::OnPress, this);
+        window->Bind(wxEVT_LEFT_DCLICK, &MouseWatch::OnDouble, this);
+        window->Bind(wxEVT_LEFT_UP, &MouseWatch::OnRelease, this);
+        window->Bind(wxEVT_MOTION, &MouseWatch::OnMotion, this);
+    }
+    ~MouseWatch() {
+        window->Unbind(wxEVT_LEFT_DOWN, &MouseWatch::OnPress, this);
+        window->Unbind(wxEVT_LEFT_DCLICK, &MouseWatch::OnDouble, this);
+        window->Unbind(wxEVT_LEFT_UP, &MouseWatch::OnRelease, this);
+        window->Unbind(wxEVT_MOTION, &MouseWatch::OnMotion, this);
+    }
+    MouseWatch(const MouseWatch&) = delete;
+    MouseWatch& operator=(const MouseWatch&) = delete;
+    void OnPress(wxMouseEvent& e) {
+        ++presses;
+        press = last = e.GetPosition();
+        e.Skip();
+    }
+    void OnDouble(wxMouseEvent& e) {
+        ++doubles;
+        e.Skip();
+    }
+    void OnRelease(wxMouseEvent& e) {
+        ++releases;
+        last = e.GetPosition();
+        e.Skip();
+    }
+    void OnMotion(wxMouseEvent& e) {
+        last = e.GetPosition();
+        e.Skip();
+    }
+    wxWindow* window;
+    int presses = 0, doubles = 0, releases = 0;
+    wxPoint press{-1, -1}, last{-1, -1};
 };
 
 wxPoint Centre(wxWindow* w) {
@@ -97,27 +140,56 @@ protected:
         testsupport::DrainEvents();
     }
 
+    // Clicks `w` through the X server and waits until `w` saw the release.
     void Click(wxWindow* w) {
         wxUIActionSimulator sim;
+        MouseWatch seen(w);
         EXPECT_TRUE(testsupport::MovePointer(sim, Centre(w)));
-        sim.MouseClick();
+        EXPECT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(Release(sim, seen));
         testsupport::DrainEvents();
     }
 
+    // A press, motion or release sent through the X server counts as done once the window
+    // watched has handled it: an emptied queue does not say the server has sent it yet.
+    // A press soon after the last one on the same spot comes as a double click.
+    ::testing::AssertionResult Press(wxUIActionSimulator& sim, const MouseWatch& seen) {
+        const int before = seen.presses + seen.doubles;
+        sim.MouseDown();
+        if (testsupport::PumpUntil([&] { return seen.presses + seen.doubles > before; }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the press never reached the window";
+    }
+    ::testing::AssertionResult MoveTo(wxUIActionSimulator& sim, const MouseWatch& seen, const wxPoint& screen) {
+        const wxPoint to = seen.window->ScreenToClient(screen);
+        sim.MouseMove(screen);
+        if (testsupport::PumpUntil([&] { return seen.last == to; }, 20000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the pointer's motion to " << to.x << "," << to.y
+                                             << " never reached the window (last seen at " << seen.last.x << ","
+                                             << seen.last.y << ")";
+    }
+    ::testing::AssertionResult Release(wxUIActionSimulator& sim, const MouseWatch& seen) {
+        const int before = seen.releases;
+        sim.MouseUp();
+        if (testsupport::PumpUntil([&] { return seen.releases > before; }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the release never reached the window";
+    }
+
     // Presses at strip pixel x0, moves to x1 (two steps), releases; all at the strip's
-    // vertical middle.
+    // vertical middle. The strip holds the mouse and drags from its press to its release.
     void DragStrip(ParamTL_cls* strip, int x0, int x1) {
         wxUIActionSimulator sim;
-        const wxPoint o = strip->GetScreenPosition();
-        const int y = o.y + strip->GetClientSize().y / 2;
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, y)));
-        sim.MouseDown();
-        // The strip holds the mouse from its press to its release.
-        EXPECT_TRUE(testsupport::WaitFor([&] { return strip->HasCapture(); }, "the strip to take the press"));
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x0 + x1) / 2, y)));
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x1, y)));
-        sim.MouseUp();
-        EXPECT_TRUE(testsupport::WaitFor([&] { return !strip->HasCapture(); }, "the strip to take the release"));
+        MouseWatch seen(strip);
+        const int y = strip->GetClientSize().y / 2;
+        EXPECT_TRUE(testsupport::MovePointer(sim, strip->ClientToScreen(wxPoint(x0, y))));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(strip->dragging && strip->HasCapture()) << "the strip did not take the press";
+        EXPECT_EQ(seen.press.x, x0) << "the press landed elsewhere";
+        EXPECT_TRUE(MoveTo(sim, seen, strip->ClientToScreen(wxPoint((x0 + x1) / 2, y))));
+        EXPECT_TRUE(MoveTo(sim, seen, strip->ClientToScreen(wxPoint(x1, y))));
+        EXPECT_TRUE(Release(sim, seen));
+        EXPECT_FALSE(strip->dragging || strip->HasCapture()) << "the strip still drags after the release";
         testsupport::DrainEvents();
     }
 
@@ -236,6 +308,12 @@ protected:
         strip = dynamic_cast<ParamTL_cls*>(p.row);
         ASSERT_NE(strip, nullptr);
         ASSERT_GT(strip->GetClientSize().x, 200);
+        // The strip places keys at the size it last drew at, and so do the columns a test
+        // reads from it: it has drawn at the size it has.
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return strip->width == strip->GetClientSize().x && strip->height == strip->GetClientSize().y; },
+            "the strip to draw at its size"))
+            << "drawn at " << strip->width << "x" << strip->height;
     }
     void TearDown() override {
         params->RemoveGroup(group.get());
@@ -287,13 +365,16 @@ TEST_F(KeyStrip, PressAndReleaseOnAKeySelectsItWithoutAnUndoStep) {
 TEST_F(KeyStrip, ReleasingFarBelowTheStripMovesNothing) {
     const size_t before = GoCommandHistory.Size();
     wxUIActionSimulator sim;
+    MouseWatch seen(strip);
     const wxPoint o = strip->GetScreenPosition();
     const int h = strip->GetClientSize().y;
     EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.2), o.y + h / 2)));
-    sim.MouseDown();
-    testsupport::DrainEvents();
-    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.4), o.y + 4 * h)));
-    sim.MouseUp();
+    ASSERT_TRUE(Press(sim, seen));
+    ASSERT_TRUE(strip->dragging) << "the strip did not take the press";
+    // The strip holds the mouse: the motion and the release far below it still come to it.
+    EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + strip->PixelOf(0.4), o.y + 4 * h)));
+    EXPECT_TRUE(Release(sim, seen));
+    EXPECT_FALSE(strip->dragging);
     testsupport::DrainEvents();
     EXPECT_NE(KeyAt(0.2), -1);
     EXPECT_EQ(GoCommandHistory.Size(), before);
@@ -302,12 +383,12 @@ TEST_F(KeyStrip, ReleasingFarBelowTheStripMovesNothing) {
 TEST_F(KeyStrip, LosingTheMouseInMidDragMovesNothing) {
     const size_t before = GoCommandHistory.Size();
     wxUIActionSimulator sim;
+    MouseWatch seen(strip);
     const wxPoint o = strip->GetScreenPosition();
     const int y = o.y + strip->GetClientSize().y / 2;
     EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.2), y)));
-    sim.MouseDown();
-    testsupport::DrainEvents();
-    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + strip->PixelOf(0.35), y)));
+    ASSERT_TRUE(Press(sim, seen));
+    EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + strip->PixelOf(0.35), y)));
     ASSERT_TRUE(strip->HasCapture());
     // The system takes the mouse away (as a window manager grab would).
     wxMouseCaptureLostEvent lost(strip->GetId());
@@ -316,7 +397,7 @@ TEST_F(KeyStrip, LosingTheMouseInMidDragMovesNothing) {
     testsupport::DrainEvents();
     EXPECT_FALSE(strip->dragging);
     EXPECT_FALSE(strip->HasCapture());
-    sim.MouseUp();
+    EXPECT_TRUE(Release(sim, seen));  // the pointer is still over the strip
     testsupport::DrainEvents();
     EXPECT_NE(KeyAt(0.2), -1);
     EXPECT_EQ(GoCommandHistory.Size(), before);
@@ -356,15 +437,15 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
     const int x70 = slider->pixel2;
     ASSERT_EQ(slider->cursorPixel, x50) << "the last paint put the cursor elsewhere";
     wxUIActionSimulator sim;
+    MouseWatch seen(slider);
     const wxPoint o = slider->GetScreenPosition();
     const int y = o.y + 20;
     EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x50, y)));
-    sim.MouseDown();
-    testsupport::DrainEvents();
-    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x50 + x70) / 2, y)));
+    ASSERT_TRUE(Press(sim, seen));
+    EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x50 + x70) / 2, y)));
     EXPECT_GT(time->Frame(), 50) << "the frame follows the drag live";
-    EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x70, y)));
-    sim.MouseUp();
+    EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x70, y)));
+    EXPECT_TRUE(Release(sim, seen));
     testsupport::DrainEvents();
     EXPECT_EQ(time->Frame(), 70);
     EXPECT_FALSE(slider->HasCapture());
@@ -760,13 +841,13 @@ TEST_F(TimelineWindows, SliderTabsAndClicksOnTheCursor) {
     };
     auto drag = [&](int x0, int x1) {
         wxUIActionSimulator sim;
+        MouseWatch seen(slider);
         const wxPoint o = slider->GetScreenPosition();
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + 20)));
-        sim.MouseDown();
-        testsupport::DrainEvents();
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + (x0 + x1) / 2, o.y + 20)));
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x1, o.y + 20)));
-        sim.MouseUp();
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x0 + x1) / 2, o.y + 20)));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x1, o.y + 20)));
+        EXPECT_TRUE(Release(sim, seen));
         testsupport::DrainEvents();
         EXPECT_FALSE(slider->HasCapture());
     };
@@ -806,23 +887,34 @@ TEST_F(KeyStrip, CtrlClicksRetypeTheSelectedKeysAndDeleteRemovesThem) {
                           {wxMOD_CONTROL | wxMOD_ALT, PKT_STEP}};
     const wxPoint o = strip->GetScreenPosition();
     const wxPoint at(o.x + strip->PixelOf(0.6), o.y + strip->GetClientSize().y / 2);
+    // The modifiers the X server holds, which it gives the press.
+    auto held = [](int mods) {
+        return wxGetKeyState(WXK_CONTROL) == ((mods & wxMOD_CONTROL) != 0) &&
+               wxGetKeyState(WXK_ALT) == ((mods & wxMOD_ALT) != 0);
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.mods);
         wxUIActionSimulator sim;
+        MouseWatch seen(strip);
         EXPECT_TRUE(testsupport::MovePointer(sim, at));
         if (c.mods & wxMOD_CONTROL) sim.KeyDown(WXK_CONTROL);
         if (c.mods & wxMOD_ALT) sim.KeyDown(WXK_ALT);
-        testsupport::DrainEvents();
-        sim.MouseClick();
-        testsupport::DrainEvents();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return held(c.mods); }, "the modifiers to be held"));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_EQ(seen.doubles, 0) << "the click came as a double click";
+        EXPECT_TRUE(Release(sim, seen));
         if (c.mods & wxMOD_ALT) sim.KeyUp(WXK_ALT);
         if (c.mods & wxMOD_CONTROL) sim.KeyUp(WXK_CONTROL);
-        testsupport::Pump(500);  // separate clicks, not a double click
+        ASSERT_TRUE(testsupport::WaitFor([&] { return held(0); }, "the modifiers to be let go"));
+        // Separate clicks, not a double click: the release has been sent, so the next press
+        // comes at least this long after it.
+        testsupport::Pump(500);
         ASSERT_NE(KeyAt(0.6), -1);
-        EXPECT_EQ(p.keys[size_t(KeyAt(0.6))].type, c.type) << c.mods;
+        EXPECT_EQ(p.keys[size_t(KeyAt(0.6))].type, c.type);
     }
     // The strip has the focus after the clicks: Delete removes the selected key.
     strip->SetFocus();
-    testsupport::DrainEvents();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == strip; }, "the strip to take the focus"));
     wxUIActionSimulator sim;
     sim.Char(WXK_DELETE);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return KeyAt(0.6) == -1; }, 2000));
