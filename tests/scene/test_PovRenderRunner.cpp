@@ -36,6 +36,16 @@ bool WaitIdle(PovRayCtrl_cls& c, int ms = 20000) {
     return false;
 }
 
+// The render thread marks itself idle before it tells the host the render is done, so the
+// host's count may trail the idle flag for a moment.
+bool WaitDone(const CountingHost& host, int count, int ms = 20000) {
+    for (int i = 0; i < ms / 5; ++i) {
+        if (host.done.load() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 /// A stand-in renderer that logs its arguments and working folder, then exits with `code`.
 std::string FakeRenderer(const testsupport::TempDir& dir, int code) {
     const std::string path = dir.File("fake-povray");
@@ -71,6 +81,7 @@ TEST_F(PovRenderRunner, SnapshotRenderWritesTheImage) {
     EXPECT_FALSE(ctrl.RenderSnap());  // one render at a time (it runs for about a second)
     ASSERT_TRUE(WaitIdle(ctrl));
     EXPECT_EQ(ctrl.TakeRenderFailure(), "");
+    EXPECT_TRUE(WaitDone(host, 1)) << "renders the host was told of: " << host.done.load();
     EXPECT_EQ(host.done.load(), 1);
     const std::string png = testsupport::ReadFile(dir.File("work/povsnap0000.png"));
     ASSERT_GT(png.size(), 8u);
@@ -96,6 +107,7 @@ TEST_F(PovRenderRunner, MissingOrFailingRendererIsReported) {
     ASSERT_TRUE(WaitIdle(ctrl));
     const std::string failed = ctrl.TakeRenderFailure().utf8_string();
     EXPECT_NE(failed.find("status 1"), std::string::npos) << failed;
+    EXPECT_TRUE(WaitDone(host, 2)) << "renders the host was told of: " << host.done.load();
     EXPECT_EQ(host.done.load(), 2);
 }
 
@@ -127,6 +139,7 @@ TEST_F(PovRenderRunner, QueueRendersEachFrameInTurnInTheWorkFolder) {
     ASSERT_TRUE(WaitIdle(ctrl));
     EXPECT_EQ(started, 3);
     EXPECT_FALSE(ctrl.renderAfter);
+    EXPECT_TRUE(WaitDone(host, 3)) << "renders the host was told of: " << host.done.load();
     EXPECT_EQ(host.done.load(), 3);
     EXPECT_EQ(testsupport::ReadFile(dir.File("calls.txt")),
               work + " povanim0005.ini -P\n" + work + " povanim0006.ini -P\n" + work + " povanim0007.ini -P\n");
