@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <functional>
@@ -42,7 +43,7 @@ wxWindow* FindShown(wxWindow* w, const std::function<bool(wxWindow*)>& match) {
 void HideDialogs(wxWindow* frame) {
     for (wxWindow* w : wxTopLevelWindows)
         if (w != frame && w->IsShown()) w->Hide();
-    testsupport::Pump(30);
+    testsupport::DrainEvents();
 }
 
 int ToSimulatorModifiers(int mask) {
@@ -106,7 +107,7 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
     testsupport::SetModalAnswer(wxID_CANCEL);  // Scene Config, Move Frame: cancelled
     shell.prompts.yes = false;                 // Quit: No; file questions cancelled
     frame->Raise();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return frame->IsActive(); }, 3000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
 
     // a button of the playback bar, and a text field of the lower panel
     wxWindow* button = FindShown(frame, [](wxWindow* w) { return dynamic_cast<wxButton*>(w) != nullptr; });
@@ -142,7 +143,8 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
                     2000))
                     << a.text << " with the focus on the " << target.name;
             } else {
-                testsupport::Pump(60);
+                // The key and what it may have run are handled before nothing is judged to run.
+                EXPECT_TRUE(testsupport::DrainEvents()) << a.text;
                 EXPECT_EQ(std::count(reached.begin(), reached.end(), a.id), 0)
                     << a.text << " is disabled but ran (focus on the " << target.name << ")";
             }
@@ -160,9 +162,12 @@ TEST(Accelerators, CtrlShiftSIsSaveAsAndPlainSStaysTheScaleMode) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->Raise();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.frame->IsActive(); }, 3000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
     shell.frame->SetFocus();
-    testsupport::Pump(30);
+    ASSERT_TRUE(testsupport::PumpUntil([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && wxGetTopLevelParent(focus) == shell.frame;
+    })) << "the frame has no focus";
     wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !shell.prompts.fileQuestions.empty(); }, 2000));
@@ -216,6 +221,6 @@ TEST(MenuAvailability, DisabledItemsAreGreyAndEveryEnabledOneActs) {
     // The POV-Ray animation items played the timeline, whose steps leave update bits for the
     // next history step: they go to this frame, not to the next test's.
     GoCommandHistory.FireUpdates();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
     GoCommandHistory.Clear();
 }

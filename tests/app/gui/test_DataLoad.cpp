@@ -286,7 +286,7 @@ TEST(DataLoad, ClosingTheDataRepaintsTheTimelinesMemoryFigure) {
     slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
     shell.Post(ID_TIME_REFRESH);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return painted > 0; }, 5000)) << painted;
-    testsupport::Pump(300);  // paints still queued from the load land before the close
+    testsupport::DrainEvents();  // paints still queued from the load land before the close
     painted = -1;
 
     shell.Post(ID_CLOSE_PARTICLE_DATA);
@@ -415,7 +415,8 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
             time->TogglePlay(1);
             ASSERT_TRUE(testsupport::PumpUntil([&] { return !time->IsPlaying(); }, 10000));
             EXPECT_EQ(time->Frame(), kFrames - 1);
-            testsupport::Pump(50);
+            // A box the run's end would put up is up before the boxes are counted.
+            EXPECT_TRUE(testsupport::DrainEvents());
             const std::vector<wxString> messages = testsupport::ModalMessages();
             ASSERT_EQ(messages.size(), 1u) << "one box for the load, none for the steps and the run";
             EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");

@@ -331,16 +331,17 @@ TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(box->GetDefaultItem(), ok);
     box->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return box->IsActive(); }, 3000));
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == ok; }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return box->IsActive(); }, "the box to become active"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "OK to take the focus"));
     wxUIActionSimulator sim;
     sim.Char(WXK_RETURN);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return !box->IsShown(); }, 2000)) << "Enter left the box open";
-    testsupport::Pump(30);
+    // Whatever else the key brought (a link opened after the box closed) is handled.
+    EXPECT_TRUE(testsupport::DrainEvents());
     EXPECT_EQ(followed, 0) << "Enter followed the web link";
     EXPECT_EQ(pressed, 1) << "Enter is OK's";
     box->Destroy();
-    testsupport::Pump(20);
+    testsupport::DrainEvents();
 }
 
 // ------------------------------------------------------------------------- projects

@@ -323,13 +323,23 @@ wxListCtrl* ListOf(GrammerFixture& f, int kind) {
                                             : static_cast<wxListCtrl*>(f.dialog->headerList);
 }
 
+// Both lists laid out at their shown size, with whole rows in view.
+::testing::AssertionResult ListsShowWholeRows(GrammerFixture& f) {
+    for (int kind : {GrammerBaseGUI_cls::HEADER, GrammerBaseGUI_cls::BODY}) {
+        wxListCtrl* list = ListOf(f, kind);
+        if (!testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }))
+            return ::testing::AssertionFailure() << "list " << kind << " shows " << list->GetCountPerPage()
+                                                 << " whole rows";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(GrammerBaseGUI, KeyInAListWithoutAWholeRowInViewIsLeftUnused) {
     GrammerFixture f;
-    f.dialog->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
-    testsupport::Pump(100);
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
     for (int kind : {GrammerBaseGUI_cls::HEADER, GrammerBaseGUI_cls::BODY}) {
         SCOPED_TRACE(kind);
         wxListCtrl* list = ListOf(f, kind);
@@ -352,9 +362,8 @@ TEST(GrammerBaseGUI, KeyInAListWithoutAWholeRowInViewIsLeftUnused) {
 
 TEST(GrammerBaseGUI, ListsShowAFewWholeRowsWhateverTheLayoutAndFont) {
     GrammerFixture f;
-    f.dialog->Show();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.dialog->IsShownOnScreen(); }));
-    testsupport::Pump(100);
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
     // The dialog's contents laid out in far less height than they need (as when they grew
     // after the dialog was fitted): the lists are not left squeezed.
     const wxSize size = f.dialog->GetClientSize();
@@ -379,5 +388,5 @@ TEST(GrammerBaseGUI, ListsShowAFewWholeRowsWhateverTheLayoutAndFont) {
         EXPECT_TRUE(testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }))
             << list->GetCountPerPage() << " rows in view";
     dialog->Destroy();
-    testsupport::Pump();
+    testsupport::DrainEvents();
 }

@@ -32,8 +32,6 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 
-using testsupport::Pump;
-
 namespace {
 
 wxColour Background(wxWindow* w) { return w->GetBackgroundColour(); }
@@ -65,7 +63,7 @@ protected:
         control.reset();
         record.reset();
         frame->Destroy();
-        Pump(20);
+        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     /// The editor as the user sees it. Once shown the dialog fits itself to the toolkit's own
@@ -87,7 +85,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, ID_COLOR_CHANNEL_R + c);
         e.SetEventObject(gui->channelButtons[c]);
         gui->channelButtons[c]->GetEventHandler()->ProcessEvent(e);
-        Pump(5);
+        testsupport::DrainEvents();
     }
     void Mouse(wxWindow* w, wxEventType type, int x, int y) {
         wxMouseEvent e(type);
@@ -96,7 +94,7 @@ protected:
         e.m_y = y;
         e.m_leftDown = type != wxEVT_LEFT_UP;
         w->GetEventHandler()->ProcessEvent(e);
-        Pump(2);
+        testsupport::DrainEvents();
     }
     /// Drags the graph's cursor with the pointer from where it is to the column of curve
     /// position `x`, as a user does: through the X server, where the graph grabs the pointer
@@ -200,7 +198,7 @@ protected:
         wxCommandEvent e(wxEVT_BUTTON, b->GetId());
         e.SetEventObject(b);
         gui->templates->GetEventHandler()->ProcessEvent(e);
-        Pump(5);
+        testsupport::DrainEvents();
     }
 
     wxFrame* frame = nullptr;
@@ -395,7 +393,8 @@ TEST_F(ColorCurveEditorTest, DeletedRecordLeavesTheEditorEmpty) {
     EXPECT_EQ(gui->graph->group, nullptr);
     gui->Refresh();
     gui->Update();
-    Pump(10);  // painting the swatch, ruler and graph must not touch the deleted record
+    // Painting the swatch, ruler and graph must not touch the deleted record.
+    EXPECT_TRUE(testsupport::DrainEvents());
 }
 
 TEST_F(ColorCurveEditorTest, CurveButtonHandsItsRecordToTheEditor) {
@@ -429,7 +428,9 @@ TEST_F(ColorCurveEditorTest, ChannelKeysTypedInTheGraphShowOnTheChannelButtons) 
         SCOPED_TRACE(testing::Message() << char(c.key) << " -> " << c.selected);
         sim.Char(c.key);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return record->curve->SelectedCurve() == c.selected; }, 2000));
-        Pump(10);
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] { return Background(gui->channelButtons[0]) == c.red && Background(gui->channelButtons[1]) == c.green; },
+            "the channel buttons to show the channel picked"));
         EXPECT_EQ(Background(gui->channelButtons[0]), c.red);
         EXPECT_EQ(Background(gui->channelButtons[1]), c.green);
     }
