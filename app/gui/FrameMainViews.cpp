@@ -14,6 +14,7 @@
 #include "filters/ColorCurve.h"
 #include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
 #include "view/ExposureSettings.h"
@@ -94,7 +95,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.glInit = [exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
         if (*done || !exposure) return;
         *done = true;
-        InitExposureShader(*exposure, GL2EntryPointsLoaded(), &view);
+        InitExposureShader(*exposure, view.Shared().GL2Loaded(), &view);
     };
     SequenceRenderer_cls* renderer = m_core ? m_core->GetSequenceRenderer() : nullptr;
     if (!renderer || !m_top || !GpDataSequenceSet) return;

@@ -95,5 +95,6 @@ private:
                              GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List)};
 };
 
-/// The views' sub-view buffers (null outside the GL resources' lifetime).
+/// The sub-view buffers of the views whose context was made current last: a view of the
+/// pool its context's owner holds (GLShared_cls), which sets it and clears it when it goes.
 extern FBOPool_cls* GpFBOPool;

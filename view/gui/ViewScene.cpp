@@ -511,8 +511,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     };
     c.drawCube = []() { DrawCubeList(); };
     c.drawSphere = []() {
-        if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-        CallIcoSphereTextured(*GpIcoSphere, 3);
+        if (GpIcoSphere) CallIcoSphereTextured(*GpIcoSphere, 3);
     };
     if (m_reportMeshError) c.reportError = m_reportMeshError;
     // Meshes once per periodic copy inside its translation, then the solids once.

@@ -148,10 +148,9 @@ protected:
         view->EndSequenceCapture();
         GpCaptureSequence = nullptr;
         services = ViewServices_cls();  // a test's drawers may hold its locals
-        if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+        if (view->IsShownOnScreen()) view->SetCurrent(*view->SharedContext());
         ReleaseEyeBuffers(stereo);
         GpStereoGram = nullptr;
-        ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
         frame->Destroy();
         testsupport::Pump(20);
