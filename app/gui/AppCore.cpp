@@ -313,7 +313,17 @@ void AppCore_cls::TimeHost::MarkDataFrame(int dataFrame) {
 
 void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
     if (m_frame == frame) m_frame = nullptr;
-    if (GpDataSequenceSet && !m_frame) GpDataSequenceSet->context = DataLoadContext_cls();
+    if (GpDataSequenceSet && !m_frame) {
+        // What reported to the frame goes with it; the reads keep the loader's settings and
+        // the periodic rule, the sequences their renderer and POV-Ray writer.
+        DataLoadContext_cls& ctx = GpDataSequenceSet->context;
+        DataLoadContext_cls kept;
+        kept.settings = ctx.settings;
+        kept.periodic = ctx.periodic;
+        kept.renderer = ctx.renderer;
+        kept.povWriter = ctx.povWriter;
+        ctx = kept;
+    }
     // The loader's dialog is a child of the frame and goes with it.
     if (GpDataLoader && !m_frame) GpDataLoader->gui = nullptr;
     if (GpDataExporter && !m_frame) GpDataExporter->gui = nullptr;
@@ -328,6 +338,11 @@ void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
 void AppCore_cls::InstallDataLoadContext() {
     DataLoadContext_cls& ctx = GpDataSequenceSet->context;
     FrameMain_cls* frame = m_frame;
+    // Each read starts with the loader's settings and each interpolation with the periodic
+    // rule as they stand then.
+    DataLoader_cls* loader = m_dataLoader.get();
+    ctx.settings = [loader]() { return loader->MakeLoadSettings(); };
+    ctx.periodic = [this]() { return m_periodicBoundary ? m_periodicBoundary->MakeRule() : PeriodicRule_cls(); };
     ctx.ioThreads = []() { return DataIOThreadCount(); };
     if (!ctx.segments) ctx.segments = std::make_shared<AsciiSegmentStore_cls>();  // gone with a closed frame
     GpDataLoader->periodic = GpPeriodicBoundary;  // null until the boundary exists
