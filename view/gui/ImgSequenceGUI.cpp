@@ -29,13 +29,13 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     panel->defaultControlWidth = 90;
     panel->spacerWidth = 400;
 
-    static int three = 3;
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Preview (W, H, V)"));
+    const int three = 3;
+    panel->AddGroup(three, wxGetTranslation("Preview (W, H, V)"));
     previewWidthItem = panel->AddItem(MI_INT_TEXT, &owner->previewWidth, "", false);
     panel->AddItem(MI_INT_TEXT, &owner->previewHeight, "", false);
     panel->AddItem(MI_FLOAT_TEXT, &owner->previewAngle, "", false);
 
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Output Size"));
+    panel->AddGroup(three, wxGetTranslation("Output Size"));
     outputWidthItem = panel->AddItem(MI_INT_SPIN, &owner->outputWidth.value, "");
     panel->SetItemRange(MI_LAST_ITEM, 0, 4096, 0);
     outputHeightItem = panel->AddItem(MI_INT_SPIN, &owner->outputHeight.value, "");
@@ -44,7 +44,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     for (int i = 0; i < kCount; ++i) labels[i] = ImgSizeTemplate_cls::GetLabel(i);
     itemIndex = panel->AddChoiceItem(MI_COMBO, &selected, kCount, labels, "");
 
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Initial sequence"));
+    panel->AddGroup(three, wxGetTranslation("Initial sequence"));
     panel->AddItem(MI_INT_TEXT, &owner->initialNumber.value, "");
     panel->AddUnboundItem(ID_IMGSEQ_CALC_AUTO, wxGetTranslation("Calc. Auto"), MI_BUTTON);
     panel->GetLastItem().controlWidth = 40;
@@ -57,7 +57,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
 
     if (owner->time) {
         TimeCtrl_cls* t = owner->time;
-        panel->AddItem(MI_GROUP, &three, wxGetTranslation("Motion Blur (Length/Quality)"));
+        panel->AddGroup(three, wxGetTranslation("Motion Blur (Length/Quality)"));
         panel->AddItem(MI_CHECKBOX, &t->useMotionBlur.value, wxGetTranslation("Use"));
         panel->AddItem(MI_FLOAT_TEXT, &t->motionBlur.shutter, "");
         panel->AddItem(MI_INT_SPIN, &t->motionBlur.count, "");

@@ -41,7 +41,7 @@ OverlayPage_cls::OverlayPage_cls(OverlaySettings_cls* s, wxWindow* p) : settings
 OverlayPage_cls::~OverlayPage_cls() = default;
 
 void OverlayPage_cls::CreateControls(wxSizer* sizer) {
-    static int twoMembers = 2, fiveMembers = 5;
+    const int twoMembers = 2, fiveMembers = 5;
     static const char* const kPos[5] = {"Top Left", "Top Right", "Btm Left", "Btm Right", "Do not show"};
     static const char* const kFamily[8] = {"Default", "Decorative", "Roman", "Script",
                                            "Swiss", "Modern", "Teletype", "Custom"};
@@ -57,14 +57,14 @@ void OverlayPage_cls::CreateControls(wxSizer* sizer) {
     p->labelWidth = 70;
     p->defaultControlWidth = 90;
     p->updateFlags = UPD_VIEWS | UPD_DRAW_PAGES;
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Time"));
+    p->AddGroup(twoMembers, wxGetTranslation("Time"));
     timePosItem = p->AddChoiceItem(MI_COMBO, &s->timePos.value, 5, pos, "");
     tagItem = p->AddItem(MI_STRING_TEXT, &s->timeTag.text, "");
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Time Style"));
+    p->AddGroup(twoMembers, wxGetTranslation("Time Style"));
     familyItem = p->AddChoiceItem(MI_COMBO, &s->fontFamily.value, 8, family, "");
     pointItem = p->AddItem(MI_INT_SPIN, &s->fontPoint.value, "");
     p->SetItemRange(MI_LAST_ITEM, 1, 500, 0);
-    p->AddItem(MI_GROUP, &fiveMembers, wxGetTranslation("Legend"));
+    p->AddGroup(fiveMembers, wxGetTranslation("Legend"));
     for (int i = 0; i < 4; ++i) {
         const int item = p->AddItem(MI_CHECKBOX, &s->showLegend.values[i], "");
         p->GetLastItem().controlWidth = 16;
