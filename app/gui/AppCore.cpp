@@ -147,6 +147,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     GpPreference->SetPerformanceTargets(imageTargets);
     m_imgSequence = std::make_unique<ImgSequence_cls>(m_frame, m_timeCtrl.get());
     m_imgSequence->drawOptions = m_drawOptions.get();
+    m_imgSequence->services = m_viewServices.get();
     CreatePovRay();
     // The stereogram settings with their eye-distance track and (hidden) dialog.
     m_stereo = Publish(GpStereoGram);

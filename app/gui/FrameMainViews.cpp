@@ -71,7 +71,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.overlayDrawer = [this](MainGLCanvas_cls& view, int w, int h) { DrawViewOverlays(view, w, h); };
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) {
         seq->captureView = m_top ? m_top->View(0) : nullptr;
-        ImgSequence_cls::SetCaptureViewAvailable(seq->captureView != nullptr);
+        m_viewServices.sequenceCaptureView = seq->captureView != nullptr;
         seq->UpdateGUI(false);
     }
     // The info line's data: the shown data frame's time and count, and list 2's copies.

@@ -74,7 +74,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     buttons->AddStretchSpacer(1);
     buttons->Add(new wxButtonEX(this, wxID_CANCEL, wxGetTranslation("Close")), 0, wxALL, 2);
     sizer->Add(buttons, 0, wxEXPAND);
-    unavailableNote = new wxStaticText(this, wxID_ANY, ImgSequence_cls::CaptureUnavailableReason());
+    unavailableNote = new wxStaticText(this, wxID_ANY, owner->CaptureUnavailableReason());
     unavailableNote->Wrap(380);
     sizer->Add(unavailableNote, 0, wxALL, 4);
     UpdateRenderButtons();
@@ -143,7 +143,7 @@ void ImgSequenceGUI_cls::CommitAndTakePattern() {
 }
 
 void ImgSequenceGUI_cls::UpdateRenderButtons() {
-    const wxString why = ImgSequence_cls::CaptureUnavailableReason();
+    const wxString why = owner->CaptureUnavailableReason();
     const bool available = why.empty();
     for (wxButtonEX* b : {renderAnimButton, renderSnapButton}) {
         if (!b) continue;
@@ -162,8 +162,8 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
         ResetRenderButton();
         return;
     }
-    if (!ImgSequence_cls::CaptureViewAvailable()) {
-        ShowMessageBox(this, ImgSequence_cls::CaptureUnavailableReason(),
+    if (!owner->CaptureViewAvailable()) {
+        ShowMessageBox(this, owner->CaptureUnavailableReason(),
                        wxGetTranslation("Save Image Sequence"));
         return;
     }
@@ -192,8 +192,8 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
 
 void ImgSequenceGUI_cls::OnRenderSnap(wxCommandEvent&) {
     if (owner->running) return;
-    if (!ImgSequence_cls::CaptureViewAvailable()) {
-        ShowMessageBox(this, ImgSequence_cls::CaptureUnavailableReason(),
+    if (!owner->CaptureViewAvailable()) {
+        ShowMessageBox(this, owner->CaptureUnavailableReason(),
                        wxGetTranslation("Save Image Sequence"));
         return;
     }

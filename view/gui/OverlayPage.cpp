@@ -9,6 +9,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "view/OverlaySettings.h"
 #include "view/gui/PageBinding.h"
+#include "view/gui/ViewServices.h"
 
 namespace {
 
@@ -21,19 +22,10 @@ bool ShowFontDialog(wxWindow* parent, const wxFont& initial, wxString& face) {
     return true;
 }
 
-OverlayPage_cls::FontChooser& Chooser() {
-    static OverlayPage_cls::FontChooser chooser = ShowFontDialog;
-    return chooser;
-}
-
 }  // namespace
 
 void CreatePage(OverlaySettings_cls& settings, wxWindow* parent) {
     BindPage<OverlayPage_cls>(settings, parent, &OverlaySettings_cls::page, &OverlaySettings_cls::releasePage);
-}
-
-void OverlayPage_cls::SetFontChooser(FontChooser chooser) {
-    Chooser() = chooser ? std::move(chooser) : FontChooser(ShowFontDialog);
 }
 
 OverlayPage_cls::OverlayPage_cls(OverlaySettings_cls* s, wxWindow* p) : settings(s), parent(p) {}
@@ -94,5 +86,7 @@ void OverlayPage_cls::OnSelect(int controlId) {
     wxFont initial(wxFontInfo(settings->FontPoint()).Family(wxFONTFAMILY_DEFAULT).Light()
                        .FaceName(settings->customFont.text));
     wxString face;
-    if (Chooser()(panel, initial, face)) settings->customFont.text = face;
+    const bool chosen = services && services->fontChooser ? services->fontChooser(panel, initial, face)
+                                                          : ShowFontDialog(panel, initial, face);
+    if (chosen) settings->customFont.text = face;
 }

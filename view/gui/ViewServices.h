@@ -14,7 +14,9 @@ class GLProjection_cls;
 class MainGLCanvas_cls;
 class MouseBindings_cls;
 class TimeCtrl_cls;
+class wxFont;
 class wxString;
+class wxWindow;
 struct ViewInfoLine_cls;
 
 /// What the scene drawer is told about one draw. The projection and model-view matrices
@@ -131,6 +133,16 @@ public:
     std::function<void(MainGLCanvas_cls& view)> povAnimation;
     /// Told the path of every snapshot saved (the frame remembers it as "LastOpenedFileIMG=").
     std::function<void(const wxString& path)> snapshotSaved;
+    /// A view that writes the frames of image sequences exists (the program's main view;
+    /// set by the frame once it has built it). Until then the image-sequence dialog's
+    /// render buttons are disabled and say why.
+    bool sequenceCaptureView = false;
+
+    // Pages ------------------------------------------------------------------------------
+    /// Asks the user for a font face starting from `initial`; true with the chosen face in
+    /// `face` (the Overlay page's "Custom" time style). Empty: the toolkit's font dialog on
+    /// `parent`; window tests answer through it.
+    std::function<bool(wxWindow* parent, const wxFont& initial, wxString& face)> fontChooser;
 
     /// The drawer of a scene pass: the test drawer while one is set, else the program's.
     const SceneDrawer& Drawer() const { return sceneDrawer ? sceneDrawer : programDrawer; }
