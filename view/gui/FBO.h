@@ -94,7 +94,3 @@ private:
     GLName_cls m_lists[4] = {GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List),
                              GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List)};
 };
-
-/// The sub-view buffers of the views whose context was made current last: a view of the
-/// pool its context's owner holds (GLShared_cls), which sets it and clears it when it goes.
-extern FBOPool_cls* GpFBOPool;

@@ -118,7 +118,6 @@ bool GLShared_cls::MakeCurrent(MainGLCanvas_cls& view) {
 }
 
 void GLShared_cls::Publish() {
-    GpFBOPool = m_pool.get();
     GpShaderProgram = m_shaders.get();
     GpIcoSphere = m_sphere.get();
     GpTransformGizmos[0] = m_gizmos[0].get();
@@ -127,7 +126,6 @@ void GLShared_cls::Publish() {
 }
 
 void GLShared_cls::Unpublish() {
-    if (GpFBOPool && GpFBOPool == m_pool.get()) GpFBOPool = nullptr;
     if (GpShaderProgram && GpShaderProgram == m_shaders.get()) GpShaderProgram = nullptr;
     if (GpIcoSphere && GpIcoSphere == m_sphere.get()) GpIcoSphere = nullptr;
     for (TransformGizmo_cls*& g : GpTransformGizmos)

@@ -23,10 +23,10 @@ class wxGLContext;
 class wxWindow;
 
 /// Owned by the services the views are built with (ViewServices_cls), so by the central
-/// object in the program and by each window test's own services. The design's module
-/// pointers GpFBOPool, GpShaderProgram, GpIcoSphere and GpTransformGizmos are views of the
-/// objects here: each MakeCurrent points them at this owner's objects, and they are cleared
-/// when the last view goes. No member makes a GL call outside a view's paint (or the last
+/// object in the program and by each window test's own services; the views reach the
+/// buffer pool and the lens mesh through it. The design's module pointers GpShaderProgram,
+/// GpIcoSphere and GpTransformGizmos are views of the objects here: each MakeCurrent points
+/// them at this owner's objects, and they are cleared when the last view goes. No member makes a GL call outside a view's paint (or the last
 /// view's removal), and the destructor none at all. GUI thread.
 class GLShared_cls {
 public:

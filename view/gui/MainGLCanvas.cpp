@@ -226,7 +226,7 @@ void MainGLCanvas_cls::DirectPass(double t) {
 }
 
 void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
-    FBOPool_cls* pool = GpFBOPool;
+    FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);

@@ -130,7 +130,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         if (capturing && seq->outputWidth.value > 0 && seq->outputHeight.value > 0)
             projection.SetFitSize(seq->outputWidth.value, seq->outputHeight.value);
     }
-    m_useFBO = useFBO && GpFBOPool;
+    m_useFBO = useFBO && m_shared.Pool();
     if (!m_useFBO) {
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(0), t);
         DirectPass(t);
@@ -186,7 +186,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
         ComposeDistorted(a, b, pass);
         return;
     }
-    FBO_cls* slot = GpFBOPool ? GpFBOPool->Slot(0) : nullptr;
+    FBO_cls* slot = m_shared.Pool() ? m_shared.Pool()->Slot(0) : nullptr;
     if (!slot || !slot->Created()) return;
     // The colour set by CopyToEye carries the sample weight where no exposure program runs.
     GLfloat colour[4];
@@ -205,7 +205,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
 
 void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     StereoGram_cls& stereo = Stereo();
-    FBOPool_cls* pool = GpFBOPool;
+    FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);

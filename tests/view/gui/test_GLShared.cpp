@@ -59,7 +59,7 @@ struct SharedViews {
 };
 
 bool NoModulePointerLeft() {
-    return !GpFBOPool && !GpShaderProgram && !GpIcoSphere && !GpTransformGizmos[0] && !GpTransformGizmos[1] &&
+    return !GpShaderProgram && !GpIcoSphere && !GpTransformGizmos[0] && !GpTransformGizmos[1] &&
            !GpTransformGizmos[2];
 }
 
@@ -80,7 +80,6 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
         EXPECT_EQ(a.views[0]->SharedContext(), a.views[1]->SharedContext());
         ASSERT_NE(owner->Context(), nullptr);
         // The design's pointers name this owner's objects while its context is current.
-        EXPECT_EQ(GpFBOPool, owner->Pool());
         EXPECT_EQ(GpShaderProgram, owner->Shaders());
         EXPECT_EQ(GpIcoSphere, owner->Sphere());
         EXPECT_EQ(GizmoForEditMode(0), owner->Gizmo(0));
@@ -119,7 +118,6 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
         ASSERT_NE(next, nullptr);
         EXPECT_NE(next, owner);
         EXPECT_GT(next->Names().LiveCount(), 0u);
-        EXPECT_EQ(GpFBOPool, next->Pool());
         EXPECT_EQ(GpShaderProgram, next->Shaders());
         ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
         // The GL information and the programs are this context's own.
