@@ -98,9 +98,19 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_screenArea = FrameRect{client.x, client.y, client.width, client.height};
     }
     const FrameRect geometry = MainFrameGeometry(m_displayHeight, m_screenArea);
-
+    try {
+        Build(geometry);
+    } catch (...) {
+        // The members built so far go with the exception; the frame and the program-wide
+        // seams are undone here first, so nothing is left pointing at this object.
+        TearDown();
+        throw;
+    }
+    // Published once whole: nothing reached through it finds a part still missing.
     GpAppCore = this;
+}
 
+void AppCore_cls::Build(const FrameRect& geometry) {
     wxArtProvider::Push(new MyArtProvider);
     InitAppFonts();
     m_drawOptions = std::make_unique<DrawOptions_cls>();
@@ -142,11 +152,12 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     imageTargets.jpegQuality = &GoImageSaver.jpegQuality.value;
     imageTargets.imageMultiThread = &GoImageSaver.multiThread.value;
     // "Critical" and "NowUsed" are the data cache's own limit and use.
-    imageTargets.memoryLimitMB = &GpDataSequenceSet->memoryLimit;
-    imageTargets.memoryUsedMB = &GpDataSequenceSet->memoryInUse;
+    imageTargets.memoryLimitMB = &m_dataSequences->memoryLimit;
+    imageTargets.memoryUsedMB = &m_dataSequences->memoryInUse;
     GpPreference->SetPerformanceTargets(imageTargets);
     m_imgSequence = std::make_unique<ImgSequence_cls>(m_frame, m_timeCtrl.get());
     m_imgSequence->drawOptions = m_drawOptions.get();
+    m_imgSequence->services = m_viewServices.get();
     CreatePovRay();
     // The stereogram settings with their eye-distance track and (hidden) dialog.
     m_stereo = Publish(GpStereoGram);
@@ -247,6 +258,11 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
 }
 
 AppCore_cls::~AppCore_cls() {
+    TearDown();
+    if (GpAppCore == this) GpAppCore = nullptr;
+}
+
+void AppCore_cls::TearDown() {
     if (m_frame) {
         // Normally the toolkit has destroyed the frame already. One still open goes now,
         // with every window in it, while the models it shows still exist: a deferred
@@ -276,7 +292,6 @@ AppCore_cls::~AppCore_cls() {
     // and renderers before the sequences they draw, the sequences (their readers and
     // interpolation ending) before the boundary rule they take, the controllers before
     // what they edit, the scene's paths last.
-    if (GpAppCore == this) GpAppCore = nullptr;
 }
 
 void AppCore_cls::TimeHost::SetRestartFlag() {
@@ -288,7 +303,7 @@ bool AppCore_cls::TimeHost::IsDataFrameLoaded(int dataFrame) {
 }
 
 bool AppCore_cls::TimeHost::IsDataFrameReady(int dataFrame, double fraction, bool sampling) {
-    return !GpDataSequenceSet || GpDataSequenceSet->IsFrameReady(dataFrame, fraction, sampling);
+    return !m_core->m_dataSequences || m_core->m_dataSequences->IsFrameReady(dataFrame, fraction, sampling);
 }
 
 int AppCore_cls::TimeHost::GetMemoryLimit() {
@@ -304,16 +319,26 @@ int AppCore_cls::TimeHost::GetMemoryPerFrame() {
 }
 
 void AppCore_cls::TimeHost::ClearDataFrameMarks() {
-    if (GpDataSequenceSet) GpDataSequenceSet->ClearFrameMarks();
+    if (m_core->m_dataSequences) m_core->m_dataSequences->ClearFrameMarks();
 }
 
 void AppCore_cls::TimeHost::MarkDataFrame(int dataFrame) {
-    if (GpDataSequenceSet) GpDataSequenceSet->MarkFrame(dataFrame);
+    if (m_core->m_dataSequences) m_core->m_dataSequences->MarkFrame(dataFrame);
 }
 
 void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
     if (m_frame == frame) m_frame = nullptr;
-    if (GpDataSequenceSet && !m_frame) GpDataSequenceSet->context = DataLoadContext_cls();
+    if (m_dataSequences && !m_frame) {
+        // What reported to the frame goes with it; the reads keep the loader's settings and
+        // the periodic rule, the sequences their renderer and POV-Ray writer.
+        DataLoadContext_cls& ctx = m_dataSequences->context;
+        DataLoadContext_cls kept;
+        kept.settings = ctx.settings;
+        kept.periodic = ctx.periodic;
+        kept.renderer = ctx.renderer;
+        kept.povWriter = ctx.povWriter;
+        ctx = kept;
+    }
     // The loader's dialog is a child of the frame and goes with it.
     if (GpDataLoader && !m_frame) GpDataLoader->gui = nullptr;
     if (GpDataExporter && !m_frame) GpDataExporter->gui = nullptr;
@@ -326,8 +351,13 @@ void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
 }
 
 void AppCore_cls::InstallDataLoadContext() {
-    DataLoadContext_cls& ctx = GpDataSequenceSet->context;
+    DataLoadContext_cls& ctx = m_dataSequences->context;
     FrameMain_cls* frame = m_frame;
+    // Each read starts with the loader's settings and each interpolation with the periodic
+    // rule as they stand then.
+    DataLoader_cls* loader = m_dataLoader.get();
+    ctx.settings = [loader]() { return loader->MakeLoadSettings(); };
+    ctx.periodic = [this]() { return m_periodicBoundary ? m_periodicBoundary->MakeRule() : PeriodicRule_cls(); };
     ctx.ioThreads = []() { return DataIOThreadCount(); };
     if (!ctx.segments) ctx.segments = std::make_shared<AsciiSegmentStore_cls>();  // gone with a closed frame
     GpDataLoader->periodic = GpPeriodicBoundary;  // null until the boundary exists
@@ -363,7 +393,7 @@ void AppCore_cls::InstallDataLoadContext() {
 }
 
 void AppCore_cls::InstallViewDrawing() {
-    m_sequenceRenderer = std::make_unique<SequenceRenderer_cls>(*GpDataSequenceSet, m_drawOptions.get());
+    m_sequenceRenderer = std::make_unique<SequenceRenderer_cls>(*m_dataSequences, m_drawOptions.get());
     m_sequenceRenderer->Install();
     m_sequenceRenderer->sortType = [] { return GpPreference ? int(GpPreference->SortType()) : 0; };
     m_sequenceRenderer->PovWriter().softBooleanBorder = [this] {
@@ -388,24 +418,25 @@ void AppCore_cls::RegisterSections() {
     // Each sequence's own lines are followed by the four attribute sets of its particle
     // types (how each type is drawn), and both are read back from any file.
     SequenceRenderer_cls* renderer = m_sequenceRenderer.get();
-    sections.AddWriter(ROW_DATA_SEQUENCES, "data sequences", [renderer]() {
+    DataSequenceSet_cls* sequenceSet = m_dataSequences.get();
+    sections.AddWriter(ROW_DATA_SEQUENCES, "data sequences", [renderer, sequenceSet]() {
         std::string text;
-        for (size_t i = 0; i < GpDataSequenceSet->sequences.size(); ++i) {
-            text += GpDataSequenceSet->sequences[i]->WriteConfig().utf8_string();
+        for (size_t i = 0; i < sequenceSet->sequences.size(); ++i) {
+            text += sequenceSet->sequences[i]->WriteConfig().utf8_string();
             if (renderer) text += renderer->WriteConfig(int(i)).utf8_string();
         }
         return text;
     });
     sections.AddReader(READ_DATA_SEQUENCES, "data sequences",
-                       [renderer](ParamTextStream_cls& stream, const std::string& line) {
-                           GpDataSequenceSet->ReadConfig(stream, line);
+                       [renderer, sequenceSet](ParamTextStream_cls& stream, const std::string& line) {
+                           sequenceSet->ReadConfig(stream, line);
                            if (!renderer) return;
                            for (int i = 0; i < SequenceRenderer_cls::kSequences; ++i)
                                renderer->ReadConfig(i, stream, line);
                        });
-    for (size_t i = 0; i < GpDataSequenceSet->sequences.size(); ++i) {
-        sections.AddSettingsGroup("data sequence " + std::to_string(i), [i]() {
-            return GpDataSequenceSet ? &GpDataSequenceSet->sequences[i]->group : nullptr;
+    for (size_t i = 0; i < m_dataSequences->sequences.size(); ++i) {
+        sections.AddSettingsGroup("data sequence " + std::to_string(i), [i, sequenceSet]() {
+            return &sequenceSet->sequences[i]->group;
         });
         if (!renderer) continue;
         for (int t = 0; t < 4; ++t) {
@@ -613,7 +644,7 @@ void AppCore_cls::PrepareForProject() {
     // The current data sequence's frames (after its workers have finished) and the
     // drawable frame, then every other sequence's frames and the three filter lists.
     ClearData();
-    if (GpDataSequenceSet) GpDataSequenceSet->ReleaseAllSequences(true);
+    if (m_dataSequences) m_dataSequences->ReleaseAllSequences(true);
     DeleteAllFilters();
 }
 
@@ -646,7 +677,7 @@ void AppCore_cls::RefreshSceneDialogs() {
 // Particle data
 
 void AppCore_cls::LoadData(const wxString& path) {
-    const wxString previous = GpDataSequenceSet ? GpDataSequenceSet->GetFileList() : wxString();
+    const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
     GoCommandHistory.BeginBlock(wxString());
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
                           new CommandLoadData_cls(this, previous));
@@ -658,7 +689,7 @@ void AppCore_cls::LoadData(const wxString& path) {
 }
 
 void AppCore_cls::CloseData() {
-    const wxString previous = GpDataSequenceSet ? GpDataSequenceSet->GetFileList() : wxString();
+    const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
                           new CommandLoadData_cls(this, previous));
     GoCommandHistory.Redo();
@@ -666,8 +697,8 @@ void AppCore_cls::CloseData() {
 
 void AppCore_cls::ClearData() {
     WaitForWorkerThreads();
-    const bool hadData = GpDataSequenceSet && !GpDataSequenceSet->GetFileList().empty();
-    if (GpDataSequenceSet) GpDataSequenceSet->ReleaseFrames(-1, -2, true);
+    const bool hadData = m_dataSequences && !m_dataSequences->GetFileList().empty();
+    if (m_dataSequences) m_dataSequences->ReleaseFrames(-1, -2, true);
     delete GpSnap;  // releases its arrays
     GpSnap = nullptr;
     Snap_cls::FreeSpareArrays();
@@ -680,11 +711,11 @@ void AppCore_cls::ClearData() {
 }
 
 void AppCore_cls::LoadFileSequence(const wxString& path) {
-    if (!GpDataSequenceSet) return;
+    if (!m_dataSequences) return;
     m_readFailureNotice.BeginLoad();
-    GpDataSequenceSet->SetFileList(path, true);
-    const int count = GpDataSequenceSet->GetFrameCount();
-    if (GpDataSequenceSet->GetCurrent()->LongerThanSlots()) {
+    m_dataSequences->SetFileList(path, true);
+    const int count = m_dataSequences->GetFrameCount();
+    if (m_dataSequences->GetCurrent()->LongerThanSlots()) {
         // More files than the sequence has slots: the load keeps the first 8000.
         const wxString why = wxGetTranslation("Max file sequence number is 8000");
         platform::ReportError(std::string(path.utf8_str()) + ": " + std::string(why.utf8_str()));
@@ -706,29 +737,29 @@ void AppCore_cls::LoadFileSequence(const wxString& path) {
 }
 
 bool AppCore_cls::IsFrameLoaded(int i) const {
-    if (!GpDataSequenceSet) return true;
-    const DataSequence_cls* seq = GpDataSequenceSet->GetCurrent();
+    if (!m_dataSequences) return true;
+    const DataSequence_cls* seq = m_dataSequences->GetCurrent();
     const DataFrame_cls& f = *seq->frames[seq->Clamp(i < 0 ? 0 : i)];
     return f.loadStarted.load(std::memory_order_acquire) && f.loaded.load(std::memory_order_acquire);
 }
 
 bool AppCore_cls::IsFrameReady(int i, double fraction) const {
-    if (!GpDataSequenceSet) return true;
-    return GpDataSequenceSet->IsFrameReady(i, fraction, m_timeCtrl->motionBlur.sampling != 0);
+    if (!m_dataSequences) return true;
+    return m_dataSequences->IsFrameReady(i, fraction, m_timeCtrl->motionBlur.sampling != 0);
 }
 
 int AppCore_cls::GetMemoryUsed() const {
-    return GpDataSequenceSet ? GpDataSequenceSet->UpdateMemoryInUse() : 0;
+    return m_dataSequences ? m_dataSequences->UpdateMemoryInUse() : 0;
 }
 
 int AppCore_cls::GetMemoryLimit() const {
-    return GpDataSequenceSet ? GpDataSequenceSet->memoryLimit : 4096;
+    return m_dataSequences ? m_dataSequences->memoryLimit : 4096;
 }
 
 int AppCore_cls::GetMemoryPerFrame() const {
-    if (!GpDataSequenceSet) return -1;
-    const int loaded = GpDataSequenceSet->CountLoadedFrames();
-    return loaded > 0 ? GpDataSequenceSet->memoryInUse / loaded : -1;
+    if (!m_dataSequences) return -1;
+    const int loaded = m_dataSequences->CountLoadedFrames();
+    return loaded > 0 ? m_dataSequences->memoryInUse / loaded : -1;
 }
 
 // ---------------------------------------------------------------------------------------

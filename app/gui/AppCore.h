@@ -75,7 +75,8 @@ public:
     /// Builds everything and reads the configuration file `configPath` (default: the
     /// program's configuration file, platform::ConfigFilePath()). The main frame opens on
     /// `screenArea` (a display's usable area in pixels; default: the primary display's).
-    /// Sets GpAppCore first. GUI thread.
+    /// Sets GpAppCore last, once everything exists. A step that throws takes down what the
+    /// earlier ones built (the frame too) and leaves GpAppCore as it was. GUI thread.
     explicit AppCore_cls(const std::string& configPath = std::string(),
                          const FrameRect* screenArea = nullptr);
     /// A frame still open is destroyed first (after the workers end); then the program-wide
@@ -248,6 +249,11 @@ public:
     PovRayGUI_cls* GetPovDialog() const { return m_povDialog; }
 
 private:
+    /// The body of the constructor, after the display geometry.
+    void Build(const FrameRect& geometry);
+    /// What the destructor does before the members go: the frame still open, the history,
+    /// the program-wide seams. Also run when a constructor step throws.
+    void TearDown();
     /// The time model's view of the shell.
     class TimeHost : public TimelineHost_cls {
     public:
@@ -344,5 +350,6 @@ private:
     FrameRect m_screenArea;
 };
 
-/// The central object; set first thing by its constructor, null after its destructor.
+/// The central object; set by its constructor once everything exists, null after its
+/// destructor.
 extern AppCore_cls* GpAppCore;

@@ -39,6 +39,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "view/gui/GLInfo.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "view/DepthSort.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SequenceRenderer.h"
@@ -304,10 +305,6 @@ FrameMain_cls::~FrameMain_cls() {
         GpDataExporter->exporting = false;
     }
     if (m_core) m_core->FrameDestroyed(this);
-    // The shared GL objects hand their names to the context's registry, which deletes them
-    // when the last view (destroyed after this, with the frame's other child windows)
-    // takes the context with it.
-    ReleaseGLResources();
     if (GpFrameMain == this) GpFrameMain = nullptr;
 }
 
@@ -443,7 +440,9 @@ void FrameMain_cls::OnAbout(wxCommandEvent&) {
 
 void FrameMain_cls::OnAboutOpenGL(wxCommandEvent&) {
     // Before any view has set its GL state up the record is empty and shows its zeros.
-    const GLInfo_cls& info = GLInfoRecord();
+    static const GLInfo_cls kNone;
+    const GLShared_cls* gl = m_viewServices.GL();
+    const GLInfo_cls& info = gl ? gl->Info() : kNone;
     const wxString text = info.GLVersionText() + "\n" + info.GLSLVersionText() + "\n" +
                           info.MaxElementsVerticesText() + "\n" + info.MaxElementsIndicesText() + "\n";
     AboutBox_cls box(this, wxID_ANY, wxGetTranslation("About Open GL"), text);

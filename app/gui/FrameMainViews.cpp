@@ -14,6 +14,7 @@
 #include "filters/ColorCurve.h"
 #include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
 #include "view/ExposureSettings.h"
@@ -70,7 +71,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.overlayDrawer = [this](MainGLCanvas_cls& view, int w, int h) { DrawViewOverlays(view, w, h); };
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) {
         seq->captureView = m_top ? m_top->View(0) : nullptr;
-        ImgSequence_cls::SetCaptureViewAvailable(seq->captureView != nullptr);
+        m_viewServices.sequenceCaptureView = seq->captureView != nullptr;
         seq->UpdateGUI(false);
     }
     // The info line's data: the shown data frame's time and count, and list 2's copies.
@@ -94,7 +95,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.glInit = [exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
         if (*done || !exposure) return;
         *done = true;
-        InitExposureShader(*exposure, GL2EntryPointsLoaded(), &view);
+        InitExposureShader(*exposure, view.Shared().GL2Loaded(), &view);
     };
     SequenceRenderer_cls* renderer = m_core ? m_core->GetSequenceRenderer() : nullptr;
     if (!renderer || !m_top || !GpDataSequenceSet) return;

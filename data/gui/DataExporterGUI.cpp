@@ -71,7 +71,7 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
     // The data type is an int item holding 0 or 1; the combo stores an unsigned index of
     // the same size and range.
     panel->AddChoiceItem(MI_COMBO, &exporter_->dataType.value, 2, types, _("Data Type"));
-    panel->AddItem(MI_GROUP, &initialMembers_, _("Initial sequence"));
+    panel->AddGroup(3, _("Initial sequence"));
     panel->AddItem(MI_INT_SLIDER, &exporter_->initNum.value, "");
     panel->SetItemRange(MI_LAST_ITEM, 0, 9999, 0);
     panel->AddItem(MI_INT_TEXT, &exporter_->initNum.value, "");

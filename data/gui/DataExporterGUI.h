@@ -46,7 +46,6 @@ private:
     void Post(int id);
     MenuCommandPoster_cls* poster_;
     DataExporter_cls* exporter_;
-    int initialMembers_ = 3;
 };
 
 /// Creates the exporter's "Data Exporter" dialog on first use (kept in `exporter.gui`),

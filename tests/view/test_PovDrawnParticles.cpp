@@ -180,16 +180,18 @@ TEST_F(PovDrawnParticlesTest, WriterUsesTheSequencesSetsAndAnswers) {
     EXPECT_NE(out.Find("#macro SP3(VPos,Radi,FilterAlpha)\n"), wxNOT_FOUND);
     EXPECT_NE(out.Find("\taverage\n"), wxNOT_FOUND);
 
-    writer.Install();
-    EXPECT_EQ(FramePovWriter_cls::Installed(), &writer);
+    DataLoadContext_cls context;
+    writer.Install(context);
+    EXPECT_EQ(context.povWriter, &writer);
 }
 
 TEST_F(PovDrawnParticlesTest, AWriterGoneIsNoLongerInstalled) {
+    DataLoadContext_cls context;
     {
         PovParticleWriter_cls writer;
-        writer.Install();
+        writer.Install(context);
     }
-    EXPECT_EQ(FramePovWriter_cls::Installed(), nullptr);
+    EXPECT_EQ(context.povWriter, nullptr);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "view/TagList.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/FBO.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GridDrawing.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
@@ -223,14 +224,15 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     const int viewport[4] = {0, 0, args.width, args.height};
     DrawTags(tags, viewport);
     glPopAttrib();
-    if (k > 1 && show.data) ShadowLightPasses(args);
+    if (k > 1 && show.data) ShadowLightPasses(view, args);
     if (!args.offScreen) DirectModeWarnings(view);
 }
 
-void ViewScene_cls::ShadowLightPasses(const SceneDrawArgs& args) {
+void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     LightSRCCtrl_cls* lights = GpLightSRCCtrl;
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
-    FBO_cls* target = GpFBOPool ? GpFBOPool->Slot(args.subView) : nullptr;
+    FBOPool_cls* pool = view.Shared().Pool();
+    FBO_cls* target = pool ? pool->Slot(args.subView) : nullptr;
     if (!lights || !seq || !m_renderer || seq->GetFrameCount() <= 0 || !target) return;
     const int w = args.width, h = args.height;
     if (!m_lightBuffer) m_lightBuffer = std::make_unique<FBO_cls>(w, h);
@@ -511,8 +513,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     };
     c.drawCube = []() { DrawCubeList(); };
     c.drawSphere = []() {
-        if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-        CallIcoSphereTextured(*GpIcoSphere, 3);
+        if (GpIcoSphere) CallIcoSphereTextured(*GpIcoSphere, 3);
     };
     if (m_reportMeshError) c.reportError = m_reportMeshError;
     // Meshes once per periodic copy inside its translation, then the solids once.

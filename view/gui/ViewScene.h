@@ -112,8 +112,9 @@ private:
                           double dataTime, int dataFrame, const double viewMatrix[16], double lightTime,
                           bool objectsInBox);
     /// With several shadow-casting lights (off screen): each caster's light outside its own
-    /// shadows, drawn into a buffer of the target's size and added over the picture.
-    void ShadowLightPasses(const SceneDrawArgs& args);
+    /// shadows, drawn into a buffer of the target's size and added over the picture (the
+    /// sub-view buffer of `view`'s pool).
+    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args);
     /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
     /// alone, with the places in its shadow drawn dark (or, for particles drawn by a
     /// shader, left transparent black).

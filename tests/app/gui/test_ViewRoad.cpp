@@ -80,7 +80,7 @@ TEST(ViewRoad, WithoutFrameBufferObjectsTheViewShowsTheNoticeOnGrey) {
         }
     EXPECT_GT(middle, 200) << "the notice text is drawn";
     EXPECT_EQ(edges, 0);
-    const wxString notice = MainGLCanvas_cls::NoFBONoticeText();
+    const wxString notice = view->NoFBONoticeText();
     EXPECT_TRUE(notice.StartsWith("Your OpenGL version is OpenGL ver. ")) << notice;
     EXPECT_TRUE(notice.Contains("\nFBO is NOT supported. Plase upgrade your OpenGL environment.\n"));
 }

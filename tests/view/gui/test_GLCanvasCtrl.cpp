@@ -119,8 +119,6 @@ protected:
         testsupport::PumpUntil([&] { return bar->View()->IsShownOnScreen(); }, 3000);
     }
     void TearDown() override {
-        if (bar && bar->View()->IsShownOnScreen()) bar->View()->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        ReleaseGLResources();
         if (frame) frame->Destroy();
         testsupport::Pump(20);
         GpCameraPath = nullptr;
