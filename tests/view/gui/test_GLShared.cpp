@@ -122,8 +122,9 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
         ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
         // The GL information and the programs are this context's own.
         EXPECT_GT(next->Info().major, 0);
-        if (next->GL2Loaded() && next->Shaders()->enabled)
+        if (next->GL2Loaded() && next->Shaders()->enabled) {
             EXPECT_TRUE(gl::IsProgram(next->Shaders()->phong.Name()));
+        }
         ASSERT_EQ(shots.count(0), 1u);
         EXPECT_EQ(shots.at(0).error, GLenum(GL_NO_ERROR));
     }
