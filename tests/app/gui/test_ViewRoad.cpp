@@ -42,6 +42,23 @@ struct NoFBO {
     ~NoFBO() { GbFBOSupported = true; }
 };
 
+// Shows the extra view on "Copy of View 0" beside view 0 and waits until both have drawn.
+::testing::AssertionResult ShowExtraCopyingViewZero(Shell& shell, MainGLCanvas_cls*& view,
+                                                    MainGLCanvas_cls*& extra) {
+    shell.frame->SetSize(900, 700);
+    view = shell.frame->GetTopPanel()->View(0);
+    shell.Post(ID_EXTRA_PANEL);
+    extra = shell.frame->GetExtraFrame()->View();
+    MainGLCanvas_cls* shown = extra;
+    if (!testsupport::PumpUntil([&] { return shown->IsShownOnScreen(); }, 3000))
+        return ::testing::AssertionFailure() << "the extra view was not shown";
+    extra->SetCameraChoice(CAMERA_COPY_VIEW0);
+    if (!PaintTimes(*view, 1, 5000)) return ::testing::AssertionFailure() << "view 0 did not draw";
+    if (!PaintTimes(*extra, 1, 5000)) return ::testing::AssertionFailure() << "the extra view did not draw";
+    testsupport::Pump(100);
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(ViewRoad, WithoutFrameBufferObjectsTheViewShowsTheNoticeOnGrey) {
@@ -90,15 +107,9 @@ TEST(ViewRoad, WithoutFrameBufferObjectsTheViewShowsTheNoticeOnGrey) {
 TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    shell.frame->SetSize(900, 700);
-    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
-    shell.Post(ID_EXTRA_PANEL);
-    MainGLCanvas_cls* extra = shell.frame->GetExtraFrame()->View();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
-    extra->SetCameraChoice(CAMERA_COPY_VIEW0);
-    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
-    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
-    testsupport::Pump(100);
+    MainGLCanvas_cls* view = nullptr;
+    MainGLCanvas_cls* extra = nullptr;
+    ASSERT_TRUE(ShowExtraCopyingViewZero(shell, view, extra));
 
     double before[16], after[16], copied[16];
     view->camera.ModelviewMatrix(before);
@@ -136,15 +147,9 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
 TEST(ViewRoad, ExtraViewCopyingViewZeroThatPaintedFirstCatchesUp) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    shell.frame->SetSize(900, 700);
-    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
-    shell.Post(ID_EXTRA_PANEL);
-    MainGLCanvas_cls* extra = shell.frame->GetExtraFrame()->View();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
-    extra->SetCameraChoice(CAMERA_COPY_VIEW0);
-    ASSERT_TRUE(PaintTimes(*view, 1, 5000));
-    ASSERT_TRUE(PaintTimes(*extra, 1, 5000));
-    testsupport::Pump(100);
+    MainGLCanvas_cls* view = nullptr;
+    MainGLCanvas_cls* extra = nullptr;
+    ASSERT_TRUE(ShowExtraCopyingViewZero(shell, view, extra));
 
     // View 0's camera moves (as by an undone camera key); the extra view paints first.
     const double second[3] = {0, 0, 0};
