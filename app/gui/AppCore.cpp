@@ -123,7 +123,7 @@ void AppCore_cls::Build(const FrameRect& geometry) {
     m_info = std::make_unique<InfoSettings_cls>();
     m_dataSequences = Publish(GpDataSequenceSet, m_drawOptions.get(), true);
     m_dataLoader = Publish(GpDataLoader, this);
-    m_dataExporter = Publish(GpDataExporter, this, GpDataLoader);
+    m_dataExporter = std::make_unique<DataExporter_cls>(this, m_dataLoader.get());
 
     // Models and settings, in the order later steps hand them to each other.
     m_timeCtrl = std::make_unique<TimeCtrl_cls>(&m_timeHost);
@@ -174,8 +174,9 @@ void AppCore_cls::Build(const FrameRect& geometry) {
     ComParamBase_cls::SetRegistry(&m_paramRegistry);
 
     // The scene's camera path and anchor, which views follow and key.
-    m_cameraPath = Publish(GpCameraPath);
-    m_anchorPath = Publish(GpAnchorPath);
+    m_cameraPath = std::make_unique<CameraPath_cls>();
+    m_anchorPath = std::make_unique<AnchorPath_cls>();
+    m_viewServices->scenePaths = {m_cameraPath.get(), m_anchorPath.get()};
     // The lower panel lists the camera's Translate and Rotation and the anchor's Translate
     // under one collapsed "Camera Path" group, which the camera path keeps from then on.
     if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(m_timeCtrl.get())) {
@@ -213,7 +214,8 @@ void AppCore_cls::Build(const FrameRect& geometry) {
         m_cameraPath.get(), m_anchorPath.get());
 
     // The seven lights, their tracks in the lower panel (the inactive ones hidden).
-    m_lights = Publish(GpLightSRCCtrl);
+    m_lights = std::make_unique<LightSRCCtrl_cls>();
+    m_viewServices->lights = m_lights.get();
     m_lightEditor = std::make_unique<LightSRCGUICtrl_cls>(m_frame, m_lights.get(), m_frame->Icon("LightSource"),
                                                           m_frame->Icon("LightSource"),
                                                           m_frame->Icon("SpotLight"));
@@ -288,6 +290,11 @@ void AppCore_cls::TearDown() {
     if (GpSelectedSceneObj && m_lights)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             if (GpSelectedSceneObj == &m_lights->Light(i)) SetSelectedSceneObj(nullptr);
+    // No view is left to read the scene's paths and lights, which go with the members below.
+    if (m_viewServices) {
+        m_viewServices->scenePaths = {};
+        m_viewServices->lights = nullptr;
+    }
     // The owned members go now, in reverse order of their declaration: the views' drawer
     // and renderers before the sequences they draw, the sequences (their readers and
     // interpolation ending) before the boundary rule they take, the controllers before
@@ -341,7 +348,7 @@ void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
     }
     // The loader's dialog is a child of the frame and goes with it.
     if (GpDataLoader && !m_frame) GpDataLoader->gui = nullptr;
-    if (GpDataExporter && !m_frame) GpDataExporter->gui = nullptr;
+    if (m_dataExporter && !m_frame) m_dataExporter->gui = nullptr;
     // A running renderer ends before the frame that hears of its end goes.
     if (!m_frame) StopPovRay();
     if (m_periodicControl && !m_frame) {
@@ -414,7 +421,7 @@ void AppCore_cls::InstallViewDrawing() {
 void AppCore_cls::RegisterSections() {
     ConfigSections_cls& sections = m_files.Sections();
     sections.AddGroup(ROW_DATA_LOADER, READ_DATA_LOADER, "data loader", &GpDataLoader->group);
-    sections.AddGroup(ROW_DATA_EXPORTER, READ_DATA_EXPORTER, "data exporter", &GpDataExporter->group);
+    sections.AddGroup(ROW_DATA_EXPORTER, READ_DATA_EXPORTER, "data exporter", &m_dataExporter->group);
     // Each sequence's own lines are followed by the four attribute sets of its particle
     // types (how each type is drawn), and both are read back from any file.
     SequenceRenderer_cls* renderer = m_sequenceRenderer.get();

@@ -200,6 +200,11 @@ public:
     StereoGram_cls* GetStereoGram() const { return m_stereo.get(); }
     StereoGramControl_cls* GetStereoControl() const { return m_stereoControl.get(); }
     LightSRCCtrl_cls* GetLights() const { return m_lights.get(); }
+    /// The scene's camera path and anchor.
+    CameraPath_cls* GetCameraPath() const { return m_cameraPath.get(); }
+    AnchorPath_cls* GetAnchorPath() const { return m_anchorPath.get(); }
+    /// The data exporter ("Export Particle Data").
+    DataExporter_cls* GetDataExporter() const { return m_dataExporter.get(); }
     /// The light editor's controller (owned).
     LightSRCGUICtrl_cls* GetLightEditor() const { return m_lightEditor.get(); }
     CameraPathCtrl_cls* GetCameraControl() const { return m_cameraControl.get(); }
@@ -309,9 +314,9 @@ private:
     std::unique_ptr<ViewServices_cls> m_viewServices;
     // The owned objects, each declared after everything its destruction still needs: the
     // members go in reverse, views' drawers first and the scene's paths last.
-    Published<AnchorPath_cls> m_anchorPath;    ///< GpAnchorPath
-    Published<CameraPath_cls> m_cameraPath;    ///< GpCameraPath
-    Published<LightSRCCtrl_cls> m_lights;      ///< GpLightSRCCtrl
+    std::unique_ptr<AnchorPath_cls> m_anchorPath;  ///< the views reach both through their services
+    std::unique_ptr<CameraPath_cls> m_cameraPath;
+    std::unique_ptr<LightSRCCtrl_cls> m_lights;    ///< the views reach them through their services
     std::unique_ptr<LightSRCGUICtrl_cls> m_lightEditor;  ///< its dialog is the frame's
     Published<FilterCtrl_cls> m_filterLists[3];           ///< GpFilterCtrls
     FilterCtrl_cls* m_filterCtrls[3] = {nullptr, nullptr, nullptr};  ///< the three lists' addresses
@@ -339,7 +344,7 @@ private:
     Published<PeriodicBoundary_cls> m_periodicBoundary;                ///< GpPeriodicBoundary
     std::unique_ptr<PeriodicBoundaryControl_cls> m_periodicControl;    ///< its dialog is the frame's
     Published<DataLoader_cls> m_dataLoader;        ///< GpDataLoader
-    Published<DataExporter_cls> m_dataExporter;    ///< GpDataExporter; reads the loader
+    std::unique_ptr<DataExporter_cls> m_dataExporter;  ///< reads the loader
     Published<DataSequenceSet_cls> m_dataSequences;  ///< GpDataSequenceSet; its workers end with it
     std::unique_ptr<SequenceRenderer_cls> m_sequenceRenderer;  ///< draws the sequences
     std::unique_ptr<ViewScene_cls> m_viewScene;                ///< the views' drawer

@@ -272,8 +272,10 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     GoCommandHistory.SetPoster(this);
     ShortcutForwarder_cls::Install(this);
     // The frame drives export runs: playback plus the paints of the views.
-    if (GpDataExporter) GpDataExporter->runAvailable = true;
+    if (DataExporter_cls* exporter = Exporter()) exporter->runAvailable = true;
 }
+
+DataExporter_cls* FrameMain_cls::Exporter() const { return m_core ? m_core->GetDataExporter() : nullptr; }
 
 FrameMain_cls::~FrameMain_cls() {
     m_timer.Stop();
@@ -300,9 +302,9 @@ FrameMain_cls::~FrameMain_cls() {
         delete m;
         m = nullptr;
     }
-    if (GpDataExporter) {
-        GpDataExporter->runAvailable = false;
-        GpDataExporter->exporting = false;
+    if (DataExporter_cls* exporter = Exporter()) {
+        exporter->runAvailable = false;
+        exporter->exporting = false;
     }
     if (m_core) m_core->FrameDestroyed(this);
     if (GpFrameMain == this) GpFrameMain = nullptr;
@@ -478,12 +480,13 @@ void FrameMain_cls::OnEndCapture(wxCommandEvent&) {
     EndViewRunModes();
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) seq->EndRun();
     TimeCtrl_cls* t = GetTimeCtrl();
-    if (GpDataExporter && GpDataExporter->exporting) {
+    DataExporter_cls* exporter = Exporter();
+    if (exporter && exporter->exporting) {
         // Playback stopped at the last frame, or wrapped from it with repeat (the restart
         // byte): the run has reached its end. Otherwise it was stopped on the way.
-        FinishExportRun(m_restart || (t && t->Frame() == GpDataExporter->endSceneFrame));
-    } else if (GpDataExporter && GpDataExporter->running) {
-        EndDataExportRun(*GpDataExporter);
+        FinishExportRun(m_restart || (t && t->Frame() == exporter->endSceneFrame));
+    } else if (exporter && exporter->running) {
+        EndDataExportRun(*exporter);
     }
     if (t && t->IsPlaying() && !m_restart) t->StopPlayback();
     m_restart = false;

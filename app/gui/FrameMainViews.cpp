@@ -60,7 +60,10 @@ void FrameMain_cls::InstallViewDrawing() {
         ExportShownFrame();
         Prefetch(time ? time->direction : 1);
     };
-    m_viewServices.exportMode = [] { return GpDataExporter && GpDataExporter->exporting; };
+    m_viewServices.exportMode = [this] {
+        const DataExporter_cls* exporter = Exporter();
+        return exporter && exporter->exporting;
+    };
     // The views follow the time model's motion-blur samples and output steps, copy their
     // pictures through the exposure settings, and the main view writes image sequences.
     m_viewServices.time = GetTimeCtrl();

@@ -61,7 +61,8 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       GrammerBaseGUI_cls(exporter),
       poster_(poster),
-      exporter_(exporter) {
+      exporter_(exporter),
+      exporterAlive_(exporter ? exporter->Lifetime() : std::weak_ptr<void>()) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     panel = CreateMultiInputPanel(&panel, this);
     panel->updateFlags = UPD_EXPORTER_GUI;
@@ -103,7 +104,7 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
 }
 
 DataExporterGUI_cls::~DataExporterGUI_cls() {
-    if (GpDataExporter && GpDataExporter == exporter_ && exporter_->gui == this) exporter_->gui = nullptr;
+    if (!exporterAlive_.expired() && exporter_->gui == this) exporter_->gui = nullptr;
 }
 
 void DataExporterGUI_cls::Post(int id) {

@@ -46,6 +46,7 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServic
       // lists, textures and programs are built once. It is made current only in a paint,
       // once the view is shown.
       m_shared(services.AttachView(*this)) {
+    cameras.scene = &services.scenePaths;
     ResetCamera();
     BuildContextMenu();
     // Painting happens only in paint events; the background is never erased by the

@@ -378,11 +378,11 @@ void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double 
     auto draw = [&](int request) {
         // The light symbols first, as the items pass draws them; a view that shows no items
         // picks none.
-        if (request == 1 && settings.showItems.value && GpLightSRCCtrl) {
+        if (LightSRCCtrl_cls* lights = m_services.lights; request == 1 && settings.showItems.value && lights) {
             glPushAttrib(GL_ENABLE_BIT);
             glDisable(GL_DEPTH_TEST);
-            GpLightSRCCtrl->UpdateTransforms(t);
-            DrawLightsGL(*GpLightSRCCtrl, true);
+            lights->UpdateTransforms(t);
+            DrawLightsGL(*lights, true);
             glPopAttrib();
         }
         if (m_services.pickDrawer) m_services.pickDrawer(request, t);

@@ -97,6 +97,8 @@ void ViewScene_cls::Uninstall() {
     m_installed = nullptr;
 }
 
+LightSRCCtrl_cls* ViewScene_cls::Lights() const { return m_installed ? m_installed->lights : nullptr; }
+
 ViewDataTime ViewScene_cls::CurrentDataTime() const {
     return SplitDataTime(m_time ? m_time->GetDataTime(-1, -1) : 0.0);
 }
@@ -197,7 +199,7 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     DrawBackgrounds(sceneTime);
     // The scene's lights take over once they exist; before, one default light shows the
     // particles' colours.
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     const int k = ShadowLightCount(args);
     if (lights) {
         lights->UpdateTransforms(args.time);
@@ -229,7 +231,7 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
 }
 
 void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
     FBOPool_cls* pool = view.Shared().Pool();
     FBO_cls* target = pool ? pool->Slot(args.subView) : nullptr;
@@ -272,7 +274,7 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
 }
 
 void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i) {
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
     seq.GetFrameTimes(t0, dt, now.dataFrame, now.fraction);
@@ -415,8 +417,9 @@ void ViewScene_cls::SetDefaultLights(const GLCamera_cls& camera) const {
 
 int ViewScene_cls::ShadowLightCount(const SceneDrawArgs& args) const {
     // Shadow volumes need the stencil of the off-screen buffers: the window draws none.
-    if (!args.offScreen || !m_options || m_options->Shadow() == 0 || !GpLightSRCCtrl) return 0;
-    return GpLightSRCCtrl->CountShadowLights();
+    LightSRCCtrl_cls* lights = Lights();
+    if (!args.offScreen || !m_options || m_options->Shadow() == 0 || !lights) return 0;
+    return lights->CountShadowLights();
 }
 
 void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const ViewToggles& show, int k) {
@@ -432,7 +435,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     FrameDrawRequest request;
     request.frame = now.dataFrame;
     request.dt = dt;
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     request.lightCount = lights ? lights->LightNumber() : 1;
     request.subView = args.subView;
     // The filters weight, place and repeat the data at the displayed time (scene time for
@@ -568,7 +571,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     // The lights stand in the world: set under the view matrix, not the data's placement.
     glPushMatrix();
     glLoadMatrixd(viewMatrix);
-    if (GpLightSRCCtrl) ApplyGLLightsForShadow(*GpLightSRCCtrl, lightTime, 1);
+    if (LightSRCCtrl_cls* lights = Lights()) ApplyGLLightsForShadow(*lights, lightTime, 1);
     glPopMatrix();
     const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
     if (GpFilterCtrls[1]) {
@@ -679,7 +682,7 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     }
     if (show.items) DrawPathItems(view, false, args.time, d);
     // The light symbols, each under its pick name.
-    if (show.items && GpLightSRCCtrl) DrawLightsGL(*GpLightSRCCtrl, false);
+    if (LightSRCCtrl_cls* lights = Lights(); show.items && lights) DrawLightsGL(*lights, false);
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
     if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags);

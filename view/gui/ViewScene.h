@@ -12,6 +12,7 @@
 class DataSequence_cls;
 class FBO_cls;
 class FilterCtrl_cls;
+class LightSRCCtrl_cls;
 class DrawOptions_cls;
 class ExposureSettings_cls;
 struct FrameDrawRequest;
@@ -99,6 +100,8 @@ public:
     TagList_cls& Tags(int view);
 
 private:
+    /// The lights of the services this drawer is installed in (null: none).
+    LightSRCCtrl_cls* Lights() const;
     void SetDefaultLights(const GLCamera_cls& camera) const;
     /// Shadow-casting lights that take part in this pass: 0 without shadows (the option
     /// off, the window drawn directly, or no lights).

@@ -7,10 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "view/ViewCameras.h"
+
 class ExposureSettings_cls;
 class GLCamera_cls;
 class GLShared_cls;
 class GLProjection_cls;
+class LightSRCCtrl_cls;
 class MainGLCanvas_cls;
 class MouseBindings_cls;
 class TimeCtrl_cls;
@@ -88,6 +91,15 @@ public:
     /// The screen items (orientation indicator, item-edit-mode icons) drawn after the
     /// capture; off until the program turns them on (window tests look at bare pictures).
     bool screenItems = false;
+
+    // The scene ---------------------------------------------------------------------------
+    /// The scene's camera path and anchor, which views follow under "Camera Path" and key
+    /// (empty until the program has made them). Every view built with these services reads
+    /// them here.
+    ScenePaths_cls scenePaths;
+    /// The scene's lights: the scene passes light and shadow with them and the items pass
+    /// draws and picks them (null: one default light, no light items). Not owned.
+    LightSRCCtrl_cls* lights = nullptr;
 
     // What is shown ---------------------------------------------------------------------
     /// True while the loaders, the configuration reader, Save or Quit hold the views.

@@ -417,7 +417,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ColorCurveCtrl_cls* curves = shell.core->GetColorCurveControl();
     CameraPathCtrl_cls* camera = shell.core->GetCameraControl();
-    ASSERT_TRUE(curves && camera && GpBGColor && GpCameraPath);
+    ASSERT_TRUE(curves && camera && GpBGColor && GpAppCore->GetCameraPath());
     curves->SetRecord(GpBGColor);
     auto number = [](wxWindow* w) {
         auto* entry = dynamic_cast<wxTextEntry*>(w);
@@ -426,7 +426,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
     };
     auto setCamera = [](double x) {
         GbParamUndoEnabled = 0;
-        GpCameraPath->translate->SetKeyFrame({x, 0.25, 1.5}, true, 0.0);
+        GpAppCore->GetCameraPath()->translate->SetKeyFrame({x, 0.25, 1.5}, true, 0.0);
         GbParamUndoEnabled = 1;
     };
     struct Dialog {
@@ -491,7 +491,7 @@ TEST(AppCore, LowerPanelListsTheCameraPathBeforeTheStereogramAndTheLights) {
 TEST(AppCore, ExportPathToClipboardDeclaresThePathsViewAngle) {
     testsupport::TempDir dir;
     shelltest::Shell shell(dir.File("Pelthorn3Configure.txt"));
-    GpCameraPath->vAngle.value = 50;
+    GpAppCore->GetCameraPath()->vAngle.value = 50;
     shell.Post(ID_EXPORT_PATH_CLIPBOARD);
     wxString text;
     ASSERT_TRUE(wxTheClipboard->Open());

@@ -90,8 +90,7 @@ protected:
         GoPivotPose = GLCameraPose_cls();
         path = std::make_unique<CameraPath_cls>();
         anchor = std::make_unique<AnchorPath_cls>();
-        GpCameraPath = path.get();
-        GpAnchorPath = anchor.get();
+        services.scenePaths = {path.get(), anchor.get()};
         CreateGLResources();
         services.sceneDrawer = DrawMarkers;
         services.paintProbe = [this](MainGLCanvas_cls& v) {
@@ -121,8 +120,7 @@ protected:
     void TearDown() override {
         if (frame) frame->Destroy();
         testsupport::Pump(20);
-        GpCameraPath = nullptr;
-        GpAnchorPath = nullptr;
+        services.scenePaths = {};
         ParamHistoryFixture::TearDown();
     }
     /// Paints once more and returns the picture.

@@ -383,13 +383,11 @@ protected:
     void SetUp() override {
         WideViewFixture::SetUp();
         GoPivotPose = GLCameraPose_cls();  // the path looks at the origin, and so does the pivot
-        GpCameraPath = &path;
-        GpAnchorPath = &anchor;
+        services.scenePaths = {&path, &anchor};
     }
     void TearDown() override {
         WideViewFixture::TearDown();
-        GpCameraPath = nullptr;
-        GpAnchorPath = nullptr;
+        services.scenePaths = {};
     }
     CameraPath_cls path;
     AnchorPath_cls anchor;

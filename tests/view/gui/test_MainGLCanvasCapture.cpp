@@ -580,11 +580,10 @@ TEST_F(CaptureViewFixture, MotionBlurAlongACameraPathBlendsThePicturesOfTheSampl
         ~PathScope() {
             view->UnlinkCamera(false);
             view->cameras.followedAnchor = nullptr;
-            GpCameraPath = nullptr, GpAnchorPath = nullptr;
+            view->Services().scenePaths = {};
         }
     } scope{view};
-    GpCameraPath = &path;
-    GpAnchorPath = &anchor;
+    view->Services().scenePaths = {&path, &anchor};
     GoPivotPose = GLCameraPose_cls();
     const unsigned char undo = GbParamUndoEnabled;
     GbParamUndoEnabled = 0;
