@@ -80,6 +80,7 @@
 #include "scene/gui/PovRayGUI.h"
 
 AppCore_cls* GpAppCore = nullptr;
+std::function<void(const std::string& step)> AppCore_cls::buildProbe;
 
 AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea)
     : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()),
@@ -134,8 +135,10 @@ void AppCore_cls::Build(const FrameRect& geometry) {
         m_filterCtrls[i]->selectAcrossLists = [this](FilterBase_cls* f) { SelectFilter(f, false); };
     }
 
+    if (buildProbe) buildProbe("models");
     m_frame = new FrameMain_cls(ProjectFile_cls::InitialTitle(), this, *m_viewServices, geometry.x, geometry.y,
                                 geometry.width, geometry.height);
+    if (buildProbe) buildProbe("frame");
     // The periodic boundary and its dialog's controller (the dialog a child of the frame).
     m_periodicBoundary = Publish(GpPeriodicBoundary);
     m_periodicControl = std::make_unique<PeriodicBoundaryControl_cls>(m_frame, GpPeriodicBoundary,
@@ -245,6 +248,7 @@ void AppCore_cls::Build(const FrameRect& geometry) {
         params->UpdateAll();
     }
 
+    if (buildProbe) buildProbe("scene");
     InstallViewDrawing();
     // During a POV-Ray animation run the main view exports each step it draws, once: its
     // later paints of that step (uncovered, resized) write nothing.
@@ -257,6 +261,7 @@ void AppCore_cls::Build(const FrameRect& geometry) {
     m_frame->PostMenuCommand(ID_TIME_REFRESH);
     m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
     m_frame->AdjustSash(true);
+    if (buildProbe) buildProbe("end");
 }
 
 AppCore_cls::~AppCore_cls() {

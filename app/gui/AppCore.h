@@ -85,6 +85,10 @@ public:
     AppCore_cls(const AppCore_cls&) = delete;
     AppCore_cls& operator=(const AppCore_cls&) = delete;
 
+    /// Called during construction after each step ("models", "frame", "scene", "end"); a
+    /// test throws from it to break the construction there. Empty in the program.
+    static std::function<void(const std::string& step)> buildProbe;
+
     /// The main frame, or null once it has been destroyed.
     FrameMain_cls* GetFrameMain() const { return m_frame; }
     /// Called by the frame's destructor: forgets the frame.

@@ -15,6 +15,7 @@
 #include <locale>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <functional>
 
 #include "common/CommandIds.h"
@@ -26,7 +27,12 @@
 #include "app/ConfigSections.h"
 #include "app/PreferenceSettings.h"
 #include "common/ConfItemGroup.h"
+#include "data/DataLoader.h"
+#include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
+#include "scene/PovRayCtrl.h"
+#include "app/gui/Preference.h"
+#include "common/CommandHistory.h"
 #include "filters/FilterCtrl.h"
 #include "data/SnapshotReader.h"
 #include "platform/TextDecoding.h"
@@ -156,6 +162,45 @@ TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
     EXPECT_EQ(GpPeriodicBoundary, nullptr);
     // nothing queued reaches a deleted object
     testsupport::Pump(100);
+}
+
+// A construction broken at any step leaves no frame, window or program-wide pointer behind,
+// and the next central object builds and quits as usual.
+TEST(AppCore, AConstructionThatThrowsLeavesNoFrameAndNoPointerToIt) {
+    TempDir dir;
+    testsupport::ResetModals();
+    const size_t windowsBefore = wxTopLevelWindows.GetCount();
+    for (const char* step : {"models", "frame", "scene", "end"}) {
+        SCOPED_TRACE(step);
+        bool reached = false;
+        AppCore_cls::buildProbe = [&](const std::string& at) {
+            if (at != step) return;
+            reached = true;
+            throw std::runtime_error(at);
+        };
+        EXPECT_THROW(AppCore_cls core(dir.File("Pelthorn3Configure.txt")), std::runtime_error);
+        AppCore_cls::buildProbe = nullptr;
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(GpAppCore, nullptr);
+        EXPECT_EQ(GpFrameMain, nullptr);
+        EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
+        EXPECT_EQ(GpTimeCtrl, nullptr);
+        EXPECT_EQ(GpTimeCtrlPanels, nullptr);
+        EXPECT_EQ(GpDataLoader, nullptr);
+        EXPECT_EQ(GpDataSequenceSet, nullptr);
+        EXPECT_EQ(GpPreference, nullptr);
+        EXPECT_EQ(GpPeriodicBoundary, nullptr);
+        EXPECT_EQ(GpPovRayCtrl, nullptr);
+        for (FilterCtrl_cls* list : GpFilterCtrls) EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(GoCommandHistory.Poster(), nullptr);
+        testsupport::Pump(20);  // nothing queued reaches the objects that went
+    }
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    EXPECT_EQ(GpAppCore, shell.core);
+    ASSERT_NE(shell.frame, nullptr);
+    EXPECT_TRUE(shell.core->WriteConfigFile());
 }
 
 namespace {
