@@ -26,8 +26,9 @@ class wxWindow;
 /// object in the program and by each window test's own services; the views reach the
 /// buffer pool and the lens mesh through it. The design's module pointers GpShaderProgram,
 /// GpIcoSphere and GpTransformGizmos are views of the objects here: each MakeCurrent points
-/// them at this owner's objects, and they are cleared when the last view goes. No member makes a GL call outside a view's paint (or the last
-/// view's removal), and the destructor none at all. GUI thread.
+/// them at this owner's objects, and they are cleared when the last view goes. No member
+/// makes a GL call outside a view's paint (or the last view's removal), and the destructor
+/// none at all. GUI thread.
 class GLShared_cls {
 public:
     GLShared_cls();
