@@ -13,8 +13,6 @@
 #include "data/SnapshotWriter.h"
 #include "platform/Trace.h"
 
-DataExporter_cls* GpDataExporter = nullptr;
-
 DataExporter_cls::DataExporter_cls(AppCore_cls* core, DataLoader_cls* loaderSettings)
     : GrammerBase_cls("DataExport"), appCore(core), loader(loaderSettings) {
     initNum.SetRange(0, 9999);

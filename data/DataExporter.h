@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <wx/string.h>
@@ -65,6 +66,9 @@ public:
     DataExporter_cls(const DataExporter_cls&) = delete;
     DataExporter_cls& operator=(const DataExporter_cls&) = delete;
 
+    /// Expires when this exporter goes: its dialog may outlive it and then leaves it alone.
+    std::weak_ptr<void> Lifetime() const { return alive_; }
+
     /// Offers one configuration or project line to the group; true when an item took it.
     bool ReadConfig(const wxString& line);
     /// The exporter's block of settings lines (each ending in CR LF).
@@ -119,10 +123,8 @@ private:
 
     // What the last BeginRun started with; ExportSnapshot and NextFileName use it.
     bool runCaptured_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     FileSequence_cls runOutput_;
     int runFirstNumber_ = 0;
     SnapshotGrammar runGrammar_;
 };
-
-/// The data exporter, or null outside the central object's life.
-extern DataExporter_cls* GpDataExporter;

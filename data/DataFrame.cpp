@@ -5,7 +5,6 @@
 
 #include <wx/utils.h>
 
-#include "data/DataLoader.h"
 #include "data/DataSequence.h"
 #include "data/InterpolationJob.h"
 #include "data/ThreadFileReader.h"
@@ -32,13 +31,11 @@ void WaitForReaderEnd(const DataLoadContext_cls& ctx) {
 }  // namespace
 
 SnapshotLoadSettings DataLoadContext_cls::Settings() const {
-    if (settings) return settings();
-    return GpDataLoader ? GpDataLoader->MakeLoadSettings() : SnapshotLoadSettings();
+    return settings ? settings() : SnapshotLoadSettings();
 }
 
 PeriodicRule_cls DataLoadContext_cls::Periodic() const {
-    if (periodic) return periodic();
-    return GpPeriodicBoundary ? GpPeriodicBoundary->MakeRule() : PeriodicRule_cls();
+    return periodic ? periodic() : PeriodicRule_cls();
 }
 
 int DataLoadContext_cls::IOThreads() const {

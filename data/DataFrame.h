@@ -15,17 +15,24 @@
 #include "data/SnapshotReader.h"
 
 class DataSequence_cls;
+class FramePovWriter_cls;
+class FrameRenderer_cls;
 class MenuCommandPoster_cls;
 
-/// What frame loads take from the rest of the program. Every member may stay empty: the
-/// defaults read `GpDataLoader` and `GpPeriodicBoundary`, sleep with the toolkit and report
-/// nothing. Owned by the sequence set (or a test); read on the GUI thread, except
-/// `onReaderFinished`, which runs on the reader thread.
+/// What frame loads, draws and POV-Ray writes take from the rest of the program. Every
+/// member may stay empty: reads then take the default settings and no periodic rule, sleep
+/// with the toolkit and report nothing, and nothing is drawn or written. Owned by the
+/// sequence set (or a test); read on the GUI thread, except `onReaderFinished`, which runs
+/// on the reader thread.
 struct DataLoadContext_cls {
-    /// The loader settings a read starts with (empty: GpDataLoader's, or the defaults).
+    /// The loader settings a read starts with (empty: the defaults).
     std::function<SnapshotLoadSettings()> settings;
-    /// The periodic rule an interpolation starts with (empty: GpPeriodicBoundary's, or none).
+    /// The periodic rule an interpolation starts with (empty: none).
     std::function<PeriodicRule_cls()> periodic;
+    /// Draws a sequence's frames (the particle renderer; not owned; null: draws do nothing).
+    FrameRenderer_cls* renderer = nullptr;
+    /// Writes the particles a sequence drew last as POV-Ray text (not owned; null: none).
+    FramePovWriter_cls* povWriter = nullptr;
     std::function<int()> ioThreads;             ///< ASCII parse workers of a read (empty: 1)
     MenuCommandPoster_cls* poster = nullptr;    ///< gets 6018 from the interpolator; may be null
     std::function<void()> onReaderFinished;     ///< reader thread, at its very end; must queue only

@@ -2,30 +2,12 @@
 // and the POV-Ray particle writer.
 #include "data/FrameSink.h"
 
+#include "data/DataFrame.h"
 #include "data/DataSequence.h"
 #include "data/ParticleData.h"
 
-namespace {
-FrameRenderer_cls*& RendererSlot() {
-    static FrameRenderer_cls* renderer = nullptr;
-    return renderer;
-}
-FramePovWriter_cls*& PovWriterSlot() {
-    static FramePovWriter_cls* writer = nullptr;
-    return writer;
-}
-}  // namespace
-
-FramePovWriter_cls* FramePovWriter_cls::Installed() { return PovWriterSlot(); }
-
-void FramePovWriter_cls::Install(FramePovWriter_cls* writer) { PovWriterSlot() = writer; }
-
-FrameRenderer_cls* FrameRenderer_cls::Installed() { return RendererSlot(); }
-
-void FrameRenderer_cls::Install(FrameRenderer_cls* renderer) { RendererSlot() = renderer; }
-
 bool DataSequence_cls::DrawFrame(const FrameDrawRequest& request) {
-    FrameRenderer_cls* renderer = FrameRenderer_cls::Installed();
+    FrameRenderer_cls* renderer = Context().renderer;
     if (!renderer) return false;
     const int i = Clamp(request.frame < 0 ? 0 : request.frame);
     DataFrame_cls& f = *frames[i];
@@ -55,7 +37,7 @@ std::string FramePovWriter_cls::WritePovParticleFile(DataSequence_cls& sequence,
 }
 
 bool DataSequence_cls::WritePovParticleFile(std::FILE* out, int i, std::string* problem) {
-    FramePovWriter_cls* writer = FramePovWriter_cls::Installed();
+    FramePovWriter_cls* writer = Context().povWriter;
     if (!writer) return false;
     DataFrame_cls& f = *frames[Clamp(i < 0 ? 0 : i)];
     // As WritePovParticles: only a loaded frame with particles has any.
@@ -67,7 +49,7 @@ bool DataSequence_cls::WritePovParticleFile(std::FILE* out, int i, std::string* 
 }
 
 bool DataSequence_cls::WritePovParticles(wxString& out, int i, std::string* problem) {
-    FramePovWriter_cls* writer = FramePovWriter_cls::Installed();
+    FramePovWriter_cls* writer = Context().povWriter;
     if (!writer) return false;
     DataFrame_cls& f = *frames[Clamp(i < 0 ? 0 : i)];
     // The particles written are those drawn last; a frame whose body is not in, or holds no

@@ -22,19 +22,15 @@ struct FrameDrawRequest {
     int subView = 0;             ///< sub-view of the view (0..3); above 0 keeps the draw order
 };
 
-/// The particle renderer as the data sequences see it. Installed by the view side; until
-/// one is installed a draw request does nothing. GUI thread only.
+/// The particle renderer as the data sequences see it. The view side sets it in the load
+/// context of the sequences it draws (DataLoadContext_cls::renderer); until it does a draw
+/// request does nothing. GUI thread only.
 class FrameRenderer_cls {
 public:
     virtual ~FrameRenderer_cls() = default;
     /// Draws `snapshot` (at least one particle) of `sequence` as `request` says.
     virtual void DrawSnapshot(DataSequence_cls& sequence, ParticleData_cls& snapshot,
                               const FrameDrawRequest& request) = 0;
-
-    /// The installed renderer, or null.
-    static FrameRenderer_cls* Installed();
-    /// Installs `renderer` (not owned; null removes it).
-    static void Install(FrameRenderer_cls* renderer);
 };
 
 /// The data exporter's per-frame export as the data sequences see it.
@@ -47,8 +43,9 @@ public:
 };
 
 /// The POV-Ray particle writer as the data sequences see it: writes the particles the views
-/// drew last for a sequence. Installed by the view side; until one is installed a sequence
-/// writes no particles. GUI thread only.
+/// drew last for a sequence. The view side sets it in the sequences' load context
+/// (DataLoadContext_cls::povWriter); until it does a sequence writes no particles. GUI
+/// thread only.
 class FramePovWriter_cls {
 public:
     virtual ~FramePovWriter_cls() = default;
@@ -59,9 +56,4 @@ public:
     /// The same written to the open file `out` (UTF-8); a file that refuses the bytes shows
     /// in its error flag. By default the text is made whole and then written.
     virtual std::string WritePovParticleFile(DataSequence_cls& sequence, std::FILE* out);
-
-    /// The installed writer, or null.
-    static FramePovWriter_cls* Installed();
-    /// Installs `writer` (not owned; null removes it).
-    static void Install(FramePovWriter_cls* writer);
 };

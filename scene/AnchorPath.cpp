@@ -5,8 +5,6 @@
 #include "timeline/ParamTextStream.h"
 #include "timeline/Parameter.h"
 
-AnchorPath_cls* GpAnchorPath = nullptr;
-
 namespace {
 const char kMarker[] = "---AnchorPath";
 }

@@ -19,5 +19,3 @@ public:
     /// are dropped, then the Translate block is read.
     void ReadSection(ParamTextStream_cls& stream, const std::string& line);
 };
-
-extern AnchorPath_cls* GpAnchorPath;

@@ -5,8 +5,6 @@
 #include "timeline/ParamTextStream.h"
 #include "timeline/Parameter.h"
 
-CameraPath_cls* GpCameraPath = nullptr;
-
 namespace {
 const char kCameraPathMarker[] = "---CameraPath";
 }

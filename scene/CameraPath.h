@@ -32,6 +32,3 @@ public:
     ConfItemFLOAT_cls fishEyeOffset;///< "FishEyeOffset=": pitch of the fisheye sub-views
     ConfItemBOOL_cls lookAnchor;    ///< "CareraLookAnchor=": the camera looks at the anchor
 };
-
-/// The scene's camera path and anchor, set by the central object (null before).
-extern CameraPath_cls* GpCameraPath;

@@ -7,8 +7,6 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamTextStream.h"
 
-LightSRCCtrl_cls* GpLightSRCCtrl = nullptr;
-
 namespace {
 const char kBegin[] = "---AllLightSource";
 const char kEnd[] = "---AllLightSourceEnd";
@@ -22,7 +20,6 @@ LightSRCCtrl_cls::LightSRCCtrl_cls() {
 }
 
 LightSRCCtrl_cls::~LightSRCCtrl_cls() {
-    if (GpLightSRCCtrl == this) GpLightSRCCtrl = nullptr;
     for (LightSRC_cls*& l : lights) {
         delete l;
         l = nullptr;

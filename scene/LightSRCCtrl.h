@@ -80,6 +80,3 @@ public:
 private:
     LightSRC_cls* lights[kLights] = {};
 };
-
-/// The scene's lights, set by the central object (null before and after).
-extern LightSRCCtrl_cls* GpLightSRCCtrl;

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-DistortionMesh_cls* GpDistortionMesh = nullptr;
 
 namespace {
 

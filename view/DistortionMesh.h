@@ -33,6 +33,3 @@ public:
     std::vector<float> nx, ny;
     std::vector<int> faceVertex, faceTexture, faceNormal;  ///< four per face, 1-based
 };
-
-/// The lens mesh loaded at start-up (null before and after the GL resources).
-extern DistortionMesh_cls* GpDistortionMesh;

@@ -40,5 +40,7 @@ private:
                       std::vector<IcoVertex_cls>& out) const;
 };
 
-/// The shared icosphere of the GL context; null until the view resources make it.
+/// The icosphere of the views whose context was made current last: a view of the one its
+/// context's owner holds (GLShared_cls), which sets it and clears it when it goes; null
+/// outside such a context (nothing that needs it is drawn then).
 extern IcoSphere_cls* GpIcoSphere;

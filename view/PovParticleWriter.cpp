@@ -1,11 +1,12 @@
 #include "view/PovParticleWriter.h"
 
+#include "data/DataFrame.h"
 #include "data/DataSequence.h"
 #include "scene/PovText.h"
 #include "view/PovDrawnParticles.h"
 
 PovParticleWriter_cls::~PovParticleWriter_cls() {
-    if (FramePovWriter_cls::Installed() == this) FramePovWriter_cls::Install(nullptr);
+    if (m_context && m_context->povWriter == this) m_context->povWriter = nullptr;
 }
 
 template <class Out>
@@ -27,4 +28,7 @@ std::string PovParticleWriter_cls::WritePovParticleFile(DataSequence_cls& sequen
     return WriteDrawn(sequence, out);
 }
 
-void PovParticleWriter_cls::Install() { FramePovWriter_cls::Install(this); }
+void PovParticleWriter_cls::Install(DataLoadContext_cls& context) {
+    context.povWriter = this;
+    m_context = &context;
+}

@@ -6,12 +6,14 @@
 
 #include "data/FrameSink.h"
 
+struct DataLoadContext_cls;
 class ParticleAttrib_cls;
 
-/// Installed by the owner of the attribute sets; GUI thread only.
+/// Installed by the owner of the attribute sets in the load context of the sequences it
+/// draws; GUI thread only.
 class PovParticleWriter_cls : public FramePovWriter_cls {
 public:
-    /// Removes itself as the installed writer when it is.
+    /// Removes itself from the context it was installed in when it is still there.
     ~PovParticleWriter_cls() override;
 
     /// PovWriteDrawnParticles with `attribs` of the sequence's index, the soft-border and
@@ -19,8 +21,9 @@ public:
     std::string WritePovParticles(DataSequence_cls& sequence, wxString& out) override;
     /// The same straight to a file, batch by batch.
     std::string WritePovParticleFile(DataSequence_cls& sequence, std::FILE* out) override;
-    /// Makes this the writer every data sequence writes through.
-    void Install();
+    /// Makes this the writer the data sequences of `context` write through; `context` must
+    /// outlive the writer or be left by it first (another writer installed there).
+    void Install(DataLoadContext_cls& context);
 
     /// The four attribute sets of sequence 0..3.
     std::function<ParticleAttrib_cls* const*(int sequence)> attribs;
@@ -32,6 +35,7 @@ public:
     std::function<bool()> singleForm;
 
 private:
+    DataLoadContext_cls* m_context = nullptr;  ///< where Install put this writer
     /// The two writers above: `out` is the text or the file.
     template <class Out>
     std::string WriteDrawn(DataSequence_cls& sequence, Out& out);

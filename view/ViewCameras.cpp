@@ -56,8 +56,8 @@ void ViewCameras_cls::SetChoice(int choice) {
 void ViewCameras_cls::LinkToCameraPath(double t) {
     settings.displayMode.value = CAMERA_PATH;
     if (IsPlanar(settings.geometry.value)) settings.geometry.value = GEOMETRY_PERSPECTIVE;
-    followedPath = GpCameraPath;
-    followedAnchor = GpAnchorPath;
+    followedPath = ScenePath();
+    followedAnchor = SceneAnchor();
     if (followedPath) followedPath->UpdateTransform(t);
     if (followedAnchor) followedAnchor->UpdateTransform(t);
     if (!followedPath) return;
@@ -82,10 +82,10 @@ void ViewCameras_cls::TogglePerspective() {
         settings.geometry.value == GEOMETRY_PERSPECTIVE ? GEOMETRY_ORTHOGRAPHIC : GEOMETRY_PERSPECTIVE;
 }
 
-CameraPath_cls* ViewCameras_cls::Path() const { return followedPath ? followedPath : GpCameraPath; }
+CameraPath_cls* ViewCameras_cls::Path() const { return followedPath ? followedPath : ScenePath(); }
 
 AnchorPath_cls* ViewCameras_cls::Anchor() const {
-    return followedAnchor ? followedAnchor : GpAnchorPath;
+    return followedAnchor ? followedAnchor : SceneAnchor();
 }
 
 GLCamera_cls ViewCameras_cls::SceneCamera() const {

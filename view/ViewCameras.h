@@ -12,6 +12,13 @@
 class AnchorPath_cls;
 class CameraPath_cls;
 
+/// The scene's camera path and anchor that views follow and key (either may be null; not
+/// owned). The program keeps one for all its views and fills it once the paths exist.
+struct ScenePaths_cls {
+    CameraPath_cls* camera = nullptr;
+    AnchorPath_cls* anchor = nullptr;
+};
+
 /// The pivot point of the free views, and the value keyed by the anchor-key command. All
 /// views share it.
 extern GLCameraPose_cls GoPivotPose;
@@ -109,4 +116,10 @@ public:
     GLCamera_cls axis;    ///< choices 1..6
     CameraPath_cls* followedPath = nullptr;
     AnchorPath_cls* followedAnchor = nullptr;
+    /// Where the scene's paths are found (null: the view has none); set by the view's owner.
+    const ScenePaths_cls* scene = nullptr;
+
+private:
+    CameraPath_cls* ScenePath() const { return scene ? scene->camera : nullptr; }
+    AnchorPath_cls* SceneAnchor() const { return scene ? scene->anchor : nullptr; }
 };

@@ -80,6 +80,7 @@
 #include "scene/gui/PovRayGUI.h"
 
 AppCore_cls* GpAppCore = nullptr;
+std::function<void(const std::string& step)> AppCore_cls::buildProbe;
 
 AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea)
     : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()),
@@ -98,9 +99,19 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_screenArea = FrameRect{client.x, client.y, client.width, client.height};
     }
     const FrameRect geometry = MainFrameGeometry(m_displayHeight, m_screenArea);
-
+    try {
+        Build(geometry);
+    } catch (...) {
+        // The members built so far go with the exception; the frame and the program-wide
+        // seams are undone here first, so nothing is left pointing at this object.
+        TearDown();
+        throw;
+    }
+    // Published once whole: nothing reached through it finds a part still missing.
     GpAppCore = this;
+}
 
+void AppCore_cls::Build(const FrameRect& geometry) {
     wxArtProvider::Push(new MyArtProvider);
     InitAppFonts();
     m_drawOptions = std::make_unique<DrawOptions_cls>();
@@ -113,7 +124,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     m_info = std::make_unique<InfoSettings_cls>();
     m_dataSequences = Publish(GpDataSequenceSet, m_drawOptions.get(), true);
     m_dataLoader = Publish(GpDataLoader, this);
-    m_dataExporter = Publish(GpDataExporter, this, GpDataLoader);
+    m_dataExporter = std::make_unique<DataExporter_cls>(this, m_dataLoader.get());
 
     // Models and settings, in the order later steps hand them to each other.
     m_timeCtrl = std::make_unique<TimeCtrl_cls>(&m_timeHost);
@@ -124,8 +135,10 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_filterCtrls[i]->selectAcrossLists = [this](FilterBase_cls* f) { SelectFilter(f, false); };
     }
 
+    if (buildProbe) buildProbe("models");
     m_frame = new FrameMain_cls(ProjectFile_cls::InitialTitle(), this, *m_viewServices, geometry.x, geometry.y,
                                 geometry.width, geometry.height);
+    if (buildProbe) buildProbe("frame");
     // The periodic boundary and its dialog's controller (the dialog a child of the frame).
     m_periodicBoundary = Publish(GpPeriodicBoundary);
     m_periodicControl = std::make_unique<PeriodicBoundaryControl_cls>(m_frame, GpPeriodicBoundary,
@@ -142,11 +155,12 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     imageTargets.jpegQuality = &GoImageSaver.jpegQuality.value;
     imageTargets.imageMultiThread = &GoImageSaver.multiThread.value;
     // "Critical" and "NowUsed" are the data cache's own limit and use.
-    imageTargets.memoryLimitMB = &GpDataSequenceSet->memoryLimit;
-    imageTargets.memoryUsedMB = &GpDataSequenceSet->memoryInUse;
+    imageTargets.memoryLimitMB = &m_dataSequences->memoryLimit;
+    imageTargets.memoryUsedMB = &m_dataSequences->memoryInUse;
     GpPreference->SetPerformanceTargets(imageTargets);
     m_imgSequence = std::make_unique<ImgSequence_cls>(m_frame, m_timeCtrl.get());
     m_imgSequence->drawOptions = m_drawOptions.get();
+    m_imgSequence->services = m_viewServices.get();
     CreatePovRay();
     // The stereogram settings with their eye-distance track and (hidden) dialog.
     m_stereo = Publish(GpStereoGram);
@@ -163,8 +177,9 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     ComParamBase_cls::SetRegistry(&m_paramRegistry);
 
     // The scene's camera path and anchor, which views follow and key.
-    m_cameraPath = Publish(GpCameraPath);
-    m_anchorPath = Publish(GpAnchorPath);
+    m_cameraPath = std::make_unique<CameraPath_cls>();
+    m_anchorPath = std::make_unique<AnchorPath_cls>();
+    m_viewServices->scenePaths = {m_cameraPath.get(), m_anchorPath.get()};
     // The lower panel lists the camera's Translate and Rotation and the anchor's Translate
     // under one collapsed "Camera Path" group, which the camera path keeps from then on.
     if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(m_timeCtrl.get())) {
@@ -202,7 +217,8 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         m_cameraPath.get(), m_anchorPath.get());
 
     // The seven lights, their tracks in the lower panel (the inactive ones hidden).
-    m_lights = Publish(GpLightSRCCtrl);
+    m_lights = std::make_unique<LightSRCCtrl_cls>();
+    m_viewServices->lights = m_lights.get();
     m_lightEditor = std::make_unique<LightSRCGUICtrl_cls>(m_frame, m_lights.get(), m_frame->Icon("LightSource"),
                                                           m_frame->Icon("LightSource"),
                                                           m_frame->Icon("SpotLight"));
@@ -232,6 +248,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
         params->UpdateAll();
     }
 
+    if (buildProbe) buildProbe("scene");
     InstallViewDrawing();
     // During a POV-Ray animation run the main view exports each step it draws, once: its
     // later paints of that step (uncovered, resized) write nothing.
@@ -244,9 +261,15 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     m_frame->PostMenuCommand(ID_TIME_REFRESH);
     m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
     m_frame->AdjustSash(true);
+    if (buildProbe) buildProbe("end");
 }
 
 AppCore_cls::~AppCore_cls() {
+    TearDown();
+    if (GpAppCore == this) GpAppCore = nullptr;
+}
+
+void AppCore_cls::TearDown() {
     if (m_frame) {
         // Normally the toolkit has destroyed the frame already. One still open goes now,
         // with every window in it, while the models it shows still exist: a deferred
@@ -272,11 +295,15 @@ AppCore_cls::~AppCore_cls() {
     if (GpSelectedSceneObj && m_lights)
         for (int i = 0; i < LightSRCCtrl_cls::kLights; ++i)
             if (GpSelectedSceneObj == &m_lights->Light(i)) SetSelectedSceneObj(nullptr);
+    // No view is left to read the scene's paths and lights, which go with the members below.
+    if (m_viewServices) {
+        m_viewServices->scenePaths = {};
+        m_viewServices->lights = nullptr;
+    }
     // The owned members go now, in reverse order of their declaration: the views' drawer
     // and renderers before the sequences they draw, the sequences (their readers and
     // interpolation ending) before the boundary rule they take, the controllers before
     // what they edit, the scene's paths last.
-    if (GpAppCore == this) GpAppCore = nullptr;
 }
 
 void AppCore_cls::TimeHost::SetRestartFlag() {
@@ -288,7 +315,7 @@ bool AppCore_cls::TimeHost::IsDataFrameLoaded(int dataFrame) {
 }
 
 bool AppCore_cls::TimeHost::IsDataFrameReady(int dataFrame, double fraction, bool sampling) {
-    return !GpDataSequenceSet || GpDataSequenceSet->IsFrameReady(dataFrame, fraction, sampling);
+    return !m_core->m_dataSequences || m_core->m_dataSequences->IsFrameReady(dataFrame, fraction, sampling);
 }
 
 int AppCore_cls::TimeHost::GetMemoryLimit() {
@@ -304,19 +331,29 @@ int AppCore_cls::TimeHost::GetMemoryPerFrame() {
 }
 
 void AppCore_cls::TimeHost::ClearDataFrameMarks() {
-    if (GpDataSequenceSet) GpDataSequenceSet->ClearFrameMarks();
+    if (m_core->m_dataSequences) m_core->m_dataSequences->ClearFrameMarks();
 }
 
 void AppCore_cls::TimeHost::MarkDataFrame(int dataFrame) {
-    if (GpDataSequenceSet) GpDataSequenceSet->MarkFrame(dataFrame);
+    if (m_core->m_dataSequences) m_core->m_dataSequences->MarkFrame(dataFrame);
 }
 
 void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
     if (m_frame == frame) m_frame = nullptr;
-    if (GpDataSequenceSet && !m_frame) GpDataSequenceSet->context = DataLoadContext_cls();
+    if (m_dataSequences && !m_frame) {
+        // What reported to the frame goes with it; the reads keep the loader's settings and
+        // the periodic rule, the sequences their renderer and POV-Ray writer.
+        DataLoadContext_cls& ctx = m_dataSequences->context;
+        DataLoadContext_cls kept;
+        kept.settings = ctx.settings;
+        kept.periodic = ctx.periodic;
+        kept.renderer = ctx.renderer;
+        kept.povWriter = ctx.povWriter;
+        ctx = kept;
+    }
     // The loader's dialog is a child of the frame and goes with it.
     if (GpDataLoader && !m_frame) GpDataLoader->gui = nullptr;
-    if (GpDataExporter && !m_frame) GpDataExporter->gui = nullptr;
+    if (m_dataExporter && !m_frame) m_dataExporter->gui = nullptr;
     // A running renderer ends before the frame that hears of its end goes.
     if (!m_frame) StopPovRay();
     if (m_periodicControl && !m_frame) {
@@ -326,8 +363,13 @@ void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
 }
 
 void AppCore_cls::InstallDataLoadContext() {
-    DataLoadContext_cls& ctx = GpDataSequenceSet->context;
+    DataLoadContext_cls& ctx = m_dataSequences->context;
     FrameMain_cls* frame = m_frame;
+    // Each read starts with the loader's settings and each interpolation with the periodic
+    // rule as they stand then.
+    DataLoader_cls* loader = m_dataLoader.get();
+    ctx.settings = [loader]() { return loader->MakeLoadSettings(); };
+    ctx.periodic = [this]() { return m_periodicBoundary ? m_periodicBoundary->MakeRule() : PeriodicRule_cls(); };
     ctx.ioThreads = []() { return DataIOThreadCount(); };
     if (!ctx.segments) ctx.segments = std::make_shared<AsciiSegmentStore_cls>();  // gone with a closed frame
     GpDataLoader->periodic = GpPeriodicBoundary;  // null until the boundary exists
@@ -363,7 +405,7 @@ void AppCore_cls::InstallDataLoadContext() {
 }
 
 void AppCore_cls::InstallViewDrawing() {
-    m_sequenceRenderer = std::make_unique<SequenceRenderer_cls>(*GpDataSequenceSet, m_drawOptions.get());
+    m_sequenceRenderer = std::make_unique<SequenceRenderer_cls>(*m_dataSequences, m_drawOptions.get());
     m_sequenceRenderer->Install();
     m_sequenceRenderer->sortType = [] { return GpPreference ? int(GpPreference->SortType()) : 0; };
     m_sequenceRenderer->PovWriter().softBooleanBorder = [this] {
@@ -384,28 +426,29 @@ void AppCore_cls::InstallViewDrawing() {
 void AppCore_cls::RegisterSections() {
     ConfigSections_cls& sections = m_files.Sections();
     sections.AddGroup(ROW_DATA_LOADER, READ_DATA_LOADER, "data loader", &GpDataLoader->group);
-    sections.AddGroup(ROW_DATA_EXPORTER, READ_DATA_EXPORTER, "data exporter", &GpDataExporter->group);
+    sections.AddGroup(ROW_DATA_EXPORTER, READ_DATA_EXPORTER, "data exporter", &m_dataExporter->group);
     // Each sequence's own lines are followed by the four attribute sets of its particle
     // types (how each type is drawn), and both are read back from any file.
     SequenceRenderer_cls* renderer = m_sequenceRenderer.get();
-    sections.AddWriter(ROW_DATA_SEQUENCES, "data sequences", [renderer]() {
+    DataSequenceSet_cls* sequenceSet = m_dataSequences.get();
+    sections.AddWriter(ROW_DATA_SEQUENCES, "data sequences", [renderer, sequenceSet]() {
         std::string text;
-        for (size_t i = 0; i < GpDataSequenceSet->sequences.size(); ++i) {
-            text += GpDataSequenceSet->sequences[i]->WriteConfig().utf8_string();
+        for (size_t i = 0; i < sequenceSet->sequences.size(); ++i) {
+            text += sequenceSet->sequences[i]->WriteConfig().utf8_string();
             if (renderer) text += renderer->WriteConfig(int(i)).utf8_string();
         }
         return text;
     });
     sections.AddReader(READ_DATA_SEQUENCES, "data sequences",
-                       [renderer](ParamTextStream_cls& stream, const std::string& line) {
-                           GpDataSequenceSet->ReadConfig(stream, line);
+                       [renderer, sequenceSet](ParamTextStream_cls& stream, const std::string& line) {
+                           sequenceSet->ReadConfig(stream, line);
                            if (!renderer) return;
                            for (int i = 0; i < SequenceRenderer_cls::kSequences; ++i)
                                renderer->ReadConfig(i, stream, line);
                        });
-    for (size_t i = 0; i < GpDataSequenceSet->sequences.size(); ++i) {
-        sections.AddSettingsGroup("data sequence " + std::to_string(i), [i]() {
-            return GpDataSequenceSet ? &GpDataSequenceSet->sequences[i]->group : nullptr;
+    for (size_t i = 0; i < m_dataSequences->sequences.size(); ++i) {
+        sections.AddSettingsGroup("data sequence " + std::to_string(i), [i, sequenceSet]() {
+            return &sequenceSet->sequences[i]->group;
         });
         if (!renderer) continue;
         for (int t = 0; t < 4; ++t) {
@@ -613,7 +656,7 @@ void AppCore_cls::PrepareForProject() {
     // The current data sequence's frames (after its workers have finished) and the
     // drawable frame, then every other sequence's frames and the three filter lists.
     ClearData();
-    if (GpDataSequenceSet) GpDataSequenceSet->ReleaseAllSequences(true);
+    if (m_dataSequences) m_dataSequences->ReleaseAllSequences(true);
     DeleteAllFilters();
 }
 
@@ -646,7 +689,7 @@ void AppCore_cls::RefreshSceneDialogs() {
 // Particle data
 
 void AppCore_cls::LoadData(const wxString& path) {
-    const wxString previous = GpDataSequenceSet ? GpDataSequenceSet->GetFileList() : wxString();
+    const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
     GoCommandHistory.BeginBlock(wxString());
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
                           new CommandLoadData_cls(this, previous));
@@ -658,7 +701,7 @@ void AppCore_cls::LoadData(const wxString& path) {
 }
 
 void AppCore_cls::CloseData() {
-    const wxString previous = GpDataSequenceSet ? GpDataSequenceSet->GetFileList() : wxString();
+    const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
                           new CommandLoadData_cls(this, previous));
     GoCommandHistory.Redo();
@@ -666,8 +709,8 @@ void AppCore_cls::CloseData() {
 
 void AppCore_cls::ClearData() {
     WaitForWorkerThreads();
-    const bool hadData = GpDataSequenceSet && !GpDataSequenceSet->GetFileList().empty();
-    if (GpDataSequenceSet) GpDataSequenceSet->ReleaseFrames(-1, -2, true);
+    const bool hadData = m_dataSequences && !m_dataSequences->GetFileList().empty();
+    if (m_dataSequences) m_dataSequences->ReleaseFrames(-1, -2, true);
     delete GpSnap;  // releases its arrays
     GpSnap = nullptr;
     Snap_cls::FreeSpareArrays();
@@ -680,11 +723,11 @@ void AppCore_cls::ClearData() {
 }
 
 void AppCore_cls::LoadFileSequence(const wxString& path) {
-    if (!GpDataSequenceSet) return;
+    if (!m_dataSequences) return;
     m_readFailureNotice.BeginLoad();
-    GpDataSequenceSet->SetFileList(path, true);
-    const int count = GpDataSequenceSet->GetFrameCount();
-    if (GpDataSequenceSet->GetCurrent()->LongerThanSlots()) {
+    m_dataSequences->SetFileList(path, true);
+    const int count = m_dataSequences->GetFrameCount();
+    if (m_dataSequences->GetCurrent()->LongerThanSlots()) {
         // More files than the sequence has slots: the load keeps the first 8000.
         const wxString why = wxGetTranslation("Max file sequence number is 8000");
         platform::ReportError(std::string(path.utf8_str()) + ": " + std::string(why.utf8_str()));
@@ -706,29 +749,29 @@ void AppCore_cls::LoadFileSequence(const wxString& path) {
 }
 
 bool AppCore_cls::IsFrameLoaded(int i) const {
-    if (!GpDataSequenceSet) return true;
-    const DataSequence_cls* seq = GpDataSequenceSet->GetCurrent();
+    if (!m_dataSequences) return true;
+    const DataSequence_cls* seq = m_dataSequences->GetCurrent();
     const DataFrame_cls& f = *seq->frames[seq->Clamp(i < 0 ? 0 : i)];
     return f.loadStarted.load(std::memory_order_acquire) && f.loaded.load(std::memory_order_acquire);
 }
 
 bool AppCore_cls::IsFrameReady(int i, double fraction) const {
-    if (!GpDataSequenceSet) return true;
-    return GpDataSequenceSet->IsFrameReady(i, fraction, m_timeCtrl->motionBlur.sampling != 0);
+    if (!m_dataSequences) return true;
+    return m_dataSequences->IsFrameReady(i, fraction, m_timeCtrl->motionBlur.sampling != 0);
 }
 
 int AppCore_cls::GetMemoryUsed() const {
-    return GpDataSequenceSet ? GpDataSequenceSet->UpdateMemoryInUse() : 0;
+    return m_dataSequences ? m_dataSequences->UpdateMemoryInUse() : 0;
 }
 
 int AppCore_cls::GetMemoryLimit() const {
-    return GpDataSequenceSet ? GpDataSequenceSet->memoryLimit : 4096;
+    return m_dataSequences ? m_dataSequences->memoryLimit : 4096;
 }
 
 int AppCore_cls::GetMemoryPerFrame() const {
-    if (!GpDataSequenceSet) return -1;
-    const int loaded = GpDataSequenceSet->CountLoadedFrames();
-    return loaded > 0 ? GpDataSequenceSet->memoryInUse / loaded : -1;
+    if (!m_dataSequences) return -1;
+    const int loaded = m_dataSequences->CountLoadedFrames();
+    return loaded > 0 ? m_dataSequences->memoryInUse / loaded : -1;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -75,7 +75,8 @@ public:
     /// Builds everything and reads the configuration file `configPath` (default: the
     /// program's configuration file, platform::ConfigFilePath()). The main frame opens on
     /// `screenArea` (a display's usable area in pixels; default: the primary display's).
-    /// Sets GpAppCore first. GUI thread.
+    /// Sets GpAppCore last, once everything exists. A step that throws takes down what the
+    /// earlier ones built (the frame too) and leaves GpAppCore as it was. GUI thread.
     explicit AppCore_cls(const std::string& configPath = std::string(),
                          const FrameRect* screenArea = nullptr);
     /// A frame still open is destroyed first (after the workers end); then the program-wide
@@ -83,6 +84,10 @@ public:
     ~AppCore_cls() override;
     AppCore_cls(const AppCore_cls&) = delete;
     AppCore_cls& operator=(const AppCore_cls&) = delete;
+
+    /// Called during construction after each step ("models", "frame", "scene", "end"); a
+    /// test throws from it to break the construction there. Empty in the program.
+    static std::function<void(const std::string& step)> buildProbe;
 
     /// The main frame, or null once it has been destroyed.
     FrameMain_cls* GetFrameMain() const { return m_frame; }
@@ -199,6 +204,11 @@ public:
     StereoGram_cls* GetStereoGram() const { return m_stereo.get(); }
     StereoGramControl_cls* GetStereoControl() const { return m_stereoControl.get(); }
     LightSRCCtrl_cls* GetLights() const { return m_lights.get(); }
+    /// The scene's camera path and anchor.
+    CameraPath_cls* GetCameraPath() const { return m_cameraPath.get(); }
+    AnchorPath_cls* GetAnchorPath() const { return m_anchorPath.get(); }
+    /// The data exporter ("Export Particle Data").
+    DataExporter_cls* GetDataExporter() const { return m_dataExporter.get(); }
     /// The light editor's controller (owned).
     LightSRCGUICtrl_cls* GetLightEditor() const { return m_lightEditor.get(); }
     CameraPathCtrl_cls* GetCameraControl() const { return m_cameraControl.get(); }
@@ -248,6 +258,11 @@ public:
     PovRayGUI_cls* GetPovDialog() const { return m_povDialog; }
 
 private:
+    /// The body of the constructor, after the display geometry.
+    void Build(const FrameRect& geometry);
+    /// What the destructor does before the members go: the frame still open, the history,
+    /// the program-wide seams. Also run when a constructor step throws.
+    void TearDown();
     /// The time model's view of the shell.
     class TimeHost : public TimelineHost_cls {
     public:
@@ -303,9 +318,9 @@ private:
     std::unique_ptr<ViewServices_cls> m_viewServices;
     // The owned objects, each declared after everything its destruction still needs: the
     // members go in reverse, views' drawers first and the scene's paths last.
-    Published<AnchorPath_cls> m_anchorPath;    ///< GpAnchorPath
-    Published<CameraPath_cls> m_cameraPath;    ///< GpCameraPath
-    Published<LightSRCCtrl_cls> m_lights;      ///< GpLightSRCCtrl
+    std::unique_ptr<AnchorPath_cls> m_anchorPath;  ///< the views reach both through their services
+    std::unique_ptr<CameraPath_cls> m_cameraPath;
+    std::unique_ptr<LightSRCCtrl_cls> m_lights;    ///< the views reach them through their services
     std::unique_ptr<LightSRCGUICtrl_cls> m_lightEditor;  ///< its dialog is the frame's
     Published<FilterCtrl_cls> m_filterLists[3];           ///< GpFilterCtrls
     FilterCtrl_cls* m_filterCtrls[3] = {nullptr, nullptr, nullptr};  ///< the three lists' addresses
@@ -333,7 +348,7 @@ private:
     Published<PeriodicBoundary_cls> m_periodicBoundary;                ///< GpPeriodicBoundary
     std::unique_ptr<PeriodicBoundaryControl_cls> m_periodicControl;    ///< its dialog is the frame's
     Published<DataLoader_cls> m_dataLoader;        ///< GpDataLoader
-    Published<DataExporter_cls> m_dataExporter;    ///< GpDataExporter; reads the loader
+    std::unique_ptr<DataExporter_cls> m_dataExporter;  ///< reads the loader
     Published<DataSequenceSet_cls> m_dataSequences;  ///< GpDataSequenceSet; its workers end with it
     std::unique_ptr<SequenceRenderer_cls> m_sequenceRenderer;  ///< draws the sequences
     std::unique_ptr<ViewScene_cls> m_viewScene;                ///< the views' drawer
@@ -344,5 +359,6 @@ private:
     FrameRect m_screenArea;
 };
 
-/// The central object; set first thing by its constructor, null after its destructor.
+/// The central object; set by its constructor once everything exists, null after its
+/// destructor.
 extern AppCore_cls* GpAppCore;

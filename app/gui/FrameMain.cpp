@@ -39,6 +39,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "view/gui/GLInfo.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "view/DepthSort.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SequenceRenderer.h"
@@ -271,8 +272,10 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     GoCommandHistory.SetPoster(this);
     ShortcutForwarder_cls::Install(this);
     // The frame drives export runs: playback plus the paints of the views.
-    if (GpDataExporter) GpDataExporter->runAvailable = true;
+    if (DataExporter_cls* exporter = Exporter()) exporter->runAvailable = true;
 }
+
+DataExporter_cls* FrameMain_cls::Exporter() const { return m_core ? m_core->GetDataExporter() : nullptr; }
 
 FrameMain_cls::~FrameMain_cls() {
     m_timer.Stop();
@@ -299,15 +302,11 @@ FrameMain_cls::~FrameMain_cls() {
         delete m;
         m = nullptr;
     }
-    if (GpDataExporter) {
-        GpDataExporter->runAvailable = false;
-        GpDataExporter->exporting = false;
+    if (DataExporter_cls* exporter = Exporter()) {
+        exporter->runAvailable = false;
+        exporter->exporting = false;
     }
     if (m_core) m_core->FrameDestroyed(this);
-    // The shared GL objects hand their names to the context's registry, which deletes them
-    // when the last view (destroyed after this, with the frame's other child windows)
-    // takes the context with it.
-    ReleaseGLResources();
     if (GpFrameMain == this) GpFrameMain = nullptr;
 }
 
@@ -443,7 +442,9 @@ void FrameMain_cls::OnAbout(wxCommandEvent&) {
 
 void FrameMain_cls::OnAboutOpenGL(wxCommandEvent&) {
     // Before any view has set its GL state up the record is empty and shows its zeros.
-    const GLInfo_cls& info = GLInfoRecord();
+    static const GLInfo_cls kNone;
+    const GLShared_cls* gl = m_viewServices.GL();
+    const GLInfo_cls& info = gl ? gl->Info() : kNone;
     const wxString text = info.GLVersionText() + "\n" + info.GLSLVersionText() + "\n" +
                           info.MaxElementsVerticesText() + "\n" + info.MaxElementsIndicesText() + "\n";
     AboutBox_cls box(this, wxID_ANY, wxGetTranslation("About Open GL"), text);
@@ -479,12 +480,13 @@ void FrameMain_cls::OnEndCapture(wxCommandEvent&) {
     EndViewRunModes();
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) seq->EndRun();
     TimeCtrl_cls* t = GetTimeCtrl();
-    if (GpDataExporter && GpDataExporter->exporting) {
+    DataExporter_cls* exporter = Exporter();
+    if (exporter && exporter->exporting) {
         // Playback stopped at the last frame, or wrapped from it with repeat (the restart
         // byte): the run has reached its end. Otherwise it was stopped on the way.
-        FinishExportRun(m_restart || (t && t->Frame() == GpDataExporter->endSceneFrame));
-    } else if (GpDataExporter && GpDataExporter->running) {
-        EndDataExportRun(*GpDataExporter);
+        FinishExportRun(m_restart || (t && t->Frame() == exporter->endSceneFrame));
+    } else if (exporter && exporter->running) {
+        EndDataExportRun(*exporter);
     }
     if (t && t->IsPlaying() && !m_restart) t->StopPlayback();
     m_restart = false;

@@ -19,6 +19,7 @@
 #include "common/gui/WidgetCommon.h"
 
 class AppCore_cls;
+class DataExporter_cls;
 class MainGLCanvas_cls;
 class Scene_cls;
 class ShortcutKeys_cls;
@@ -131,6 +132,8 @@ public:
     AppCore_cls* GetAppCore() const { return m_core; }
     /// Forgets the central object (it is being deleted while the frame still exists).
     void DetachAppCore() { m_core = nullptr; }
+    /// The central object's data exporter (null once the central object is gone).
+    DataExporter_cls* Exporter() const;
     /// The time model held by the central object (null once the central object is gone).
     TimeCtrl_cls* GetTimeCtrl() const;
     /// Requests the first frame that is not ready among the next prefetch-count playback

@@ -185,7 +185,7 @@ void FrameMain_cls::OnLoadParticleData(wxCommandEvent&) {
 }
 
 void FrameMain_cls::OnExportParticleData(wxCommandEvent&) {
-    if (GpDataExporter) ShowDataExporterDialog(*GpDataExporter, this, this);
+    if (DataExporter_cls* exporter = Exporter()) ShowDataExporterDialog(*exporter, this, this);
 }
 
 void FrameMain_cls::OnExportPathToClipboard(wxCommandEvent&) {
@@ -296,7 +296,7 @@ void FrameMain_cls::OnColorDialogRefresh(wxCommandEvent&) {
 }
 
 void FrameMain_cls::OnExporterDialogRefresh(wxCommandEvent&) {
-    if (GpDataExporter) UpdateDataExporterDialog(*GpDataExporter);
+    if (DataExporter_cls* exporter = Exporter()) UpdateDataExporterDialog(*exporter);
 }
 
 void FrameMain_cls::OnDrawPagesRefresh(wxCommandEvent&) {

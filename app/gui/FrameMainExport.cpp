@@ -21,7 +21,7 @@
 #include "view/DrawOptions.h"
 
 void FrameMain_cls::StartExportRun(wxCommandEvent&) {
-    DataExporter_cls* exporter = GpDataExporter;
+    DataExporter_cls* exporter = Exporter();
     TimeCtrl_cls* time = GetTimeCtrl();
     // Only the exporter's dialog asks for a run (its button is then "Abort Export").
     if (!exporter || !exporter->running || exporter->exporting) return;
@@ -50,12 +50,12 @@ void FrameMain_cls::StartExportRun(wxCommandEvent&) {
 
 void FrameMain_cls::ExportShownFrame() {
     TimeCtrl_cls* time = GetTimeCtrl();
-    if (!time || !GpDataExporter || !GpDataExporter->exporting) return;
+    if (DataExporter_cls* exporter = Exporter(); !time || !exporter || !exporter->exporting) return;
     ExportSceneFrame(time->Frame());
 }
 
 void FrameMain_cls::ExportSceneFrame(int sceneFrame) {
-    DataExporter_cls* exporter = GpDataExporter;
+    DataExporter_cls* exporter = Exporter();
     TimeCtrl_cls* time = GetTimeCtrl();
     DataSequence_cls* sequence = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
     if (!exporter || !exporter->exporting || !time || !sequence) return;
@@ -95,7 +95,7 @@ void FrameMain_cls::ExportSceneFrame(int sceneFrame) {
 }
 
 void FrameMain_cls::FinishExportRun(bool reachedEnd) {
-    DataExporter_cls* exporter = GpDataExporter;
+    DataExporter_cls* exporter = Exporter();
     if (!exporter || !exporter->exporting) return;
     // With repeat, playback wraps to the start as soon as it reaches the last frame of the
     // scene, before that frame is painted: it is written here.

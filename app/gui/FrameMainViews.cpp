@@ -14,6 +14,7 @@
 #include "filters/ColorCurve.h"
 #include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
 #include "view/ExposureSettings.h"
@@ -59,7 +60,10 @@ void FrameMain_cls::InstallViewDrawing() {
         ExportShownFrame();
         Prefetch(time ? time->direction : 1);
     };
-    m_viewServices.exportMode = [] { return GpDataExporter && GpDataExporter->exporting; };
+    m_viewServices.exportMode = [this] {
+        const DataExporter_cls* exporter = Exporter();
+        return exporter && exporter->exporting;
+    };
     // The views follow the time model's motion-blur samples and output steps, copy their
     // pictures through the exposure settings, and the main view writes image sequences.
     m_viewServices.time = GetTimeCtrl();
@@ -70,7 +74,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.overlayDrawer = [this](MainGLCanvas_cls& view, int w, int h) { DrawViewOverlays(view, w, h); };
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) {
         seq->captureView = m_top ? m_top->View(0) : nullptr;
-        ImgSequence_cls::SetCaptureViewAvailable(seq->captureView != nullptr);
+        m_viewServices.sequenceCaptureView = seq->captureView != nullptr;
         seq->UpdateGUI(false);
     }
     // The info line's data: the shown data frame's time and count, and list 2's copies.
@@ -94,7 +98,7 @@ void FrameMain_cls::InstallViewDrawing() {
     m_viewServices.glInit = [exposure, done = std::make_shared<bool>(false)](MainGLCanvas_cls& view) {
         if (*done || !exposure) return;
         *done = true;
-        InitExposureShader(*exposure, GL2EntryPointsLoaded(), &view);
+        InitExposureShader(*exposure, view.Shared().GL2Loaded(), &view);
     };
     SequenceRenderer_cls* renderer = m_core ? m_core->GetSequenceRenderer() : nullptr;
     if (!renderer || !m_top || !GpDataSequenceSet) return;

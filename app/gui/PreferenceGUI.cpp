@@ -36,8 +36,8 @@ PreferenceGUI_cls::~PreferenceGUI_cls() {
 }
 
 void PreferenceGUI_cls::BuildMousePage() {
-    static int fourMembers = 4;
-    static int twoMembers = 2;
+    const int fourMembers = 4;
+    const int twoMembers = 2;
     static const char* const kGroups[6] = {"Gyration", "Zoom", "Move Center",
                                            "Move Item", "Menu", "Item Selection"};
     static const char* const kButtons[4] = {"Left Mouse BTN", "Middle Mouse BTN",
@@ -59,7 +59,7 @@ void PreferenceGUI_cls::BuildMousePage() {
     for (int i = 0; i < 2; ++i) templates[i] = wxGetTranslation(kTemplates[i]);
 
     for (int b = 0; b < PREF_BINDING_COUNT; ++b) {
-        p->AddItem(MI_GROUP, &fourMembers, wxGetTranslation(kGroups[b]));
+        p->AddGroup(fourMembers, wxGetTranslation(kGroups[b]));
         buttonItem_[b] = p->AddChoiceItem(MI_COMBO, controller->ButtonValue(b), 4, buttons, "");
         for (int m = 0; m < 3; ++m)
             modifierItem_[b][m] =
@@ -67,7 +67,7 @@ void PreferenceGUI_cls::BuildMousePage() {
     }
     emulateItem = p->AddChoiceItem(MI_COMBO, controller->EmulationValue(), 4, emulate,
                                    wxGetTranslation("MButton Emulate"));
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Invert"));
+    p->AddGroup(twoMembers, wxGetTranslation("Invert"));
     zoomInvertItem = p->AddItem(MI_CHECKBOX, controller->ZoomInvertValue(), wxGetTranslation("Zoom"));
     gyrationInvertItem =
         p->AddItem(MI_CHECKBOX, controller->GyrationInvertValue(), wxGetTranslation("Gyration"));
@@ -82,7 +82,7 @@ void PreferenceGUI_cls::BuildMousePage() {
 }
 
 void PreferenceGUI_cls::BuildPerformancePage() {
-    static int twoMembers = 2;
+    const int twoMembers = 2;
     static const char* const kOffOn[2] = {"off", "on"};
     static const char* const kSort[4] = {"Precise", "Approximate 10", "Approximate 100",
                                          "Approximate 1000"};
@@ -99,7 +99,7 @@ void PreferenceGUI_cls::BuildPerformancePage() {
     }
     for (int i = 0; i < 4; ++i) sort[i] = wxGetTranslation(kSort[i]);
 
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Memory Limit(MB)"));
+    p->AddGroup(twoMembers, wxGetTranslation("Memory Limit(MB)"));
     criticalItem = p->AddItem(MI_INT_TEXT, t.memoryLimitMB, wxGetTranslation("Critical"));
     // Below 1 MB every frame would be evicted at once.
     p->SetItemRange(MI_LAST_ITEM, 1, 1 << 30, 0);

@@ -2,6 +2,7 @@
 #include "app/gui/TopHalfPanel.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
@@ -84,11 +85,15 @@ TopHalfPanel_cls::TopHalfPanel_cls(wxWindow* parent, wxWindow* frame, AppCore_cl
     // The "Option" page is built at once, and so is "Info", the widest, which sets the
     // column's width; "Overlay" and "Exposure" (no larger than "Option") are built when
     // first selected, so the program starts sooner. Each reads its record as it is built.
-    auto addOptionPage = [this](auto* settings, const char* title, bool now) {
+    auto addOptionPage = [this, &services](auto* settings, const char* title, bool now) {
         if (!settings) return;
         auto* holder = new wxPanel(m_optionBook);
-        auto build = [settings, holder] {
+        ViewServices_cls* views = &services;
+        auto build = [settings, holder, views] {
             CreatePage(*settings, holder);
+            // The Overlay page asks for a font face through the views' services.
+            if constexpr (std::is_same_v<decltype(settings), OverlaySettings_cls*>) settings->page->services = views;
+            (void)views;
             auto* sizer = new wxBoxSizer(wxVERTICAL);
             settings->page->CreateControls(sizer);
             holder->SetSizer(sizer);

@@ -58,7 +58,7 @@ void Paint() {
 /// The renderer alone: the view's camera and projection loaded by hand, a clear, the draw.
 void BM_RendererOwnDraw(benchmark::State& state) {
     g_scene->SetDrawType(unsigned(state.range(0)));
-    g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+    g_view->SetCurrent(*g_view->SharedContext());
     GLProjection_cls p = g_view->projection;
     p.SetViewportSize(kSize, kSize);
     p.SetFitSize(kSize, kSize);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             g_scene->renderer.DrawFrame(*g_scene->frame, g_scene->raw, a.subView > 0);
         };
         Paint();  // the first paint sets the view's GL state up and draws nothing
-        g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+        g_view->SetCurrent(*g_view->SharedContext());
         for (auto& a : scene->attribs) UploadBillboard(*a);
         if (g_view->GetClientSize() != wxSize(kSize, kSize))
             std::fprintf(stderr, "bench_ViewPaint: the view is %dx%d\n", g_view->GetClientSize().x,
@@ -133,10 +133,9 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         services.sceneDrawer = nullptr;
-        g_view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+        g_view->SetCurrent(*g_view->SharedContext());
         scene.reset();  // its textures and buffers go while the context is current
         g_scene = nullptr;
-        ReleaseGLResources();
         frame->Destroy();
         Pump(20);
     }

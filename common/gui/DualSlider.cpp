@@ -201,15 +201,15 @@ bool DualSlider_cls::OpenValueDialog(int x, int y) {
     // (no undo steps that could outlive them); OK applies them to the slider.
     const double d = m_digits;
     double minCopy = m_min / d, maxCopy = m_max / d, lowCopy = m_low / d, highCopy = m_high / d;
-    int two = 2;
+    const int two = 2;
     const wxPoint at = ClientToScreen(wxPoint(x - 40, y - 20));
     MultiInputDialog_cls dialog(nullptr, wxGetTopLevelParent(this), wxID_ANY, m_title, at);
     dialog.panel->commitMode = MI_COMMIT_DIRECT;
     dialog.panel->labelWidth = 60;
-    dialog.AddItem(MI_GROUP, &two, _("Min/Max"));
+    dialog.AddGroup(two, _("Min/Max"));
     dialog.AddItem(MI_DOUBLE_TEXT, &minCopy, wxString());
     dialog.AddItem(MI_DOUBLE_TEXT, &maxCopy, wxString());
-    dialog.AddItem(MI_GROUP, &two, _("value"));
+    dialog.AddGroup(two, _("value"));
     dialog.AddItem(MI_DOUBLE_TEXT, &lowCopy, wxString());
     dialog.AddItem(MI_DOUBLE_TEXT, &highCopy, wxString());
     dialog.BuildAndLayout();

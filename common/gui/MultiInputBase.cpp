@@ -44,6 +44,12 @@ int MultiInputBase_cls::AddItem(int kind, void* variable, const wxString& label,
     return index;
 }
 
+int MultiInputBase_cls::AddGroup(int members, const wxString& label, bool enabled) {
+    const int index = AddItem(MI_GROUP, nullptr, label, enabled);
+    membersToCome_ = members > 0 ? members : 0;
+    return index;
+}
+
 int MultiInputBase_cls::AddChoiceItem(int kind, void* variable, int count,
                                       const wxString* choices, const wxString& label,
                                       bool enabled) {
@@ -65,11 +71,9 @@ int MultiInputBase_cls::AddUnboundItem(int controlId, const wxString& label, int
 
 int MultiInputBase_cls::AddValueWithSlider(int kind, void* variable, const wxString& label,
                                            int entryWidth, int sliderWidth) {
-    int two = 2;
     const bool known = kind == MI_INT_TEXT || kind == MI_INT_SPIN || kind == MI_FLOAT_TEXT ||
                        kind == MI_DOUBLE_TEXT;
-    if (!known) two = 0;
-    const int header = AddItem(MI_GROUP, &two, label, true);
+    const int header = AddGroup(known ? 2 : 0, label, true);
     if (!known) return header;
     if (entryWidth != MI_KEEP_WIDTH) defaultControlWidth = entryWidth;
     AddItem(kind, variable, wxString(), true);

@@ -46,8 +46,11 @@ public:
 
     /// Appends an item bound to `variable` (type by `kind`); returns its index. An
     /// MI_GROUP item opens a group of as many members as the int at `variable` holds
-    /// (read now, never again).
+    /// (read now, never again); AddGroup says the same without an address.
     int AddItem(int kind, void* variable, const wxString& label, bool enabled = true);
+    /// Appends an MI_GROUP header whose row holds the next `members` items (none for 0 or
+    /// less); returns its index. The header is bound to no variable.
+    int AddGroup(int members, const wxString& label, bool enabled = true);
     /// AddItem, then the first `count` choice texts.
     int AddChoiceItem(int kind, void* variable, int count, const wxString* choices,
                       const wxString& label, bool enabled = true);

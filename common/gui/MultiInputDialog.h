@@ -24,6 +24,9 @@ public:
     int AddItem(int kind, void* variable, const wxString& label, bool enabled = true) {
         return panel->AddItem(kind, variable, label, enabled);
     }
+    int AddGroup(int members, const wxString& label, bool enabled = true) {
+        return panel->AddGroup(members, label, enabled);
+    }
     int AddChoiceItem(int kind, void* variable, int count, const wxString* choices,
                       const wxString& label, bool enabled = true) {
         return panel->AddChoiceItem(kind, variable, count, choices, label, enabled);

@@ -61,7 +61,8 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX, "dialogBox"),
       GrammerBaseGUI_cls(exporter),
       poster_(poster),
-      exporter_(exporter) {
+      exporter_(exporter),
+      exporterAlive_(exporter ? exporter->Lifetime() : std::weak_ptr<void>()) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     panel = CreateMultiInputPanel(&panel, this);
     panel->updateFlags = UPD_EXPORTER_GUI;
@@ -71,7 +72,7 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
     // The data type is an int item holding 0 or 1; the combo stores an unsigned index of
     // the same size and range.
     panel->AddChoiceItem(MI_COMBO, &exporter_->dataType.value, 2, types, _("Data Type"));
-    panel->AddItem(MI_GROUP, &initialMembers_, _("Initial sequence"));
+    panel->AddGroup(3, _("Initial sequence"));
     panel->AddItem(MI_INT_SLIDER, &exporter_->initNum.value, "");
     panel->SetItemRange(MI_LAST_ITEM, 0, 9999, 0);
     panel->AddItem(MI_INT_TEXT, &exporter_->initNum.value, "");
@@ -103,7 +104,7 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
 }
 
 DataExporterGUI_cls::~DataExporterGUI_cls() {
-    if (GpDataExporter && GpDataExporter == exporter_ && exporter_->gui == this) exporter_->gui = nullptr;
+    if (!exporterAlive_.expired() && exporter_->gui == this) exporter_->gui = nullptr;
 }
 
 void DataExporterGUI_cls::Post(int id) {

@@ -2,6 +2,8 @@
 // snapshot files the exporter writes, and the start and abort of an export run.
 #pragma once
 
+#include <memory>
+
 #include "common/gui/DialogEXKey.h"
 #include "data/gui/GrammerBaseGUI.h"
 
@@ -46,7 +48,7 @@ private:
     void Post(int id);
     MenuCommandPoster_cls* poster_;
     DataExporter_cls* exporter_;
-    int initialMembers_ = 3;
+    std::weak_ptr<void> exporterAlive_;  ///< expired once the exporter has gone
 };
 
 /// Creates the exporter's "Data Exporter" dialog on first use (kept in `exporter.gui`),

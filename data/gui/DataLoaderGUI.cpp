@@ -64,7 +64,7 @@ void DataLoaderGUI_cls::BuildSettingsPanel(wxSizer* sizer) {
     p->AddChoiceItem(MI_COMBO, &loader_->dataType.value, 2, types, _("Data Type"));
     p->AddChoiceItem(MI_COMBO, &loader_->interpolateType.value, 3, interp, _("Interpolation"));
     p->AddChoiceItem(MI_COMBO, &loader_->variableNumber.value, 3, number, _("Particle Number"));
-    const int translate = p->AddItem(MI_GROUP, &translateMembers_, _("Translate"));
+    const int translate = p->AddGroup(3, _("Translate"));
     (void)translate;
     const int first = p->GetItemCount();
     for (int k = 0; k < 3; ++k) {
@@ -72,7 +72,7 @@ void DataLoaderGUI_cls::BuildSettingsPanel(wxSizer* sizer) {
         p->GetLastItem().controlWidth = 50;
     }
     p->AddItem(MI_FLOAT_TEXT, &loader_->scale.value, _("Scaling"));
-    p->AddItem(MI_GROUP, &valueMembers_, _("Modify Value1"));
+    p->AddGroup(2, _("Modify Value1"));
     p->AddItem(MI_FLOAT_TEXT, &loader_->scaleValue1.value, _("Scale"));
     p->GetLastItem().controlWidth = 50;
     p->AddChoiceItem(MI_COMBO, &loader_->logarithm.value, 2, logs, _("Log"));

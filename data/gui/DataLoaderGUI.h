@@ -50,8 +50,6 @@ private:
 
     MenuCommandPoster_cls* poster_;
     DataLoader_cls* loader_;
-    int translateMembers_ = 3;
-    int valueMembers_ = 2;
 };
 
 /// Creates the loader's "Data Loader" dialog on first use (kept in `loader.gui`), shows it

@@ -53,9 +53,9 @@ void PeriodicBoundaryGUI_cls::BuildPanel(wxSizer* sizer) {
     panel = CreateMultiInputPanel(&panel, this);
     panel->labelWidth = 120;
     PeriodicBoundary_cls* b = owner_->boundary;
-    static int three = 3;
+    const int three = 3;
     auto group = [&](const char* label, float* values) {
-        const int first = panel->AddItem(MI_GROUP, &three, wxGetTranslation(label)) + 1;
+        const int first = panel->AddGroup(three, wxGetTranslation(label)) + 1;
         for (int k = 0; k < 3; ++k) panel->AddItem(MI_FLOAT_TEXT, &values[k], "");
         return first;
     };

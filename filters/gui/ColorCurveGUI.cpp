@@ -186,8 +186,8 @@ void ColorCurveGUI_cls::BuildScalingPanel(wxSizer* sizer) {
     scalingPanel = CreateMultiInputPanel(&scalingPanel, this);
     scalingPanel->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
     scalingPanel->labelWidth = 60;
-    static int twoMembers = 2;
-    scalingPanel->AddItem(MI_GROUP, &twoMembers, "Min/Max");
+    const int twoMembers = 2;
+    scalingPanel->AddGroup(twoMembers, "Min/Max");
     minItem = scalingPanel->AddItem(MI_FLOAT_TEXT, &dummyFloat, "");
     maxItem = scalingPanel->AddItem(MI_FLOAT_TEXT, &dummyFloat, "");
     scalingPanel->labelWidth = 90;

@@ -22,10 +22,10 @@ void FilterBGGUI_cls::BuildRows() {
                                wxGetTranslation("Color Curve")};
     typeItem = p->AddChoiceItem(MI_COMBO, &d->bgType.value, 3, types, wxGetTranslation("BG Type"));
     p->defaultControlWidth = 80;
-    numSizeItem = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Num/Size"));
+    numSizeItem = p->AddGroup(2, wxGetTranslation("Num/Size"));
     p->AddItem(MI_INT_TEXT, &d->starNumber.value, "");
     p->AddItem(MI_FLOAT_TEXT, &d->starScale.value, "");
-    alphaScaleItem = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Alpha/Scale"));
+    alphaScaleItem = p->AddGroup(2, wxGetTranslation("Alpha/Scale"));
     p->AddItem(MI_FLOAT_TEXT, &d->brightness.value, "");
     p->AddItem(MI_FLOAT_TEXT, &d->bgScale.value, "");
     p->defaultControlWidth = 160;
@@ -33,17 +33,17 @@ void FilterBGGUI_cls::BuildRows() {
     mapTypeItem = p->AddChoiceItem(MI_COMBO, &d->mappingType.value, 2, maps, wxGetTranslation("Map Type"));
     const wxString colourMaps[2] = {wxGetTranslation("Odd"), wxGetTranslation("Even")};
     colorMapItem = p->AddChoiceItem(MI_COMBO, &d->colorMap.value, 2, colourMaps, wxGetTranslation("Map Type"));
-    colorItem = p->AddItem(MI_GROUP, &oneMember_, wxGetTranslation("Color"));
+    colorItem = p->AddGroup(1, wxGetTranslation("Color"));
     p->AddItem(MI_CUSTOM, MakeFilterColorButton(p, filter_, 0, true), "");
     // The file names are typed directly; the ".." buttons choose them as undo steps.
     p->commitMode = MI_COMMIT_DIRECT;
-    textureAItem = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Texture A"));
+    textureAItem = p->AddGroup(2, wxGetTranslation("Texture A"));
     p->AddItem(MI_STRING_TEXT, &d->textureA.text, "");
     p->GetLastItem().controlWidth = 140;
     p->defaultControlWidth = 30;
     buttonA_ = p->AddUnboundItem(-1, "..", MI_BUTTON);
     p->defaultControlWidth = 160;
-    textureBItem = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Texture B"));
+    textureBItem = p->AddGroup(2, wxGetTranslation("Texture B"));
     p->AddItem(MI_STRING_TEXT, &d->textureB.text, "");
     p->GetLastItem().controlWidth = 140;
     p->defaultControlWidth = 30;

@@ -29,6 +29,5 @@ protected:
     void RefreshRows() override;
 
 private:
-    int oneMember_ = 1;
     int buttonA_ = -1, buttonB_ = -1;
 };

@@ -14,7 +14,7 @@ void FilterBooleanGUI_cls::BuildRows() {
     p->commitMode = MI_COMMIT_FILTER;
     static const wxString kOperators[3] = {"Intersect", "Difference", "Add"};
     static const wxString kRegions[3] = {"Box", "Plane", "Sphere"};
-    p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Operator"));
+    p->AddGroup(2, wxGetTranslation("Operator"));
     p->AddChoiceItem(MI_COMBO, &d->operatorType.value, 3, kOperators, "");
     p->AddChoiceItem(MI_COMBO, &d->regionType.value, 3, kRegions, "");
     xyzRows_ = AddTransformRows(p, d, 0);

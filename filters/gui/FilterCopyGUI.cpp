@@ -16,11 +16,11 @@ void FilterCopyGUI_cls::BuildRows() {
     p->defaultControlWidth = 90;
     p->commitMode = MI_COMMIT_FILTER;
     for (int i = 0; i < 3; ++i) {
-        p->AddItem(MI_GROUP, &groupCount2_, wxString::Format("Array %d", i));
+        p->AddGroup(2, wxString::Format("Array %d", i));
         p->AddItem(MI_INT_TEXT, &d->arrayMin[i].value, "");
         p->AddItem(MI_INT_TEXT, &d->arrayMax[i].value, "");
     }
-    p->AddItem(MI_GROUP, &groupCount2_, "");
+    p->AddGroup(2, "");
     p->defaultControlWidth = 80;
     boundaryButton_ = p->AddUnboundItem(-1, wxGetTranslation("Boundary Size"), MI_BUTTON);
     shearButton_ = p->AddUnboundItem(-1, wxGetTranslation("Shearing Box"), MI_BUTTON);
@@ -44,7 +44,7 @@ void FilterCopyGUI_cls::ShowShearDialog() {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) shear[r][c] = d->shear[r].values[c];
     float phase = d->shearPhase.value;
-    int three = 3;
+    const int three = 3;
     MultiInputDialog_cls dialog(nullptr, panel_ ? wxGetTopLevelParent(panel_) : nullptr, wxID_ANY,
                                 wxGetTranslation("Shearing Box"));
     dialog.panel->commitMode = MI_COMMIT_DIRECT;
@@ -52,7 +52,7 @@ void FilterCopyGUI_cls::ShowShearDialog() {
     static const char* const kRows[3] = {"X", "Y", "Z"};
     int rows[3];
     for (int r = 0; r < 3; ++r) {
-        rows[r] = dialog.AddItem(MI_GROUP, &three, kRows[r]);
+        rows[r] = dialog.AddGroup(three, kRows[r]);
         for (int c = 0; c < 3; ++c) dialog.AddItem(MI_FLOAT_TEXT, &shear[r][c], "");
     }
     dialog.panel->labelWidth = 80;

@@ -95,7 +95,7 @@ MultiInputPanel_cls* FilterGUI_cls::CreateHeaderPanel(wxWindow* page, const wxSt
     panel_->updateFlags = 2;  // UPD_VIEWS
     panel_->commitMode = MI_COMMIT_DIRECT;
     panel_->filterContext = filter_->List();
-    panel_->AddItem(MI_GROUP, &groupCount2_, "");
+    panel_->AddGroup(2, "");
     const int box = panel_->AddItem(MI_CHECKBOX, &filter_->GetData()->filterValid.value, "");
     panel_->GetItem(box).controlWidth = 16;
     panel_->AddUnboundItem(ID_FILTER_OPEN_BUTTON, "[+]" + label, MI_BUTTON);
@@ -103,7 +103,7 @@ MultiInputPanel_cls* FilterGUI_cls::CreateHeaderPanel(wxWindow* page, const wxSt
 }
 
 int FilterGUI_cls::AddVectorRow(MultiInputPanel_cls* panel, ParamGroup_cls* group, const wxString& label) {
-    const int header = panel->AddItem(MI_GROUP, &groupCount3_, label);
+    const int header = panel->AddGroup(3, label);
     for (int c = 0; c < 3; ++c) {
         void* value = group && c < group->ComponentCount() ? &group->Component(c).cachedValue : nullptr;
         panel->AddItem(MI_DOUBLE_TEXT, value, "");

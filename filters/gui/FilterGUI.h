@@ -99,8 +99,6 @@ protected:
     FilterBase_cls* filter_;
     MultiInputPanel_cls* panel_ = nullptr;
     FilterGUIHooks hooks_;
-    int groupCount2_ = 2;
-    int groupCount3_ = 3;
 };
 
 /// Colour button on colour record `index` of `filter`'s data; colour commands find the record

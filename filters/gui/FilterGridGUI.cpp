@@ -18,11 +18,11 @@ void FilterGridGUI_cls::BuildRows() {
     typeItem = p->AddChoiceItem(MI_COMBO, &d->gridType.value, 6, types, wxGetTranslation("Grid Type"));
     p->AddItem(MI_CHECKBOX, &d->gridCoord.value, wxGetTranslation("Coordinate"));
     p->commitMode = MI_COMMIT_FILTER;
-    p->AddItem(MI_GROUP, &groupCount3_, wxGetTranslation("Min/Max/Num"));
+    p->AddGroup(3, wxGetTranslation("Min/Max/Num"));
     p->AddItem(MI_FLOAT_TEXT, &d->gridMin.value, "");
     p->AddItem(MI_FLOAT_TEXT, &d->gridMax.value, "");
     p->AddItem(MI_INT_TEXT, &d->gridLineNum.value, "");
-    p->AddItem(MI_GROUP, &oneMember_, wxGetTranslation("Color"));
+    p->AddGroup(1, wxGetTranslation("Color"));
     p->AddItem(MI_CUSTOM, MakeFilterColorButton(p, filter_, 0, false), "");
 }
 

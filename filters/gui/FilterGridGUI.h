@@ -12,7 +12,4 @@ public:
 protected:
     void BuildRows() override;
     void AfterBuild() override;
-
-private:
-    int oneMember_ = 1;
 };

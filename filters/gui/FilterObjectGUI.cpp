@@ -26,10 +26,10 @@ void FilterObjectGUI_cls::BuildRows() {
     const wxString shapes[4] = {"Box", "Plane", "Sphere", "Import"};
     const wxString shaders[4] = {wxGetTranslation("original"), wxGetTranslation("Gouroud"),
                                  wxGetTranslation("Phong"), wxGetTranslation("Toon")};
-    shapeGroup = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Obj/Shader"));
+    shapeGroup = p->AddGroup(2, wxGetTranslation("Obj/Shader"));
     p->AddChoiceItem(MI_COMBO, &d->objectType.value, 4, shapes, "");
     p->AddChoiceItem(MI_COMBO, &d->texture.shaderType.value, 4, shaders, "");
-    pathGroup = p->AddItem(MI_GROUP, &groupCount2_, "");
+    pathGroup = p->AddGroup(2, "");
     p->commitMode = MI_COMMIT_DIRECT;
     p->AddItem(MI_STRING_TEXT, &d->importPath.text, "");
     p->GetLastItem().controlWidth = p->spacerWidth - 20;
@@ -41,7 +41,7 @@ void FilterObjectGUI_cls::BuildRows() {
     p->GetLastItem().alignment = 1;
     xyzRows_ = AddTransformRows(p, d, 0);
     p->labelWidth = 80;
-    p->AddItem(MI_GROUP, &groupCount3_, wxGetTranslation("Material"));
+    p->AddGroup(3, wxGetTranslation("Material"));
     const char* labels[3] = {"Ambient", "Diffuse", "Specular"};
     // The material takes each record's colour at 0: the buttons edit the constant colour,
     // and their steps find the record again after the filter is deleted and restored.
@@ -86,14 +86,14 @@ void FilterObjectGUI_cls::EditAffineMap() {
     float v[3][3];
     for (int a = 0; a < 3; ++a)
         for (int k = 0; k < 3; ++k) v[a][k] = d->arrayVector[a].values[k];
-    int three = 3;
+    const int three = 3;
     MultiInputDialog_cls dialog(nullptr, panel_ ? wxGetTopLevelParent(panel_) : nullptr, wxID_ANY,
                                 wxGetTranslation("Array Vector"));
     dialog.panel->commitMode = MI_COMMIT_DIRECT;
     dialog.panel->labelWidth = 60;
     int rows[3];
     for (int a = 0; a < 3; ++a) {
-        rows[a] = dialog.AddItem(MI_GROUP, &three, wxString::Format("Array %d", a));
+        rows[a] = dialog.AddGroup(three, wxString::Format("Array %d", a));
         for (int k = 0; k < 3; ++k) dialog.AddItem(MI_FLOAT_TEXT, &v[a][k], "");
     }
     dialog.BuildAndLayout();

@@ -27,7 +27,7 @@ void FilterStickGUI_cls::BuildRows() {
     const wxString kCritTypes[3] = {wxGetTranslation("Step"), wxGetTranslation("Ramp"),
                                     wxGetTranslation("Step between A and B")};
     const wxString kSpecTypes[2] = {wxGetTranslation("Any Type"), wxGetTranslation("Connect between A and B")};
-    typeGroup = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Type/Calc"));
+    typeGroup = p->AddGroup(2, wxGetTranslation("Type/Calc"));
     p->AddChoiceItem(MI_COMBO, &d->stickType.value, 2, kStickTypes, "");
     p->AddChoiceItem(MI_COMBO, &d->calcType.value, 2, kCalcTypes, "");
     p->defaultControlWidth = 88;
@@ -40,17 +40,17 @@ void FilterStickGUI_cls::BuildRows() {
     p->defaultControlWidth = 80;
     critTypeRow = p->AddChoiceItem(MI_COMBO, &d->critType.value, 3, kCritTypes, wxGetTranslation("Calculate Type"));
     p->defaultControlWidth = 88;
-    critGroup = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Crit A/B"));
+    critGroup = p->AddGroup(2, wxGetTranslation("Crit A/B"));
     p->AddItem(MI_FLOAT_TEXT, &d->critA.value, "");
     critBItem = p->AddItem(MI_FLOAT_TEXT, &d->critB.value, "");
     p->defaultControlWidth = 80;
     specTypeRow = p->AddChoiceItem(MI_COMBO, &d->specType.value, 2, kSpecTypes, wxGetTranslation("Connection"));
     p->defaultControlWidth = 88;
-    specGroup = p->AddItem(MI_GROUP, &groupCount2_, wxGetTranslation("Spec A/B"));
+    specGroup = p->AddGroup(2, wxGetTranslation("Spec A/B"));
     p->AddItem(MI_INT_TEXT, &d->specA.value, "");
     p->AddItem(MI_INT_TEXT, &d->specB.value, "");
     // The path is written directly (a string setting has no value address).
-    pathGroup = p->AddItem(MI_GROUP, &groupCount2_, "");
+    pathGroup = p->AddGroup(2, "");
     p->defaultControlWidth = 232;
     p->commitMode = MI_COMMIT_DIRECT;
     p->AddItem(MI_STRING_TEXT, &d->stickPath.text, wxGetTranslation("Path"));

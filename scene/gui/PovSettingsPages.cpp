@@ -25,7 +25,7 @@ constexpr int ID_POV_CALC_NINIT = 6542;
 
 /// A group header over the next `members` items (the panel reads the count once).
 int AddGroup(MultiInputPanel_cls* p, int members, const wxString& label) {
-    return p->AddItem(MI_GROUP, &members, label);
+    return p->AddGroup(members, label);
 }
 
 wxString T(const char* text) { return wxGetTranslation(text); }

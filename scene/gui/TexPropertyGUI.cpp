@@ -125,10 +125,10 @@ void TexPropertyGUI_cls::BuildMainPanel(wxSizer* sizer) {
     MultiInputPanel_cls* p = CreateMultiInputPanel(&mainPanel, this);
     p->updateFlags = UPD_TEXTURE_GUI | UPD_FILTER_EVAL | UPD_VIEWS;
     p->labelWidth = 100;
-    static int one = 1;
+    const int one = 1;
     TexProperty_cls& d = defaults_;
     const wxString shaders[4] = {"original", "Gouroud", "Phong", "Toon"};
-    p->AddItem(MI_GROUP, &one, wxGetTranslation("Shader"));
+    p->AddGroup(one, wxGetTranslation("Shader"));
     shaderItem = p->AddChoiceItem(MI_COMBO, &d.shaderType.value, 4, shaders, "");
     bindings_.push_back({p, shaderItem, MI_COMBO, false, [](TexProperty_cls& r) -> void* { return &r.shaderType.value; }});
     shininessItem = p->AddValueWithSlider(MI_INT_SPIN, &d.shininess.value, wxGetTranslation("Shininess"), 60,
@@ -138,7 +138,7 @@ void TexPropertyGUI_cls::BuildMainPanel(wxSizer* sizer) {
         {p, shininessItem, MI_INT_SPIN, true, [](TexProperty_cls& r) -> void* { return &r.shininess.value; }});
     const wxString transmit[3] = {wxGetTranslation("no transmit"), wxGetTranslation("transmit"),
                                   wxGetTranslation("filtered")};
-    p->AddItem(MI_GROUP, &one, wxGetTranslation("Transmit Type"));
+    p->AddGroup(one, wxGetTranslation("Transmit Type"));
     transmitItem = p->AddChoiceItem(MI_COMBO, &d.transmitType.value, 3, transmit, "");
     bindings_.push_back(
         {p, transmitItem, MI_COMBO, false, [](TexProperty_cls& r) -> void* { return &r.transmitType.value; }});
@@ -150,7 +150,7 @@ void TexPropertyGUI_cls::BuildMainPanel(wxSizer* sizer) {
 
 void TexPropertyGUI_cls::BuildPages() {
     TexProperty_cls& d = defaults_;
-    static int one = 1;
+    const int one = 1;
     const char* names[3] = {"Bump Map", "Mirror", "Interior"};
     for (int i = 0; i < 3; ++i) {
         pages[i] = CreateMultiInputPanel(&pages[i], notebook);
@@ -174,7 +174,7 @@ void TexPropertyGUI_cls::BuildPages() {
     MultiInputPanel_cls* mirror = pages[1];
     const wxString reflect[3] = {wxGetTranslation("no mirror"), wxGetTranslation("mirror like"),
                                  wxGetTranslation("metal like")};
-    const int reflectGroup = mirror->AddItem(MI_GROUP, &one, wxGetTranslation("Reflex Type"));
+    const int reflectGroup = mirror->AddGroup(one, wxGetTranslation("Reflex Type"));
     reflectItem = mirror->AddChoiceItem(MI_COMBO, &d.reflectType.value, 3, reflect, "");
     reflectMinItem = FloatRow(mirror, &d.reflectMin.value, wxGetTranslation("Reflex min"), 1);
     reflectMaxItem = FloatRow(mirror, &d.reflectMax.value, wxGetTranslation("Reflex max"), 1);

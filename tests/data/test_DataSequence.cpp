@@ -686,11 +686,11 @@ TEST(DataSequence, LoadsUseTheDataLoaderSettings) {
     TempDir dir;
     WriteSequence(dir, 2, 4);
     DataLoader_cls loader;
-    GpDataLoader = &loader;
     loader.interpolateType.value = 0;
     loader.scale.value = 2.0f;
     {
-        DataSequenceSet_cls set(nullptr, true);  // default context: reads GpDataLoader
+        DataSequenceSet_cls set(nullptr, true);
+        set.context.settings = [&loader] { return loader.MakeLoadSettings(); };
         set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
         set.PrepareFrame(1, 0.0, false, true);
         const ParticleData_cls& d = *set.GetCurrent()->frames[1]->data;
@@ -699,6 +699,22 @@ TEST(DataSequence, LoadsUseTheDataLoaderSettings) {
         loader.scale.value = 1.0f;
         set.PrepareFrame(0, 0.0, false, true);
         EXPECT_FLOAT_EQ(set.GetCurrent()->frames[0]->data->position[3 * 3], FrameParticles(0, 4)[3].pos[0]);
+    }
+}
+
+// A sequence whose context names no settings reads with the defaults: no loader that
+// happens to be published elsewhere reaches into its reads.
+TEST(DataSequence, LoadsWithoutContextSettingsTakeTheDefaults) {
+    TempDir dir;
+    WriteSequence(dir, 2, 4);
+    DataLoader_cls loader;
+    loader.scale.value = 2.0f;
+    GpDataLoader = &loader;
+    {
+        DataSequenceSet_cls set(nullptr, true);
+        set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+        set.PrepareFrame(1, 0.0, false, true);
+        EXPECT_FLOAT_EQ(set.GetCurrent()->frames[1]->data->position[3 * 3], FrameParticles(1, 4)[3].pos[0]);
     }
     GpDataLoader = nullptr;
 }

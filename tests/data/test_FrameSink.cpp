@@ -1,5 +1,5 @@
-// Draw and export requests of a data sequence reach the installed renderer and the given
-// exporter with the loaded snapshot of the clamped frame, and nothing else.
+// Draw and export requests of a data sequence reach the renderer of its load context and
+// the given exporter with the loaded snapshot of the clamped frame, and nothing else.
 #include "data/FrameSink.h"
 
 #include <string>
@@ -48,14 +48,14 @@ TEST(FrameSink, LoadedFramesReachRendererAndExporterOthersDoNot) {
     r.frame = 9;  // past the last: frame 2
     r.mode = 4;
     EXPECT_FALSE(seq.DrawFrame(r)) << "no renderer installed";
-    FrameRenderer_cls::Install(&rec);
+    set.context.renderer = &rec;
     EXPECT_FALSE(seq.DrawFrame(r)) << "frame 2 not loaded";
     EXPECT_FALSE(seq.ExportFrame(&rec, 2, 3));
     set.PrepareFrame(2, 0.0, false, true);
     EXPECT_TRUE(seq.DrawFrame(r));
     EXPECT_TRUE(seq.ExportFrame(&rec, 5, 0));
     EXPECT_FALSE(seq.ExportFrame(nullptr, 2, 1));
-    FrameRenderer_cls::Install(nullptr);
+    set.context.renderer = nullptr;
     EXPECT_FALSE(seq.DrawFrame(r));
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"draw 2 n7 mode4", "export 2 n7 s1"}));
 }
@@ -73,7 +73,7 @@ struct PovRecorder : FramePovWriter_cls {
 }  // namespace
 
 // The scene gets the particles only of a loaded frame that holds particles, through the
-// installed writer.
+// writer of its load context.
 TEST(FrameSink, PovParticlesOnlyForALoadedFrame) {
     TempDir dir;
     SnapshotGrammar g;
@@ -87,7 +87,7 @@ TEST(FrameSink, PovParticlesOnlyForALoadedFrame) {
     PovRecorder rec;
     wxString out;
     EXPECT_FALSE(seq.WritePovParticles(out, 0)) << "no writer installed";
-    FramePovWriter_cls::Install(&rec);
+    set.context.povWriter = &rec;
     EXPECT_FALSE(seq.WritePovParticles(out, 0)) << "frame 0 not loaded";
     EXPECT_TRUE(out.empty());
     set.PrepareFrame(0, 0.0, false, true);
@@ -101,7 +101,7 @@ TEST(FrameSink, PovParticlesOnlyForALoadedFrame) {
     EXPECT_FALSE(seq.WritePovParticles(partial, 0, &problem));
     EXPECT_EQ(problem, "no frame has been drawn yet");
     rec.problem.clear();
-    FramePovWriter_cls::Install(nullptr);
+    set.context.povWriter = nullptr;
     EXPECT_FALSE(seq.WritePovParticles(out, 0));
     EXPECT_EQ(out, "PARTICLES");
     EXPECT_EQ(rec.sequences, (std::vector<int>{seq.index, seq.index}));

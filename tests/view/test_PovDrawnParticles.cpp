@@ -141,6 +141,7 @@ TEST_F(PovDrawnParticlesTest, WithoutADrawnFrameTheUnionIsEmpty) {
 // The writer the data sequences call takes the sequence's own sets and the program's answers
 // on soft borders and the material form.
 TEST_F(PovDrawnParticlesTest, WriterUsesTheSequencesSetsAndAnswers) {
+    DataLoadContext_cls context;  // outlives the writer installed in it
     DataSequence_cls sequence(2);
     std::unique_ptr<ParticleAttrib_cls> other[4];
     ParticleAttrib_cls* otherRaw[4];
@@ -180,16 +181,17 @@ TEST_F(PovDrawnParticlesTest, WriterUsesTheSequencesSetsAndAnswers) {
     EXPECT_NE(out.Find("#macro SP3(VPos,Radi,FilterAlpha)\n"), wxNOT_FOUND);
     EXPECT_NE(out.Find("\taverage\n"), wxNOT_FOUND);
 
-    writer.Install();
-    EXPECT_EQ(FramePovWriter_cls::Installed(), &writer);
+    writer.Install(context);
+    EXPECT_EQ(context.povWriter, &writer);
 }
 
 TEST_F(PovDrawnParticlesTest, AWriterGoneIsNoLongerInstalled) {
+    DataLoadContext_cls context;
     {
         PovParticleWriter_cls writer;
-        writer.Install();
+        writer.Install(context);
     }
-    EXPECT_EQ(FramePovWriter_cls::Installed(), nullptr);
+    EXPECT_EQ(context.povWriter, nullptr);
 }
 
 }  // namespace

@@ -35,16 +35,11 @@ protected:
         GoAxisPivotPose = GLCameraPose_cls();
         path = std::make_unique<CameraPath_cls>();
         anchor = std::make_unique<AnchorPath_cls>();
-        GpCameraPath = path.get();
-        GpAnchorPath = anchor.get();
-    }
-    void TearDown() override {
-        GpCameraPath = nullptr;
-        GpAnchorPath = nullptr;
-        ParamHistoryFixture::TearDown();
+        scene = {path.get(), anchor.get()};
     }
     std::unique_ptr<CameraPath_cls> path;
     std::unique_ptr<AnchorPath_cls> anchor;
+    ScenePaths_cls scene;  ///< where every view of a test finds the scene's paths
 };
 
 }  // namespace
@@ -124,6 +119,7 @@ TEST_F(ViewCamerasTest, EachAxisViewLooksAlongItsAxisFromOrthoScaleAway) {
         ViewSettings_cls s(1, c.choice);
         s.orthoScale.value = 2;
         ViewCameras_cls v(s);
+        v.scene = &scene;
         EXPECT_TRUE(v.IsAxisView());
         EXPECT_EQ(&v.PivotPose(), &GoAxisPivotPose);
         EXPECT_EQ(v.Active(), &v.axis);
@@ -147,6 +143,7 @@ TEST_F(ViewCamerasTest, EachAxisViewLooksAlongItsAxisFromOrthoScaleAway) {
 TEST_F(ViewCamerasTest, ChoiceSetsGeometryAndTheRecordThatMoves) {
     ViewSettings_cls s(0, 0);
     ViewCameras_cls v(s);
+    v.scene = &scene;
     EXPECT_EQ(v.Active(), &v.free);
     EXPECT_EQ(&v.PivotPose(), &GoPivotPose);
     v.SetChoice(3);
@@ -168,6 +165,7 @@ TEST_F(ViewCamerasTest, ChoiceSetsGeometryAndTheRecordThatMoves) {
 
     ViewSettings_cls es(4, 8);
     ViewCameras_cls extra(es);
+    extra.scene = &scene;
     EXPECT_EQ(extra.Choice(), 8);
     EXPECT_EQ(extra.Active(), &extra.free) << "the copy of view 0 works on its free camera, view 0's";
 }
@@ -175,6 +173,7 @@ TEST_F(ViewCamerasTest, ChoiceSetsGeometryAndTheRecordThatMoves) {
 TEST_F(ViewCamerasTest, FreeCameraTurnsToTheSharedPivot) {
     ViewSettings_cls s(0, 0);
     ViewCameras_cls v(s);
+    v.scene = &scene;
     GoPivotPose.position[0] = 1;
     GoPivotPose.position[1] = -1;
     v.Update(true);
@@ -197,6 +196,7 @@ TEST_F(ViewCamerasTest, FreeCameraTurnsToTheSharedPivot) {
 TEST_F(ViewCamerasTest, ViewAngleIsLimitedInPerspectiveOnly) {
     ViewSettings_cls s(0, 0);
     ViewCameras_cls v(s);
+    v.scene = &scene;
     struct Case {
         int geometry;
         float angle;
@@ -242,6 +242,7 @@ TEST_F(ViewCamerasTest, FisheyeOffsetPitchesTheSceneCameraOfPathAndCopyViewsOnly
     for (const Case& c : cases) {
         ViewSettings_cls s(4, 0);
         ViewCameras_cls v(s);
+        v.scene = &scene;
         path->geometry.value = c.pathGeometry;
         if (c.choice == CAMERA_PATH) {
             v.LinkToCameraPath(0);
@@ -266,6 +267,7 @@ TEST_F(ViewCamerasTest, FisheyeOffsetPitchesTheSceneCameraOfPathAndCopyViewsOnly
 TEST_F(ViewCamerasTest, PathViewFollowsThePathAndSnapsBackWhenTimeMoves) {
     ViewSettings_cls s(0, 0);
     ViewCameras_cls v(s);
+    v.scene = &scene;
     v.LinkToCameraPath(0);
     EXPECT_EQ(v.Choice(), CAMERA_PATH);
     EXPECT_EQ(v.Active(), &v.path);
@@ -300,6 +302,7 @@ TEST_F(ViewCamerasTest, CameraKeysAreOneUndoStepAndKeyWhatTheViewShows) {
     ViewSettings_cls s(1, 2);  // From +X to -X
     s.orthoScale.value = 3;
     ViewCameras_cls v(s);
+    v.scene = &scene;
     GoAxisPivotPose.position[2] = 1;
     v.Update(true);
     v.SetCameraKey(false);
@@ -316,6 +319,7 @@ TEST_F(ViewCamerasTest, CameraKeysAreOneUndoStepAndKeyWhatTheViewShows) {
     // Position and rotation: the path then places its camera where the view's is.
     ViewSettings_cls fs(0, 0);
     ViewCameras_cls free(fs);
+    free.scene = &scene;
     GoPivotPose.position[0] = 0.5;
     free.Update(true);
     free.SetCameraKey(true);
@@ -348,12 +352,14 @@ TEST_F(ViewCamerasTest, CameraKeysFromTheCopyOfViewZeroKeyTheFreeCamera) {
     GoCommandHistory.Clear();
     ViewSettings_cls s0(0, 0);
     ViewCameras_cls view0(s0);
+    view0.scene = &scene;
     const double second[3] = {0, 0, 0};
     view0.free.pose = GLCameraPose_cls(4, 5, 6, second);
     GoPivotPose.position[0] = 1;
     view0.Update(true);
     ViewSettings_cls es(4, CAMERA_COPY_VIEW0);
     ViewCameras_cls extra(es);
+    extra.scene = &scene;
     extra.drawn = view0.drawn;
     extra.free = view0.free;
     extra.Update(true);

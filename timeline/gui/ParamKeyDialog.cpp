@@ -65,12 +65,12 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     std::vector<int> keyIndex(static_cast<size_t>(n));
     std::vector<double> eases(static_cast<size_t>(n));
     std::vector<int> easeGroups(static_cast<size_t>(n));
-    int members = 2;
+    const int members = 2;
     for (int i = 0; i < n; ++i) {
         const int k = group.Component(i).FindKey(t, -1, 0);
         keyIndex[static_cast<size_t>(i)] = k;
         eases[static_cast<size_t>(i)] = k == -1 ? 0.0 : group.Component(i).keys.Keys()[static_cast<size_t>(k)].ease;
-        easeGroups[static_cast<size_t>(i)] = dialog->AddItem(MI_GROUP, &members,
+        easeGroups[static_cast<size_t>(i)] = dialog->AddGroup(members,
                                                        wxGetTranslation("Ease Factor"));
         dialog->AddItem(MI_DOUBLE_SLIDER, &eases[static_cast<size_t>(i)], "");
         dialog->SetItemRange(MI_LAST_ITEM, 0, 30, 10);

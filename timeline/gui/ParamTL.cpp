@@ -347,12 +347,12 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     const int preset = parameter->GetKeyTypeAt(GdTLTime);
     dialogType = preset < 0 || preset > 4 ? 0 : preset;
     unsigned int chosen = unsigned(dialogType);
-    int members = 2;
+    const int members = 2;
     dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"));
     dialog->AddItem(MI_DOUBLE_TEXT, &value, "Value");
     const int typeItem = dialog->AddChoiceItem(MI_COMBO, &chosen, 5, GoInterpTypeNames,
                                                wxGetTranslation("Interpolate Type"));
-    easeGroupItem = dialog->AddItem(MI_GROUP, &members, "Ease Factor");
+    easeGroupItem = dialog->AddGroup(members, "Ease Factor");
     dialog->AddItem(MI_DOUBLE_SLIDER, &ease, "");
     dialog->SetItemRange(MI_LAST_ITEM, 0, 30, 10);
     dialog->AddItem(MI_DOUBLE_TEXT, &ease, "");

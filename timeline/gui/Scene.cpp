@@ -66,12 +66,12 @@ SceneGUI_cls::SceneGUI_cls(Scene_cls* c, wxWindow* parent, const wxPoint& pos, c
 void SceneGUI_cls::BuildItems() {
     static const wxString kTypes[2] = {"do remap", "do not remap"};
     wxString types[2] = {wxGetTranslation(kTypes[0]), wxGetTranslation(kTypes[1])};
-    static int members = 2;
+    const int members = 2;
     panel->commitMode = MI_COMMIT_DIRECT;
     panel->labelWidth = 80;
     panel->AddItem(MI_UINT_SPIN, &controller->sceneLength, wxGetTranslation("Scene Length"));
     panel->SetItemRange(MI_LAST_ITEM, 0, 65535, 1);
-    panel->AddItem(MI_GROUP, &members, wxGetTranslation("Work Area"));
+    panel->AddGroup(members, wxGetTranslation("Work Area"));
     panel->AddItem(MI_UINT_SPIN, &controller->workFirst, "");
     panel->SetItemRange(MI_LAST_ITEM, 0, 65535, 1);
     panel->AddItem(MI_UINT_SPIN, &controller->workLast, "");

@@ -47,8 +47,8 @@ bool Typed(ParamGroup_cls* g) {
 /// the row's group header. `entryKind` is MI_FLOAT_TEXT or MI_DOUBLE_TEXT.
 int SliderWithEntry(MultiInputPanel_cls* p, int entryKind, void* value, const wxString& label, double lo,
                     double hi) {
-    int two = 2;
-    const int header = p->AddItem(MI_GROUP, &two, label);
+    const int two = 2;
+    const int header = p->AddGroup(two, label);
     p->AddItem(entryKind == MI_DOUBLE_TEXT ? MI_DOUBLE_SLIDER : MI_FLOAT_SLIDER, value, "");
     p->AddItem(entryKind, value, "");
     p->SetItemRange(MI_LAST_TWO, lo, hi, 1);
@@ -197,30 +197,30 @@ CameraPathGUI_cls::~CameraPathGUI_cls() {
 }
 
 void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
-    int two = 2, three = 3;
+    const int two = 2, three = 3;
     MultiInputPanel_cls* p = pages[i];
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
     p->updateFlags = kViewUpdates;
     const wxString geometries[] = {Tr("Perspective"), Tr("Orthographic"), Tr("Fisheye"), Tr("Panoramic")};
-    p->AddItem(MI_GROUP, &two, Tr("Geometry"));
+    p->AddGroup(two, Tr("Geometry"));
     geometryItem = p->AddChoiceItem(MI_COMBO, &view->settings.geometry.value, 4, geometries, "");
     p->AddUnboundItem(ID_CAMERA_VIEW_DEFAULT, Tr("Default"), MI_BUTTON);
     // The free camera: what the view shows under its own camera choice.
     GLCamera_cls& cam = view->cameras.free;
-    const int t = p->AddItem(MI_GROUP, &three, Tr("Translate"));
+    const int t = p->AddGroup(three, Tr("Translate"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &cam.pose.position[k], "");
-    const int r = p->AddItem(MI_GROUP, &three, Tr("Rotate"));
+    const int r = p->AddGroup(three, Tr("Rotate"));
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.roll, "");
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.pitch, "");
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.yaw, "");
-    const int v = p->AddItem(MI_GROUP, &three, Tr("Pivot"));
+    const int v = p->AddGroup(three, Tr("Pivot"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &GoPivotPose.position[k], "");
     viewAngleItem = SliderWithEntry(p, MI_FLOAT_TEXT, &view->settings.persAngle.value, Tr("View Angle"), 1, 180);
-    p->AddItem(MI_GROUP, &two, Tr("DepthMIN/MAX"));
+    p->AddGroup(two, Tr("DepthMIN/MAX"));
     p->AddItem(MI_FLOAT_TEXT, &view->settings.depthMin.value, "");
     p->AddItem(MI_FLOAT_TEXT, &view->settings.depthMax.value, "");
-    fisheyeItem[i] = p->AddItem(MI_GROUP, &two, "");
+    fisheyeItem[i] = p->AddGroup(two, "");
     p->AddItem(MI_CHECKBOX, &view->settings.distortion.value, Tr("Distortion"));
     p->AddItem(MI_CHECKBOX, &view->settings.fisheyeGrid.value, Tr("Fisheye Grid"));
     p->BuildControls();
@@ -231,7 +231,7 @@ void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
 }
 
 void CameraPathGUI_cls::BuildAdvanced() {
-    int three = 3;
+    const int three = 3;
     MultiInputPanel_cls* p = advanced;
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
@@ -240,11 +240,11 @@ void CameraPathGUI_cls::BuildAdvanced() {
     colorButtons[0] = new ColorCurveBtn_cls(p, GpBGColor, true, false, false);
     colorButtons[1] = new ColorCurveBtn_cls(p, GpOutColor, true, false, false);
     colorButtons[2] = new ColorCurveBtn_cls(p, GpTagColor, true, false, false);
-    p->AddItem(MI_GROUP, &three, Tr("Colors"));
+    p->AddGroup(three, Tr("Colors"));
     for (ColorCurveBtn_cls* b : colorButtons) p->AddItem(MI_CUSTOM, b, "");
     MainGLCanvas_cls* view = owner->views ? owner->views(0) : nullptr;
     const wxString grids[] = {Tr("Grid"), Tr("Grid+Circle"), Tr("Polar")};
-    p->AddItem(MI_GROUP, &three, Tr("Grid and Width"));
+    p->AddGroup(three, Tr("Grid and Width"));
     gridItem = p->AddChoiceItem(MI_COMBO, view ? &view->settings.gridType.value : &m_noGrid, 3, grids, "");
     p->AddItem(MI_FLOAT_TEXT, &GoRenderConfig.lineWidth.value, "");
     p->AddItem(MI_FLOAT_SLIDER, &GoRenderConfig.lineWidth.value, "");
@@ -256,7 +256,7 @@ void CameraPathGUI_cls::BuildAdvanced() {
 }
 
 void CameraPathGUI_cls::BuildCamera() {
-    int two = 2, three = 3;
+    const int two = 2, three = 3;
     MultiInputPanel_cls* p = camera;
     p->labelWidth = 90;
     p->defaultControlWidth = -1;
@@ -266,7 +266,7 @@ void CameraPathGUI_cls::BuildCamera() {
     p->AddUnboundItem(ID_CAMERA_PANEL_HEADER, Tr("[+]Camera Setting"), MI_BUTTON);
     if (!path || !anchor) return;
     const wxString geometries[] = {Tr("Perspective"), Tr("Orthographic"), Tr("Fisheye"), Tr("Panoramic")};
-    p->AddItem(MI_GROUP, &two, Tr("Camera Geom."));
+    p->AddGroup(two, Tr("Camera Geom."));
     p->AddChoiceItem(MI_COMBO, &path->geometry.value, 4, geometries, "");
     p->AddItem(MI_CHECKBOX, &path->lookAnchor.value, Tr("Look Anchor"));
     pathAngleItem = SliderWithEntry(p, MI_DOUBLE_TEXT, &path->vAngle.value, Tr("View Angle"), 1, 180);
@@ -274,11 +274,11 @@ void CameraPathGUI_cls::BuildCamera() {
     // The path's and the anchor's values are written straight into the curves' cached
     // values: the key that the commit then sets is the one undoable step of the edit.
     p->commitMode = MI_COMMIT_DIRECT;
-    translateItem = p->AddItem(MI_GROUP, &three, Tr("Translae"));
+    translateItem = p->AddGroup(three, Tr("Translae"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &path->translate->Component(k).cachedValue, "");
-    const int r = p->AddItem(MI_GROUP, &three, Tr("Rotation"));
+    const int r = p->AddGroup(three, Tr("Rotation"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &path->rotation->Component(k).cachedValue, "");
-    const int a = p->AddItem(MI_GROUP, &three, Tr("Anchor"));
+    const int a = p->AddGroup(three, Tr("Anchor"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &anchor->translate->Component(k).cachedValue, "");
     p->commitMode = MI_COMMIT_UNDO;
     p->BuildControls();

@@ -17,7 +17,6 @@
 #include "view/gui/GLCameraGL.h"
 
 bool GbFBOSupported = true;
-FBOPool_cls* GpFBOPool = nullptr;
 
 namespace {
 

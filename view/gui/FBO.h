@@ -94,6 +94,3 @@ private:
     GLName_cls m_lists[4] = {GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List),
                              GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List)};
 };
-
-/// The views' sub-view buffers (null outside the GL resources' lifetime).
-extern FBOPool_cls* GpFBOPool;

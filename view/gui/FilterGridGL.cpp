@@ -63,7 +63,7 @@ void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, 
         case 4: DrawScaleRings(a, b, n, labels); break;
         case 5:
             // The sphere as a grid: the icosphere's edges.
-            if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
+            if (!GpIcoSphere) break;
             glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
             CallIcoSphereTextured(*GpIcoSphere, 3);
             break;

@@ -64,6 +64,8 @@ public:
     void ReleaseAll(bool contextCurrent);
     /// Names released and not yet deleted.
     size_t PendingCount() const { return pending_.size(); }
+    /// Names made in the context and still held.
+    size_t LiveCount() const { return live_.size(); }
 
     /// The registry bound to the context current now, or null.
     static GLNameRegistry_cls* ForCurrentContext();

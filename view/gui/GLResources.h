@@ -1,6 +1,6 @@
-// The GL-wide objects all views share: the render settings ("FBOBufferSize=", "LineWidth="),
-// the off-screen buffer pool, the lens mesh, the fisheye mask and grid textures, the GL
-// information record, and the one-time GL set-up steps of a view's first paint.
+// The settings of the views' GL drawing ("FBOBufferSize=", "LineWidth=", the background and
+// outer colours, the tag settings) and the fixed GL set-up steps of a view's first paint.
+// The GL objects the views share are those of their context's owner (view/gui/GLShared.h).
 #pragma once
 
 #include "common/ConfItem.h"
@@ -11,10 +11,7 @@
 #include <wx/string.h>
 
 class ColorCurve_cls;
-class GLInfo_cls;
 class ParamTextStream_cls;
-class GLTexture_cls;
-class wxWindow;
 
 /// "FBOBufferSize=" (unsigned, "3": index into 256, 512, 1024, 2048, 4096) and
 /// "LineWidth=" (float, "5").
@@ -38,14 +35,10 @@ void ReadGLSettings(ParamTextStream_cls& stream, const std::string& line);
 /// order (empty before the first CreateGLResources).
 wxString WriteGLSettings();
 
-/// Registers the render settings, makes the BGColor, OutColor and tag settings records,
-/// makes the buffer pool and reads "Resource/distortion.obj"
-/// (a missing or malformed file leaves the mesh unloaded, reported once). Called by the main
-/// frame; what exists already is kept.
+/// Registers the render settings and makes the BGColor, OutColor and tag settings records,
+/// once per process (the settings files read and write them whether views exist or not).
+/// Called by the main frame; no GL call.
 void CreateGLResources();
-/// Deletes what CreateGLResources made, the shared textures and the shader manager. No GL
-/// call: their names go to the registry of their context.
-void ReleaseGLResources();
 /// The buffer size of "FBOBufferSize=", values above 4 taken as 4 (4096).
 int RenderBufferSize();
 
@@ -54,19 +47,3 @@ void InitGlutOnce();
 /// Clear colour (0,0,0,1), stencil 0, back-face culling, depth test, lighting, no colour
 /// material, line stipple 2 / 0xAAAA.
 void SetDefaultGLState();
-/// Reads the GL information record once (context current).
-void QueryGLInfoOnce();
-/// The objects made by the first view's set-up: the OpenGL 2 entry points and the shader
-/// manager GpShaderProgram (its message boxes parented to `view`), and the holders of the
-/// mask texture from "Resource/DefaultMask.png" (mirrored vertically) and of the 1024 x 1024
-/// fisheye grid, which MaskTexture and FisheyeGridTexture fill at their first use.
-void InitSharedGLObjects(wxWindow* view);
-/// Whether the first view's set-up found every OpenGL 2 entry point.
-bool GL2EntryPointsLoaded();
-
-/// The GL information of the views' context (filled by the first view's set-up).
-GLInfo_cls& GLInfoRecord();
-/// The fisheye mask and grid textures (null before the first view's set-up), made at the
-/// first call after it (context current).
-GLTexture_cls* MaskTexture();
-GLTexture_cls* FisheyeGridTexture();

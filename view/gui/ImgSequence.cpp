@@ -11,6 +11,7 @@
 #include "common/gui/WidgetCommon.h"
 #include "platform/ProgramPaths.h"
 #include "timeline/TimeCtrl.h"
+#include "view/gui/ViewServices.h"
 #include "view/DrawOptions.h"
 #include "view/gui/ImgSequenceGUI.h"
 #include "view/gui/MainGLCanvas.h"
@@ -49,18 +50,10 @@ void ImgSequence_cls::CreateGUI(wxWindow* f) {
     SetGUI(gui);
 }
 
-namespace {
-bool GbCaptureViewAvailable = false;
-}  // namespace
+bool ImgSequence_cls::CaptureViewAvailable() const { return services && services->sequenceCaptureView; }
 
-bool ImgSequence_cls::CaptureViewAvailable() { return GbCaptureViewAvailable; }
-
-void ImgSequence_cls::SetCaptureViewAvailable(bool available) {
-    GbCaptureViewAvailable = available;
-}
-
-wxString ImgSequence_cls::CaptureUnavailableReason() {
-    if (GbCaptureViewAvailable) return wxString();
+wxString ImgSequence_cls::CaptureUnavailableReason() const {
+    if (CaptureViewAvailable()) return wxString();
     return wxGetTranslation(
         "Image sequences are written by the main view, which this version does not have yet.");
 }

@@ -11,6 +11,7 @@ class DrawOptions_cls;
 class ImgSequenceGUI_cls;
 class MainGLCanvas_cls;
 class TimeCtrl_cls;
+class ViewServices_cls;
 class wxWindow;
 
 /// Created once by the central object with the main frame and the time model; lives as
@@ -40,13 +41,15 @@ public:
     /// A run that cannot go on: posts ID_END_CAPTURE to the frame and resets the button.
     void AbortCapture();
 
-    /// Whether a view that writes the frames of a run exists: the main view registers
-    /// itself when it is built. Until then the dialog's render buttons are disabled and
-    /// say why (a run would play the timeline and write nothing).
-    static bool CaptureViewAvailable();
-    static void SetCaptureViewAvailable(bool available);
+    /// Whether a view that writes the frames of a run exists (the views' services say so
+    /// once the frame has built the main view). Until then the dialog's render buttons are
+    /// disabled and say why (a run would play the timeline and write nothing).
+    bool CaptureViewAvailable() const;
     /// Why the render buttons are disabled; empty when a capture view exists.
-    static wxString CaptureUnavailableReason();
+    wxString CaptureUnavailableReason() const;
+
+    /// The views' services (set by the central object, not owned; null: no capture view).
+    const ViewServices_cls* services = nullptr;
 
     /// The view that writes the frames (the main view), set by the frame; not owned.
     MainGLCanvas_cls* captureView = nullptr;

@@ -29,13 +29,13 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     panel->defaultControlWidth = 90;
     panel->spacerWidth = 400;
 
-    static int three = 3;
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Preview (W, H, V)"));
+    const int three = 3;
+    panel->AddGroup(three, wxGetTranslation("Preview (W, H, V)"));
     previewWidthItem = panel->AddItem(MI_INT_TEXT, &owner->previewWidth, "", false);
     panel->AddItem(MI_INT_TEXT, &owner->previewHeight, "", false);
     panel->AddItem(MI_FLOAT_TEXT, &owner->previewAngle, "", false);
 
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Output Size"));
+    panel->AddGroup(three, wxGetTranslation("Output Size"));
     outputWidthItem = panel->AddItem(MI_INT_SPIN, &owner->outputWidth.value, "");
     panel->SetItemRange(MI_LAST_ITEM, 0, 4096, 0);
     outputHeightItem = panel->AddItem(MI_INT_SPIN, &owner->outputHeight.value, "");
@@ -44,7 +44,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     for (int i = 0; i < kCount; ++i) labels[i] = ImgSizeTemplate_cls::GetLabel(i);
     itemIndex = panel->AddChoiceItem(MI_COMBO, &selected, kCount, labels, "");
 
-    panel->AddItem(MI_GROUP, &three, wxGetTranslation("Initial sequence"));
+    panel->AddGroup(three, wxGetTranslation("Initial sequence"));
     panel->AddItem(MI_INT_TEXT, &owner->initialNumber.value, "");
     panel->AddUnboundItem(ID_IMGSEQ_CALC_AUTO, wxGetTranslation("Calc. Auto"), MI_BUTTON);
     panel->GetLastItem().controlWidth = 40;
@@ -57,7 +57,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
 
     if (owner->time) {
         TimeCtrl_cls* t = owner->time;
-        panel->AddItem(MI_GROUP, &three, wxGetTranslation("Motion Blur (Length/Quality)"));
+        panel->AddGroup(three, wxGetTranslation("Motion Blur (Length/Quality)"));
         panel->AddItem(MI_CHECKBOX, &t->useMotionBlur.value, wxGetTranslation("Use"));
         panel->AddItem(MI_FLOAT_TEXT, &t->motionBlur.shutter, "");
         panel->AddItem(MI_INT_SPIN, &t->motionBlur.count, "");
@@ -74,7 +74,7 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     buttons->AddStretchSpacer(1);
     buttons->Add(new wxButtonEX(this, wxID_CANCEL, wxGetTranslation("Close")), 0, wxALL, 2);
     sizer->Add(buttons, 0, wxEXPAND);
-    unavailableNote = new wxStaticText(this, wxID_ANY, ImgSequence_cls::CaptureUnavailableReason());
+    unavailableNote = new wxStaticText(this, wxID_ANY, owner->CaptureUnavailableReason());
     unavailableNote->Wrap(380);
     sizer->Add(unavailableNote, 0, wxALL, 4);
     UpdateRenderButtons();
@@ -143,7 +143,7 @@ void ImgSequenceGUI_cls::CommitAndTakePattern() {
 }
 
 void ImgSequenceGUI_cls::UpdateRenderButtons() {
-    const wxString why = ImgSequence_cls::CaptureUnavailableReason();
+    const wxString why = owner->CaptureUnavailableReason();
     const bool available = why.empty();
     for (wxButtonEX* b : {renderAnimButton, renderSnapButton}) {
         if (!b) continue;
@@ -162,8 +162,8 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
         ResetRenderButton();
         return;
     }
-    if (!ImgSequence_cls::CaptureViewAvailable()) {
-        ShowMessageBox(this, ImgSequence_cls::CaptureUnavailableReason(),
+    if (!owner->CaptureViewAvailable()) {
+        ShowMessageBox(this, owner->CaptureUnavailableReason(),
                        wxGetTranslation("Save Image Sequence"));
         return;
     }
@@ -192,8 +192,8 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
 
 void ImgSequenceGUI_cls::OnRenderSnap(wxCommandEvent&) {
     if (owner->running) return;
-    if (!ImgSequence_cls::CaptureViewAvailable()) {
-        ShowMessageBox(this, ImgSequence_cls::CaptureUnavailableReason(),
+    if (!owner->CaptureViewAvailable()) {
+        ShowMessageBox(this, owner->CaptureUnavailableReason(),
                        wxGetTranslation("Save Image Sequence"));
         return;
     }

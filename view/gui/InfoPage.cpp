@@ -29,7 +29,7 @@ InfoPage_cls::~InfoPage_cls() {
 }
 
 void InfoPage_cls::CreateControls(wxSizer* sizer) {
-    static int twoMembers = 2, threeMembers = 3;
+    const int twoMembers = 2, threeMembers = 3;
     wxString kinds[2] = {wxGetTranslation("Interp."), wxGetTranslation("Raw Data")};
     panel = CreateMultiInputPanel(&panel, parent);
     MultiInputPanel_cls* p = panel;
@@ -37,26 +37,26 @@ void InfoPage_cls::CreateControls(wxSizer* sizer) {
     p->defaultControlWidth = 95;
     // A new index or source rebuilds the drawable frame, and the rebuild refills the page.
     p->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
-    indexItem = p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Index"));
+    indexItem = p->AddGroup(twoMembers, wxGetTranslation("Index"));
     p->AddItem(MI_INT_SPIN, &settings->index.value, "");
     p->SetItemRange(MI_LAST_ITEM, 0, 500000000, 0);
     typeItem = p->AddChoiceItem(MI_COMBO, &settings->type.value, 2, kinds, "");
     p->labelWidth = 20;
     p->defaultControlWidth = 77;
-    xItem = p->AddItem(MI_GROUP, &threeMembers, "x");
+    xItem = p->AddGroup(threeMembers, "x");
     p->AddItem(MI_FLOAT_TEXT, &shown.x, "");
     p->AddItem(MI_FLOAT_TEXT, &shown.y, "");
     p->AddItem(MI_FLOAT_TEXT, &shown.z, "");
-    vItem = p->AddItem(MI_GROUP, &threeMembers, "v");
+    vItem = p->AddGroup(threeMembers, "v");
     p->AddItem(MI_FLOAT_TEXT, &shown.vx, "");
     p->AddItem(MI_FLOAT_TEXT, &shown.vy, "");
     p->AddItem(MI_FLOAT_TEXT, &shown.vz, "");
     p->labelWidth = 70;
     p->defaultControlWidth = 92;
-    typeIdItem = p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("type/ID"));
+    typeIdItem = p->AddGroup(twoMembers, wxGetTranslation("type/ID"));
     p->AddItem(MI_INT_TEXT, &shown.type, "");
     p->AddItem(MI_INT_TEXT, &shown.id, "");
-    radiusItem = p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("rad./value"));
+    radiusItem = p->AddGroup(twoMembers, wxGetTranslation("rad./value"));
     p->AddItem(MI_FLOAT_TEXT, &shown.radius, "");
     p->AddItem(MI_FLOAT_TEXT, &shown.value, "");
     if (sizer) {

@@ -14,28 +14,18 @@
 #include "platform/gui/GLDrawable.h"
 #include "timeline/TimeCtrl.h"
 #include "view/BufferSide.h"
-#include "view/IcoSphere.h"
 #include "view/gui/AxisIndicator.h"
 #include "view/gui/BitmapText.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLInfo.h"
-#include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLResources.h"
-#include "view/gui/ShaderProgram.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GLCameraGL.h"
 
 bool GbPaintBusy = false;
 MainGLCanvas_cls* GpCurrentCanvas = nullptr;
 
 namespace {
-
-wxGLContext* g_context = nullptr;
-unsigned long g_contextVisual = 0;  // the X visual the context was made for
-// The GL names of the shared context: released while it is current, at each view's paint
-// and when the last view takes the context with it.
-GLNameRegistry_cls* g_names = nullptr;
-int g_canvasCount = 0;
-std::vector<MainGLCanvas_cls*> g_views;
 
 const int kAttribs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 24, WX_GL_STENCIL_SIZE, 8, 0};
 
@@ -51,16 +41,12 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServic
       projection(640, 480, 35, 0.03, 5000),
       m_frame(frame),
       m_services(services),
-      m_view(viewIndex) {
-    // The first view makes the context; every later view shares it, so lists, textures and
-    // programs are built once. It is made current only in a paint, once the view is shown.
-    if (!g_context) {
-        g_context = new wxGLContext(this);
-        g_contextVisual = platform::CanvasVisualId(*this);
-        g_names = new GLNameRegistry_cls;
-    }
-    ++g_canvasCount;
-    g_views.push_back(this);
+      m_view(viewIndex),
+      // The first view of the services makes the context; every later one shares it, so
+      // lists, textures and programs are built once. It is made current only in a paint,
+      // once the view is shown.
+      m_shared(services.AttachView(*this)) {
+    cameras.scene = &services.scenePaths;
     ResetCamera();
     BuildContextMenu();
     // Painting happens only in paint events; the background is never erased by the
@@ -73,30 +59,13 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServic
 
 MainGLCanvas_cls::~MainGLCanvas_cls() {
     if (GpCurrentCanvas == this) GpCurrentCanvas = nullptr;
-    g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
-    for (MainGLCanvas_cls* v : g_views)
+    for (MainGLCanvas_cls* v : m_shared.Views())
         v->siblings.erase(std::remove(v->siblings.begin(), v->siblings.end(), this), v->siblings.end());
-    if (--g_canvasCount == 0) {
-        // Every name of the context goes while it is current (when this view can still be
-        // bound); the buffers of this view and of any object that outlives the context then
-        // hold no name and make new ones in a later context.
-        const bool current = g_context && IsShownOnScreen() && platform::MakeCurrentChecked(*g_context, *this);
-        if (g_names) g_names->ReleaseAll(current);
-        delete g_names;
-        g_names = nullptr;
-        delete g_context;
-        g_context = nullptr;
-        // The sphere's lists went with the context (they read 0 now); a later context
-        // makes the sphere again and builds its own.
-        delete GpIcoSphere;
-        GpIcoSphere = nullptr;
-        // So did the shader programs: a later context draws with the fixed pipeline until
-        // its first view's set-up builds them again, never with names of another context.
-        ShaderProgram_cls::Destroy();
-    }
+    // The last view of the services takes the context with it, every name released first.
+    m_services.DetachView(*this);
 }
 
-wxGLContext* MainGLCanvas_cls::SharedContext() { return g_context; }
+wxGLContext* MainGLCanvas_cls::SharedContext() const { return m_shared.Context(); }
 
 void MainGLCanvas_cls::BeginPovAnimation() {
     m_povAnimation = true;
@@ -106,11 +75,7 @@ void MainGLCanvas_cls::BeginPovAnimation() {
     Refresh(false);
 }
 
-MainGLCanvas_cls* MainGLCanvas_cls::FindView(int viewIndex) {
-    for (auto it = g_views.rbegin(); it != g_views.rend(); ++it)
-        if ((*it)->m_view == viewIndex) return *it;
-    return nullptr;
-}
+MainGLCanvas_cls* MainGLCanvas_cls::FindView(int viewIndex) const { return m_shared.FindView(viewIndex); }
 
 void MainGLCanvas_cls::ResetCamera() { cameras.Reset(); }
 
@@ -189,14 +154,9 @@ bool MainGLCanvas_cls::DrawScene() {
         m_drawnBlur = blur;
         return false;
     }
-    if (!g_context) return false;
-    // A window the layout has just shown may not yet be realised with the context's visual;
-    // binding it then is an X error that would end the program. Such a paint draws
-    // nothing: the view stays stale, and the idle driver's next round paints it.
-    if (!platform::WindowReadyForContext(*this, g_contextVisual)) return false;
-    if (!platform::MakeCurrentChecked(*g_context, *this)) return false;
-    // Names released since the last paint (by destructors, which never call GL) go now.
-    if (g_names) g_names->ReleasePending();
+    // A view that cannot be bound yet (a window not yet realised with the context's
+    // visual) draws nothing: it stays stale, and the idle driver's next round paints it.
+    if (!m_shared.MakeCurrent(*this)) return false;
     if (InitGL()) {
         // The paint on which a view sets its GL state up draws nothing; the idle driver's
         // staleness check (or this queued repaint when there is no idle driver) draws it.
@@ -272,7 +232,7 @@ void MainGLCanvas_cls::DirectPass(double t) {
 }
 
 void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
-    FBOPool_cls* pool = GpFBOPool;
+    FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
@@ -301,21 +261,21 @@ bool MainGLCanvas_cls::InitGL() {
     if (m_glReady) return false;
     InitGlutOnce();
     SetDefaultGLState();
-    QueryGLInfoOnce();
+    m_shared.QueryInfoOnce();
     FetchFBOEntryPoints();
     if (GbFBOSupported) {
         m_small = std::make_unique<FBO_cls>(128, 128);
         m_small->Allocate(false);
     }
-    InitSharedGLObjects(this);
+    m_shared.InitOnce(this);
     glDepthFunc(GL_LEQUAL);
     m_glReady = true;
     if (m_services.glInit) m_services.glInit(*this);
     return true;
 }
 
-wxString MainGLCanvas_cls::NoFBONoticeText() {
-    return "Your OpenGL version is " + GLInfoRecord().GLVersionText() +
+wxString MainGLCanvas_cls::NoFBONoticeText() const {
+    return "Your OpenGL version is " + m_shared.Info().GLVersionText() +
            "\nFBO is NOT supported. Plase upgrade your OpenGL environment."
            "\nYou can not use most advanced openGL functions on remote desktop.";
 }

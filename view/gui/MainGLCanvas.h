@@ -24,6 +24,7 @@
 class AxisIndicator_cls;
 class CaptureSequence_cls;
 class FBO_cls;
+class GLShared_cls;
 class MainGLCanvas_cls;
 class wxMenu;
 class wxMouseCaptureLostEvent;
@@ -38,21 +39,23 @@ extern bool GbIconClick;
 
 class MainGLCanvas_cls : public wxGLCanvas {
 public:
-    /// A view inside `parent`. The first view made creates the GL context that every later
-    /// view shares (display lists, textures and shader programs serve all views). `frame`
-    /// receives the posted commands (may be null). `services` is what the view calls on
-    /// the program; it must outlive the view. Attributes: double buffer, RGBA, depth 24,
-    /// stencil 8.
+    /// A view inside `parent`. The first view built with `services` makes the GL context
+    /// that every later view of those services shares (display lists, textures and shader
+    /// programs serve all of them; see GLShared_cls). `frame` receives the posted commands
+    /// (may be null). `services` is what the view calls on the program; it must outlive the
+    /// view. Attributes: double buffer, RGBA, depth 24, stencil 8.
     MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
                      int cameraChoice, const wxString& name = "GLCanvas");
     ~MainGLCanvas_cls() override;
 
     /// What the view calls on the program (shared by every view its owner built).
     ViewServices_cls& Services() const { return m_services; }
-    /// The context shared by all views (null before the first view).
-    static wxGLContext* SharedContext();
-    /// The view with that index made last (null when none exists).
-    static MainGLCanvas_cls* FindView(int viewIndex);
+    /// The GL context and objects this view shares with the other views of its services.
+    GLShared_cls& Shared() const { return m_shared; }
+    /// The context shared by the views of this view's services.
+    wxGLContext* SharedContext() const;
+    /// The view of this view's services with that index made last (null when none exists).
+    MainGLCanvas_cls* FindView(int viewIndex) const;
     /// The frame, sub-frame and normalised time the views draw now (see Services()).
     void SourceFrame(int& frame, int& sub, double& time) const { m_services.SourceFrame(frame, sub, time); }
 
@@ -114,7 +117,7 @@ public:
     void RequestPaint();
     /// The notice a view shows instead of its picture when the driver has no frame-buffer
     /// objects: the GL version and why nothing is drawn. Read after the GL set-up.
-    static wxString NoFBONoticeText();
+    wxString NoFBONoticeText() const;
     /// FBOBufferSize entry (256..4096); 4096 when `flag` and the geometry is fisheye or
     /// panorama.
     int BufferSize(int flag) const;
@@ -283,6 +286,7 @@ private:
     wxWindow* m_frame;
     ViewServices_cls& m_services;
     int m_view;
+    GLShared_cls& m_shared;  ///< the services' GL objects, which outlive the view
     int m_drawnFrame = -1, m_drawnSub = -1;
     double m_drawnBlur = -1.0;  ///< the motion-blur offset of the last scene draw
     int m_drawCount = 0;

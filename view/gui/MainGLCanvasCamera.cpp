@@ -47,7 +47,7 @@ void MainGLCanvas_cls::UpdateCamera(int frame, int sub, double blurOffset) {
     }
     // Choice 7 without a followed path (a settings file read after the view had drawn):
     // the view links, as on its first draw.
-    if (cameras.Choice() == CAMERA_PATH && !cameras.FollowsPath() && GpCameraPath) {
+    if (cameras.Choice() == CAMERA_PATH && !cameras.FollowsPath() && m_services.scenePaths.camera) {
         int f, s;
         double t;
         SourceFrame(f, s, t);

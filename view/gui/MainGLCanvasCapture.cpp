@@ -32,6 +32,7 @@
 #include "view/gui/GLPicker.h"
 #include "view/gui/ExposureSettingsGL.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/ImageSaverGL.h"
 #include "view/gui/ImgSequence.h"
@@ -129,7 +130,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         if (capturing && seq->outputWidth.value > 0 && seq->outputHeight.value > 0)
             projection.SetFitSize(seq->outputWidth.value, seq->outputHeight.value);
     }
-    m_useFBO = useFBO && GpFBOPool;
+    m_useFBO = useFBO && m_shared.Pool();
     if (!m_useFBO) {
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(0), t);
         DirectPass(t);
@@ -185,7 +186,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
         ComposeDistorted(a, b, pass);
         return;
     }
-    FBO_cls* slot = GpFBOPool ? GpFBOPool->Slot(0) : nullptr;
+    FBO_cls* slot = m_shared.Pool() ? m_shared.Pool()->Slot(0) : nullptr;
     if (!slot || !slot->Created()) return;
     // The colour set by CopyToEye carries the sample weight where no exposure program runs.
     GLfloat colour[4];
@@ -204,7 +205,7 @@ void MainGLCanvas_cls::ComposeEye(int a, int b, int pass) {
 
 void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     StereoGram_cls& stereo = Stereo();
-    FBOPool_cls* pool = GpFBOPool;
+    FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -235,18 +236,18 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     // The grid and the mask are plain images: lit, they would take the material's colour.
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
-    if (settings.fisheyeGrid.value && FisheyeGridTexture()) {
+    if (settings.fisheyeGrid.value && m_shared.FisheyeGridTexture()) {
         glEnable(GL_BLEND);
         glBlendColor(0.5f, 0.25f, 0.25f, 1.0f);
         glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_SRC_COLOR);
-        DrawTextureFitted(*FisheyeGridTexture(), e, e, 2, true);
+        DrawTextureFitted(*m_shared.FisheyeGridTexture(), e, e, 2, true);
         glBlendColor(1, 1, 1, 1);
     }
-    if (settings.distortion.value && MaskTexture()) {
+    if (settings.distortion.value && m_shared.MaskTexture()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiply by the mask
         glColor4f(1, 1, 1, 1);
-        DrawTextureFitted(*MaskTexture(), e, e, 1, true);
+        DrawTextureFitted(*m_shared.MaskTexture(), e, e, 1, true);
     }
     m_distortionBuffer->Unbind();
 
@@ -258,7 +259,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     if (m_services.exposure) BeginExposure(*m_services.exposure);
     glColor4fv(colour);
-    if (settings.distortion.value && GpDistortionMesh && GpDistortionMesh->loaded) {
+    if (settings.distortion.value && m_shared.Lens() && m_shared.Lens()->loaded) {
         // Through the lens mesh, without the eye colour mask.
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -268,7 +269,7 @@ void MainGLCanvas_cls::ComposeDistorted(int a, int b, int pass) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         SetupDistortionView(a, b);
-        DrawDistortionMesh(*GpDistortionMesh, float(a) / float(b), 1.0f, 0, 1);
+        DrawDistortionMesh(*m_shared.Lens(), float(a) / float(b), 1.0f, 0, 1);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);

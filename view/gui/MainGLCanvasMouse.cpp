@@ -19,6 +19,7 @@
 #include "view/StereoGram.h"
 #include "view/WideViewProjection.h"
 #include "view/gui/GLPicker.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/ItemDragGL.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneObjGizmo.h"
@@ -277,7 +278,6 @@ void MainGLCanvas_cls::AfterSceneDrawn(bool offScreen, double t) {
 
     // The selected object's gizmo over the picture, where the drags and picks expect it.
     if (SceneObj_cls* s = GpSelectedSceneObj; s && s->translate) {
-        CreateTransformGizmos();
         s->UpdateTransform(t);
         for (int pass = 0; pass < pictures; ++pass) {
             double gmv[16], gpr[16];
@@ -328,11 +328,12 @@ void MainGLCanvas_cls::AfterWideSceneDrawn(double t) {
     const GLCamera_cls cam = EyeSceneCamera(stereo.EyeOfShownPass(pressed), t);
     const double eye[4] = {double(q.x), double(q.y), double(q.w), double(q.h)};
     WideViewProjection_cls wide(mode, projection.angle, eye, cam);
-    const DistortionMesh_cls* mesh = lens ? GpDistortionMesh : nullptr;
+    const DistortionMesh_cls* mesh = lens ? m_shared.Lens() : nullptr;
     wide.SetLens(mesh);
-    // The drag keeps the lens by pointer: once the GL resources are gone it projects nothing.
-    m_itemDrag.projector = [wide, mesh](const double* point, double* window) {
-        return (!mesh || mesh == GpDistortionMesh) && wide.ProjectPoint(point, window);
+    // The drag keeps the lens by pointer: once the GL objects are gone it projects nothing.
+    const GLShared_cls* shared = &m_shared;
+    m_itemDrag.projector = [wide, mesh, shared](const double* point, double* window) {
+        return (!mesh || mesh == shared->Lens()) && wide.ProjectPoint(point, window);
     };
     const int vp[4] = {0, 0, s, s};
     double mv[16], pr[16], pixel[2];
@@ -374,15 +375,14 @@ void MainGLCanvas_cls::AfterWideSceneDrawn(double t) {
 
 void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double mv[16], const double pr[16],
                                 const int vp[4], double t) {
-    CreateTransformGizmos();
     auto draw = [&](int request) {
         // The light symbols first, as the items pass draws them; a view that shows no items
         // picks none.
-        if (request == 1 && settings.showItems.value && GpLightSRCCtrl) {
+        if (LightSRCCtrl_cls* lights = m_services.lights; request == 1 && settings.showItems.value && lights) {
             glPushAttrib(GL_ENABLE_BIT);
             glDisable(GL_DEPTH_TEST);
-            GpLightSRCCtrl->UpdateTransforms(t);
-            DrawLightsGL(*GpLightSRCCtrl, true);
+            lights->UpdateTransforms(t);
+            DrawLightsGL(*lights, true);
             glPopAttrib();
         }
         if (m_services.pickDrawer) m_services.pickDrawer(request, t);
@@ -421,7 +421,6 @@ void MainGLCanvas_cls::RunPicks(double x, double y, double region, const double 
 void MainGLCanvas_cls::DrawSubViewGizmo(double t) {
     SceneObj_cls* s = GpSelectedSceneObj;
     if (!s || !s->translate) return;
-    CreateTransformGizmos();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);

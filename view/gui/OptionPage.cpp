@@ -20,7 +20,7 @@ OptionPage_cls::~OptionPage_cls() {
 }
 
 void OptionPage_cls::CreateControls(wxSizer* sizer) {
-    static int twoMembers = 2;
+    const int twoMembers = 2;
     static const char* const kSort[3] = {"No Sort (fast)", "Zsort (for transparency)",
                                          "Zsort (for solid object)"};
     static const char* const kClassify[2] = {"Use Attrib0 Only (fast)", "Use All Attrib"};
@@ -39,7 +39,7 @@ void OptionPage_cls::CreateControls(wxSizer* sizer) {
     p->labelWidth = 80;
     p->defaultControlWidth = 90;
     p->updateFlags = UPD_VIEWS | UPD_DRAW_PAGES;
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Downsize"));
+    p->AddGroup(twoMembers, wxGetTranslation("Downsize"));
     downSizeSpinItem = p->AddItem(MI_INT_SPIN, &options->downSizing.value, "");
     p->SetItemRange(MI_LAST_ITEM, 1, 1000, 0);
     downSizeSliderItem = p->AddItem(MI_INT_SLIDER, &options->downSizing.value, "");
@@ -53,7 +53,7 @@ void OptionPage_cls::CreateControls(wxSizer* sizer) {
                                   wxGetTranslation("Shadow"));
     unsigned* q = options->shadowQuality ? options->shadowQuality : &options->shadowQualityStandIn;
     float* len = options->shadowLength ? options->shadowLength : &options->shadowLengthStandIn;
-    shadowGroupItem = p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Q./Length"));
+    shadowGroupItem = p->AddGroup(twoMembers, wxGetTranslation("Q./Length"));
     p->AddChoiceItem(MI_COMBO, q, 3, quality, "");
     p->AddItem(MI_FLOAT_TEXT, len, "");
     p->GetLastItem().controlWidth = 70;

@@ -9,6 +9,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "view/OverlaySettings.h"
 #include "view/gui/PageBinding.h"
+#include "view/gui/ViewServices.h"
 
 namespace {
 
@@ -21,19 +22,10 @@ bool ShowFontDialog(wxWindow* parent, const wxFont& initial, wxString& face) {
     return true;
 }
 
-OverlayPage_cls::FontChooser& Chooser() {
-    static OverlayPage_cls::FontChooser chooser = ShowFontDialog;
-    return chooser;
-}
-
 }  // namespace
 
 void CreatePage(OverlaySettings_cls& settings, wxWindow* parent) {
     BindPage<OverlayPage_cls>(settings, parent, &OverlaySettings_cls::page, &OverlaySettings_cls::releasePage);
-}
-
-void OverlayPage_cls::SetFontChooser(FontChooser chooser) {
-    Chooser() = chooser ? std::move(chooser) : FontChooser(ShowFontDialog);
 }
 
 OverlayPage_cls::OverlayPage_cls(OverlaySettings_cls* s, wxWindow* p) : settings(s), parent(p) {}
@@ -41,7 +33,7 @@ OverlayPage_cls::OverlayPage_cls(OverlaySettings_cls* s, wxWindow* p) : settings
 OverlayPage_cls::~OverlayPage_cls() = default;
 
 void OverlayPage_cls::CreateControls(wxSizer* sizer) {
-    static int twoMembers = 2, fiveMembers = 5;
+    const int twoMembers = 2, fiveMembers = 5;
     static const char* const kPos[5] = {"Top Left", "Top Right", "Btm Left", "Btm Right", "Do not show"};
     static const char* const kFamily[8] = {"Default", "Decorative", "Roman", "Script",
                                            "Swiss", "Modern", "Teletype", "Custom"};
@@ -57,14 +49,14 @@ void OverlayPage_cls::CreateControls(wxSizer* sizer) {
     p->labelWidth = 70;
     p->defaultControlWidth = 90;
     p->updateFlags = UPD_VIEWS | UPD_DRAW_PAGES;
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Time"));
+    p->AddGroup(twoMembers, wxGetTranslation("Time"));
     timePosItem = p->AddChoiceItem(MI_COMBO, &s->timePos.value, 5, pos, "");
     tagItem = p->AddItem(MI_STRING_TEXT, &s->timeTag.text, "");
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Time Style"));
+    p->AddGroup(twoMembers, wxGetTranslation("Time Style"));
     familyItem = p->AddChoiceItem(MI_COMBO, &s->fontFamily.value, 8, family, "");
     pointItem = p->AddItem(MI_INT_SPIN, &s->fontPoint.value, "");
     p->SetItemRange(MI_LAST_ITEM, 1, 500, 0);
-    p->AddItem(MI_GROUP, &fiveMembers, wxGetTranslation("Legend"));
+    p->AddGroup(fiveMembers, wxGetTranslation("Legend"));
     for (int i = 0; i < 4; ++i) {
         const int item = p->AddItem(MI_CHECKBOX, &s->showLegend.values[i], "");
         p->GetLastItem().controlWidth = 16;
@@ -94,5 +86,7 @@ void OverlayPage_cls::OnSelect(int controlId) {
     wxFont initial(wxFontInfo(settings->FontPoint()).Family(wxFONTFAMILY_DEFAULT).Light()
                        .FaceName(settings->customFont.text));
     wxString face;
-    if (Chooser()(panel, initial, face)) settings->customFont.text = face;
+    const bool chosen = services && services->fontChooser ? services->fontChooser(panel, initial, face)
+                                                          : ShowFontDialog(panel, initial, face);
+    if (chosen) settings->customFont.text = face;
 }

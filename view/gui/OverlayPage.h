@@ -6,6 +6,7 @@
 
 class MultiInputPanel_cls;
 class OverlaySettings_cls;
+class ViewServices_cls;
 class wxFont;
 class wxSizer;
 class wxString;
@@ -26,13 +27,10 @@ public:
     /// MIE_SELECT callback: choosing "Custom" in "Time Style" asks for the face.
     void OnSelect(int controlId);
 
-    /// Asks the user for a font face, starting from `initial`; true with the chosen face in
-    /// `face`. Replaceable (tests answer without a dialog); the default shows the font
-    /// dialog on `parent`.
-    using FontChooser = std::function<bool(wxWindow* parent, const wxFont& initial, wxString& face)>;
-    static void SetFontChooser(FontChooser chooser);
-
     OverlaySettings_cls* settings;
+    /// The views' services, whose font chooser "Custom" asks (null, or no chooser there:
+    /// the toolkit's font dialog); set by the page's owner, not owned.
+    const ViewServices_cls* services = nullptr;
     wxWindow* parent;
     MultiInputPanel_cls* panel = nullptr;
     int familyItem = -1;  ///< the "Time Style" family combo box

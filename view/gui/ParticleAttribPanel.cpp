@@ -19,7 +19,7 @@ void CreatePanelBinding(ParticleAttrib_cls& attrib, wxWindow* parent) {
 ParticleAttribPanel_cls::ParticleAttribPanel_cls(ParticleAttrib_cls* a, wxWindow* p) : attrib(a), parent(p) {}
 
 void ParticleAttribPanel_cls::CreateControls(wxSizer* sizer) {
-    static int twoMembers = 2;
+    const int twoMembers = 2;
     auto tr = [](const char* const* names, int n, wxString* out) {
         for (int i = 0; i < n; ++i) out[i] = wxGetTranslation(names[i]);
     };
@@ -44,10 +44,10 @@ void ParticleAttribPanel_cls::CreateControls(wxSizer* sizer) {
     // A committed value changes how the frame is drawn and coloured.
     p->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
     ParticleAttrib_cls* a = attrib;
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Type/Quality"));
+    p->AddGroup(twoMembers, wxGetTranslation("Type/Quality"));
     p->AddChoiceItem(MI_COMBO, &a->drawType.value, 5, draw, "");
     p->AddChoiceItem(MI_COMBO, &a->drawQuality.value, 3, quality, "");
-    p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Modes"));
+    p->AddGroup(twoMembers, wxGetTranslation("Modes"));
     p->AddChoiceItem(MI_COMBO, &a->blendType.value, 2, blend, "");
     shaderItem = p->AddChoiceItem(MI_COMBO, &a->shaderType.value, 4, shader, "");
     radiusItem = p->AddChoiceItem(MI_COMBO, &a->radiusType.value, 2, radius, wxGetTranslation("Radius"));
@@ -61,17 +61,17 @@ void ParticleAttribPanel_cls::CreateControls(wxSizer* sizer) {
     alphaFactorItem = p->AddValueWithSlider(MI_FLOAT_TEXT, &a->alphaFactro.value, wxGetTranslation("Alpha Factor"),
                                             MI_KEEP_WIDTH, MI_KEEP_WIDTH);
     p->SetItemRange(MI_LAST_ITEM, 0, 100, 100);
-    baseMaxItem = p->AddItem(MI_GROUP, &twoMembers, wxGetTranslation("Base/Max"));
+    baseMaxItem = p->AddGroup(twoMembers, wxGetTranslation("Base/Max"));
     p->AddItem(MI_FLOAT_TEXT, &a->alphaDependBase.value, "");
     p->AddItem(MI_FLOAT_TEXT, &a->alphaMax.value, "");
-    static int oneMember = 1, threeMembers = 3;
+    const int oneMember = 1, threeMembers = 3;
     colorButton = new ColorCurveBtn_cls(p, a->col.get(), true, true, false);
     ambientButton = new ColorCurveBtn_cls(p, a->ambient.get(), true, true, false);
     diffuseButton = new ColorCurveBtn_cls(p, a->diffuse.get(), true, true, false);
     specularButton = new ColorCurveBtn_cls(p, a->specular.get(), true, true, false);
-    colorItem = p->AddItem(MI_GROUP, &oneMember, wxGetTranslation("Color"));
+    colorItem = p->AddGroup(oneMember, wxGetTranslation("Color"));
     p->AddItem(MI_CUSTOM, colorButton, "");
-    materialItem = p->AddItem(MI_GROUP, &threeMembers, wxGetTranslation("Material"));
+    materialItem = p->AddGroup(threeMembers, wxGetTranslation("Material"));
     p->AddItem(MI_CUSTOM, ambientButton, wxGetTranslation("Ambient"));
     p->AddItem(MI_CUSTOM, diffuseButton, wxGetTranslation("Diffuse"));
     p->AddItem(MI_CUSTOM, specularButton, wxGetTranslation("Specular"));

@@ -63,10 +63,8 @@ void SetBlend(unsigned blendType) {
 
 int ProgressInterval(int count) { return count < 2000001 ? 100000 : count / 20; }
 
-IcoSphere_cls& Spheres() {
-    if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-    return *GpIcoSphere;
-}
+// The icosphere of the views' context (null outside a view's paint in a context without one).
+IcoSphere_cls* Spheres() { return GpIcoSphere; }
 
 int SphereLevel(const ParticleAttrib_cls& a) { return int(std::min(a.drawQuality.value, 2u)) + 1; }
 
@@ -388,8 +386,8 @@ void ParticleRendererGL_cls::DrawSpheres(bool keepOrder, Snap_cls& frame, Partic
 void ParticleRendererGL_cls::DrawSpheresBatched(Snap_cls& frame, ParticleAttrib_cls& a, float size, bool constRadius,
                                                 bool uniform, const float* source, float alphaScale) {
     const int count = GiDrawOrderCount;
-    if (size == 0.0f) return;
-    IcoSphere_cls& ico = Spheres();
+    if (size == 0.0f || !Spheres()) return;
+    IcoSphere_cls& ico = *Spheres();
     const int level = SphereLevel(a);
     if (!uniform) {
         a.ambient->UpdateScaling();
@@ -627,7 +625,7 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
                 glPushMatrix();
                 glTranslatef(p[0], p[1], p[2]);
                 glScalef(r, r, r);
-                CallIcoSphereTextured(Spheres(), SphereLevel(a));
+                if (Spheres()) CallIcoSphereTextured(*Spheres(), SphereLevel(a));
                 glPopMatrix();
                 glDepthMask(GL_FALSE);
             }

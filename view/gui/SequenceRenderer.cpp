@@ -44,14 +44,14 @@ SequenceRenderer_cls::SequenceRenderer_cls(DataSequenceSet_cls& set, DrawOptions
 }
 
 SequenceRenderer_cls::~SequenceRenderer_cls() {
-    if (FrameRenderer_cls::Installed() == this) FrameRenderer_cls::Install(nullptr);
+    if (m_set->context.renderer == this) m_set->context.renderer = nullptr;
     for (auto& seq : m_set->sequences)
         if (seq) seq->attribsNeedRates = nullptr;
 }
 
 void SequenceRenderer_cls::Install() {
-    FrameRenderer_cls::Install(this);
-    m_povWriter.Install();
+    m_set->context.renderer = this;
+    m_povWriter.Install(m_set->context);
 }
 
 ParticleRenderer_cls& SequenceRenderer_cls::Renderer(int seq) { return m_sequences[ClampSequence(seq)]->renderer; }

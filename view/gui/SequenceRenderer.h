@@ -28,13 +28,13 @@ public:
     /// `set` and `drawOptions` are borrowed and must outlive this object (`drawOptions` may
     /// be null: DownSizing 1, no sort, classified drawing off).
     SequenceRenderer_cls(DataSequenceSet_cls& set, DrawOptions_cls* drawOptions);
-    /// Removes itself as the installed renderer when it is.
+    /// Removes itself from the set's load context when it is the renderer there.
     ~SequenceRenderer_cls() override;
     SequenceRenderer_cls(const SequenceRenderer_cls&) = delete;
     SequenceRenderer_cls& operator=(const SequenceRenderer_cls&) = delete;
 
-    /// Makes this the renderer every data sequence draws through, and its POV-Ray particle
-    /// writer the one they write their particles through.
+    /// Makes this the renderer the set's data sequences draw through, and its POV-Ray
+    /// particle writer the one they write their particles through (the set's load context).
     void Install();
     /// The POV-Ray particle writer of the sequences' attribute sets (its soft-border and
     /// material-form answers are set by the program).

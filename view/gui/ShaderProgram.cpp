@@ -40,10 +40,12 @@ int ReadShaderSource(unsigned int shader, const std::string& path) {
 void ShaderProgram_cls::Create(wxWindow* view, bool glslCapable) {
     if (GpShaderProgram) return;
     GpShaderProgram = new ShaderProgram_cls();
+    GpShaderProgram->madeByCreate = true;
     GpShaderProgram->Init(view, glslCapable);
 }
 
 void ShaderProgram_cls::Destroy() {
+    if (!GpShaderProgram || !GpShaderProgram->madeByCreate) return;
     delete GpShaderProgram;
     GpShaderProgram = nullptr;
 }

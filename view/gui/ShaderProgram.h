@@ -18,17 +18,19 @@ class wxWindow;
 /// standard error; the shader keeps no source). Needs the GL 2.0 entry points.
 int ReadShaderSource(unsigned int shader, const std::string& path);
 
-/// The shader manager: one instance (GpShaderProgram) for the process, made for the first
-/// GL context. A failure at any step disables it for good; a disabled manager's Use and
-/// Stop do nothing, so every draw takes the fixed pipeline. GUI thread, with the context
+/// The shader manager: one per GL context, held by the context's owner (GLShared_cls) and
+/// reached through GpShaderProgram while that context is current. A failure at any step
+/// disables it for good; a disabled manager's Use and Stop do nothing, so every draw takes the fixed pipeline. GUI thread, with the context
 /// current for Init, Use and Stop; its programs and shaders go to their context's registry,
 /// so deleting the manager makes no GL call.
 class ShaderProgram_cls {
 public:
-    /// Makes GpShaderProgram and runs Init when there is none yet; nothing otherwise.
+    /// For a context that has no owner (drawing outside the views): makes GpShaderProgram
+    /// and runs Init when there is none yet; nothing otherwise.
     static void Create(wxWindow* view, bool glslCapable);
-    /// Deletes GpShaderProgram and nulls it; no context need be current (the programs are
-    /// deleted by their context's registry).
+    /// Deletes the manager Create made and nulls GpShaderProgram; an owner's manager (and
+    /// GpShaderProgram naming it) is left to its owner. No context need be current (the programs are deleted by their
+    /// context's registry).
     static void Destroy();
 
     /// The settings group with "CartoonBoldness=" (float, default "0.3").
@@ -66,6 +68,7 @@ public:
     void Stop();
 
     bool enabled = false;  ///< GLSL programs in use
+    bool madeByCreate = false;  ///< made by Create (and so deleted by Destroy)
     ConfItemGroup_cls settings;
     ConfItemFLOAT_cls cartoonBoldness;  ///< "CartoonBoldness=": outline width of the cartoon shading
     GLName_cls gouraud{GLNameKind::Program};  ///< GL programs
@@ -75,5 +78,6 @@ public:
     int fogMode = -1, shadowVolumeModeCartoon = -1, boldnessCartoon = -1;
 };
 
-/// The shader manager, or null before the first context and after Destroy.
+/// The shader manager of the context made current last (a view of its owner's, see
+/// GLShared_cls, or the one Create made); null outside.
 extern ShaderProgram_cls* GpShaderProgram;

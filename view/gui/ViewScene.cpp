@@ -37,6 +37,7 @@
 #include "view/TagList.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/FBO.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GridDrawing.h"
 #include "view/gui/PathItems.h"
 #include "view/gui/SceneLists.h"
@@ -95,6 +96,8 @@ void ViewScene_cls::Uninstall() {
     m_installed->programDrawer = nullptr;
     m_installed = nullptr;
 }
+
+LightSRCCtrl_cls* ViewScene_cls::Lights() const { return m_installed ? m_installed->lights : nullptr; }
 
 ViewDataTime ViewScene_cls::CurrentDataTime() const {
     return SplitDataTime(m_time ? m_time->GetDataTime(-1, -1) : 0.0);
@@ -196,7 +199,7 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     DrawBackgrounds(sceneTime);
     // The scene's lights take over once they exist; before, one default light shows the
     // particles' colours.
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     const int k = ShadowLightCount(args);
     if (lights) {
         lights->UpdateTransforms(args.time);
@@ -223,14 +226,15 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     const int viewport[4] = {0, 0, args.width, args.height};
     DrawTags(tags, viewport);
     glPopAttrib();
-    if (k > 1 && show.data) ShadowLightPasses(args);
+    if (k > 1 && show.data) ShadowLightPasses(view, args);
     if (!args.offScreen) DirectModeWarnings(view);
 }
 
-void ViewScene_cls::ShadowLightPasses(const SceneDrawArgs& args) {
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
+    LightSRCCtrl_cls* lights = Lights();
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
-    FBO_cls* target = GpFBOPool ? GpFBOPool->Slot(args.subView) : nullptr;
+    FBOPool_cls* pool = view.Shared().Pool();
+    FBO_cls* target = pool ? pool->Slot(args.subView) : nullptr;
     if (!lights || !seq || !m_renderer || seq->GetFrameCount() <= 0 || !target) return;
     const int w = args.width, h = args.height;
     if (!m_lightBuffer) m_lightBuffer = std::make_unique<FBO_cls>(w, h);
@@ -270,7 +274,7 @@ void ViewScene_cls::ShadowLightPasses(const SceneDrawArgs& args) {
 }
 
 void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i) {
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
     seq.GetFrameTimes(t0, dt, now.dataFrame, now.fraction);
@@ -413,8 +417,9 @@ void ViewScene_cls::SetDefaultLights(const GLCamera_cls& camera) const {
 
 int ViewScene_cls::ShadowLightCount(const SceneDrawArgs& args) const {
     // Shadow volumes need the stencil of the off-screen buffers: the window draws none.
-    if (!args.offScreen || !m_options || m_options->Shadow() == 0 || !GpLightSRCCtrl) return 0;
-    return GpLightSRCCtrl->CountShadowLights();
+    LightSRCCtrl_cls* lights = Lights();
+    if (!args.offScreen || !m_options || m_options->Shadow() == 0 || !lights) return 0;
+    return lights->CountShadowLights();
 }
 
 void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const ViewToggles& show, int k) {
@@ -430,7 +435,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     FrameDrawRequest request;
     request.frame = now.dataFrame;
     request.dt = dt;
-    LightSRCCtrl_cls* lights = GpLightSRCCtrl;
+    LightSRCCtrl_cls* lights = Lights();
     request.lightCount = lights ? lights->LightNumber() : 1;
     request.subView = args.subView;
     // The filters weight, place and repeat the data at the displayed time (scene time for
@@ -511,8 +516,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     };
     c.drawCube = []() { DrawCubeList(); };
     c.drawSphere = []() {
-        if (!GpIcoSphere) GpIcoSphere = new IcoSphere_cls;
-        CallIcoSphereTextured(*GpIcoSphere, 3);
+        if (GpIcoSphere) CallIcoSphereTextured(*GpIcoSphere, 3);
     };
     if (m_reportMeshError) c.reportError = m_reportMeshError;
     // Meshes once per periodic copy inside its translation, then the solids once.
@@ -567,7 +571,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     // The lights stand in the world: set under the view matrix, not the data's placement.
     glPushMatrix();
     glLoadMatrixd(viewMatrix);
-    if (GpLightSRCCtrl) ApplyGLLightsForShadow(*GpLightSRCCtrl, lightTime, 1);
+    if (LightSRCCtrl_cls* lights = Lights()) ApplyGLLightsForShadow(*lights, lightTime, 1);
     glPopMatrix();
     const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
     if (GpFilterCtrls[1]) {
@@ -678,7 +682,7 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     }
     if (show.items) DrawPathItems(view, false, args.time, d);
     // The light symbols, each under its pick name.
-    if (show.items && GpLightSRCCtrl) DrawLightsGL(*GpLightSRCCtrl, false);
+    if (LightSRCCtrl_cls* lights = Lights(); show.items && lights) DrawLightsGL(*lights, false);
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
     if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags);

@@ -12,6 +12,7 @@
 class DataSequence_cls;
 class FBO_cls;
 class FilterCtrl_cls;
+class LightSRCCtrl_cls;
 class DrawOptions_cls;
 class ExposureSettings_cls;
 struct FrameDrawRequest;
@@ -99,6 +100,8 @@ public:
     TagList_cls& Tags(int view);
 
 private:
+    /// The lights of the services this drawer is installed in (null: none).
+    LightSRCCtrl_cls* Lights() const;
     void SetDefaultLights(const GLCamera_cls& camera) const;
     /// Shadow-casting lights that take part in this pass: 0 without shadows (the option
     /// off, the window drawn directly, or no lights).
@@ -112,8 +115,9 @@ private:
                           double dataTime, int dataFrame, const double viewMatrix[16], double lightTime,
                           bool objectsInBox);
     /// With several shadow-casting lights (off screen): each caster's light outside its own
-    /// shadows, drawn into a buffer of the target's size and added over the picture.
-    void ShadowLightPasses(const SceneDrawArgs& args);
+    /// shadows, drawn into a buffer of the target's size and added over the picture (the
+    /// sub-view buffer of `view`'s pool).
+    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args);
     /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
     /// alone, with the places in its shadow drawn dark (or, for particles drawn by a
     /// shader, left transparent black).

@@ -1,18 +1,25 @@
 // What a view calls on the program: its scene and overlay drawers, the frame and time it
 // shows, the busy and buffer checks, the exposure, and the pick, export and capture
 // callbacks. The program's central object owns one and hands it to every view it builds;
-// a window test builds its own.
+// a window test builds its own. It also owns the GL context those views share (GLShared_cls).
 #pragma once
 
 #include <functional>
+#include <memory>
+
+#include "view/ViewCameras.h"
 
 class ExposureSettings_cls;
 class GLCamera_cls;
+class GLShared_cls;
 class GLProjection_cls;
+class LightSRCCtrl_cls;
 class MainGLCanvas_cls;
 class MouseBindings_cls;
 class TimeCtrl_cls;
+class wxFont;
 class wxString;
+class wxWindow;
 struct ViewInfoLine_cls;
 
 /// What the scene drawer is told about one draw. The projection and model-view matrices
@@ -37,11 +44,36 @@ using SceneDrawer = std::function<void(MainGLCanvas_cls& view, const SceneDrawAr
 /// drawer may change any GL state inside a push/pop of all attributes.
 using OverlayDrawer = std::function<void(MainGLCanvas_cls& view, int w, int h)>;
 
+/// Holds the views' shared GL objects inside the services. A copy holds none (the GL objects
+/// belong to the views built with the original), and assigning services keeps the objects
+/// this one holds, so a test may reset its callbacks while its views live.
+class GLSharedSlot_cls {
+public:
+    GLSharedSlot_cls();
+    GLSharedSlot_cls(const GLSharedSlot_cls&);
+    GLSharedSlot_cls& operator=(const GLSharedSlot_cls&) { return *this; }
+    /// Deletes the GL objects; their views must have gone before (their names were
+    /// released when the last one went).
+    ~GLSharedSlot_cls();
+    std::unique_ptr<GLShared_cls> owner;
+};
+
 /// Every member may be left empty (or null): the view then does without it, as each
 /// member says. The object outlives every view built with it; views call it on the GUI
 /// thread only, and its owner may change a member between paints.
 class ViewServices_cls {
 public:
+    // The shared GL context ---------------------------------------------------------------
+    /// The GL objects of the views built with these services; made with the first view
+    /// (AttachView) and emptied, their names released, when the last one goes (DetachView).
+    /// Null before the first view.
+    GLShared_cls* GL() const { return m_gl.owner.get(); }
+    /// Called by a view when it is built: the first one makes the context on its window.
+    GLShared_cls& AttachView(MainGLCanvas_cls& view);
+    /// Called by a view when it goes: the last one releases every name of the context
+    /// while it is current and deletes the context.
+    void DetachView(MainGLCanvas_cls& view);
+
     // Drawing ---------------------------------------------------------------------------
     /// The program's scene passes (empty: nothing but the background is drawn).
     SceneDrawer programDrawer;
@@ -59,6 +91,15 @@ public:
     /// The screen items (orientation indicator, item-edit-mode icons) drawn after the
     /// capture; off until the program turns them on (window tests look at bare pictures).
     bool screenItems = false;
+
+    // The scene ---------------------------------------------------------------------------
+    /// The scene's camera path and anchor, which views follow under "Camera Path" and key
+    /// (empty until the program has made them). Every view built with these services reads
+    /// them here.
+    ScenePaths_cls scenePaths;
+    /// The scene's lights: the scene passes light and shadow with them and the items pass
+    /// draws and picks them (null: one default light, no light items). Not owned.
+    LightSRCCtrl_cls* lights = nullptr;
 
     // What is shown ---------------------------------------------------------------------
     /// True while the loaders, the configuration reader, Save or Quit hold the views.
@@ -104,6 +145,16 @@ public:
     std::function<void(MainGLCanvas_cls& view)> povAnimation;
     /// Told the path of every snapshot saved (the frame remembers it as "LastOpenedFileIMG=").
     std::function<void(const wxString& path)> snapshotSaved;
+    /// A view that writes the frames of image sequences exists (the program's main view;
+    /// set by the frame once it has built it). Until then the image-sequence dialog's
+    /// render buttons are disabled and say why.
+    bool sequenceCaptureView = false;
+
+    // Pages ------------------------------------------------------------------------------
+    /// Asks the user for a font face starting from `initial`; true with the chosen face in
+    /// `face` (the Overlay page's "Custom" time style). Empty: the toolkit's font dialog on
+    /// `parent`; window tests answer through it.
+    std::function<bool(wxWindow* parent, const wxFont& initial, wxString& face)> fontChooser;
 
     /// The drawer of a scene pass: the test drawer while one is set, else the program's.
     const SceneDrawer& Drawer() const { return sceneDrawer ? sceneDrawer : programDrawer; }
@@ -115,4 +166,7 @@ public:
     bool Busy() const { return busy && busy(); }
     bool UseFBO() const { return !useFBO || useFBO(); }
     bool Exporting() const { return exportMode && exportMode(); }
+
+private:
+    GLSharedSlot_cls m_gl;
 };

@@ -15,6 +15,7 @@
 #include <locale>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <functional>
 
 #include "common/CommandIds.h"
@@ -26,7 +27,12 @@
 #include "app/ConfigSections.h"
 #include "app/PreferenceSettings.h"
 #include "common/ConfItemGroup.h"
+#include "data/DataLoader.h"
+#include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
+#include "scene/PovRayCtrl.h"
+#include "app/gui/Preference.h"
+#include "common/CommandHistory.h"
 #include "filters/FilterCtrl.h"
 #include "data/SnapshotReader.h"
 #include "platform/TextDecoding.h"
@@ -156,6 +162,45 @@ TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
     EXPECT_EQ(GpPeriodicBoundary, nullptr);
     // nothing queued reaches a deleted object
     testsupport::DrainEvents();
+}
+
+// A construction broken at any step leaves no frame, window or program-wide pointer behind,
+// and the next central object builds and quits as usual.
+TEST(AppCore, AConstructionThatThrowsLeavesNoFrameAndNoPointerToIt) {
+    TempDir dir;
+    testsupport::ResetModals();
+    const size_t windowsBefore = wxTopLevelWindows.GetCount();
+    for (const char* step : {"models", "frame", "scene", "end"}) {
+        SCOPED_TRACE(step);
+        bool reached = false;
+        AppCore_cls::buildProbe = [&](const std::string& at) {
+            if (at != step) return;
+            reached = true;
+            throw std::runtime_error(at);
+        };
+        EXPECT_THROW(AppCore_cls core(dir.File("Pelthorn3Configure.txt")), std::runtime_error);
+        AppCore_cls::buildProbe = nullptr;
+        EXPECT_TRUE(reached);
+        EXPECT_EQ(GpAppCore, nullptr);
+        EXPECT_EQ(GpFrameMain, nullptr);
+        EXPECT_EQ(wxTopLevelWindows.GetCount(), windowsBefore);
+        EXPECT_EQ(GpTimeCtrl, nullptr);
+        EXPECT_EQ(GpTimeCtrlPanels, nullptr);
+        EXPECT_EQ(GpDataLoader, nullptr);
+        EXPECT_EQ(GpDataSequenceSet, nullptr);
+        EXPECT_EQ(GpPreference, nullptr);
+        EXPECT_EQ(GpPeriodicBoundary, nullptr);
+        EXPECT_EQ(GpPovRayCtrl, nullptr);
+        for (FilterCtrl_cls* list : GpFilterCtrls) EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(GoCommandHistory.Poster(), nullptr);
+        testsupport::DrainEvents();  // nothing queued reaches the objects that went
+    }
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    EXPECT_EQ(GpAppCore, shell.core);
+    ASSERT_NE(shell.frame, nullptr);
+    EXPECT_TRUE(shell.core->WriteConfigFile());
 }
 
 namespace {
@@ -417,7 +462,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ColorCurveCtrl_cls* curves = shell.core->GetColorCurveControl();
     CameraPathCtrl_cls* camera = shell.core->GetCameraControl();
-    ASSERT_TRUE(curves && camera && GpBGColor && GpCameraPath);
+    ASSERT_TRUE(curves && camera && GpBGColor && GpAppCore->GetCameraPath());
     curves->SetRecord(GpBGColor);
     auto number = [](wxWindow* w) {
         auto* entry = dynamic_cast<wxTextEntry*>(w);
@@ -426,7 +471,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
     };
     auto setCamera = [](double x) {
         GbParamUndoEnabled = 0;
-        GpCameraPath->translate->SetKeyFrame({x, 0.25, 1.5}, true, 0.0);
+        GpAppCore->GetCameraPath()->translate->SetKeyFrame({x, 0.25, 1.5}, true, 0.0);
         GbParamUndoEnabled = 1;
     };
     struct Dialog {
@@ -491,7 +536,7 @@ TEST(AppCore, LowerPanelListsTheCameraPathBeforeTheStereogramAndTheLights) {
 TEST(AppCore, ExportPathToClipboardDeclaresThePathsViewAngle) {
     testsupport::TempDir dir;
     shelltest::Shell shell(dir.File("Pelthorn3Configure.txt"));
-    GpCameraPath->vAngle.value = 50;
+    GpAppCore->GetCameraPath()->vAngle.value = 50;
     shell.Post(ID_EXPORT_PATH_CLIPBOARD);
     wxString text;
     ASSERT_TRUE(wxTheClipboard->Open());

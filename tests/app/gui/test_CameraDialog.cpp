@@ -91,7 +91,7 @@ TEST_F(CameraDialog, OpensFromItsMenuWithAPagePerView) {
 }
 
 TEST_F(CameraDialog, TypedPathValueBecomesAKeyAndUndoTakesItBack) {
-    ParamGroup_cls* t = GpCameraPath->translate;
+    ParamGroup_cls* t = GpAppCore->GetCameraPath()->translate;
     Type(Gui()->camera, Gui()->translateItem + 1, "2.5");
     EXPECT_DOUBLE_EQ(t->GetValues(0, -1)[0], 2.5);
     EXPECT_DOUBLE_EQ(t->GetValues(0, -1)[2], 1.5);  // the other components keep their keys
@@ -102,7 +102,7 @@ TEST_F(CameraDialog, TypedPathValueBecomesAKeyAndUndoTakesItBack) {
 
     // The anchor's entries key the anchor.
     Type(Gui()->camera, Gui()->translateItem + 4 + 4 + 2, "0.75");  // Anchor y
-    EXPECT_DOUBLE_EQ(GpAnchorPath->translate->GetValues(0, -1)[1], 0.75);
+    EXPECT_DOUBLE_EQ(GpAppCore->GetAnchorPath()->translate->GetValues(0, -1)[1], 0.75);
 }
 
 TEST_F(CameraDialog, FisheyeShowsItsBoxesAndDefaultResetsOnlyAFreeCamera) {
@@ -137,7 +137,7 @@ TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {
     Gui()->camera->ToggleCollapse(1);  // open the camera panel
     Gui()->Relayout();
     testsupport::DrainEvents();
-    CameraPath_cls* path = GpCameraPath;
+    CameraPath_cls* path = GpAppCore->GetCameraPath();
     ASSERT_NE(path, nullptr);
     const struct {
         MultiInputPanel_cls* panel;
@@ -228,7 +228,7 @@ TEST(PathClipboard, MenuCommandPutsThePathAndItsTemplateOnTheClipboard) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     for (bool look : {false, true}) {
-        GpCameraPath->lookAnchor.value = look;
+        GpAppCore->GetCameraPath()->lookAnchor.value = look;
         shell.frame->PostMenuCommand(ID_EXPORT_PATH_CLIPBOARD);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return ClipboardText().StartsWith("#declare t0 = clock;\n"); }, 3000));
         const wxString text = ClipboardText();
@@ -250,7 +250,7 @@ TEST(PathSelection, GroupHeaderClickMakesThePathTheGizmoTarget) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
     ASSERT_NE(params, nullptr);
-    ParamGroup_cls* group = GpCameraPath->group;
+    ParamGroup_cls* group = GpAppCore->GetCameraPath()->group;
     ASSERT_NE(group, nullptr);
     auto* header = dynamic_cast<ParamGroupGUI_cls*>(group->header);
     ASSERT_NE(header, nullptr);
@@ -260,12 +260,12 @@ TEST(PathSelection, GroupHeaderClickMakesThePathTheGizmoTarget) {
         header->GetEventHandler()->ProcessEvent(e);
     };
     click();
-    EXPECT_TRUE(GpCameraPath->selected);
-    EXPECT_EQ(GpSelectedSceneObj, GpCameraPath);
+    EXPECT_TRUE(GpAppCore->GetCameraPath()->selected);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetCameraPath());
     click();  // again: it stays the target
-    EXPECT_EQ(GpSelectedSceneObj, GpCameraPath);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetCameraPath());
     // A pick of the anchor moves both the group selection and the target.
     shell.core->SelectByPickName(1);
-    EXPECT_FALSE(GpCameraPath->selected);
-    EXPECT_EQ(GpSelectedSceneObj, GpAnchorPath);
+    EXPECT_FALSE(GpAppCore->GetCameraPath()->selected);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetAnchorPath());
 }

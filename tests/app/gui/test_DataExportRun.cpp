@@ -65,7 +65,7 @@ struct ExportShell {
         shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir).c_str()));
         testsupport::DrainEvents();
         shell.Post(ID_EXPORT_PARTICLE_DATA);
-        exporter = GpDataExporter;
+        exporter = GpAppCore->GetDataExporter();
         dialog = exporter->gui;
         exporter->output.path = wxString::FromUTF8(dir.File("out/x%04d.dat").c_str());
         UpdateDataExporterDialog(*exporter);
@@ -240,7 +240,7 @@ TEST(DataExportRun, WithoutDataNothingRunsAndTheUserIsTold) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.Post(ID_EXPORT_PARTICLE_DATA);
-    DataExporter_cls* exporter = GpDataExporter;
+    DataExporter_cls* exporter = GpAppCore->GetDataExporter();
     exporter->output.path = wxString::FromUTF8(dir.File("x%04d.dat").c_str());
     UpdateDataExporterDialog(*exporter);
     wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);

@@ -122,7 +122,7 @@ TEST(DataLoad, FramesHoldingKeysAreKeptLongestInTheCache) {
     ASSERT_EQ(time->MaxFrame(), kLoadFrames - 1);
 
     // A camera key at frame 3 (time 3/4) besides the path's first key at frame 0.
-    GpCameraPath->translate->Component(0).SetKeyAt(0.75, 2.0, 0, 0);
+    GpAppCore->GetCameraPath()->translate->Component(0).SetKeyAt(0.75, 2.0, 0, 0);
     time->UpdateKeyFrameMarks();  // what every paint of the timeline slider does
     const DataSequence_cls* seq = GpDataSequenceSet->GetCurrent();
     std::vector<int> marked;

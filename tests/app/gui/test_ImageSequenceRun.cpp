@@ -121,7 +121,7 @@ TEST(ImageSequenceRun, TenStepsOfTheDemoWriteTenDifferingNumberedFiles) {
     TempDir dir;
     SequenceShell s(dir);
     ASSERT_EQ(s.time->MaxFrame(), kRunFrames - 1);
-    ASSERT_TRUE(ImgSequence_cls::CaptureViewAvailable());
+    ASSERT_TRUE(s.seq->CaptureViewAvailable());
     s.Press(ID_IMGSEQ_RENDER_ANIM);
     ASSERT_TRUE(s.WaitForTheEnd());
     std::vector<std::vector<unsigned char>> pictures;

@@ -58,8 +58,8 @@ protected:
         shell->frame->Raise();
         view = shell->frame->GetTopPanel()->View(0);
         ASSERT_NE(view, nullptr);
-        ASSERT_NE(GpCameraPath, nullptr);
-        ASSERT_NE(GpAnchorPath, nullptr);
+        ASSERT_NE(GpAppCore->GetCameraPath(), nullptr);
+        ASSERT_NE(GpAppCore->GetAnchorPath(), nullptr);
         GoCommandHistory.Clear();
         Paint();
     }
@@ -110,9 +110,9 @@ protected:
 
 TEST_P(PathItemsTest, SymbolsAndPathPointsShowWhereTheKeysAreAndFollowTheirToggles) {
     GbParamUndoEnabled = 0;
-    KeyTimeDependent(GpCameraPath->translate, 0, -1.5, -1, 1.5);
-    KeyTimeDependent(GpCameraPath->translate, 1, 1.5, -1, 1.5);
-    KeyTimeDependent(GpAnchorPath->translate, 0, 0.5, 1.2, 0);
+    KeyTimeDependent(GpAppCore->GetCameraPath()->translate, 0, -1.5, -1, 1.5);
+    KeyTimeDependent(GpAppCore->GetCameraPath()->translate, 1, 1.5, -1, 1.5);
+    KeyTimeDependent(GpAppCore->GetAnchorPath()->translate, 0, 0.5, 1.2, 0);
     GbParamUndoEnabled = 1;
     Paint();
     double cam[3], mid[3], end[3], anchor[3];
@@ -133,17 +133,17 @@ TEST_P(PathItemsTest, SymbolsAndPathPointsShowWhereTheKeysAreAndFollowTheirToggl
     EXPECT_FALSE(GreenNear(s, off[0], off[1]));
 
     // "CameraVisible=" off hides the path points, not the symbol.
-    GpCameraPath->visible.value = false;
+    GpAppCore->GetCameraPath()->visible.value = false;
     Paint();
     EXPECT_FALSE(GreenNear(shots[0], mid[0], mid[1]));
     EXPECT_TRUE(GreenNear(shots[0], cam[0], cam[1]));
-    GpCameraPath->visible.value = true;
+    GpAppCore->GetCameraPath()->visible.value = true;
 
     // "AnchorVisible=" off hides the anchor; the items toggle hides both.
-    GpAnchorPath->visible.value = false;
+    GpAppCore->GetAnchorPath()->visible.value = false;
     Paint();
     EXPECT_FALSE(GreenNear(shots[0], anchor[0], anchor[1]));
-    GpAnchorPath->visible.value = true;
+    GpAppCore->GetAnchorPath()->visible.value = true;
     view->settings.showItems.value = false;
     Paint();
     EXPECT_FALSE(GreenNear(shots[0], cam[0], cam[1]));
@@ -161,27 +161,27 @@ TEST_P(PathItemsTest, SymbolsAndPathPointsShowWhereTheKeysAreAndFollowTheirToggl
 TEST_P(PathItemsTest, ClickSelectsThePathOrTheAnchorAndAGizmoDragIsOneUndoableStep) {
     GpPreference->ApplyMouseTemplate(1);  // "Blender Like": right selects, left moves the item
     GbParamUndoEnabled = 0;
-    GpAnchorPath->SetTranslateKey(0.5, 1.2, 0);
+    GpAppCore->GetAnchorPath()->SetTranslateKey(0.5, 1.2, 0);
     GbParamUndoEnabled = 1;
     GoCommandHistory.Clear();
     Paint();
     const wxPoint cam = Client(-1.5, 0, 1.5), anchor = Client(0.5, 1.2, 0);
     Drag(wxMOUSE_BTN_RIGHT, cam, cam);
-    EXPECT_EQ(GpSelectedSceneObj, GpCameraPath);
-    EXPECT_TRUE(GpCameraPath->selected);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetCameraPath());
+    EXPECT_TRUE(GpAppCore->GetCameraPath()->selected);
     Drag(wxMOUSE_BTN_RIGHT, anchor, anchor);
-    EXPECT_EQ(GpSelectedSceneObj, GpAnchorPath);
-    EXPECT_TRUE(GpAnchorPath->selected);
-    EXPECT_FALSE(GpCameraPath->selected);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetAnchorPath());
+    EXPECT_TRUE(GpAppCore->GetAnchorPath()->selected);
+    EXPECT_FALSE(GpAppCore->GetCameraPath()->selected);
     // Empty space changes nothing.
     const wxPoint empty(shots[0].w / 2, 12);
     Drag(wxMOUSE_BTN_RIGHT, empty, empty);
-    EXPECT_EQ(GpSelectedSceneObj, GpAnchorPath);
+    EXPECT_EQ(GpSelectedSceneObj, GpAppCore->GetAnchorPath());
     EXPECT_FALSE(GoCommandHistory.CanUndo());  // selecting is no edit
 
     // Back to the camera path, then drag its gizmo's x handle.
     Drag(wxMOUSE_BTN_RIGHT, cam, cam);
-    ASSERT_EQ(GpSelectedSceneObj, GpCameraPath);
+    ASSERT_EQ(GpSelectedSceneObj, GpAppCore->GetCameraPath());
     GiItemEditMode = 0;
     Paint();
     double mv[16];
@@ -190,15 +190,15 @@ TEST_P(PathItemsTest, ClickSelectsThePathOrTheAnchorAndAGizmoDragIsOneUndoableSt
     const wxPoint handle = Client(-1.5 + 0.035 * depth, 0, 1.5);
     const wxPoint tip = Client(-1.5 + 0.06 * depth, 0, 1.5);
     Drag(wxMOUSE_BTN_LEFT, handle, wxPoint(handle.x + (tip.x - handle.x), handle.y + (tip.y - handle.y)));
-    const std::vector<double> moved = GpCameraPath->translate->GetValues(0, 0);
+    const std::vector<double> moved = GpAppCore->GetCameraPath()->translate->GetValues(0, 0);
     EXPECT_GT(moved[0], -1.49);  // moved along +x, and only along x
     EXPECT_NEAR(moved[1], 0.0, 1e-9);
     EXPECT_NEAR(moved[2], 1.5, 1e-9);
-    EXPECT_EQ(GpCameraPath->dragged, 0);
+    EXPECT_EQ(GpAppCore->GetCameraPath()->dragged, 0);
     ASSERT_TRUE(GoCommandHistory.CanUndo());
     GoCommandHistory.Undo();
     EXPECT_FALSE(GoCommandHistory.CanUndo());
-    EXPECT_NEAR(GpCameraPath->translate->GetValues(0, 0)[0], -1.5, 1e-9);
+    EXPECT_NEAR(GpAppCore->GetCameraPath()->translate->GetValues(0, 0)[0], -1.5, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndOffScreen, PathItemsTest, ::testing::Values(false, true));

@@ -194,8 +194,8 @@ std::map<std::string, std::string> EveryValue(Shell& shell) {
             all[g.name + " " + std::string(item->key.utf8_str())] = Line(item);
     for (int i = 0; i < 3; ++i) all["filter list " + std::to_string(i)] = shell.core->GetFilterCtrl(i)->WriteSection();
     all["lights"] = shell.core->GetLights()->WriteSection();
-    all["camera path"] = GpCameraPath->WriteSection();
-    all["anchor path"] = GpAnchorPath->WriteSection();
+    all["camera path"] = GpAppCore->GetCameraPath()->WriteSection();
+    all["anchor path"] = GpAppCore->GetAnchorPath()->WriteSection();
     all["time"] = std::string(shell.core->GetTimeCtrl()->WriteText().utf8_str());
     all["stereogram"] = shell.core->GetStereoGram()->WriteConfig();
     return all;
@@ -310,8 +310,8 @@ TEST(ProjectRoundTrip, EveryPageAndDialogComesBackFromTheProject) {
             }
         EXPECT_EQ(filterRows.size(), std::size(kFilterMenu));
         // key frames of the camera, the anchor and a light
-        GpCameraPath->translate->InsertKey(0, 0.5, 2.0);
-        GpAnchorPath->translate->InsertKey(2, 0.5, -1.0);
+        GpAppCore->GetCameraPath()->translate->InsertKey(0, 0.5, 2.0);
+        GpAppCore->GetAnchorPath()->translate->InsertKey(2, 0.5, -1.0);
         shell.core->GetLights()->Light(1).translate->InsertKey(1, 0.25, 3.0);
         shell.prompts.fileAnswer = wxID_OK;
         shell.prompts.filePath = wxString::FromUTF8(project);

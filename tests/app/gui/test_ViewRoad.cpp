@@ -97,7 +97,7 @@ TEST(ViewRoad, WithoutFrameBufferObjectsTheViewShowsTheNoticeOnGrey) {
         }
     EXPECT_GT(middle, 200) << "the notice text is drawn";
     EXPECT_EQ(edges, 0);
-    const wxString notice = MainGLCanvas_cls::NoFBONoticeText();
+    const wxString notice = view->NoFBONoticeText();
     EXPECT_TRUE(notice.StartsWith("Your OpenGL version is OpenGL ver. ")) << notice;
     EXPECT_TRUE(notice.Contains("\nFBO is NOT supported. Plase upgrade your OpenGL environment.\n"));
 }
@@ -188,12 +188,12 @@ TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) 
     chosen.SetEventObject(combo);
     combo->GetEventHandler()->ProcessEvent(chosen);
     ASSERT_EQ(extra->CameraChoice(), CAMERA_COPY_VIEW0);
-    ASSERT_NE(GpCameraPath, nullptr);
+    ASSERT_NE(GpAppCore->GetCameraPath(), nullptr);
 
     // The path's curves follow the time (as the lower panel's switch makes them), so a key
     // at frame 50 of the 100 is a new key; view 0's free camera somewhere known.
-    GpCameraPath->translate->SetTimeDependent(true);
-    GpCameraPath->rotation->SetTimeDependent(true);
+    GpAppCore->GetCameraPath()->translate->SetTimeDependent(true);
+    GpAppCore->GetCameraPath()->rotation->SetTimeDependent(true);
     const double second[3] = {0, 0, 0};
     view->cameras.free.pose = GLCameraPose_cls(4, 5, 6, second);
     shell.core->GetTimeCtrl()->SetFrame(50, 0);
@@ -204,29 +204,29 @@ TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) 
     GoCommandHistory.Clear();
 
     const double t = shell.core->GetTimeCtrl()->GetNormalizedTime(-1, 0);
-    ParamGroup_cls& translate = *GpCameraPath->translate;
+    ParamGroup_cls& translate = *GpAppCore->GetCameraPath()->translate;
     const int keysBefore = translate.Component(0).GetKeyCount();
-    GpCameraPath->UpdateTransform(t);
-    const GLCamera_cls unkeyed = GpCameraPath->transform;
+    GpAppCore->GetCameraPath()->UpdateTransform(t);
+    const GLCamera_cls unkeyed = GpAppCore->GetCameraPath()->transform;
     for (int id : {6548, 6549}) {  // "Sey Key Cam Pos" "(Pos)", then "(Pos+Rot)"
         SCOPED_TRACE(id);
         wxCommandEvent menu(wxEVT_MENU, id);
         extra->GetEventHandler()->ProcessEvent(menu);
         ASSERT_TRUE(testsupport::PumpUntil([] { return GoCommandHistory.CanUndo(); }, 3000)) << "a key was set";
         EXPECT_EQ(translate.Component(0).GetKeyCount(), keysBefore + 1);
-        GpCameraPath->UpdateTransform(t);
+        GpAppCore->GetCameraPath()->UpdateTransform(t);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(GpCameraPath->transform.pose.position[k], view->cameras.free.pose.position[k], 1e-5) << k;
+            EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[k], view->cameras.free.pose.position[k], 1e-5) << k;
             const double dir = id == 6549 ? view->cameras.free.frame.direction[k] : unkeyed.frame.direction[k];
-            EXPECT_NEAR(GpCameraPath->transform.frame.direction[k], dir, 1e-4) << k;
+            EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.frame.direction[k], dir, 1e-4) << k;
         }
         shell.Post(ID_UNDO);
         EXPECT_FALSE(GoCommandHistory.CanUndo()) << "one undo step";
         EXPECT_EQ(translate.Component(0).GetKeyCount(), keysBefore) << "undo removes the key";
-        GpCameraPath->UpdateTransform(t);
+        GpAppCore->GetCameraPath()->UpdateTransform(t);
         for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(GpCameraPath->transform.pose.position[k], unkeyed.pose.position[k], 1e-6) << k;
-            EXPECT_NEAR(GpCameraPath->transform.frame.direction[k], unkeyed.frame.direction[k], 1e-6) << k;
+            EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[k], unkeyed.pose.position[k], 1e-6) << k;
+            EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.frame.direction[k], unkeyed.frame.direction[k], 1e-6) << k;
         }
     }
 }

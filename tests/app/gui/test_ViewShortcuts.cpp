@@ -90,32 +90,32 @@ TEST(ViewShortcuts, CameraAndAnchorKeysAreOneUndoStepEach) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     GpCurrentCanvas = view;
-    ASSERT_NE(GpCameraPath, nullptr);
+    ASSERT_NE(GpAppCore->GetCameraPath(), nullptr);
     GoCommandHistory.Clear();
     // The main view's free camera somewhere known.
     view->cameras.free.pose.position[0] = 4;
     view->cameras.free.pose.position[1] = 5;
     view->cameras.free.pose.position[2] = 6;
     shell.Post(ID_SET_CAMERA_KEY_POS);
-    GpCameraPath->UpdateTransform(0);
-    EXPECT_NEAR(GpCameraPath->transform.pose.position[1], 5, 1e-6);
+    GpAppCore->GetCameraPath()->UpdateTransform(0);
+    EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[1], 5, 1e-6);
     EXPECT_TRUE(GoCommandHistory.CanUndo());
     shell.Post(ID_UNDO);
-    GpCameraPath->UpdateTransform(0);
-    EXPECT_NEAR(GpCameraPath->transform.pose.position[0], -1.5, 1e-6);
-    EXPECT_NEAR(GpCameraPath->transform.pose.position[1], 0, 1e-6);
+    GpAppCore->GetCameraPath()->UpdateTransform(0);
+    EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[0], -1.5, 1e-6);
+    EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[1], 0, 1e-6);
     EXPECT_FALSE(GoCommandHistory.CanUndo()) << "one step";
     shell.Post(ID_REDO);
-    GpCameraPath->UpdateTransform(0);
-    EXPECT_NEAR(GpCameraPath->transform.pose.position[2], 6, 1e-6);
+    GpAppCore->GetCameraPath()->UpdateTransform(0);
+    EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[2], 6, 1e-6);
 
     GoPivotPose.position[0] = 0.25;
     shell.Post(ID_SET_ANCHOR_KEY);
-    GpAnchorPath->UpdateTransform(0);
-    EXPECT_NEAR(GpAnchorPath->transform.pose.position[0], 0.25, 1e-6);
+    GpAppCore->GetAnchorPath()->UpdateTransform(0);
+    EXPECT_NEAR(GpAppCore->GetAnchorPath()->transform.pose.position[0], 0.25, 1e-6);
     shell.Post(ID_UNDO);
-    GpAnchorPath->UpdateTransform(0);
-    EXPECT_NEAR(GpAnchorPath->transform.pose.position[0], 0, 1e-6);
+    GpAppCore->GetAnchorPath()->UpdateTransform(0);
+    EXPECT_NEAR(GpAppCore->GetAnchorPath()->transform.pose.position[0], 0, 1e-6);
     GoPivotPose = GLCameraPose_cls();
 }
 

@@ -130,6 +130,26 @@ TEST_F(PanelTest, HidingAGroupHeaderHidesItsMembersOnly) {
     EXPECT_TRUE(panel->GetItem(3).labelControl->IsShown());
 }
 
+// A header given its member count by value groups the same items as one given an address,
+// and a count of 0 or less groups none.
+TEST_F(PanelTest, AGroupGivenItsCountByValueHoldsThatManyMembers) {
+    int a = 1, b = 2, c = 3, d = 4;
+    const int header = panel->AddGroup(2, "group");
+    panel->AddItem(MI_INT_TEXT, &a, "");
+    panel->AddItem(MI_INT_TEXT, &b, "");
+    panel->AddItem(MI_INT_TEXT, &c, "after");
+    const int empty = panel->AddGroup(-1, "empty");
+    panel->AddItem(MI_INT_TEXT, &d, "alone");
+    BuildAndShow();
+    EXPECT_EQ(panel->GetItem(header).variable, nullptr);
+    panel->ShowItem(header, false);
+    EXPECT_FALSE(panel->GetItemControl(1)->IsShown());
+    EXPECT_FALSE(panel->GetItemControl(2)->IsShown());
+    EXPECT_TRUE(panel->GetItemControl(3)->IsShown());
+    panel->ShowItem(empty, false);
+    EXPECT_TRUE(panel->GetItemControl(5)->IsShown());
+}
+
 TEST_F(PanelTest, ToggleCollapseFoldsFromAnIndexAndOpensAgain) {
     int v[5] = {0, 1, 2, 3, 4};
     for (int i = 0; i < 5; ++i) panel->AddItem(MI_INT_TEXT, &v[i], wxString::Format("v%d", i));

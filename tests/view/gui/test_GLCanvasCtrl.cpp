@@ -90,8 +90,7 @@ protected:
         GoPivotPose = GLCameraPose_cls();
         path = std::make_unique<CameraPath_cls>();
         anchor = std::make_unique<AnchorPath_cls>();
-        GpCameraPath = path.get();
-        GpAnchorPath = anchor.get();
+        services.scenePaths = {path.get(), anchor.get()};
         CreateGLResources();
         services.sceneDrawer = DrawMarkers;
         services.paintProbe = [this](MainGLCanvas_cls& v) {
@@ -119,12 +118,9 @@ protected:
         testsupport::PumpUntil([&] { return bar->View()->IsShownOnScreen(); }, 3000);
     }
     void TearDown() override {
-        if (bar && bar->View()->IsShownOnScreen()) bar->View()->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        ReleaseGLResources();
         if (frame) frame->Destroy();
         testsupport::DrainEvents();
-        GpCameraPath = nullptr;
-        GpAnchorPath = nullptr;
+        services.scenePaths = {};
         ParamHistoryFixture::TearDown();
     }
     /// Paints once more and returns the picture.

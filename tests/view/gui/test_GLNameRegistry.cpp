@@ -28,6 +28,7 @@
 #include "view/gui/FBO.h"
 #include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GLTexture.h"
 #include "view/gui/GridDrawing.h"
 #include "view/gui/IcoSphereGL.h"
@@ -59,14 +60,12 @@ struct OneView {
     ~OneView() { Close(); }
     void Close() {
         if (!frame) return;
-        if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        ReleaseGLResources();
         frame->Destroy();
         testsupport::DrainEvents();
         frame = nullptr;
         view = nullptr;
     }
-    bool Current() { return view->SetCurrent(*MainGLCanvas_cls::SharedContext()); }
+    bool Current() { return view->SetCurrent(*view->SharedContext()); }
     ViewServices_cls services;  ///< outlives the view
     wxFrame* frame = nullptr;
     MainGLCanvas_cls* view = nullptr;
@@ -265,7 +264,7 @@ TEST(GLNameRegistry, DrawingPartsGiveTheirNamesToThePaintAfterTheyGo) {
     OneView v;
     ASSERT_TRUE(PaintTimes(*v.view, 1));
     ASSERT_TRUE(v.Current());
-    auto parts = std::make_unique<DrawingParts>(v.view, GL2EntryPointsLoaded());
+    auto parts = std::make_unique<DrawingParts>(v.view, v.view->Shared().GL2Loaded());
     const PartNames names(*parts);
     // Two shadow prisms, eight sphere lists, the icon, the billboard and four overlay
     // textures at least; the programs where GLSL is there.

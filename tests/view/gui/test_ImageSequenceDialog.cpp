@@ -19,6 +19,7 @@
 #include "view/ImageSaver.h"
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
+#include "view/gui/ViewServices.h"
 
 using testsupport::ModalMessages;
 using testsupport::ReadFile;
@@ -56,11 +57,11 @@ protected:
         time.maxFrame.value = 100;
         time.workAreaMax.value = 100;
         time.SetWorkAreaMin(20);
-        ImgSequence_cls::SetCaptureViewAvailable(true);  // as if the main view existed
+        views.sequenceCaptureView = true;  // as if the main view existed
         seq = new ImgSequence_cls(frame, &time, "/work");
+        seq->services = &views;
     }
     void TearDown() override {
-        ImgSequence_cls::SetCaptureViewAvailable(false);
         if (time.IsPlaying()) time.playing = false;
         delete seq;
         frame->Destroy();
@@ -82,6 +83,7 @@ protected:
     SequencePrompts prompts;
     wxFrame* frame = nullptr;
     TimeCtrl_cls time;
+    ViewServices_cls views;  ///< whether a capture view exists
     ImgSequence_cls* seq = nullptr;
     std::vector<int> posted;
 };
@@ -235,7 +237,7 @@ TEST_F(SequenceDialog, StartOfARunOffersStepOneAndPlaysFromTheWorkAreaStart) {
 }
 
 TEST_F(SequenceDialog, WithoutAViewThatWritesFramesRenderSaysWhyAndRunsNothing) {
-    ImgSequence_cls::SetCaptureViewAvailable(false);
+    views.sequenceCaptureView = false;
     EXPECT_EQ(seq->gui, nullptr) << "made before it was shown";
     seq->Show(frame);  // made now, it shows what it finds
     ASSERT_NE(seq->gui, nullptr);
@@ -253,7 +255,7 @@ TEST_F(SequenceDialog, WithoutAViewThatWritesFramesRenderSaysWhyAndRunsNothing) 
     EXPECT_FALSE(Posted(ID_IMGSEQ_PRECHECK));
     EXPECT_FALSE(time.IsPlaying());
     // once a view can write the frames the buttons work
-    ImgSequence_cls::SetCaptureViewAvailable(true);
+    views.sequenceCaptureView = true;
     seq->UpdateGUI(true);
     EXPECT_TRUE(anim->IsEnabled());
     EXPECT_TRUE(anim->GetToolTipText().empty());

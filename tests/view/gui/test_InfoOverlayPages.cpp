@@ -15,6 +15,7 @@
 #include "view/OverlaySettings.h"
 #include "view/gui/InfoPage.h"
 #include "view/gui/OverlayPage.h"
+#include "view/gui/ViewServices.h"
 
 using testsupport::Pump;
 
@@ -75,15 +76,18 @@ TEST_F(OverlayPageTest, EditsAreUndoableAndCustomAsksForTheFace) {
     int asked = 0;
     wxString answer;
     bool ok = false;
-    OverlayPage_cls::SetFontChooser([&](wxWindow*, const wxFont& initial, wxString& face) {
+    ViewServices_cls views;
+    views.fontChooser = [&](wxWindow*, const wxFont& initial, wxString& face) {
         ++asked;
         EXPECT_EQ(initial.GetPointSize(), settings.fontPoint.value);
         if (ok) face = answer;
         return ok;
-    });
+    };
+    settings.page->services = &views;
     struct Reset {
-        ~Reset() { OverlayPage_cls::SetFontChooser(nullptr); }
-    } reset;
+        OverlaySettings_cls& s;
+        ~Reset() { s.page->services = nullptr; }
+    } reset{settings};
     settings.customFont.text = "Old Face";
     Select(p, settings.page->familyItem, 7);  // Cancel
     EXPECT_EQ(asked, 1);

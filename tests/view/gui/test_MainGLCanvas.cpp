@@ -47,8 +47,6 @@ protected:
     }
     void TearDown() override {
         // The shared objects belong to this view's context, which goes with the view.
-        if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        ReleaseGLResources();
         frame->Destroy();
         testsupport::DrainEvents();
     }
@@ -144,7 +142,7 @@ TEST_F(ViewFixture, ZeroSizedViewDoesNotPaintAndCountsAsCurrent) {
 
 TEST_F(ViewFixture, NestedBuffersResumeTheOuterViewportAndBalanceTheStack) {
     ASSERT_TRUE(PaintTimes(1));
-    ASSERT_TRUE(view->SetCurrent(*MainGLCanvas_cls::SharedContext()));
+    ASSERT_TRUE(view->SetCurrent(*view->SharedContext()));
     glViewport(0, 0, 33, 44);
     GLint depth0 = 0;
     glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth0);
@@ -385,13 +383,11 @@ protected:
     void SetUp() override {
         WideViewFixture::SetUp();
         GoPivotPose = GLCameraPose_cls();  // the path looks at the origin, and so does the pivot
-        GpCameraPath = &path;
-        GpAnchorPath = &anchor;
+        services.scenePaths = {&path, &anchor};
     }
     void TearDown() override {
         WideViewFixture::TearDown();
-        GpCameraPath = nullptr;
-        GpAnchorPath = nullptr;
+        services.scenePaths = {};
     }
     CameraPath_cls path;
     AnchorPath_cls anchor;

@@ -32,6 +32,7 @@
 #include "view/StereoGram.h"
 #include "view/ViewInfoLine.h"
 #include "view/gui/FBO.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/ImageSaverGL.h"
 #include "view/gui/MainGLCanvas.h"
@@ -171,10 +172,9 @@ protected:
         view->EndSequenceCapture();
         GpCaptureSequence = nullptr;
         services = ViewServices_cls();  // a test's drawers may hold its locals
-        if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+        if (view->IsShownOnScreen()) view->SetCurrent(*view->SharedContext());
         ReleaseEyeBuffers(stereo);
         GpStereoGram = nullptr;
-        ReleaseGLResources();
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
         frame->Destroy();
         testsupport::DrainEvents();
@@ -237,7 +237,8 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
     const auto sides = [&](int& slot, int& eye0, int& eye1) {
-        slot = GpFBOPool && GpFBOPool->Slot(0) && GpFBOPool->Slot(0)->Created() ? GpFBOPool->Slot(0)->allocWidth : 0;
+        const FBOPool_cls* pool = view->Shared().Pool();
+        slot = pool && pool->Slot(0) && pool->Slot(0)->Created() ? pool->Slot(0)->allocWidth : 0;
         eye0 = stereo.EyeBuffer(0) && stereo.EyeBuffer(0)->Created() ? stereo.EyeBuffer(0)->allocWidth : 0;
         eye1 = stereo.EyeBuffer(1) && stereo.EyeBuffer(1)->Created() ? stereo.EyeBuffer(1)->allocWidth : 0;
     };
@@ -579,11 +580,10 @@ TEST_F(CaptureViewFixture, MotionBlurAlongACameraPathBlendsThePicturesOfTheSampl
         ~PathScope() {
             view->UnlinkCamera(false);
             view->cameras.followedAnchor = nullptr;
-            GpCameraPath = nullptr, GpAnchorPath = nullptr;
+            view->Services().scenePaths = {};
         }
     } scope{view};
-    GpCameraPath = &path;
-    GpAnchorPath = &anchor;
+    view->Services().scenePaths = {&path, &anchor};
     GoPivotPose = GLCameraPose_cls();
     const unsigned char undo = GbParamUndoEnabled;
     GbParamUndoEnabled = 0;

@@ -34,6 +34,7 @@
 #include "view/ViewCameras.h"
 #include "view/gui/GLPicker.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SceneObjGL.h"
 
@@ -81,8 +82,6 @@ protected:
         SetSelectedSceneObj(nullptr);
         for (auto& l : GpFilterCtrls) l = nullptr;
         lists.clear();
-        if (view->IsShownOnScreen()) view->SetCurrent(*MainGLCanvas_cls::SharedContext());
-        ReleaseGLResources();
         frame->Destroy();
         testsupport::DrainEvents();
         GoCommandHistory.Clear();
@@ -455,9 +454,9 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
         "vt 0 1\nvt 0.5 1\nvt 1 1\nvt 0 0.5\nvt 0.62 0.45\nvt 1 0.5\nvt 0 0\nvt 0.5 0\nvt 1 0\n"
         "vn 0 -1\ns off\nusemtl none\n"
         "f 1/1/1 2/2/1 5/5/1 4/4/1\nf 2/2/1 3/3/1 6/6/1 5/5/1\nf 4/4/1 5/5/1 8/8/1 7/7/1\nf 5/5/1 6/6/1 9/9/1 8/8/1\n";
-    ASSERT_NE(GpDistortionMesh, nullptr);
+    ASSERT_NE(view->Shared().Lens(), nullptr);
     std::string error;
-    ASSERT_TRUE(GpDistortionMesh->Parse(lens, "lens.obj", &error)) << error;
+    ASSERT_TRUE(view->Shared().Lens()->Parse(lens, "lens.obj", &error)) << error;
     // The last pass shows a side-by-side stereogram: both eyes' pictures are clicked.
     SideBySideStereo side(0.02);
     struct Pass {
@@ -616,7 +615,7 @@ TEST(GLPicker, DecodeKeepsRecordsInBufferOrderAndTrustsNoShortBuffer) {
 }
 
 TEST_F(MouseViewTest, PressOnAModeIconSwitchesTheModeAndStartsNoGesture) {
-    view->SetCurrent(*MainGLCanvas_cls::SharedContext());
+    view->SetCurrent(*view->SharedContext());
     LoadModeIcons();
     ASSERT_GT(GoModeIconScale.width, 0) << "ICONS/Scale.png not found from the working folder";
     GiItemEditMode = 0;

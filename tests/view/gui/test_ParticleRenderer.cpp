@@ -40,6 +40,9 @@ protected:
         window = std::make_unique<ShownGLCanvas>(kRendererW, kRendererH);
         ready = window->ready;
         if (!ready) return;
+        // The sphere's lists belong to a context: this test's own, in its own sphere.
+        sphere = std::make_unique<IcoSphere_cls>();
+        GpIcoSphere = sphere.get();
         RegisterShadowSettings();
         for (int t = 0; t < 4; ++t) {
             attribs[t] = std::make_unique<ParticleAttrib_cls>(nullptr, 0, t, &options);
@@ -77,8 +80,8 @@ protected:
     void TearDown() override {
         ShaderProgram_cls::Destroy();
         // The sphere lists belong to this test's context; the next test makes its own.
-        delete GpIcoSphere;
         GpIcoSphere = nullptr;
+        sphere.reset();
         frame.reset();
         window.reset();
     }
@@ -122,6 +125,7 @@ protected:
     std::array<float, 4> TypeColour(int i) const { return kTypeColour[frame->type[i]]; }
 
     std::unique_ptr<ShownGLCanvas> window;
+    std::unique_ptr<IcoSphere_cls> sphere;  ///< the sphere of this test's context
     bool ready = false;
     DrawOptions_cls options;
     std::unique_ptr<ParticleAttrib_cls> attribs[4];

@@ -1,0 +1,20 @@
+// The services' ownership of the views' shared GL context.
+#include "view/gui/ViewServices.h"
+
+#include "view/gui/GLShared.h"
+
+GLSharedSlot_cls::GLSharedSlot_cls() = default;
+
+GLSharedSlot_cls::GLSharedSlot_cls(const GLSharedSlot_cls&) {}
+
+GLSharedSlot_cls::~GLSharedSlot_cls() = default;
+
+GLShared_cls& ViewServices_cls::AttachView(MainGLCanvas_cls& view) {
+    if (!m_gl.owner) m_gl.owner = std::make_unique<GLShared_cls>();
+    m_gl.owner->AddView(view);
+    return *m_gl.owner;
+}
+
+void ViewServices_cls::DetachView(MainGLCanvas_cls& view) {
+    if (m_gl.owner) m_gl.owner->RemoveView(view);
+}
