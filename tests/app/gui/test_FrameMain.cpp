@@ -331,6 +331,9 @@ TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(box->GetDefaultItem(), ok);
     box->Show();
+    // Brought to the front and given the keyboard as a window manager does (the virtual
+    // display has none; the pointer, wherever an earlier test left it, would decide).
+    box->Raise();
     ASSERT_TRUE(testsupport::WaitFor([&] { return box->IsActive(); }, "the box to become active"));
     EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "OK to take the focus"));
     wxUIActionSimulator sim;
