@@ -34,9 +34,9 @@ MainGLCanvas_cls* FocusMainView(Shell& shell) {
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     GpCurrentCanvas = view;
     shell.frame->Raise();
-    testsupport::PumpUntil([&] { return shell.frame->IsActive(); }, 3000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
     view->SetFocus();
-    testsupport::PumpUntil([&] { return wxWindow::FindFocus() == view; }, 2000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; }, "the main view to take the focus"));
     return view;
 }
 
