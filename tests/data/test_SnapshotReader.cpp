@@ -35,6 +35,13 @@ namespace {
 
 std::string Fixture(const std::string& name) { return std::string(PT_SOURCE_DIR) + "/tests/data/fixtures/" + name; }
 
+/// Puts a word that is no number at the start of line `line` (from 1) of a text body.
+void BreakLineOfText(std::string& text, int line) {
+    size_t at = 0;
+    for (int k = 1; k < line; ++k) at = text.find('\n', at) + 1;
+    text.insert(at, "x ");
+}
+
 SnapshotLoadSettings Settings(int dataType, std::vector<int> head, std::vector<int> body) {
     SnapshotLoadSettings s;
     s.grammar.dataType = dataType;
@@ -394,11 +401,7 @@ TEST(SnapshotReader, AsciiReadsThatKeepTheirSegmentMemoryGiveTheSameParticles) {
         const SnapshotLoadSettings s = Settings(1, {0, 1}, c.body);
         const std::vector<Particle> ps = Sample(c.count);
         std::string text = Ascii(s.grammar, 1, ps);
-        if (c.badLine > 0) {
-            size_t at = 0;
-            for (int k = 1; k < c.badLine; ++k) at = text.find('\n', at) + 1;
-            text.insert(at, "x ");
-        }
+        if (c.badLine > 0) BreakLineOfText(text, c.badLine);
         WriteFile(dir.File("k.txt"), text);
         const size_t heldBefore = segments.Bytes();
         ParticleData_cls pd;
@@ -500,9 +503,7 @@ TEST(SnapshotReader, AsciiFailureWhoseTextCannotBeBuiltStillFailsTheRead) {
     TempDir dir;
     const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
     std::string text = Ascii(s.grammar, 1, Sample(60));
-    size_t at = 0;
-    for (int k = 1; k < 9; ++k) at = text.find('\n', at) + 1;
-    text.insert(at, "x ");
+    BreakLineOfText(text, 9);
     WriteFile(dir.File("bad.txt"), text);
     for (const ThrowCase& c : cases) {
         for (int workers : {1, 4}) {
@@ -539,9 +540,7 @@ TEST(SnapshotReader, AsciiSegmentStoreFreedDuringAReadKeepsNothingOfIt) {
     TempDir dir;
     const SnapshotLoadSettings s = Settings(1, {0, 1}, {0, 1, 5, 6, 7, 8});
     std::string text = Ascii(s.grammar, 1, Sample(400));
-    size_t at = 0;
-    for (int k = 1; k < 9; ++k) at = text.find('\n', at) + 1;
-    text.insert(at, "x ");
+    BreakLineOfText(text, 9);
     WriteFile(dir.File("bad.txt"), text);
     AsciiSegmentStore_cls segments;
     AsciiReadSeams_cls seams;
