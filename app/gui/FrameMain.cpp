@@ -220,6 +220,9 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     m_lower = new BtmHalfPanel_cls(m_splitter, time);
     m_upper->SetBackgroundColour(wxColour("WHITE"));
     m_extra = new GLExtraFrame_cls(this, m_viewServices);
+    // The window manager closes the extra view's frame too (its title bar, Alt+F4): the
+    // frame is only hidden, as unchecking "Extra Panel" hides it.
+    m_extra->Bind(wxEVT_CLOSE_WINDOW, &FrameMain_cls::OnExtraClose, this);
     if (time) m_scene = std::make_unique<Scene_cls>(this, time, &Icon("Scene"));
     // The lower pane starts at its working height: squeezed to a 30-pixel strip until the
     // first AdjustSash, its playback bar and rows would be laid out below the sizes GTK
@@ -457,6 +460,17 @@ void FrameMain_cls::ShowExtraPanel(bool show) {
     if (wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(ID_EXTRA_PANEL) : nullptr)
         item->Check(show);
     if (show) m_extra->View()->RequestPaint();
+}
+
+void FrameMain_cls::OnExtraClose(wxCloseEvent& event) {
+    // A close that cannot be refused (the program going down) destroys the frame; the weak
+    // reference then forgets it.
+    if (!event.CanVeto()) {
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    ShowExtraPanel(false);
 }
 
 void FrameMain_cls::OnFilterAddMenu(wxCommandEvent& event) {

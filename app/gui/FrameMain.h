@@ -10,6 +10,7 @@
 
 #include <wx/frame.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include "app/IdleDriver.h"
 #include "app/MenuTable.h"
@@ -152,7 +153,7 @@ public:
     /// The view the shortcuts and camera keys act on: the current view, else view 0.
     MainGLCanvas_cls* GetMainView() const;
     /// The floating frame of the fifth view (hidden until "Extra Panel").
-    GLExtraFrame_cls* GetExtraFrame() const { return m_extra; }
+    GLExtraFrame_cls* GetExtraFrame() const { return m_extra.get(); }
     /// Lower pane height: 150, or 210 on displays taller than 1050 pixels.
     int LowerPaneHeight() const { return m_lowerPaneHeight; }
     /// Runs the menu command whose accelerator is `key` with modifier mask `mask` (Alt 1,
@@ -233,6 +234,8 @@ private:
     void OnLayout(wxCommandEvent& event);
     void OnExtraPanel(wxCommandEvent& event);
     void ShowExtraPanel(bool show);
+    /// The window manager's close of the extra view's frame: unchecks "Extra Panel".
+    void OnExtraClose(wxCloseEvent& event);
     void OnViewCameraConfig(wxCommandEvent& event);
     void OnLightEditor(wxCommandEvent& event);
     void OnColorCurveEditor(wxCommandEvent& event);
@@ -304,7 +307,9 @@ private:
     wxSplitterWindow* m_splitter = nullptr;
     wxPanel* m_upper = nullptr;
     TopHalfPanel_cls* m_top = nullptr;
-    GLExtraFrame_cls* m_extra = nullptr;
+    /// Hidden, never destroyed, by a close request; should it go all the same, the reference
+    /// empties itself.
+    wxWeakRef<GLExtraFrame_cls> m_extra;
     BtmHalfPanel_cls* m_lower = nullptr;
     wxMenu* m_menus[MENU_COUNT] = {};
     wxMenu* m_addPopups[3] = {};  ///< pop-up copies of Bool, Object, World; owned

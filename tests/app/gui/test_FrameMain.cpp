@@ -8,8 +8,11 @@
 #include <wx/filedlg.h>
 #include <wx/splitter.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <filesystem>
 #include <unistd.h>
@@ -557,6 +560,115 @@ TEST(FrameMain, PeriodicBoundaryCommandShowsItsDialogWithTheOpenedValues) {
     EXPECT_EQ(GpDataLoader->gui, nullptr);
     ASSERT_NE(GpPeriodicBoundary, nullptr);
     GoCommandHistory.Clear();
+}
+
+namespace {
+
+/// The shown top-level windows other than the main frame.
+std::set<wxTopLevelWindow*> ShownTopLevels(const wxWindow* mainFrame) {
+    std::set<wxTopLevelWindow*> shown;
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+        if (top && top != mainFrame && top->IsShown() && !top->IsBeingDeleted()) shown.insert(top);
+    }
+    return shown;
+}
+
+/// Shows the dialog of menu command `id` and returns it (null, with a failure, when the
+/// command showed no window or more than one).
+wxTopLevelWindow* ShowFromMenu(Shell& shell, int id) {
+    const std::set<wxTopLevelWindow*> before = ShownTopLevels(shell.frame);
+    shell.Post(id);
+    std::set<wxTopLevelWindow*> added;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+            added.clear();
+            for (wxTopLevelWindow* w : ShownTopLevels(shell.frame))
+                if (!before.count(w)) added.insert(w);
+            return !added.empty();
+        },
+        "a window shown by command " + std::to_string(id)));
+    EXPECT_EQ(added.size(), 1u);
+    if (added.size() != 1) return nullptr;
+    // The user closes what is on screen.
+    wxTopLevelWindow* shown = *added.begin();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shown->IsShownOnScreen(); }, "the window on screen"));
+    testsupport::DrainEvents();
+    return shown;
+}
+
+/// Every refresh a dialog of the frame or of the central object answers, and a redraw.
+void PostDialogRefreshes(Shell& shell) {
+    for (int id : {ID_IMGSEQ_DIALOG_REFRESH, ID_CAMERA_DIALOG_REFRESH, ID_COLOR_DIALOG_REFRESH,
+                   ID_EXPORTER_DIALOG_REFRESH, ID_LIGHT_DIALOG_REFRESH, ID_STEREO_DIALOG_REFRESH,
+                   ID_TEXTURE_DIALOG_REFRESH, ID_REDRAW_VIEWS})
+        shell.Post(id);
+}
+
+}  // namespace
+
+// Each window the program keeps beside its main frame (the extra view's frame and the
+// dialogs), closed by the window manager (its title bar's box, Alt+F4: GTK asks for a close
+// that may be refused), is hidden and kept: the refreshes and redraws that reach it
+// afterwards find it whole, and its menu command shows the same window again.
+TEST(FrameMain, EveryKeptWindowClosedByTheWindowManagerOpensAgainFromItsMenu) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(1000, 760);
+    const int commands[] = {ID_EXTRA_PANEL,        ID_LOAD_PARTICLE_DATA, ID_EXPORT_PARTICLE_DATA, ID_SAVE_IMAGE_SEQUENCE,
+                            ID_PREFERENCE,         ID_POVRAY_CONFIG,        ID_VIEW_CAMERA_CONFIG,
+                            ID_LIGHT_EDITOR,       ID_COLOR_CURVE_EDITOR,   ID_TEXTURE_EDITOR,
+                            ID_STEREOGRAM_CONFIG,  ID_PERIODIC_BOUNDARY};
+    for (int id : commands) {
+        SCOPED_TRACE(id);
+        wxTopLevelWindow* dialog = ShowFromMenu(shell, id);
+        ASSERT_NE(dialog, nullptr);
+        const wxString title = dialog->GetTitle();
+        SCOPED_TRACE(title.utf8_string());
+        dialog->Close();
+        testsupport::DrainEvents();  // a destroyed dialog would be deleted here
+        ASSERT_NE(wxTopLevelWindows.Find(dialog), nullptr) << "the dialog was destroyed";
+        EXPECT_FALSE(dialog->IsShown());
+        PostDialogRefreshes(shell);
+        EXPECT_EQ(ShowFromMenu(shell, id), dialog) << "the same dialog again";
+        EXPECT_EQ(dialog->GetTitle(), title);
+        dialog->Close();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "the dialog hidden"));
+    }
+}
+
+// The scene dialog runs modally: the window manager's close ends it as Cancel does, and the
+// next "Scene Config" runs the same dialog again.
+TEST(FrameMain, SceneDialogClosedByTheWindowManagerRunsAgain) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
+    std::vector<wxDialog*> closed;
+    // Inside the modal loop: closes the modal dialog once it is on screen.
+    std::function<void(wxStopWatch)> closeWhenShown = [&](wxStopWatch watch) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* d = dynamic_cast<wxDialog*>(w);
+            if (d && d->IsModal() && d->IsShownOnScreen()) {
+                closed.push_back(d);
+                d->Close();
+                return;
+            }
+        }
+        if (watch.Time() > 20000) return;
+        wxMilliSleep(2);
+        wxTheApp->CallAfter([&closeWhenShown, watch] { closeWhenShown(watch); });
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        wxTheApp->CallAfter([&closeWhenShown] { closeWhenShown(wxStopWatch()); });
+        shell.Post(ID_SCENE_CONFIG);
+        ASSERT_EQ(closed.size(), size_t(round + 1)) << "the dialog ran and was closed";
+        testsupport::DrainEvents();
+        ASSERT_NE(wxTopLevelWindows.Find(closed.back()), nullptr) << "the dialog was destroyed";
+        EXPECT_FALSE(closed.back()->IsShown());
+        EXPECT_EQ(closed.back(), closed.front());
+    }
+    testsupport::SetModalAnswer(wxID_OK);
 }
 
 TEST(FrameMain, ABrokenProjectLeavesTheOpenSceneUntouched) {

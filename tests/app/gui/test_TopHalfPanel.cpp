@@ -12,11 +12,14 @@
 #include <set>
 #include <utility>
 
+#include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandIds.h"
+#include "timeline/TimeCtrl.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/gui/MainGLCanvas.h"
 
@@ -175,6 +178,65 @@ TEST(TopHalfPanel, ExtraViewPaintsWhenShownAndAboutOpenGLNamesTheVersion) {
     shell.Post(ID_ABOUT_OPENGL);
     ASSERT_FALSE(testsupport::ModalTitles().empty());
     EXPECT_EQ(testsupport::ModalTitles().back(), "About Open GL");
+}
+
+// The window manager's close of the "Extra" frame (its title bar's box, Alt+F4: a close
+// that may be refused) hides it and unchecks "Extra Panel"; the frame stays, and every road
+// that reads it afterwards (a frame step, the layout written into a project, the camera
+// dialog's view 4, Alt+0 again) finds it whole.
+TEST(TopHalfPanel, ExtraFrameClosedByTheWindowManagerIsHiddenAndShownAgain) {
+    TempDir dir;
+    std::map<int, ViewShot> shots;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DrawerInstalled drawer(shell.core->GetViewServices(), shots);
+    wxMenuItem* item = shell.frame->GetMenuBar()->FindItem(ID_EXTRA_PANEL);
+    ASSERT_NE(item, nullptr);
+    GLExtraFrame_cls* extra = shell.frame->GetExtraFrame();
+    ASSERT_NE(extra, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        shell.Post(ID_EXTRA_PANEL);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return extra->View()->IsShownOnScreen(); }, "the extra view shown"));
+        EXPECT_TRUE(item->IsChecked());
+        ASSERT_TRUE(PaintTimes(*extra->View(), 1, 5000)) << "the extra view draws";
+
+        extra->Close();  // what GTK does on the window manager's delete request
+        testsupport::DrainEvents();  // a destroyed frame would be deleted here
+        ASSERT_NE(wxTopLevelWindows.Find(extra), nullptr) << "the frame was destroyed";
+        ASSERT_EQ(shell.frame->GetExtraFrame(), extra);
+        EXPECT_FALSE(extra->IsShown());
+        EXPECT_FALSE(item->IsChecked()) << "the check mark follows the close";
+
+        shell.core->GetTimeCtrl()->SetFrame(round + 1, 0);
+        shell.Post(ID_REDRAW_VIEWS);
+        EXPECT_TRUE(shell.frame->WriteLayoutConfig().Contains("Panel4"));
+        shell.Post(ID_VIEW_CAMERA_CONFIG);
+        shell.Post(ID_CAMERA_DIALOG_REFRESH);
+    }
+    const int drawn = extra->View()->DrawCount();
+    shell.Post(ID_EXTRA_PANEL);
+    EXPECT_TRUE(item->IsChecked());
+    EXPECT_TRUE(testsupport::WaitFor([&] { return extra->View()->DrawCount() > drawn; }, "the extra view drawn again"));
+}
+
+// A close that cannot be refused (the program going down) may destroy the frame: then no
+// pointer to it is left behind, and Alt+0, a frame step and a layout write do without it.
+TEST(TopHalfPanel, ExtraFrameDestroyedAllTheSameLeavesNoPointerBehind) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_EXTRA_PANEL);
+    GLExtraFrame_cls* extra = shell.frame->GetExtraFrame();
+    ASSERT_NE(extra, nullptr);
+    extra->Close(true);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxTopLevelWindows.Find(extra) == nullptr; }, "the frame deleted"));
+    EXPECT_EQ(shell.frame->GetExtraFrame(), nullptr);
+    if (shell.frame->GetExtraFrame()) return;  // the rest would read freed memory
+    shell.Post(ID_EXTRA_PANEL);
+    shell.core->GetTimeCtrl()->SetFrame(2, 0);
+    shell.Post(ID_REDRAW_VIEWS);
+    EXPECT_FALSE(shell.frame->WriteLayoutConfig().IsEmpty());
+    shell.Post(ID_VIEW_CAMERA_CONFIG);
+    shell.Post(ID_CAMERA_DIALOG_REFRESH);
 }
 
 TEST(TopHalfPanel, LowerPaneStartsAtItsWorkingHeight) {
