@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "app/gui/Preference.h"
+#include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 
 namespace {
@@ -111,9 +112,13 @@ void PreferenceGUI_cls::BuildPerformancePage() {
     p->SetItemRange(MI_LAST_ITEM, 0, 100, 0);
     imageThreadItem = p->AddChoiceItem(MI_COMBO, t.imageMultiThread, 2, offOn,
                                        wxGetTranslation("Thread (Image I/O)"));
+    // The sort and the drawing road change what every view shows, the extra view included:
+    // their edits (and their undos) redraw the views.
+    p->updateFlags = UPD_VIEWS;
     sortItem = p->AddChoiceItem(MI_COMBO, controller->SortTypeValue(), 4, sort,
                                 wxGetTranslation("Z-Sort Algorithm"));
     fboItem = p->AddChoiceItem(MI_COMBO, controller->UseFBOValue(), 2, fbo, wxGetTranslation("FBO"));
+    p->updateFlags = 0;
     p->BuildControls();
     notebook->AddPage(p, wxGetTranslation("Performance"));
 }

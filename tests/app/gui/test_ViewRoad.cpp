@@ -12,9 +12,12 @@
 #include <wx/uiaction.h>
 
 #include "app/gui/FrameMain.h"
+#include "app/gui/Preference.h"
+#include "app/gui/PreferenceGUI.h"
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/MultiInputPanel.h"
 #include "scene/CameraPath.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/TimeCtrl.h"
@@ -57,6 +60,20 @@ struct NoFBO {
     if (!PaintTimes(*extra, 1, 5000)) return ::testing::AssertionFailure() << "the extra view did not draw";
     testsupport::DrainEvents();
     return ::testing::AssertionSuccess();
+}
+
+// Pixels of two pictures of one size that differ by more than a little in some channel.
+int DifferingPixels(const ViewShot& a, const ViewShot& b) {
+    if (a.w != b.w || a.h != b.h) return a.w * a.h + b.w * b.h;
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(a.At(x, y)[c] - b.At(x, y)[c]) > 8) {
+                    ++n;
+                    break;
+                }
+    return n;
 }
 
 }  // namespace
@@ -228,5 +245,53 @@ TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) 
             EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.pose.position[k], unkeyed.pose.position[k], 1e-6) << k;
             EXPECT_NEAR(GpAppCore->GetCameraPath()->transform.frame.direction[k], unkeyed.frame.direction[k], 1e-6) << k;
         }
+    }
+}
+
+// The drawing mode chosen on the Preference dialog's Performance page ("FBO": "Direct
+// Drawing" or "Use FBO as a buffer") shows at once in the extra view as in view 0, both
+// ways. A fisheye view makes the two modes tell apart: direct drawing has no fisheye
+// composition and draws the plain perspective.
+TEST(ViewRoad, ExtraViewRedrawsInTheDrawingModeChosenOnThePreferenceDialog) {
+    TempDir dir;
+    std::map<int, ViewShot> shots;  // outlives the shell, whose views write it until they go
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    RecordShots(shell.core->GetViewServices(), shots);
+    shell.frame->SetSize(900, 700);
+    shell.Post(ID_EXTRA_PANEL);
+    MainGLCanvas_cls* extra = shell.frame->GetExtraFrame()->View();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return extra->IsShownOnScreen(); }, "the extra view shown"));
+    extra->settings.geometry.value = GEOMETRY_FISHEYE;
+    ASSERT_TRUE(PaintTimes(*extra, 2, 5000));
+    testsupport::DrainEvents();
+    ASSERT_TRUE(GpPreference && GpPreference->UseFBO());
+    const ViewShot buffered = shots.at(4);
+
+    shell.Post(ID_PREFERENCE);
+    PreferenceGUI_cls* gui = GpPreference->GetPreferenceGUI();
+    ASSERT_NE(gui, nullptr);
+    auto* fbo = dynamic_cast<wxComboBox*>(gui->performancePanel->GetItemControl(gui->fboItem));
+    ASSERT_NE(fbo, nullptr);
+    struct Step {
+        int choice;
+        const char* what;
+    };
+    for (const Step& step : {Step{0, "Direct Drawing"}, Step{1, "Use FBO as a buffer"}}) {
+        SCOPED_TRACE(step.what);
+        testsupport::DrainEvents();
+        const int drawn = extra->DrawCount();
+        testsupport::ChooseInCombo(fbo, step.choice);
+        ASSERT_EQ(GpPreference->UseFBO(), step.choice == 1);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return extra->DrawCount() > drawn; }, "the extra view redrawn", 5000));
+        testsupport::DrainEvents();
+        const int changed = DifferingPixels(shots.at(4), buffered);
+        if (step.choice == 0)
+            EXPECT_GT(changed, buffered.w * buffered.h / 50) << "the direct picture is not the fisheye one";
+        else
+            EXPECT_LT(changed, buffered.w * buffered.h / 500) << "the fisheye picture is back";
+        // A change of layout leaves the extra view as the mode made it.
+        shell.Post(step.choice == 0 ? ID_LAYOUT_4A : ID_LAYOUT_1);
+        testsupport::DrainEvents();
+        EXPECT_EQ(DifferingPixels(shots.at(4), buffered) > buffered.w * buffered.h / 50, step.choice == 0);
     }
 }
