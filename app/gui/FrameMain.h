@@ -152,7 +152,8 @@ public:
     TopHalfPanel_cls* GetTopPanel() const { return m_top; }
     /// The view the shortcuts and camera keys act on: the current view, else view 0.
     MainGLCanvas_cls* GetMainView() const;
-    /// The floating frame of the fifth view (hidden until "Extra Panel").
+    /// The floating frame of the fifth view (hidden until "Extra Panel"); null only once it
+    /// has been destroyed, which a close that may be refused never does.
     GLExtraFrame_cls* GetExtraFrame() const { return m_extra.get(); }
     /// Lower pane height: 150, or 210 on displays taller than 1050 pixels.
     int LowerPaneHeight() const { return m_lowerPaneHeight; }

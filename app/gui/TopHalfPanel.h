@@ -92,7 +92,9 @@ private:
 };
 
 /// The floating frame of the fifth view (view index 4): title "Extra", no close box, starts
-/// hidden; shown and hidden by the View menu's "Extra Panel".
+/// hidden; shown and hidden by the View menu's "Extra Panel". The main frame answers a
+/// window manager's close request by hiding it the same way, so it lives as long as the
+/// main frame.
 class GLExtraFrame_cls : public wxFrame {
 public:
     /// Its view is built with `services`, which must outlive it.
