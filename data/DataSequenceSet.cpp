@@ -20,7 +20,7 @@ DataSequenceSet_cls::~DataSequenceSet_cls() {
     if (GpDataSequenceSet == this) GpDataSequenceSet = nullptr;
 }
 
-void DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step) {
+bool DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step) {
     if (step < 1) step = 1;
     DataSequence_cls* seq = GetCurrent();
     const int64_t heldKB = HeldKB();
@@ -42,7 +42,9 @@ void DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step) {
     if (HeldKB() < heldKB) {
         memoryInUse = static_cast<int>(HeldKB() / 1024);
         platform::ReturnFreedMemory();
+        return true;
     }
+    return false;
 }
 
 int DataSequenceSet_cls::UpdateMemoryInUse() {

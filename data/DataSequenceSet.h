@@ -42,7 +42,8 @@ public:
     /// time until it is within the limit or nothing can go. Any eviction frees the kept
     /// segment memory too. Memory so freed is handed back to the system. The current frame
     /// `frame`, its successor and frames a worker uses stay. `step` below 1 counts as 1.
-    void EnforceMemoryLimit(int frame, int step);
+    /// Returns true when memory was freed (the memory figure and the loaded frames changed).
+    bool EnforceMemoryLimit(int frame, int step);
     /// Memory in use := the current sequence's estimate and the kept segment memory now
     /// (MB); returns it.
     int UpdateMemoryInUse();

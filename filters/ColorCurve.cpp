@@ -30,7 +30,7 @@ unsigned char ToByte(float v) {
 // The curve reads a time of exactly -1 as "the current scene time"; a colour position of -1
 // is a position like any other, so it is moved by one ulp towards 0 (the same value to
 // every key layout: a key at -1 starts the segment just above it).
-double CurvePosition(float x) { return x == -1.0f ? std::nextafter(-1.0, 0.0) : double(x); }
+double CurvePosition(double x) { return x == -1.0 ? std::nextafter(-1.0, 0.0) : x; }
 
 }  // namespace
 
@@ -95,6 +95,14 @@ void ColorCurve_cls::UpdateScaling() {
 }
 
 void ColorCurve_cls::ColorAt(float x, float out[4]) const {
+    if (useColorCurve.value) {
+        curve->GetRGBAConst(CurvePosition(x), 0.0, out);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) out[k] = constantColor.values[k];
+}
+
+void ColorCurve_cls::ColorAtPosition(double x, float out[4]) const {
     if (useColorCurve.value) {
         curve->GetRGBAConst(CurvePosition(x), 0.0, out);
         return;

@@ -59,6 +59,9 @@ public:
     void ColorForValue(float value, float out[4]) const;
     /// The colour at curve position x (no scaling).
     void ColorAt(float x, float out[4]) const;
+    /// The same at the key times' own (double) precision: at a key's position the key's
+    /// values exactly. The editor's cursor colour, read where its keys are placed.
+    void ColorAtPosition(double x, float out[4]) const;
 
     /// Samples the curve at `entries` (at least 2) evenly spaced positions over 0..1 for
     /// ColorFromTable, and notes the cells that hold a key. The table is a snapshot: build it

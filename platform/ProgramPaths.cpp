@@ -27,6 +27,16 @@ std::string WorkingDirectory() {
     return cwd.string();
 }
 
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    fs::path p(path);
+    if (!p.is_absolute()) p = fs::path(WorkingDirectory()) / p;
+    std::string normal = p.lexically_normal().string();
+    // "/dir/" and "/dir/." come back as "/dir/": a folder keeps no trailing '/'.
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
 long ProcessId() { return static_cast<long>(::getpid()); }
 
 std::string InstalledDataDir() { return PT_INSTALL_DATADIR; }

@@ -12,6 +12,12 @@ std::string ExecutableDir();
 /// The current working directory, without a trailing '/'.
 std::string WorkingDirectory();
 
+/// `path` made absolute against the working directory (an absolute path stays as it is), with
+/// "." and ".." steps and doubled '/' taken out as written, without following links, so a
+/// path the program keeps names the same file whatever folder it is later started from.
+/// An empty path stays empty.
+std::string AbsolutePath(const std::string& path);
+
 /// The id of this process.
 long ProcessId();
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+BUILD_TARGETS="" bash scripts/setup.sh
 cmake --build build --target pt_bench
 ./build/bench/pt_bench --benchmark_counters_tabular=true "$@"
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program from the project folder
-# (where its data folders are). Without arguments the program opens the project of a
-# generated demo sequence (both written once into build/demo/); a project (.ptp) or the
-# first file of a snapshot sequence given as argument is opened instead.
+# Installs what is missing, builds what it starts (the program and the demo writer; the
+# tests and benchmarks are built by scripts/test.sh and scripts/bench.sh), and starts the
+# program from the project folder (where its data folders are). Without arguments the
+# program opens the project of a generated demo sequence (both written once into
+# build/demo/); a project (.ptp) or the first file of a snapshot sequence given as argument
+# is opened instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+BUILD_TARGETS="pelthorn3 pt_make_snapshots" bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 if [ $# -eq 0 ]; then
   DEMO="$BUILD_DIR/demo"

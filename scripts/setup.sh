@@ -2,6 +2,8 @@
 # Installs what the build and the tests need (Debian 12, as root or through sudo), then
 # configures and builds the program and its tests in build/. Quick when all is present.
 #   bash scripts/setup.sh [cmake options for build/]
+# BUILD_TARGETS="<target> ..." builds only those targets (scripts/run.sh builds only what it
+# starts); without it every target is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,4 +42,9 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "$@"
 fi
-cmake --build "$BUILD_DIR"
+if [ -n "${BUILD_TARGETS:-}" ]; then
+  read -r -a targets <<<"$BUILD_TARGETS"
+  cmake --build "$BUILD_DIR" --target "${targets[@]}"
+else
+  cmake --build "$BUILD_DIR"
+fi

@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Every build of this script fails on a compiler warning, so a new one fails CI.
-bash scripts/setup.sh -DPT_WERROR=ON
+# Every target: the tests and benchmarks too, whatever BUILD_TARGETS the caller has set.
+BUILD_TARGETS="" bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
 
 # Each source, and each header no source includes first, compiled alone (-fsyntax-only):

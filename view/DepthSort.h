@@ -132,6 +132,11 @@ public:
 
     /// Records the working space holds now (0 before the first sort that needs it).
     size_t BufferCapacity() const { return capacity_; }
+    /// Frees the working space (the next sort that needs it allocates it again).
+    void ReleaseBuffer() {
+        buffer_.reset();
+        capacity_ = 0;
+    }
 
     /// How workers are started (default wxThread::Run); a test seam for refused threads.
     void SetWorkerStarter(SortWorkerStarter start) { start_ = std::move(start); }

@@ -106,6 +106,17 @@ ParticleRenderer_cls::~ParticleRenderer_cls() {
     }
 }
 
+void ParticleRenderer_cls::ReleaseWorkingSpace() {
+    std::free(GpDrawOrder);
+    GpDrawOrder = nullptr;
+    GiDrawOrderCount = 0;
+    sOrderCapacity = 0;
+    orderCapacity_ = 0;
+    sorter_.ReleaseBuffer();
+    for (std::vector<float>* v : {&cornersA_, &cornersB_, &coloursA_, &coloursB_}) std::vector<float>().swap(*v);
+    shadow.ReleaseFlags();
+}
+
 void ParticleRenderer_cls::SetEye(const float eye[3], const float direction[3]) {
     std::copy(eye, eye + 3, eye_);
     std::copy(direction, direction + 3, direction_);

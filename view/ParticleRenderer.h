@@ -134,6 +134,12 @@ public:
     void SetFilterTime(double t) { filterTime_ = t; }
     double FilterTime() const { return filterTime_; }
 
+    /// Frees what the draws keep for the next frame of the same size: this renderer's sort
+    /// working space, billboard buffers and shadow flags, and the shared draw order
+    /// (GpDrawOrder, GiDrawOrderCount 0). For when the data are closed: the next draw
+    /// allocates them again. GUI thread, between draws.
+    void ReleaseWorkingSpace();
+
     /// Rebuilds GpDrawOrder / GiDrawOrderCount for n particles at stride s: sort type 0
     /// every s-th particle then the filter; 1 back-to-front depth keys (key mode 1 when
     /// `quality` is false, else 0), the filter, the sort; 2 nearest first, no filter.

@@ -43,6 +43,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "view/gui/MainGLCanvas.h"
 #include "data/gui/PeriodicBoundaryGUI.h"
+#include "platform/MemoryRelease.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 #include "timeline/ComParam.h"
@@ -714,12 +715,24 @@ void AppCore_cls::ClearData() {
     delete GpSnap;  // releases its arrays
     GpSnap = nullptr;
     Snap_cls::FreeSpareArrays();
+    // What the draws kept for the next frame of this size (draw order, sort space) goes
+    // too, and then every page freed here leaves the process: large arrays freed after an
+    // earlier one was returned come from the allocator's heap and would stay there.
+    if (m_sequenceRenderer) m_sequenceRenderer->ReleaseWorkingSpace();
+    platform::ReturnFreedMemory();
+    m_returnMemoryAtIdle = true;
     if (m_frame && hadData) {  // closing nothing changes nothing on screen
         m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
         m_frame->PostMenuCommand(ID_STATUS_REFRESH);
         // The timeline shows the loaded frames and the memory they held.
         m_frame->PostMenuCommand(ID_TIME_REFRESH);
     }
+}
+
+void AppCore_cls::ReturnClearedMemory() {
+    if (!m_returnMemoryAtIdle) return;
+    m_returnMemoryAtIdle = false;
+    platform::ReturnFreedMemory();
 }
 
 void AppCore_cls::LoadFileSequence(const wxString& path) {

@@ -137,6 +137,10 @@ public:
     /// Waits for the reader and interpolator, releases every frame of the current
     /// sequence (times and names too) and the drawable frame.
     void ClearData() override;
+    /// After ClearData, once the program is idle again: hands the heap pages freed since to
+    /// the system (the redraw of the emptied views frees more after the release itself).
+    /// Does nothing when no data were cleared since the last call. GUI thread.
+    void ReturnClearedMemory();
     /// Frame `i` (clamped to the last) of the current sequence has its body in.
     bool IsFrameLoaded(int i) const;
     /// Frame `i` with interpolation `fraction` can be shown (the time model's sampling
@@ -352,6 +356,7 @@ private:
     Published<DataSequenceSet_cls> m_dataSequences;  ///< GpDataSequenceSet; its workers end with it
     std::unique_ptr<SequenceRenderer_cls> m_sequenceRenderer;  ///< draws the sequences
     std::unique_ptr<ViewScene_cls> m_viewScene;                ///< the views' drawer
+    bool m_returnMemoryAtIdle = false;  ///< ClearData freed data; ReturnClearedMemory trims
     int m_skippedFilterBlocks = 0;  ///< filter blocks the read could not take, until reported
     std::string m_exeDir;
     int m_displayWidth = 0;

@@ -108,7 +108,14 @@ class FrameMain_cls::IdleHost : public IdleHost_cls {
 public:
     explicit IdleHost(FrameMain_cls* frame) : m_frame(frame) {}
     void EnforceMemoryLimit() override {
-        if (GpDataSequenceSet && Time()) GpDataSequenceSet->EnforceMemoryLimit(Time()->Frame(), Time()->AnimStep());
+        if (m_frame->GetAppCore()) m_frame->GetAppCore()->ReturnClearedMemory();
+        if (!GpDataSequenceSet || !Time()) return;
+        // Frames evicted (a lowered limit, or playback past it): the timeline's loaded
+        // frames and memory figure, and the status line's, show what is held now.
+        if (GpDataSequenceSet->EnforceMemoryLimit(Time()->Frame(), Time()->AnimStep())) {
+            Time()->RefreshPanels();
+            m_frame->UpdateStatusLine();
+        }
     }
     bool ReaderRunning() override { return ThreadFileReader_cls::IsRunning(); }
     void PostStatusRefresh() override { m_frame->PostMenuCommand(ID_STATUS_REFRESH); }
@@ -643,7 +650,11 @@ void FrameMain_cls::UpdateStatusLine() {
         if (f.loaded.load(std::memory_order_acquire))
             frameText += wxString::Format("  %lld particles",
                                           static_cast<long long>(seq->GetParticleCount(i)));
-        frameText += wxString::Format("  %d/%d MB", GpDataSequenceSet->UpdateMemoryInUse(),
+    }
+    // The memory figure stays with no data too (0 after Close Particle Data), as on the timeline.
+    if (GpDataSequenceSet) {
+        if (!frameText.empty()) frameText += "  ";
+        frameText += wxString::Format("%d/%d MB", GpDataSequenceSet->UpdateMemoryInUse(),
                                       GpDataSequenceSet->memoryLimit);
     }
     const int progress = GiLoadProgress.load(std::memory_order_acquire);

@@ -92,7 +92,8 @@ public:
     void UpdateTitle();
     /// Checks the file, then releases the open scene and reads the project. A file that
     /// cannot be read or is incomplete leaves everything as it was and shows a message.
-    /// After success Save writes to `path`. True on success.
+    /// After success Save writes to `path`, made absolute against the working directory.
+    /// True on success.
     bool OpenProjectFile(const wxString& path);
     /// Writes the whole project to `path` through a temporary file. On success
     /// "LastOpenedFilePTP=" becomes `path`; on failure a message names the file and the

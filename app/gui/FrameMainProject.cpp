@@ -38,8 +38,11 @@ void FrameMain_cls::OnOpenProject(wxCommandEvent&) {
     UpdateTitle();
 }
 
-bool FrameMain_cls::OpenProjectFile(const wxString& path) {
-    const std::string file(path.utf8_str());
+bool FrameMain_cls::OpenProjectFile(const wxString& given) {
+    // A path relative to the folder the program was started in (a command-line argument)
+    // is kept absolute: Save and the next start name the same file from any folder.
+    const std::string file = platform::AbsolutePath(std::string(given.utf8_str()));
+    const wxString path = wxString::FromUTF8(file);
     std::vector<std::string> lines;
     std::string error;
     // The file is checked whole before anything of the open scene is released.

@@ -68,7 +68,9 @@ bool MyApp::OnInit() {
     // a project (".ptp") is opened, anything else is taken as the first snapshot file of a
     // sequence and loaded.
     if (argc > 1) {
-        const wxString path = argv[1];
+        // Kept absolute, so that the paths the program keeps still name the file once it
+        // is started from another folder.
+        const wxString path = wxString::FromUTF8(platform::AbsolutePath(std::string(argv[1].utf8_str())));
         CallAfter([path]() {
             if (!GpFrameMain) return;
             if (path.Lower().EndsWith(".ptp"))

@@ -258,7 +258,9 @@ void ColorCurveGUI_cls::UpdateCursorColour() {
     if (ColorCurve_cls* record = Record()) {
         const double x = graph->PixelToX(graph->GetCursorColumn());
         cursorPosition = static_cast<float>(x);
-        record->ColorAt(cursorPosition, cursorColour);
+        // Read where the graph places its keys: a key set at the cursor ("Select Color",
+        // a typed value) shows its own values, not the curve a float's rounding away.
+        record->ColorAtPosition(x, cursorColour);
     }
     RefreshChannels();
 }

@@ -14,6 +14,31 @@ TEST(ProgramPaths, ProcessFacts) {
     EXPECT_TRUE(platform::PathExists(platform::ExecutableDir()));
 }
 
+// A path given relative to the folder the program was started in is kept absolute, so it
+// names the same file after the program is started elsewhere.
+TEST(ProgramPaths, AbsolutePathJoinsTheWorkingDirectoryAndDropsDotSteps) {
+    testsupport::TempDir dir;
+    auto old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::string cwd = platform::WorkingDirectory();
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"demo/demo.ptp", cwd + "/demo/demo.ptp"},
+        {"./demo//demo.ptp", cwd + "/demo/demo.ptp"},
+        {"demo/../other/a.ptp", cwd + "/other/a.ptp"},
+        {"a.ptp", cwd + "/a.ptp"},
+        {".", cwd},
+        {"/data/./run/../x.dat", "/data/x.dat"},
+        {"/data/run/", "/data/run"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::AbsolutePath(c.in), c.out) << c.in;
+    std::filesystem::current_path(old);
+}
+
 TEST(ProgramPaths, DataIsFoundInTheWorkingDirectoryFirst) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.File("GL"));

@@ -133,6 +133,31 @@ TEST_F(RendererLogicTest, DrawOrderArrayIsReusedAndLargeOrdersSortOnWorkers) {
     EXPECT_EQ(GiDrawOrderCount, (n + 1) / 2);
 }
 
+// Closing the data frees what the draws keep for the next frame of the same size: the draw
+// order and the sort's working space; the next draw builds them again.
+TEST_F(RendererLogicTest, ReleasedWorkingSpaceIsFreedAndBuiltAgainByTheNextDraw) {
+    ParticleRenderer_cls r;
+    const float eye[3] = {0, 0, 1e6f}, dir[3] = {0, 0, -1};
+    r.SetEye(eye, dir);
+    const int n = 150001;  // sorted on workers through the working space
+    std::vector<float> pos(3 * size_t(n));
+    for (int i = 0; i < n; ++i) pos[3 * i + 2] = float((i * 7919) % n);
+    r.BuildDrawOrder(n, 1, pos.data(), 1, true);
+    ASSERT_EQ(GiDrawOrderCount, n);
+    ASSERT_GE(r.DrawOrderCapacity(), size_t(n));
+    ASSERT_GE(r.Sorter().BufferCapacity(), size_t(n));
+
+    r.ReleaseWorkingSpace();
+    EXPECT_EQ(GpDrawOrder, nullptr);
+    EXPECT_EQ(GiDrawOrderCount, 0);
+    EXPECT_EQ(r.DrawOrderCapacity(), 0u);
+    EXPECT_EQ(r.Sorter().BufferCapacity(), 0u);
+
+    r.BuildDrawOrder(n, 1, pos.data(), 1, true);
+    ASSERT_EQ(GiDrawOrderCount, n);
+    for (int k = 1; k < n; ++k) ASSERT_LE(GpDrawOrder[k - 1].key, GpDrawOrder[k].key) << k;
+}
+
 TEST(RendererStrideFactors, MatchTheirFormulas) {
     for (auto f : {BillboardStrideFactors(1), PointStrideFactors(1), ClampedStrideFactors(1)}) {
         EXPECT_FLOAT_EQ(f.size, 1.0f);

@@ -54,6 +54,10 @@ void SequenceRenderer_cls::Install() {
     m_povWriter.Install(m_set->context);
 }
 
+void SequenceRenderer_cls::ReleaseWorkingSpace() {
+    for (auto& s : m_sequences) s->renderer.ReleaseWorkingSpace();
+}
+
 ParticleRenderer_cls& SequenceRenderer_cls::Renderer(int seq) { return m_sequences[ClampSequence(seq)]->renderer; }
 
 ParticleAttrib_cls* const* SequenceRenderer_cls::Attribs(int seq) { return m_sequences[ClampSequence(seq)]->attribs; }

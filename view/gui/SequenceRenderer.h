@@ -42,6 +42,9 @@ public:
 
     /// The renderer of sequence `seq` (0..3, clamped).
     ParticleRenderer_cls& Renderer(int seq);
+    /// Frees the working space every sequence's renderer keeps between draws (draw order,
+    /// sort space, billboard buffers, shadow flags): for when the data are closed.
+    void ReleaseWorkingSpace();
     /// The four attribute sets of sequence `seq` (0..3, clamped), types 0..3.
     ParticleAttrib_cls* const* Attribs(int seq);
 

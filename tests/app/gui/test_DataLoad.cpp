@@ -295,6 +295,26 @@ TEST(DataLoad, ClosingTheDataRepaintsTheTimelinesMemoryFigure) {
     slider->memoryUsed = nullptr;
 }
 
+// After Close Particle Data both memory figures read 0: the status line keeps its memory
+// field ("0/<limit> MB"), as the timeline keeps "UsedMemoryMB=0".
+TEST(DataLoad, ClosingTheDataLeavesZeroInTheStatusLinesMemoryField) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 40000, 2);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    ShowFrame(shell, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    const wxString limit = wxString::Format("/%d MB", GpDataSequenceSet->memoryLimit);
+    shell.frame->UpdateStatusLine();
+    ASSERT_TRUE(Field(shell, 1).EndsWith(limit)) << Field(shell, 1);
+    ASSERT_FALSE(Field(shell, 1).EndsWith(" 0" + limit)) << Field(shell, 1);
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Field(shell, 1) == "0" + limit; }, 5000))
+        << "the status line's memory field reads \"" << Field(shell, 1) << "\" after Close Particle Data";
+    EXPECT_TRUE(shell.core->GetTimeCtrl()->panels->slider->CaptionText().EndsWith("UsedMemoryMB=0"));
+}
+
 TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
     TempDir dir;
     DemoSequenceOptions o;  // ASCII frames: header time and count, body lines after them

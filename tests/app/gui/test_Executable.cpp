@@ -1,6 +1,7 @@
 // The real program under the test display: it starts without a configuration file, opens
-// the project named on its command line (its title names it), quits through the Q key and
-// the Yes of its question with exit code 0, and leaves its configuration file behind.
+// the project named on its command line (its title names it, by its absolute path), quits
+// through the Q key and the Yes of its question with exit code 0, and leaves its
+// configuration file behind.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -134,9 +135,13 @@ long Start(const std::string& program, const std::string& argument, WatchedProce
     return wxExecute(argv, wxEXEC_ASYNC, process, &env);
 }
 
-}  // namespace
-
-TEST(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
+/// Starts a private copy of the program on the project "scene.ptp" of a new temporary
+/// folder, named on the command line by `argumentFor`(the project's absolute path, the
+/// folder the program starts in); checks that the title names the project by `project` (its
+/// absolute path as the program sees it), then quits with Q and checks the configuration
+/// file written at Quit.
+void OpenCommandLineProjectAndQuitWithQ(
+    const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor) {
     namespace fs = std::filesystem;
     const std::string program = FindProgram();
     if (program.empty()) GTEST_SKIP() << "pelthorn3 is not built beside the tests";
@@ -148,12 +153,13 @@ TEST(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
     const std::string copy = dir.File("pelthorn3");
     fs::copy_file(program, copy);
     const std::string cfg = dir.File("Pelthorn3Configure.txt");
-    const std::string project = dir.File("scene.ptp");
+    // The path as the program sees it: the working folder it gets has its links resolved.
+    const std::string project = (fs::canonical(dir.Path()) / "scene.ptp").string();
     testsupport::WriteFile(project,
                            "LastOpenedFilePTP=/elsewhere/scene.ptp\r\nTimeMaxFrame=123\r\n");
 
     auto* process = new WatchedProcess;
-    const long pid = Start(copy, project, process);
+    const long pid = Start(copy, argumentFor(project, fs::canonical(PT_SOURCE_DIR).string()), process);
     ASSERT_GT(pid, 0);
 
     const std::string title = "Pelthorn3 - " + project;
@@ -192,6 +198,22 @@ TEST(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
         EXPECT_EQ(testsupport::ReadFile(cfg), shelltest::ConfigFile(project));
     }
     delete process;
+}
+
+}  // namespace
+
+TEST(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
+    OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string&) { return project; });
+}
+
+// "pelthorn3 demo/demo.ptp": the project's path is kept absolute, in the title and in the
+// configuration file, so the next start from another folder still finds it.
+TEST(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
+    OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string& startFolder) {
+        const std::string relative = std::filesystem::path(project).lexically_relative(startFolder).string();
+        EXPECT_FALSE(relative.empty() || relative[0] == '/') << relative;
+        return relative;
+    });
 }
 
 // As a user starts it from a terminal: at the size it takes on the test display, with a

@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,8 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/BitmapPanel.h"
+#include "common/gui/ColourDialogEX.h"
+#include "common/gui/UserPrompts.h"
 #include "common/gui/GraphPanel.h"
 #include "common/gui/MultiInputPanel.h"
 #include "filters/ColorCurve.h"
@@ -279,6 +282,57 @@ TEST_F(ColorCurveEditorTest, TypedChannelValueBecomesAKeyAtTheCursor) {
     EXPECT_EQ(Keys(2).size(), blueBefore.size());
     GoCommandHistory.Undo();
     EXPECT_EQ(Keys(1).size(), greenBefore.size()) << "undo keeps the green key";
+}
+
+// Answers the colour question with a fixed colour.
+class PickedColour : public UserPrompts_cls {
+public:
+    wxColour answer;
+    int PickColour(wxWindow*, const wxColour&, bool, wxColour& chosen) override {
+        chosen = answer;
+        return wxID_OK;
+    }
+};
+
+// "Select Color" sets a key of the chosen colour at the cursor; the channel fields then show
+// the key's values: a channel chosen as 0 reads "0" (not a remainder of the curve between
+// the cursor's float position and the key's double time, such as 5.8491003e-08), and every
+// channel reads the value the key holds.
+TEST_F(ColorCurveEditorTest, SelectColorShowsTheKeysValuesInTheChannelFields) {
+    PickedColour prompts;
+    prompts.answer = wxColour(0, 0, 255);
+    UserPrompts_cls::Install(&prompts);
+    GpColourDialogEX = new ColourDialogEX_cls(frame, *wxBLACK);
+    struct Restore {
+        ~Restore() {
+            UserPrompts_cls::Install(nullptr);
+            delete GpColourDialogEX;
+            GpColourDialogEX = nullptr;
+        }
+    } restore;
+    auto entry = [&](int c) {
+        auto* text = dynamic_cast<wxTextCtrl*>(gui->channelPanel->GetItemControl(gui->channelItems[c] + 1));
+        return text ? text->GetValue() : wxString("(no entry)");
+    };
+    // Positions between the record's end keys, where its red and green are far from 0.
+    for (double at : {0.3, 0.47, 0.71}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(MoveCursorTo(at));
+        wxCommandEvent pick(wxEVT_BUTTON, ID_COLOR_PICK);
+        gui->GetEventHandler()->ProcessEvent(pick);
+        control->UpdateGUI(true);  // what the curve's refresh command does
+        testsupport::DrainEvents();
+        const float want[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(gui->cursorColour[c], want[c]) << "channel " << c;
+            double shown = -1;
+            EXPECT_TRUE(entry(c).ToCDouble(&shown)) << entry(c);
+            EXPECT_EQ(shown, double(want[c])) << "channel " << c << " shows \"" << entry(c) << "\"";
+        }
+        EXPECT_EQ(entry(0), "0");
+        EXPECT_EQ(entry(1), "0");
+        GoCommandHistory.Undo();
+    }
 }
 
 /// (time, value) of each key, for comparing whole channels.
