@@ -5,14 +5,16 @@ The build compiles each library and test program in batches of sources (one tran
 unit per batch), so a static function, a name in an anonymous namespace, a namespace-scope
 constant or a using-directive of one source is seen by the sources after it in its batch:
 two private functions of one name quietly overload each other, and a using-directive makes
-a neighbour compile only in its batch. This lists the private names of every source and
+a neighbour compile only in its batch. A macro that a source defines and does not undefine
+reaches its neighbours the same way. This lists the private names of every source and
 reports each name that two sources of one target declare, and every file-scope
 using-directive.
 
 It reads declarations, not a full grammar: comments, literals and preprocessor lines are
-dropped, braces are matched, and a declaration at namespace scope gives the name before
-its first '(', '=', '[', '{', ';' or ','. Member definitions (a qualified name), operators
-and using-declarations are not private names.
+dropped (after the #define and #undef lines are read), attributes are dropped, braces are
+matched, and a declaration at namespace scope gives the name before its first '(', '=',
+'[', '{', ';' or ',', and the name of each further declarator after a ','. Member
+definitions (a qualified name), operators and using-declarations are not private names.
 
 Usage:
   private_names.py [--stamp FILE] [--root DIR] MANIFEST  lines "<target> <source path>";
@@ -90,7 +92,35 @@ def tokens(text):
 
 
 SPECIFIERS = {"static", "inline", "constexpr", "const", "extern", "thread_local", "volatile",
-              "mutable", "constinit", "consteval", "[[", "maybe_unused"}
+              "mutable", "constinit", "consteval"}
+
+
+def without_attributes(head):
+    """The head without its attributes ("[[nodiscard]]", "[[maybe_unused]]", "alignas(8)"):
+    the tokenizer gives "[[" as two "[", and an attribute before a name would otherwise
+    end the declaration's head before the name."""
+    out = []
+    i = 0
+    while i < len(head):
+        t = head[i][0]
+        if (t == "[" and i + 1 < len(head) and head[i + 1][0] == "[") or (
+                t == "alignas" and i + 1 < len(head) and head[i + 1][0] == "("):
+            opening, closing = ("[", "]") if t == "[" else ("(", ")")
+            depth = 0
+            j = i if t == "[" else i + 1
+            while j < len(head):
+                if head[j][0] == opening:
+                    depth += 1
+                elif head[j][0] == closing:
+                    depth -= 1
+                    if depth == 0:
+                        break
+                j += 1
+            i = j + 1
+            continue
+        out.append(head[i])
+        i += 1
+    return out
 
 
 def head_name(head):
@@ -146,25 +176,56 @@ def head_name(head):
             angle += 1
         elif t == ">" and angle > 0:
             angle -= 1
-        elif angle == 0 and t in ("(", "=", "[", "{", ";", ","):
+        elif angle == 0 and t in ("(", "=", "[", "{", "{}", ";", ","):
             # a name with nothing before it is a macro's use or a statement, not a declaration
             if j - 1 <= i or not re.match(r"[A-Za-z_]\w*$", head[j - 1][0]):
                 return None
             if j - 2 >= i and head[j - 2][0] == "::":
                 return None  # a member or a name of another namespace, defined here
-            if t == "[" and j + 1 < len(head) and head[j + 1][0] == "[":
-                return None
             kind = "function" if t == "(" else "variable"
             return head[j - 1][0], head[j - 1][1], kind
     return None
+
+
+def more_declarators(head):
+    """The names of the declarators after the first in "static int a = 1, *b, c[2];": each
+    follows a comma outside brackets, after its '*', '&' and cv-qualifiers."""
+    names = []
+    depth = 0
+    angle = 0
+    j = 0
+    while j < len(head):
+        t = head[j][0]
+        if t in ("(", "[", "{"):
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth = max(0, depth - 1)
+        elif depth == 0 and t == "<" and j > 0 and re.match(r"[A-Za-z_]\w*$", head[j - 1][0]) \
+                and any(w == ">" for w, _ in head[j + 1:]):
+            angle += 1  # a template argument list, as in "std::map<int, int> m, n;"
+        elif depth == 0 and t == ">" and angle > 0:
+            angle -= 1
+        elif depth == 0 and angle == 0 and t == ",":
+            k = j + 1
+            while k < len(head) and head[k][0] in ("*", "&", "const", "volatile"):
+                k += 1
+            if (k + 1 < len(head) and re.match(r"[A-Za-z_]\w*$", head[k][0])
+                    and head[k + 1][0] in ("(", "=", "[", "{", "{}", ";", ",")):
+                kind = "function" if head[k + 1][0] == "(" else "variable"
+                names.append((head[k][0], head[k][1], kind))
+        j += 1
+    return names
 
 
 def private_names(path):
     """(name, line, what) for each private name a source declares, the first declaration
     of each name only; a using-directive is reported as 'using namespace X'."""
     with open(path, encoding="utf-8", errors="replace") as f:
-        toks = tokens(f.read())
+        text = f.read()
+    toks = tokens(text)
     found = {}
+    for name, line in macros(text):
+        found[name] = (line, "macro")
     stack = []  # one of "ns", "anon", "other" per open brace
     head = []
     i = 0
@@ -199,17 +260,8 @@ def private_names(path):
             continue
         if t == "{" and paren_depth(head) > 0:
             # a braced list inside parentheses (an argument, a default): part of the head
-            depth = 0
-            while i < len(toks):
-                if toks[i][0] == "{":
-                    depth += 1
-                elif toks[i][0] == "}":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
+            i = skip_braces(toks, i)
             head.append(("{}", line))
-            i += 1
             continue
         if t == "{":
             words = [w for w, _ in head]
@@ -219,6 +271,12 @@ def private_names(path):
                 stack.append("ns")
             elif words[:1] == ["extern"] and len(words) == 2:
                 stack.append("ns")  # extern "C" { ... }
+            elif initializer_follows(head, line):
+                # "static int a[2] = {1, 2}, b;" or "const Box kBox{1, 2};": the braces are
+                # part of the declaration, and more declarators may follow them
+                i = skip_braces(toks, i)
+                head.append(("{}", line))
+                continue
             else:
                 declare(head + [("{", line)], stack, add)
                 if len(words) >= 2 and words[0] == "enum" and words[1] not in ("class", "struct"):
@@ -232,6 +290,41 @@ def private_names(path):
         head.append((t, line))
         i += 1
     return found
+
+
+def skip_braces(toks, i):
+    """The index after the brace that closes the one at toks[i]."""
+    depth = 0
+    while i < len(toks):
+        if toks[i][0] == "{":
+            depth += 1
+        elif toks[i][0] == "}":
+            depth -= 1
+            if depth == 0:
+                break
+        i += 1
+    return i + 1
+
+
+def initializer_follows(head, line):
+    """Whether a '{' after this head opens a variable's initializer (not a body)."""
+    result = head_name(without_attributes(head + [("{", line)]))
+    return bool(result) and result[2] == "variable"
+
+
+def macros(text):
+    """(name, line) of each macro a source defines and leaves defined at its end: it
+    reaches the sources after it in its batch."""
+    defined = {}
+    for number, line in enumerate(text.split("\n"), 1):
+        m = re.match(r"\s*#\s*(define|undef)\s+([A-Za-z_]\w*)", line)
+        if not m:
+            continue
+        if m.group(1) == "define":
+            defined.setdefault(m.group(2), number)
+        else:
+            defined.pop(m.group(2), None)
+    return sorted(defined.items(), key=lambda e: e[1])
 
 
 def paren_depth(head):
@@ -274,12 +367,18 @@ def declare(head, stack, add):
         target = "".join(w for w in words[2:-1])
         add("using namespace " + target, head[0][1], "using-directive")
         return
+    head = without_attributes(head)
+    words = [w for w, _ in head]
     result = head_name(head)
     if not result:
         return
     name, line, kind = result
+    declared = [result]
+    if kind != "type":
+        declared += more_declarators(head)
     if "anon" in stack:
-        add(name, line, kind)
+        for name, line, kind in declared:
+            add(name, line, kind)
         return
     top = set()
     depth = 0
@@ -290,13 +389,14 @@ def declare(head, stack, add):
             depth = max(0, depth - 1)
         elif depth == 0:
             top.add(w)
-        if w in ("(", "=", "{"):
+        if w in ("(", "=", "{", "{}"):
             break
-    if "static" in top:
-        add(name, line, kind)
-    elif kind == "variable" and ("const" in top or "constexpr" in top) and not (
-            {"extern", "inline"} & top):
-        add(name, line, kind)  # a namespace-scope constant has internal linkage
+    for name, line, kind in declared:
+        if "static" in top:
+            add(name, line, kind)
+        elif kind == "variable" and ("const" in top or "constexpr" in top) and not (
+                {"extern", "inline"} & top):
+            add(name, line, kind)  # a namespace-scope constant has internal linkage
 
 
 def read_targets(arg):

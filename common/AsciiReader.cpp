@@ -1,7 +1,6 @@
 #include "common/AsciiReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -186,20 +185,6 @@ bool AsciiReader_cls::FieldHasChar(const char* text, char delimiter, char c, con
     return false;
 }
 
-namespace {
-
-bool IsFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The field without the blanks around it and without one leading '+' (which from_chars
-// does not take).
-void TrimField(const char*& b, const char*& e) {
-    while (b < e && IsFieldBlank(*b)) ++b;
-    while (e > b && IsFieldBlank(e[-1])) --e;
-    if (b < e && *b == '+') ++b;
-}
-
-}  // namespace
-
 const char* AsciiReader_cls::FindChar(const char* p, const char* end, char c) {
     if (!p || p >= end) return nullptr;
     return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
@@ -207,28 +192,14 @@ const char* AsciiReader_cls::FindChar(const char* p, const char* end, char c) {
 
 bool AsciiReader_cls::ParseFloatExact(const char* b, const char* e, float& out) {
     out = 0;
-    if (b == nullptr) return false;
-    TrimField(b, e);
-    if (b >= e) return false;
-    float v = 0;
-    // from_chars: locale-independent and correctly rounded; it refuses a value beyond the
-    // range, and "nan" or "inf" are refused below, since POV-Ray refuses a scene that holds one.
-    const auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    if (b == nullptr || e < b) return false;
+    return platform::ParseNumberField(std::string_view(b, static_cast<size_t>(e - b)), out);
 }
 
 bool AsciiReader_cls::ParseIntExact(const char* b, const char* e, long long& out) {
     out = 0;
-    if (b == nullptr) return false;
-    TrimField(b, e);
-    if (b >= e) return false;
-    long long v = 0;
-    const auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return false;
-    out = v;
-    return true;
+    if (b == nullptr || e < b) return false;
+    return platform::ParseNumberField(std::string_view(b, static_cast<size_t>(e - b)), out);
 }
 
 bool AsciiReader_cls::ScanInt(const char*& cursor, const char* end, int& out) {

@@ -41,9 +41,10 @@ public:
     /// First `c` in [p, end), or null (also for a null `p` or an empty range).
     static const char* FindChar(const char* p, const char* end, char c);
     /// The field [begin, end) as exactly one number, with blanks, tabs and line ends around
-    /// it: an optional '+' or '-', digits with an optional point and fraction digits, an
-    /// optional exponent. False, with `out` 0, for anything else and for a value that is
-    /// not finite or lies beyond the float range ("nan", "inf", "1e999").
+    /// it, under the program's one rule for numbers in text (platform::ParseNumberField): an
+    /// optional '+' or '-', digits with an optional point and fraction digits, an optional
+    /// exponent. False, with `out` 0, for anything else ("+-5", "nan", "inf", "0x1") and
+    /// for a value beyond the float range ("1e999").
     static bool ParseFloatExact(const char* begin, const char* end, float& out);
     /// The same for an integer (an optional sign and digits); false beyond the 64-bit range.
     static bool ParseIntExact(const char* begin, const char* end, long long& out);
@@ -51,6 +52,8 @@ public:
     /// the cursor, which moves past it. False, with the cursor and `out` unchanged, when no
     /// integer starts there. Values beyond the int range are clamped to it.
     static bool ScanInt(const char*& cursor, const char* end, int& out);
-    /// As scanf's "%f" reads, the same way; beyond the float range ±FLT_MAX, below it 0.
+    /// As scanf's "%f" reads, the same way, but under the one rule for numbers in text
+    /// (platform::ReadNumber: no "nan", "inf" or hexadecimal); beyond the float range
+    /// ±FLT_MAX, below it 0.
     static bool ScanFloat(const char*& cursor, const char* end, float& out);
 };

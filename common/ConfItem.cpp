@@ -34,15 +34,10 @@ unsigned int ConvertUInt(const wxString& text) {
     return static_cast<unsigned int>(std::min<int64_t>(v, std::numeric_limits<uint32_t>::max()));
 }
 
-// "nan" is no number (0, as for any text that is none); an infinity or an overflow is
-// taken as the largest finite value of its sign, so no setting ever holds a non-finite
-// value that the next write would put into a file.
-double ConvertDouble(const wxString& text) {
-    const double v = platform::ToDouble(Narrow(text));
-    if (std::isnan(v)) return 0.0;
-    if (std::isinf(v)) return v > 0 ? DBL_MAX : -DBL_MAX;
-    return v;
-}
+// "nan" and "inf" are no numbers in the program's text (0, as for any text that is none);
+// an overflow is taken as the largest finite value of its sign, so no setting ever holds a
+// non-finite value that the next write would put into a file.
+double ConvertDouble(const wxString& text) { return platform::ToDouble(Narrow(text)); }
 
 float NarrowToFloat(double v) {
     if (v > FLT_MAX) return FLT_MAX;

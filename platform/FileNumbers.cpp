@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -22,48 +23,98 @@ size_t SkipBlanks(std::string_view t) {
     return i;
 }
 
-// from_chars rejects a leading '+': skip it, but only when a digit or '.' follows.
-size_t SkipPlus(std::string_view t, size_t i) {
-    if (i < t.size() && t[i] == '+' && i + 1 < t.size() && t[i + 1] != '-' && t[i + 1] != '+')
-        return i + 1;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the number text at the start of `t` (ReadNumber's rule), 0 when none.
+size_t NumberTextLength(std::string_view t, bool fraction, bool minus) {
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || (minus && t[i] == '-'))) ++i;
+    size_t digits = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    if (fraction && i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (fraction && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const size_t firstDigit = j;
+        while (j < t.size() && IsDigit(t[j])) ++j;
+        if (j > firstDigit) i = j;  // "1e" is the number 1 and an "e"
+    }
     return i;
 }
 
-template <typename F>
-bool ParseFloating(std::string_view text, F& out, size_t* used) {
-    size_t i = SkipPlus(text, SkipBlanks(text));
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    F value{};
-    auto res = std::from_chars(first, last, value, std::chars_format::general);
-    if (res.ec == std::errc::invalid_argument) return false;
-    if (res.ec == std::errc::result_out_of_range) {
-        // tell overflow from underflow by the exponent's sign
-        bool negative = first < last && *first == '-';
-        std::string_view num(first, static_cast<size_t>(res.ptr - first));
-        size_t e = num.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
-        value = tiny ? F(0) : std::numeric_limits<F>::max();
-        if (negative) value = -value;
+}  // namespace
+
+template <typename T>
+size_t ReadNumber(std::string_view text, T& out, bool* inRange) {
+    constexpr bool kFloating = std::is_floating_point_v<T>;
+    const size_t length = NumberTextLength(text, kFloating, std::is_signed_v<T>);
+    if (length == 0) return 0;
+    // from_chars takes the rest of the rule as it stands, but no '+'.
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* last = text.data() + length;
+    T value{};
+    std::from_chars_result res{};
+    if constexpr (kFloating)
+        res = std::from_chars(first, last, value, std::chars_format::general);
+    else
+        res = std::from_chars(first, last, value, 10);
+    if (res.ptr != last || res.ec == std::errc::invalid_argument) return 0;  // not reached
+    const bool within = res.ec == std::errc();
+    if (!within) {
+        const bool negative = *first == '-';
+        if constexpr (kFloating) {
+            // tell overflow from underflow by the exponent's sign
+            const std::string_view num(first, static_cast<size_t>(last - first));
+            const size_t e = num.find_first_of("eE");
+            const bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
+            value = tiny ? T(0) : std::numeric_limits<T>::max();
+            if (negative) value = -value;
+        } else {
+            value = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+        }
     }
     out = value;
-    if (used) *used = static_cast<size_t>(res.ptr - text.data());
+    if (inRange) *inRange = within;
+    return length;
+}
+
+template <typename T>
+bool ParseNumberField(std::string_view field, T& out) {
+    out = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!field.empty() && blank(field.front())) field.remove_prefix(1);
+    while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+    T value{};
+    bool within = false;
+    if (field.empty() || ReadNumber(field, value, &within) != field.size() || !within) return false;
+    out = value;
     return true;
 }
 
-template <typename I>
-bool ParseInteger(std::string_view text, I& out, size_t* used) {
-    size_t i = SkipPlus(text, SkipBlanks(text));
-    const char* first = text.data() + i;
-    const char* last = text.data() + text.size();
-    I value{};
-    auto res = std::from_chars(first, last, value, 10);
-    if (res.ec == std::errc::invalid_argument) return false;
-    if (res.ec == std::errc::result_out_of_range)
-        value = (first < last && *first == '-') ? std::numeric_limits<I>::min()
-                                                : std::numeric_limits<I>::max();
-    out = value;
-    if (used) *used = static_cast<size_t>(res.ptr - text.data());
+#define PT_NUMBER_TYPE(T)                                                   \
+    template size_t ReadNumber<T>(std::string_view, T&, bool*);            \
+    template bool ParseNumberField<T>(std::string_view, T&);
+PT_NUMBER_TYPE(float)
+PT_NUMBER_TYPE(double)
+PT_NUMBER_TYPE(int)
+PT_NUMBER_TYPE(long)
+PT_NUMBER_TYPE(long long)
+PT_NUMBER_TYPE(unsigned long)
+PT_NUMBER_TYPE(unsigned long long)
+#undef PT_NUMBER_TYPE
+
+namespace {
+
+template <typename T>
+bool ParsePrefix(std::string_view text, T& out, size_t* used) {
+    const size_t blanks = SkipBlanks(text);
+    const size_t length = ReadNumber(text.substr(blanks), out);
+    if (length == 0) return false;
+    if (used) *used = blanks + length;
     return true;
 }
 
@@ -102,21 +153,19 @@ std::string FormatInt(long long v) { return std::to_string(v); }
 std::string FormatUInt(unsigned long long v) { return std::to_string(v); }
 
 bool ParseDouble(std::string_view text, double& out, size_t* used) {
-    return ParseFloating(text, out, used);
+    return ParsePrefix(text, out, used);
 }
 bool ParseFloat(std::string_view text, float& out, size_t* used) {
-    return ParseFloating(text, out, used);
+    return ParsePrefix(text, out, used);
 }
 bool ParseInt64(std::string_view text, int64_t& out, size_t* used) {
-    return ParseInteger(text, out, used);
+    return ParsePrefix(text, out, used);
 }
 bool ParseUInt64(std::string_view text, uint64_t& out, size_t* used) {
-    size_t i = SkipBlanks(text);
-    if (i < text.size() && text[i] == '-') return false;
-    return ParseInteger(text, out, used);
+    return ParsePrefix(text, out, used);
 }
 bool ParseInt(std::string_view text, int& out, size_t* used) {
-    return ParseInteger(text, out, used);
+    return ParsePrefix(text, out, used);
 }
 
 double ToDouble(std::string_view text) {

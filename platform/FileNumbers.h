@@ -24,8 +24,27 @@ std::string FormatShortest(float v);
 std::string FormatInt(long long v);
 std::string FormatUInt(unsigned long long v);
 
-/// Reads a number at the start of `text` the way atof/strtol read one: leading blanks
-/// and a '+' are skipped, the longest valid prefix counts, trailing text is ignored.
+/// The one rule for a number in the program's text (settings, projects, meshes, sticks,
+/// lens meshes): an optional '+' or '-', decimal digits with an optional '.' and fraction
+/// digits (at least one digit in all) and, for a floating-point `T`, an optional exponent
+/// ('e' or 'E', an optional sign, at least one digit). No blank, second sign, hexadecimal
+/// form, "nan" or "inf"; an unsigned `T` takes no '-'. Reads the longest such number at
+/// the very start of `text` into `out` and returns its length, or returns 0 (and leaves
+/// `out` unchanged) when none starts there. A value beyond the type's range gives the
+/// nearest the type holds (0 for one too small for a floating-point type) and sets
+/// `*inRange` to false; else `*inRange` is true. For T in float, double, int, long,
+/// long long, unsigned long, unsigned long long. Any thread.
+template <typename T>
+size_t ReadNumber(std::string_view text, T& out, bool* inRange = nullptr);
+
+/// `field` is one number under ReadNumber's rule with nothing but blanks (space, tab, CR,
+/// LF) around it, and its value lies within the type's range (and is finite). False, with
+/// `out` 0, for anything else. For the same types as ReadNumber. Any thread.
+template <typename T>
+bool ParseNumberField(std::string_view field, T& out);
+
+/// Reads a number at the start of `text` the way atof/strtol read one, under ReadNumber's
+/// rule: leading blanks are skipped, the longest valid prefix counts, trailing text is ignored.
 /// Returns false (and leaves `out` unchanged) when no number starts there. Values past
 /// the type's range are clamped to it. `used`, when given, receives the characters
 /// consumed (including skipped blanks).

@@ -13,8 +13,10 @@ its source includes it first) was already compiled alone there and is not compil
 is reported with the compiler's messages, and the run fails.
 
 Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
-                        [--all-headers] [FILE...]
-Given files (paths from the source folder), only those are compiled.
+                        [--all-headers] [--source DIR] [FILE...]
+Given files (paths from the source folder), only those are compiled. --source names the
+source folder (default: the one holding this script; the check's own tests give a small
+tree of their own).
 """
 import json
 import os
@@ -103,7 +105,8 @@ def header_jobs(entries, workdir, proved):
     for top in HEADER_FOLDERS:
         for root, _, files in os.walk(os.path.join(SOURCE_DIR, top)):
             for f in sorted(files):
-                if not f.endswith(".h") or os.sep + "fixtures" in root:
+                if not f.endswith(".h") or os.sep + "fixtures" in os.sep + os.path.relpath(
+                        root, SOURCE_DIR):
                     continue  # the checks' fixture trees break rules on purpose
                 header = os.path.join(root, f)
                 folder = root
@@ -125,6 +128,7 @@ def header_jobs(entries, workdir, proved):
 
 
 def main(argv):
+    global SOURCE_DIR
     if not argv or argv[0].startswith("-"):
         sys.stderr.write(__doc__)
         return 2
@@ -132,10 +136,12 @@ def main(argv):
     jobs_n = os.cpu_count() or 2
     if "--jobs" in argv:
         jobs_n = int(argv[argv.index("--jobs") + 1])
+    if "--source" in argv:
+        SOURCE_DIR = os.path.abspath(argv[argv.index("--source") + 1])
     only = set()
     k = 1
     while k < len(argv):
-        if argv[k] == "--jobs":
+        if argv[k] in ("--jobs", "--source"):
             k += 2
             continue
         if not argv[k].startswith("--"):

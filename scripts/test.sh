@@ -14,10 +14,25 @@ jobs=$(nproc)
 
 # Each source, and each header no source includes first, compiled alone (-fsyntax-only):
 # without the batches and the precompiled header a file must include what it uses.
-# build-alone/ is only configured, never built.
+# build-alone/ is only configured, never built. The check runs in the background, at a
+# lower priority, beside the window and logic suite and the shuffled logic tests: those
+# spend much of their time waiting for their X servers, events, POV-Ray and worker threads,
+# and the compiler takes the cores they leave. Its report follows the shuffled tests.
 cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
   -DPT_WERROR=ON >/dev/null
-python3 scripts/compile_alone.py build-alone --jobs "$jobs"
+alone_log=$(mktemp /tmp/pelthorn3-alone.XXXXXX)
+nice -n 10 python3 scripts/compile_alone.py build-alone --jobs "$jobs" >"$alone_log" 2>&1 &
+alone_pid=$!
+# Ends the check early when the script stops before it has reported (a failed phase).
+stop_alone() {
+  if [ -n "${alone_pid:-}" ]; then
+    pkill -P "$alone_pid" 2>/dev/null || true  # its compilers
+    kill "$alone_pid" 2>/dev/null || true
+    wait "$alone_pid" 2>/dev/null || true
+    alone_pid=""
+  fi
+  rm -f "$alone_log"
+}
 
 # A pool of virtual X servers, one window test on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores
@@ -32,7 +47,7 @@ stop_displays() {
   xpids=()
   rm -rf "$pool"
 }
-trap stop_displays EXIT
+trap 'stop_displays; stop_alone' EXIT
 ids=()
 for ((i = 0; i < displays; i++)); do
   # Xvfb picks a free display number itself and writes it once it accepts clients.
@@ -67,6 +82,16 @@ stop_displays
 # leans on what an earlier one left behind fails here. The seed is printed;
 # PT_SHUFFLE_SEED=<seed> repeats that order.
 bash scripts/shuffled.sh build "${PT_SHUFFLE_SEED:-0}"
+
+# The compile-alone check's report; a file that does not compile alone fails the run here.
+alone_status=0
+wait "$alone_pid" || alone_status=$?
+alone_pid=""
+cat "$alone_log"
+if [ "$alone_status" -ne 0 ]; then
+  echo "The compile-alone check failed (exit $alone_status)" >&2
+  exit 1
+fi
 
 # One clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
 # coverage hooks (build-fuzz/) serves the logic tests and the fuzz targets: each fuzz target

@@ -2,33 +2,42 @@
 #include "view/DistortionMesh.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include "platform/FileNumbers.h"
 
 
 namespace {
 
-bool ReadFloat(const std::string& text, size_t& pos, float& out) {
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+// The number at `pos` under the program's one rule for numbers in text; a value beyond
+// the type's range is refused.
+template <typename T>
+bool ReadMeshNumber(const std::string& text, size_t& pos, T& out) {
     if (pos >= text.size()) return false;
-    const char* b = text.data() + pos;
-    const char* e = text.data() + text.size();
-    auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc()) return false;
-    pos += size_t(r.ptr - b);
+    T value{};
+    bool inRange = false;
+    const size_t used = platform::ReadNumber(std::string_view(text).substr(pos), value, &inRange);
+    if (used == 0 || !inRange) return false;
+    out = value;
+    pos += used;
     return true;
 }
 
-bool ReadInt(const std::string& text, size_t& pos, int& out) {
-    if (pos >= text.size()) return false;
-    const char* b = text.data() + pos;
-    const char* e = text.data() + text.size();
-    auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc()) return false;
-    pos += size_t(r.ptr - b);
+// A coordinate: a number that a blank or the line's end follows ("1.5x" is not one).
+bool ReadFloat(const std::string& text, size_t& pos, float& out) {
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    size_t end = pos;
+    float value = 0;
+    if (!ReadMeshNumber(text, end, value)) return false;
+    if (end < text.size() && text[end] != ' ' && text[end] != '\t') return false;
+    out = value;
+    pos = end;
     return true;
 }
+
+bool ReadInt(const std::string& text, size_t& pos, int& out) { return ReadMeshNumber(text, pos, out); }
 
 std::string Tag(const std::string& line, size_t& pos) {
     pos = 0;

@@ -81,9 +81,8 @@
 #include "scene/gui/PovRayGUI.h"
 
 AppCore_cls* GpAppCore = nullptr;
-std::function<void(const std::string& step)> AppCore_cls::buildProbe;
-
-AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea)
+AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea,
+                         const std::function<void(const std::string& step)>& buildProbe)
     : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()),
       m_viewServices(std::make_unique<ViewServices_cls>()) {
     m_exeDir = platform::ExecutableDir();
@@ -101,7 +100,7 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     }
     const FrameRect geometry = MainFrameGeometry(m_displayHeight, m_screenArea);
     try {
-        Build(geometry);
+        Build(geometry, buildProbe);
     } catch (...) {
         // The members built so far go with the exception; the frame and the program-wide
         // seams are undone here first, so nothing is left pointing at this object.
@@ -112,8 +111,10 @@ AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenA
     GpAppCore = this;
 }
 
-void AppCore_cls::Build(const FrameRect& geometry) {
-    wxArtProvider::Push(new MyArtProvider);
+void AppCore_cls::Build(const FrameRect& geometry,
+                        const std::function<void(const std::string& step)>& buildProbe) {
+    m_artProvider = new MyArtProvider;
+    wxArtProvider::Push(m_artProvider);
     InitAppFonts();
     m_drawOptions = std::make_unique<DrawOptions_cls>();
     // The Option page's "Q./Length" group edits the shadow volumes' own settings.
@@ -300,6 +301,12 @@ void AppCore_cls::TearDown() {
     if (m_viewServices) {
         m_viewServices->scenePaths = {};
         m_viewServices->lights = nullptr;
+    }
+    // No window is left to show the program's icons: their provider goes, and the next
+    // central object pushes its own.
+    if (m_artProvider) {
+        wxArtProvider::Delete(m_artProvider);
+        m_artProvider = nullptr;
     }
     // The owned members go now, in reverse order of their declaration: the views' drawer
     // and renderers before the sequences they draw, the sequences (their readers and

@@ -26,6 +26,7 @@ class AnchorPath_cls;
 class SceneObj_cls;
 class FrameMain_cls;
 class TimeCtrl_cls;
+class wxArtProvider;
 class ImgSequence_cls;
 class StereoGram_cls;
 class StereoGramControl_cls;
@@ -76,18 +77,17 @@ public:
     /// program's configuration file, platform::ConfigFilePath()). The main frame opens on
     /// `screenArea` (a display's usable area in pixels; default: the primary display's).
     /// Sets GpAppCore last, once everything exists. A step that throws takes down what the
-    /// earlier ones built (the frame too) and leaves GpAppCore as it was. GUI thread.
+    /// earlier ones built (the frame too) and leaves GpAppCore as it was. `buildProbe`, when
+    /// given, is called after each step of the construction ("models", "frame", "scene",
+    /// "end"): a test throws from it to break the construction there. GUI thread.
     explicit AppCore_cls(const std::string& configPath = std::string(),
-                         const FrameRect* screenArea = nullptr);
+                         const FrameRect* screenArea = nullptr,
+                         const std::function<void(const std::string& step)>& buildProbe = {});
     /// A frame still open is destroyed first (after the workers end); then the program-wide
     /// seams are detached and the owned objects go in reverse order of their members.
     ~AppCore_cls() override;
     AppCore_cls(const AppCore_cls&) = delete;
     AppCore_cls& operator=(const AppCore_cls&) = delete;
-
-    /// Called during construction after each step ("models", "frame", "scene", "end"); a
-    /// test throws from it to break the construction there. Empty in the program.
-    static std::function<void(const std::string& step)> buildProbe;
 
     /// The main frame, or null once it has been destroyed.
     FrameMain_cls* GetFrameMain() const { return m_frame; }
@@ -262,10 +262,10 @@ public:
     PovRayGUI_cls* GetPovDialog() const { return m_povDialog; }
 
 private:
-    /// The body of the constructor, after the display geometry.
-    void Build(const FrameRect& geometry);
+    /// The body of the constructor, after the display geometry; `probe` as the constructor's.
+    void Build(const FrameRect& geometry, const std::function<void(const std::string& step)>& probe);
     /// What the destructor does before the members go: the frame still open, the history,
-    /// the program-wide seams. Also run when a constructor step throws.
+    /// the program-wide seams, the art provider. Also run when a constructor step throws.
     void TearDown();
     /// The time model's view of the shell.
     class TimeHost : public TimelineHost_cls {
@@ -310,6 +310,9 @@ private:
     }
 
     TimeHost m_timeHost{this};
+    /// The program's icons, pushed on the toolkit's art providers for the life of this
+    /// object (the toolkit owns it while it is pushed); null once removed.
+    wxArtProvider* m_artProvider = nullptr;
     FrameMain_cls* m_frame = nullptr;    ///< not owned: the toolkit destroys it
     /// Queues the data workers' commands on the frame (wxQueueEvent, from their threads).
     std::unique_ptr<MenuCommandPoster_cls> m_dataPoster;

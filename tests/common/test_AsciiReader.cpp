@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/NumberTextCases.h"
+
 namespace {
 
 // The text copied to the very end of a heap block: a read past it is a heap overflow that
@@ -357,5 +359,34 @@ TEST(AsciiReader, ScansReadLikeScanf) {
         }
         EXPECT_EQ(read, c.read) << '"' << c.text << '"';
         EXPECT_EQ(at, b.begin() + c.rest) << '"' << c.text << '"';
+    }
+}
+
+// The checked readers (meshes read whole fields, the stick reader scans) follow the program's
+// one rule for numbers in text.
+TEST(AsciiReader, CheckedReadersFollowTheOneRuleForNumbersInText) {
+    for (const testsupport::NumberTextCase& c : testsupport::FloatTextCases()) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const std::string text = c.text;
+        float v = -99;
+        EXPECT_EQ(AsciiReader_cls::ParseFloatExact(text.data(), text.data() + text.size(), v), c.field);
+        EXPECT_EQ(v, c.field ? static_cast<float>(c.value) : 0.0f);
+        const char* at = text.data();
+        v = -99;
+        EXPECT_EQ(AsciiReader_cls::ScanFloat(at, text.data() + text.size(), v), c.prefix);
+        EXPECT_EQ(v, c.prefix ? static_cast<float>(c.prefixValue) : -99.0f);
+        EXPECT_EQ(static_cast<size_t>(at - text.data()), c.prefix ? c.used : 0);
+    }
+    for (const testsupport::NumberTextCase& c : testsupport::IntegerTextCases()) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const std::string text = c.text;
+        long long v = -99;
+        EXPECT_EQ(AsciiReader_cls::ParseIntExact(text.data(), text.data() + text.size(), v), c.field);
+        EXPECT_EQ(v, c.field ? static_cast<long long>(c.value) : 0);
+        const char* at = text.data();
+        int i = -99;
+        EXPECT_EQ(AsciiReader_cls::ScanInt(at, text.data() + text.size(), i), c.prefix);
+        EXPECT_EQ(i, c.prefix ? static_cast<int>(c.prefixValue) : -99);
+        EXPECT_EQ(static_cast<size_t>(at - text.data()), c.prefix ? c.used : 0);
     }
 }

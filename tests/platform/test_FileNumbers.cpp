@@ -1,4 +1,5 @@
 #include "platform/FileNumbers.h"
+#include "tests/support/NumberTextCases.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,58 @@ TEST(FileNumbers, ParsingReadsPrefixesLikeAtof) {
     EXPECT_FALSE(platform::ParseUInt64("-1", u));
     EXPECT_EQ(platform::ToInt(" 42 rest"), 42);
     EXPECT_EQ(platform::ToDouble("x"), 0.0);
+}
+
+// The one rule for numbers in text, as a whole field (blanks around it only) and as the
+// prefix an atof-like reader takes.
+TEST(FileNumbers, OneRuleForNumbersInText) {
+    for (const testsupport::NumberTextCase& c : testsupport::FloatTextCases()) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        float f = -99;
+        double d = -99;
+        EXPECT_EQ(platform::ParseNumberField(c.text, f), c.field);
+        EXPECT_EQ(platform::ParseNumberField(c.text, d), c.field);
+        EXPECT_EQ(f, c.field ? static_cast<float>(c.value) : 0.0f);
+        EXPECT_EQ(static_cast<float>(d), c.field ? static_cast<float>(c.value) : 0.0f);
+        f = -99;
+        d = -99;
+        size_t usedF = 0, usedD = 0;
+        EXPECT_EQ(platform::ParseFloat(c.text, f, &usedF), c.prefix);
+        EXPECT_EQ(platform::ParseDouble(c.text, d, &usedD), c.prefix);
+        EXPECT_EQ(f, c.prefix ? static_cast<float>(c.prefixValue) : -99.0f);
+        EXPECT_EQ(static_cast<float>(d), c.prefix ? static_cast<float>(c.prefixValue) : -99.0f);
+        if (c.prefix) {
+            EXPECT_EQ(usedF, c.used);
+            EXPECT_EQ(usedD, c.used);
+        }
+    }
+    for (const testsupport::NumberTextCase& c : testsupport::IntegerTextCases()) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        long long field = -99;
+        EXPECT_EQ(platform::ParseNumberField(c.text, field), c.field);
+        EXPECT_EQ(field, c.field ? static_cast<long long>(c.value) : 0);
+        int i = -99;
+        int64_t i64 = -99;
+        size_t used = 0, used64 = 0;
+        EXPECT_EQ(platform::ParseInt(c.text, i, &used), c.prefix);
+        EXPECT_EQ(platform::ParseInt64(c.text, i64, &used64), c.prefix);
+        EXPECT_EQ(i, c.prefix ? static_cast<int>(c.prefixValue) : -99);
+        EXPECT_EQ(i64, c.prefix ? static_cast<int64_t>(c.prefixValue) : -99);
+        if (c.prefix) {
+            EXPECT_EQ(used, c.used);
+            EXPECT_EQ(used64, c.used);
+        }
+    }
+    // Beyond the range: a whole field is refused, a prefix is clamped.
+    float f = 0;
+    EXPECT_FALSE(platform::ParseNumberField("1e999", f));
+    EXPECT_FALSE(platform::ParseNumberField("-1e-999", f));
+    long long big = 0;
+    EXPECT_FALSE(platform::ParseNumberField("99999999999999999999", big));
+    unsigned long long u = 0;
+    EXPECT_FALSE(platform::ParseNumberField("-1", u));
+    EXPECT_TRUE(platform::ParseNumberField("+18446744073709551615", u));
+    EXPECT_EQ(u, UINT64_MAX);
 }
 
 TEST(FileNumbers, UnaffectedByADecimalCommaLocale) {

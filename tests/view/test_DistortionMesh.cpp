@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/support/NumberTextCases.h"
 #include "view/DistortionMesh.h"
 
 namespace {
@@ -45,6 +46,25 @@ TEST(DistortionMesh, ReaderTable) {
         if (!c.ok) {
             EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.name << ": " << error;
             EXPECT_EQ(error.rfind("lens.obj line ", 0), 0u) << error;
+        }
+    }
+}
+
+// A coordinate follows the program's one rule for numbers in text: the first vertex's last
+// coordinate written each way.
+TEST(DistortionMesh, CoordinatesFollowTheOneRuleForNumbersInText) {
+    for (const testsupport::NumberTextCase& c : testsupport::FloatTextCases()) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const std::string text = kHead + "v -1 0 " + c.text + "\n" + kVerts.substr(kVerts.find('\n') + 1) +
+                                 "f 1/1/1 2/2/1 3/3/1 4/4/1\n";
+        DistortionMesh_cls m;
+        std::string error;
+        EXPECT_EQ(m.Parse(text, "lens.obj", &error), c.field) << error;
+        if (c.field) {
+            ASSERT_FALSE(m.z.empty());
+            EXPECT_EQ(m.z[0], static_cast<float>(c.value));
+        } else {
+            EXPECT_EQ(error, "lens.obj line 4: a vertex needs three numbers");
         }
     }
 }

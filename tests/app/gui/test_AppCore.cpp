@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/artprov.h>
+#include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/textentry.h>
@@ -173,13 +175,12 @@ TEST(AppCore, AConstructionThatThrowsLeavesNoFrameAndNoPointerToIt) {
     for (const char* step : {"models", "frame", "scene", "end"}) {
         SCOPED_TRACE(step);
         bool reached = false;
-        AppCore_cls::buildProbe = [&](const std::string& at) {
+        const auto probe = [&](const std::string& at) {
             if (at != step) return;
             reached = true;
             throw std::runtime_error(at);
         };
-        EXPECT_THROW(AppCore_cls core(dir.File("Pelthorn3Configure.txt")), std::runtime_error);
-        AppCore_cls::buildProbe = nullptr;
+        EXPECT_THROW(AppCore_cls core(dir.File("Pelthorn3Configure.txt"), nullptr, probe), std::runtime_error);
         EXPECT_TRUE(reached);
         EXPECT_EQ(GpAppCore, nullptr);
         EXPECT_EQ(GpFrameMain, nullptr);
@@ -201,6 +202,59 @@ TEST(AppCore, AConstructionThatThrowsLeavesNoFrameAndNoPointerToIt) {
     EXPECT_EQ(GpAppCore, shell.core);
     ASSERT_NE(shell.frame, nullptr);
     EXPECT_TRUE(shell.core->WriteConfigFile());
+}
+
+namespace {
+
+// An art provider that answers one of the program's icon ids with a 3 x 3 bitmap of its own
+// and says when the toolkit deletes it.
+class LowestArtProvider : public wxArtProvider {
+public:
+    explicit LowestArtProvider(bool* gone) : m_gone(gone) {}
+    ~LowestArtProvider() override { *m_gone = true; }
+
+protected:
+    wxBitmap CreateBitmap(const wxArtID& id, const wxArtClient&, const wxSize&) override {
+        return id == "wxART_KILROY_HERE" ? wxBitmap(3, 3) : wxNullBitmap;
+    }
+
+private:
+    bool* m_gone;
+};
+
+wxSize KilroySize() {
+    return wxArtProvider::GetBitmap("wxART_KILROY_HERE", wxART_OTHER, wxDefaultSize).GetSize();
+}
+
+}  // namespace
+
+// The central object shows the program's icons while it exists and takes them away when it
+// goes, built whole or broken off: two in a row leave the toolkit's art providers as they
+// found them, the one below answering again.
+TEST(AppCore, TheProgramsIconsComeAndGoWithTheCentralObject) {
+    TempDir dir;
+    bool lowestGone = false;
+    wxArtProvider::Push(new LowestArtProvider(&lowestGone));
+    ASSERT_EQ(KilroySize(), wxSize(3, 3));
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        const wxSize icon = KilroySize();
+        EXPECT_TRUE(icon.x > 3 && icon.y > 3) << "the program's own icon: " << icon.x << " x " << icon.y;
+    }
+    EXPECT_EQ(KilroySize(), wxSize(3, 3)) << "the first central object left its icons behind";
+    const auto breakAtFrame = [](const std::string& at) {
+        if (at == "frame") throw std::runtime_error(at);
+    };
+    EXPECT_THROW(AppCore_cls core(dir.File("Pelthorn3Configure.txt"), nullptr, breakAtFrame),
+                 std::runtime_error);
+    EXPECT_EQ(KilroySize(), wxSize(3, 3)) << "a broken construction left its icons behind";
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+    }
+    // The provider on top is the one pushed here: taking the top away deletes it.
+    wxArtProvider::Pop();
+    EXPECT_TRUE(lowestGone) << "a central object's art provider is still on the stack";
+    for (int i = 0; i < 8 && !lowestGone; ++i) wxArtProvider::Pop();  // leave none of them behind
 }
 
 namespace {
