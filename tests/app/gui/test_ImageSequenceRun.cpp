@@ -158,6 +158,10 @@ TEST(ImageSequenceRun, MotionBlurredRunWritesEveryFrameWithAllItsSamples) {
         EXPECT_FALSE(FileExists(Frame(dir, "", kFrames)));
         EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
     }
+    // Each sample draws the data at its own time within the frame: the moving particles of
+    // every frame before the last are smeared along their way.
+    for (int k = 0; k + 1 < kFrames; ++k)
+        EXPECT_GT(Difference(blurred[size_t(k)], sharp[size_t(k)]), 0.01) << "frame " << k;
     // The data have nowhere to move past the last frame: its samples are one picture, and
     // their whole accumulation is the sharp picture (a part of them would be darker).
     EXPECT_LT(Difference(blurred[kFrames - 1], sharp[kFrames - 1]), 0.001);
