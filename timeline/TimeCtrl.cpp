@@ -457,8 +457,9 @@ bool TimeCtrl_cls::Tick() {
     GoCommandHistory.PostFrameCommand(ID_REDRAW_VIEWS);
     GoCommandHistory.PostFrameCommand(ID_FILTERS_AT_TIME);
     // Stopping here would end a capture or export run before the views have painted this
-    // frame: the stop waits for the next tick, which comes only once they have.
-    if (frame_ == MaxFrame()) stopAtNextTick = true;
+    // frame: the stop waits for the next tick, which comes only once they have. A blurred
+    // frame is whole only with its last sample, one tick per sample: the stop waits for it.
+    if (frame_ == MaxFrame() && motionBlur.IsLastSample()) stopAtNextTick = true;
     return true;
 }
 

@@ -181,7 +181,7 @@ public:
     bool hideMarked = false;      ///< the lower panel hides marked groups
     bool playing = false;
     bool tempRangeOn = false;     ///< the temporary play range replaces the work area
-    bool stopAtNextTick = false;  ///< the last frame was reached: the next tick stops there
+    bool stopAtNextTick = false;  ///< the last frame (its last blur sample) was reached: the next tick stops
     int tempRangeFirst = 0;
     int tempRangeLast = 0;
     int direction = 1;            ///< +1 forward, -1 backward

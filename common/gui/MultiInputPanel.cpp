@@ -55,6 +55,12 @@ void MultiInputPanel_cls::SetSpacerWidth(int width) {
     Layout();
 }
 
+void MultiInputPanel_cls::FitShownRows() {
+    // The size hints of the build counted every row; a hidden row is left out of the sizer's
+    // minimum but not out of a minimum size set before it was hidden.
+    if (wxSizer* rows = GetSizer()) SetMinSize(rows->ComputeFittingWindowSize(this));
+}
+
 void MultiInputPanel_cls::RefreshSliders() {
     for (auto& item : items_) {
         if (item.kind != MI_INT_SLIDER && item.kind != MI_FLOAT_SLIDER &&

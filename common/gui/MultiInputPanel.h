@@ -24,6 +24,10 @@ public:
     void CreateAndAddToSizer(wxSizer* sizer);
     /// Minimum width of the closing spacer; lays the panel out again.
     void SetSpacerWidth(int width);
+    /// The panel's minimum size becomes what the rows it shows now need: rows hidden since
+    /// the build (by a choice or a collapse) give their room back, rows shown again take it.
+    /// GUI thread; the parent's sizer is laid out by the caller.
+    void FitShownRows();
     /// Sets every slider item to 0 and back, which repaints it.
     void RefreshSliders();
 

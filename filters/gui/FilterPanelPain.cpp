@@ -58,6 +58,10 @@ void FilterPanelPain_cls::RefreshPanels() {
 }
 
 void FilterPanelPain_cls::Relayout() {
+    // A kind shows and hides its rows by its choices, and a collapsed panel shows its header
+    // only: each panel takes the height of the rows it shows, so the next one follows them.
+    for (const auto& g : guis_)
+        if (MultiInputPanel_cls* panel = g->Panel()) panel->FitShownRows();
     sizer_->Layout();
     FitInside();
     Layout();

@@ -534,6 +534,51 @@ TEST_F(TimeCtrlTest, MotionBlurSamplesEachFrame) {
     }
 }
 
+TEST_F(TimeCtrlTest, EveryFrameOfARunIsCompleteBeforePlaybackEnds) {
+    // A run captures a frame on its capture sample (every tick without motion blur, the last
+    // of its samples with it): each frame of the run, the last one included, is captured
+    // exactly once before playback stops.
+    struct Case {
+        const char* what;
+        int maxFrame, workMin, workMax, start, dir;
+        bool wholeSceneRange, blur;
+        std::vector<int> captured;
+    };
+    const std::vector<Case> cases = {
+        {"blurred up to the scene end", 4, 0, 4, 0, +1, false, true, {0, 1, 2, 3, 4}},
+        {"sharp up to the scene end", 4, 0, 4, 0, +1, false, false, {0, 1, 2, 3, 4}},
+        {"blurred up to the work-area end", 10, 0, 4, 0, +1, false, true, {0, 1, 2, 3, 4}},
+        {"blurred backward to the work-area start", 10, 0, 4, 4, -1, false, true, {4, 3, 2, 1, 0}},
+        {"blurred over the whole scene past a shorter work area", 6, 2, 4, 0, +1, true, true,
+         {0, 1, 2, 3, 4, 5, 6}},
+        {"sharp over the whole scene past a shorter work area", 6, 2, 4, 0, +1, true, false,
+         {0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeCtrl_cls tc(&host, &clock);
+        Configure(tc, c.maxFrame, 1, 1, c.workMin, c.workMax, false);
+        tc.SetFrame(c.start, 0);
+        if (c.wholeSceneRange) tc.SetTemporaryPlayRange(0, c.maxFrame);
+        tc.TogglePlay(c.dir);
+        if (c.blur) tc.StartMotionBlur();
+        std::vector<int> captured;
+        std::vector<int> samplesOfLast;
+        // Without blur the start frame is painted (and captured) before the first tick.
+        if (!c.blur) captured.push_back(tc.Frame());
+        for (int ticks = 0; ticks < 200 && tc.Tick(); ++ticks) {
+            if (tc.motionBlur.IsCaptureSample()) captured.push_back(tc.Frame());
+            if (tc.Frame() == c.captured.back()) samplesOfLast.push_back(tc.motionBlur.index);
+        }
+        EXPECT_FALSE(tc.IsPlaying());
+        EXPECT_EQ(captured, c.captured);
+        if (c.blur) {
+            EXPECT_EQ(samplesOfLast, c.dir > 0 ? (std::vector<int>{0, 1, 2, 3}) : (std::vector<int>{3, 2, 1, 0}))
+                << "every sample of the last frame is taken";
+        }
+    }
+}
+
 TEST_F(TimeCtrlTest, ReadinessQuestionsSplitTheDataTime) {
     TimeCtrl_cls tc(&host, &clock);
     tc.SetAnimInterp(4);

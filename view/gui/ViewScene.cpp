@@ -100,7 +100,16 @@ void ViewScene_cls::Uninstall() {
 LightSRCCtrl_cls* ViewScene_cls::Lights() const { return m_installed ? m_installed->lights : nullptr; }
 
 ViewDataTime ViewScene_cls::CurrentDataTime() const {
-    return SplitDataTime(m_time ? m_time->GetDataTime(-1, -1) : 0.0);
+    if (!m_time) return SplitDataTime(0.0);
+    ViewDataTime now = SplitDataTime(m_time->GetDataTime(-1, -1));
+    // Each motion-blur sample draws the data at its own offset within the frame: the data
+    // time leaves the offset out, the frame fraction holds it (the frame's readiness asked
+    // for the rates towards the next data frame while sampling).
+    if (m_time->motionBlur.sampling) {
+        now.dataFrame = std::max(0, m_time->GetDataFrame(-1));
+        now.fraction = std::clamp(m_time->GetFrameFraction(-1, -1), 0.0, 1.0);
+    }
+    return now;
 }
 
 double GridStepForDistance(double d) {

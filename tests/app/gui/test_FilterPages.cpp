@@ -7,6 +7,7 @@
 
 #include <wx/colour.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textentry.h>
 
@@ -75,7 +76,121 @@ wxColour PanelColour(Shell& shell, FilterBase_cls* f) {
     return g && g->Panel() ? g->Panel()->GetBackgroundColour() : wxColour();
 }
 
+/// Shows page `list` as a click on its tab does, and lets the relayouts it asked for run.
+::testing::AssertionResult ShowPage(Shell& shell, int list) {
+    shell.frame->GetTopPanel()->FilterBook()->SetSelection(size_t(list));
+    FilterPanelPain_cls* page = Page(shell, list);
+    return testsupport::WaitFor([&] { return page->IsShownOnScreen() && testsupport::DrainEvents(); },
+                                "page " + std::to_string(list) + " on screen");
+}
+
+/// What a user would miss on page `list` (shown first): "" when every panel of the list is
+/// shown with a size, in list order, each right under the rows of the one above (no rows
+/// hidden by its kind or a collapse leave a gap), inside the page's scrolled area, and its
+/// header comes into view when the page is scrolled to it.
+std::string PageFaults(Shell& shell, int list) {
+    FilterPanelPain_cls* page = Page(shell, list);
+    FilterCtrl_cls* filters = shell.core->GetFilterCtrl(list);
+    std::string faults;
+    int virtualWidth = 0, virtualHeight = 0, unitX = 0, unitY = 0;
+    page->GetVirtualSize(&virtualWidth, &virtualHeight);
+    page->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (int(page->GetSizer()->GetItemCount()) != filters->Count()) faults += "panel count differs from the list; ";
+    int expectedTop = 0;
+    for (int i = 0; i < filters->Count(); ++i) {
+        const std::string name = filters->GetNode(i)->GetData()->Name();
+        FilterGUI_cls* gui = page->GUIAt(i);
+        MultiInputPanel_cls* panel = gui ? gui->Panel() : nullptr;
+        if (!panel) {
+            faults += name + " has no panel; ";
+            continue;
+        }
+        if (page->GetSizer()->GetItem(size_t(i))->GetWindow() != panel) faults += name + " out of list order; ";
+        if (!panel->IsShown() || panel->GetSize().x <= 0 || panel->GetSize().y <= 0) faults += name + " not shown; ";
+        // Where the panel lies in the page's content, whatever the page is scrolled to.
+        const int top = page->CalcUnscrolledPosition(panel->GetPosition()).y;
+        const int height = panel->GetSize().y;
+        const int rows = panel->GetSizer() ? panel->GetSizer()->GetMinSize().y : -1;
+        if (panel->GetClientSize().y != rows)
+            faults += name + " is " + std::to_string(panel->GetClientSize().y) + " high for rows of " +
+                      std::to_string(rows) + "; ";
+        if (top != expectedTop)
+            faults += name + " starts at " + std::to_string(top) + ", not " + std::to_string(expectedTop) + "; ";
+        if (top < 0 || top + height > virtualHeight)
+            faults += name + " lies outside the scrolled area of " + std::to_string(virtualHeight) + "; ";
+        expectedTop = top + height;
+        // Scrolled to it, its header shows inside the page.
+        wxWindow* header = panel->GetItemControl(2);
+        if (!header || unitY <= 0) continue;
+        page->Scroll(0, top / unitY);
+        const auto inView = [&] {
+            const wxRect visible(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+            return header->IsShownOnScreen() && visible.Contains(header->GetScreenRect());
+        };
+        if (!testsupport::PumpUntil(inView, 5000)) faults += name + "'s header not in view when scrolled to; ";
+    }
+    page->Scroll(0, 0);
+    return faults;
+}
+
 }  // namespace
+
+TEST(FilterPages, EveryPanelOfEveryPairOfKindsShowsOnItsPage) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const std::vector<std::vector<int>> kindsOfList = {{ID_ADD_BOOLEAN, ID_ADD_FILTERING},
+                                                       {ID_ADD_OBJECT, ID_ADD_GRID, ID_ADD_STICK},
+                                                       {ID_ADD_DATABOX, ID_ADD_FOG, ID_ADD_COPYBOX, ID_ADD_BG}};
+    for (int list = 0; list < 3; ++list) {
+        ASSERT_TRUE(ShowPage(shell, list));
+        for (int first : kindsOfList[size_t(list)])
+            for (int second : kindsOfList[size_t(list)]) {
+                shell.core->DeleteAllFilters();
+                shell.Post(first);
+                shell.Post(second);
+                ASSERT_TRUE(testsupport::DrainEvents());
+                const std::string names = ListNames(shell.core->GetFilterCtrl(list));
+                ASSERT_EQ(shell.core->GetFilterCtrl(list)->Count(), 2) << names;
+                EXPECT_EQ(PageFaults(shell, list), "") << "page " << list << ": " << names;
+            }
+    }
+}
+
+TEST(FilterPages, PanelsStayOnThePageAfterACollapseAResizeAndAReopenedProject) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ASSERT_TRUE(ShowPage(shell, 1));
+    shell.Post(ID_ADD_STICK);
+    shell.Post(ID_ADD_OBJECT);
+    shell.Post(ID_ADD_GRID);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(PageFaults(shell, 1), "");
+    // The Stick panel collapsed to its header: the Object panel moves up under it.
+    FilterGUI_cls* stick = Page(shell, 1)->GUIAt(0);
+    ASSERT_NE(stick, nullptr);
+    stick->ToggleOpen();
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(PageFaults(shell, 1), "") << "collapsed";
+    stick->ToggleOpen();
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(PageFaults(shell, 1), "") << "opened again";
+    // The main window made lower and higher again (it keeps the width its column needs).
+    for (const int height : {600, 960}) {
+        const wxSize before = shell.frame->GetSize();
+        shell.frame->SetSize(wxSize(before.x, height));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->GetSize() != before; }, "the frame's new size"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(PageFaults(shell, 1), "") << "at a height of " << shell.frame->GetSize().y;
+    }
+    // Saved and opened again.
+    const std::string project = dir.File("scene.ptp");
+    ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    shell.core->DeleteAllFilters();
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(ListNames(shell.core->GetFilterCtrl(1)), "Stick00,Object00,Grid00,");
+    EXPECT_EQ(PageFaults(shell, 1), "") << "reopened";
+}
 
 TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
     TempDir dir;

@@ -36,10 +36,10 @@ namespace {
 
 constexpr int kRunFrames = 10;
 
-std::string WriteRunDemo(const TempDir& dir) {
+std::string WriteRunDemo(const TempDir& dir, int frames = kRunFrames) {
     DemoSequenceOptions o;
     o.grammar = SnapshotGrammar();
-    o.frames = kRunFrames;
+    o.frames = frames;
     o.particles = 3000;
     o.dt = 4.0;  // the cluster turns visibly from frame to frame
     std::string error;
@@ -70,10 +70,10 @@ double Difference(const std::vector<unsigned char>& a, const std::vector<unsigne
 }
 
 struct SequenceShell {
-    explicit SequenceShell(const TempDir& dir) : shell(dir.File("Pelthorn3Configure.txt")) {
+    explicit SequenceShell(const TempDir& dir, int frames = kRunFrames) : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("img").c_str(), 0700);
         shell.frame->SetSize(800, 600);
-        shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir).c_str()));
+        shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir, frames).c_str()));
         testsupport::DrainEvents();
         time = shell.core->GetTimeCtrl();
         seq = shell.core->GetImgSequence();
@@ -134,6 +134,37 @@ TEST(ImageSequenceRun, TenStepsOfTheDemoWriteTenDifferingNumberedFiles) {
         EXPECT_GT(Difference(pictures[k - 1], pictures[k]), 0.002) << "frames " << k - 1 << " and " << k;
     EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
     EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
+}
+
+TEST(ImageSequenceRun, MotionBlurredRunWritesEveryFrameWithAllItsSamples) {
+    // The same five frames written sharp and blurred (4 samples over half a frame).
+    constexpr int kFrames = 5;
+    std::vector<std::vector<unsigned char>> sharp, blurred;
+    for (const bool blur : {false, true}) {
+        SCOPED_TRACE(blur ? "blurred" : "sharp");
+        TempDir dir;
+        SequenceShell s(dir, kFrames);
+        ASSERT_EQ(s.time->MaxFrame(), kFrames - 1);
+        s.time->useMotionBlur.value = blur;
+        s.time->motionBlur.count = 4;
+        s.time->motionBlur.shutter = 0.5f;
+        s.seq->UpdateGUI(true);  // the dialog's fields are what the run takes
+        s.Press(ID_IMGSEQ_RENDER_ANIM);
+        ASSERT_TRUE(s.WaitForTheEnd());
+        for (int k = 0; k < kFrames; ++k) {
+            (blur ? blurred : sharp).push_back(Pixels(Frame(dir, "", k)));
+            ASSERT_EQ((blur ? blurred : sharp).back().size(), size_t(3) * 160 * 120) << "frame " << k << " written";
+        }
+        EXPECT_FALSE(FileExists(Frame(dir, "", kFrames)));
+        EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
+    }
+    // Each sample draws the data at its own time within the frame: the moving particles of
+    // every frame before the last are smeared along their way.
+    for (int k = 0; k + 1 < kFrames; ++k)
+        EXPECT_GT(Difference(blurred[size_t(k)], sharp[size_t(k)]), 0.01) << "frame " << k;
+    // The data have nowhere to move past the last frame: its samples are one picture, and
+    // their whole accumulation is the sharp picture (a part of them would be darker).
+    EXPECT_LT(Difference(blurred[kFrames - 1], sharp[kFrames - 1]), 0.001);
 }
 
 TEST(ImageSequenceRun, StereoSeparatelyWritesLeftAndRightPairs) {
