@@ -411,6 +411,11 @@ void AppCore_cls::InstallViewDrawing() {
     m_sequenceRenderer->PovWriter().softBooleanBorder = [this] {
         return m_filterCtrls[0] && m_filterCtrls[0]->HasBorderBoolean();
     };
+    // Particles written with radius 0 are in the scene but not in its picture: the export
+    // tells it with what else the scene leaves unseen.
+    m_sequenceRenderer->PovWriter().noteSink = [this](const std::string& note) {
+        if (m_povRay) m_povRay->sceneNotes.push_back(note);
+    };
     m_viewScene = std::make_unique<ViewScene_cls>(m_timeCtrl.get(), m_sequenceRenderer.get(), m_drawOptions.get());
     m_viewScene->SetExposure(m_exposure.get());
     // A mesh file that cannot be read is said once per path, after the paint has ended.
