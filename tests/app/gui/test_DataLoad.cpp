@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/PeriodicBoundary.h"
+#include "data/gui/DataLoaderGUI.h"
+#include "data/gui/GrammerBaseGUI.h"
 #include "data/gui/PeriodicBoundaryGUI.h"
 #include "common/CommandIds.h"
 #include "data/DataLoader.h"
@@ -428,4 +431,84 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
         err.GtkComplaints();
         for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
     }
+}
+
+// A project whose snapshot files were moved away after it was saved: it opens, and which
+// files are missing is said once in a box, once on standard error and in the status line,
+// however often the views are drawn.
+TEST(DataLoad, ProjectWhoseFilesWereMovedAwayNamesThemOnce) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);
+    const std::string project = dir.File("run.ptp");
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    }
+    std::filesystem::rename(dir.File("seq"), dir.File("moved"));
+    const std::string why = first + ": no such snapshot file";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+        EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), 0);
+        for (int f = 0; f < 3; ++f) ShowFrame(shell, f);
+        EXPECT_TRUE(testsupport::DrainEvents());
+        shell.frame->UpdateStatusLine();
+        EXPECT_EQ(Field(shell, 0), wxString::FromUTF8(why));
+        const std::vector<wxString> messages = testsupport::ModalMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], wxString::FromUTF8(why));
+        EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
+        // Closing the data takes the list, and with it the word, away.
+        shell.Post(ID_CLOSE_PARTICLE_DATA);
+        shell.frame->UpdateStatusLine();
+        EXPECT_EQ(Field(shell, 0), wxString());
+    }
+    err.GtkComplaints();
+    EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+}
+
+// The Data Loader dialog is open while a project of another grammar is opened: it shows
+// the project's data type and lists at once, and "Open File Sequence" reads with them, so
+// that no load mixes the lists of one grammar with the data type of another.
+TEST(DataLoad, OpenLoaderDialogShowsTheGrammarOfAProjectOpenedMeanwhile) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);  // "Simple Binary", the standard body
+    const std::string project = dir.File("run.ptp");
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    }
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    // Another grammar before: "Simple Ascii" with ID, Type and x y z.
+    GpDataLoader->dataType.value = 1;
+    GpDataLoader->SetBodyCodes({6, 7, 0});
+    shell.Post(ID_LOAD_PARTICLE_DATA);
+    DataLoaderGUI_cls* dialog = GpDataLoader->gui;
+    ASSERT_NE(dialog, nullptr);
+    auto* type = dynamic_cast<wxComboBox*>(dialog->settingsPanel->GetItemControl(0));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetValue(), "Simple Ascii");
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->bodyList), (std::vector<int>{6, 7, 0}));
+
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    const std::vector<int> standard{0, 1, 5, 6, 7, 8};
+    EXPECT_EQ(GpDataLoader->dataType.value, 0);
+    EXPECT_EQ(GpDataLoader->BodyCodes(), standard);
+    EXPECT_EQ(type->GetValue(), "Simple Binary");
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->bodyList), standard);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->headerList), (std::vector<int>{0, 1}));
+
+    // "Open File Sequence" on the same files reads them whole with the project's grammar.
+    shell.prompts.fileAnswer = wxID_OK;
+    shell.prompts.filePath = wxString::FromUTF8(first);
+    wxCommandEvent ev;
+    dialog->OnOpenFileSequence(ev);
+    EXPECT_EQ(GpDataLoader->dataType.value, 0);
+    EXPECT_EQ(GpDataLoader->BodyCodes(), standard);
+    ASSERT_TRUE(WaitForStatus(shell, wxString::FromUTF8(first), "3000 particles")) << Field(shell, 0);
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
 }
