@@ -512,3 +512,57 @@ TEST(DataLoad, OpenLoaderDialogShowsTheGrammarOfAProjectOpenedMeanwhile) {
     EXPECT_TRUE(testsupport::DrainEvents());
     EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
 }
+
+// A binary snapshot whose header claims far more particles than its body holds (up to the
+// largest count the header can give): the load names the file and the whole reason once in
+// a box, once on standard error and in the status line, and shows no particle; so does a
+// project that names such a file.
+TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
+    for (const int32_t count : {2000000000, 2147483647}) {
+        SCOPED_TRACE(count);
+        testsupport::ResetModals();
+        TempDir dir;
+        const std::string first = dir.File("huge0000.dat");
+        {
+            std::ofstream out(first, std::ios::binary);
+            const float time = 0.0f;
+            out.write(reinterpret_cast<const char*>(&time), 4);
+            out.write(reinterpret_cast<const char*>(&count), 4);
+            out << std::string(400, '\0');  // ten records of the standard layout
+        }
+        const std::string why = first + ": byte 4: particle count " + std::to_string(count) + " needs " +
+                                std::to_string(8 + 40 * int64_t(count)) + " bytes, the file has 408";
+        const std::string project = dir.File("huge.ptp");
+        shelltest::StderrCapture err;
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+            ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 1);
+            for (int draw = 0; draw < 3; ++draw) ShowFrame(shell, 0);
+            ASSERT_TRUE(testsupport::PumpUntil([&] {
+                shell.frame->UpdateStatusLine();
+                return Field(shell, 0) == wxString::FromUTF8(why);
+            })) << Field(shell, 0);
+            EXPECT_FALSE(Field(shell, 1).Contains("particles")) << Field(shell, 1);
+            EXPECT_FALSE(shell.core->IsFrameLoaded(0));
+            EXPECT_TRUE(testsupport::DrainEvents());
+            ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+            ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+        }
+        testsupport::ResetModals();
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+            ASSERT_TRUE(testsupport::PumpUntil([&] {
+                shell.frame->UpdateStatusLine();
+                return Field(shell, 0) == wxString::FromUTF8(why);
+            })) << Field(shell, 0);
+            EXPECT_TRUE(testsupport::DrainEvents());
+            ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+        }
+        err.GtkComplaints();
+        EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
+    }
+}
