@@ -124,8 +124,9 @@ std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
         if (counts.zeroRadiusOfType[t] > 0) types += std::string(named++ ? ", " : "") + std::to_string(t);
     if (types.empty()) return std::string();
     return "POV-Ray: particles of type " + types +
-           " are written with radius 0 and will not show in the rendered image: their Radius is \"Use Data\" "
-           "and the data give them no radius. The Radius choice \"Constant (unity)\" draws them.";
+           " are written with radius 0 and will not show in the rendered image.\n"
+           "Their Radius is \"Use Data\", and the data give them no radius.\n"
+           "The Radius choice \"Constant (unity)\" draws them.";
 }
 
 size_t PovParticleLine(char* buf, int type, const PovParticleType_cls& t, float x, float y, float z, float r,

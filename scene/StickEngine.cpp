@@ -379,8 +379,8 @@ bool StickEngine_cls::LoadBond(const std::string& pattern, int dataFrame, int ne
     }
     if (r.skippedLines > 0)
         loadNote_ = path + " line " + std::to_string(r.firstSkippedLine) + ": '" + r.firstSkippedText +
-                    "' is not a stick (a stick line holds two particle indices, then an optional class and "
-                    "factor); " +
+                    "' is not a stick.\nA stick line holds two particle indices, then an optional class and "
+                    "factor; " +
                     (r.skippedLines == 1 ? std::string("the line was")
                                          : std::to_string(r.skippedLines) + " such lines were") +
                     " passed over";
@@ -512,7 +512,7 @@ void StickEngine_cls::CheckIndices(int64_t particleCount, int stride) {
         valid_ = false;
         const int bad = outside(first_[k]) ? first_[k] : second_[k];
         invalidReason_ = SourceOf(k) + ": the stick from particle " + std::to_string(first_[k]) + " to " +
-                         std::to_string(second_[k]) + " names particle " + std::to_string(bad) + ", but the frame has " +
+                         std::to_string(second_[k]) + " names particle " + std::to_string(bad) + ",\nbut the frame has " +
                          std::to_string(particleCount) + " particles (0 to " + std::to_string(particleCount - 1) +
                          "); no stick of the list is drawn";
         return;

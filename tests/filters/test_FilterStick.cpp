@@ -157,10 +157,10 @@ TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPatter
             for (int draw = 0; draw < 2; ++draw) s->Prepare(&f, box, 0, frame);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], dir.File("bond0001.txt") +
-                            " line 2: '1 x' is not a stick (a stick line holds two particle indices, then an "
-                            "optional class and factor); the line was passed over");
+                            " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, then an "
+                            "optional class and factor; the line was passed over");
     EXPECT_EQ(shown[1], dir.File("bond0003.txt") +
-                            " line 2: the stick from particle 2 to 5 names particle 5, but the frame has 3 "
+                            " line 2: the stick from particle 2 to 5 names particle 5,\nbut the frame has 3 "
                             "particles (0 to 2); no stick of the list is drawn");
     // Another pattern is told again.
     testsupport::WriteFile(dir.File("other.txt"), "\t\n0 9\n");

@@ -156,7 +156,7 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
         EXPECT_NE(text.find("SP2(<6.000,1.000,2.000>,0.001)\n"), std::string::npos);
         EXPECT_EQ(PovInvisibleTypesNote(counts),
                   "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
-                  "image: their Radius is \"Use Data\" and the data give them no radius. The Radius choice "
+                  "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice "
                   "\"Constant (unity)\" draws them.");
     }
     PovParticleCounts_cls none;

@@ -284,7 +284,7 @@ TEST(StickEngine, PassedOverLinesAndSticksPastTheCountNameTheirPlace) {
         {"one line of one index", "1 x\n0 1\n", "line 1: '1 x' is not a stick", 2, ""},
         {"two lines passed over", "# bonds\n0 1\n1 x\n1 2\n", "line 1: '# bonds' is not a stick", 3, ""},
         {"a stick past the count", "0 1\n1 3\n", "", 3,
-         "line 2: the stick from particle 1 to 3 names particle 3, but the frame has 3 particles (0 to 2)"},
+         "line 2: the stick from particle 1 to 3 names particle 3,\nbut the frame has 3 particles (0 to 2)"},
         {"past the count after a passed-over line", "x\n0 1\ny\n2 9 1\n", "line 1: 'x' is not a stick", 5,
          "line 4: the stick from particle 2 to 9 names particle 9"},
         {"a negative index", "-1 0\n", "", 4, "line 1: the stick from particle -1 to 0 names particle -1"},

@@ -121,8 +121,8 @@ TEST(PovParticles, ExportOfDataWithoutRadiiNamesTheTypesThatWillNotShow) {
     pov->pathPovWork.text = wxString::FromUTF8(dir.File("pov"));
     shell.prompts.yes = true;  // a scene without lights is written all the same
     const wxString note =
-        "POV-Ray: particles of type 0, 2, 3 are written with radius 0 and will not show in the rendered image: "
-        "their Radius is \"Use Data\" and the data give them no radius. The Radius choice \"Constant (unity)\" "
+        "POV-Ray: particles of type 0, 2, 3 are written with radius 0 and will not show in the rendered image.\n"
+        "Their Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice \"Constant (unity)\" "
         "draws them.";
     shelltest::StderrCapture err;
     testsupport::ResetModals();

@@ -253,8 +253,8 @@ TEST_F(StickDrawing, StickFileFaultsAreToldOnceWithTheirLine) {
     EXPECT_TRUE(s->Data()->engine.Valid());
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_EQ(testsupport::ModalMessages()[0],
-              wxString::FromUTF8(skipped + " line 2: '1 x' is not a stick (a stick line holds two particle indices, "
-                                           "then an optional class and factor); the line was passed over"));
+              wxString::FromUTF8(skipped + " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, "
+                                           "then an optional class and factor; the line was passed over"));
 
     const std::string past = dir.File("past.txt");
     testsupport::WriteFile(past, "0 1\n2 " + std::to_string(kStickParticles) + "\n");
@@ -267,7 +267,7 @@ TEST_F(StickDrawing, StickFileFaultsAreToldOnceWithTheirLine) {
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_EQ(testsupport::ModalMessages()[0],
               wxString::FromUTF8(past + " line 2: the stick from particle 2 to " + std::to_string(kStickParticles) +
-                                 " names particle " + std::to_string(kStickParticles) + ", but the frame has " +
+                                 " names particle " + std::to_string(kStickParticles) + ",\nbut the frame has " +
                                  std::to_string(kStickParticles) + " particles (0 to " +
                                  std::to_string(kStickParticles - 1) + "); no stick of the list is drawn"));
 }
