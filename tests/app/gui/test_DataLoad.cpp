@@ -22,10 +22,12 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/PeriodicBoundary.h"
+#include "data/gui/DataExporterGUI.h"
 #include "data/gui/DataLoaderGUI.h"
 #include "data/gui/GrammerBaseGUI.h"
 #include "data/gui/PeriodicBoundaryGUI.h"
 #include "common/CommandIds.h"
+#include "data/DataExporter.h"
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "tools/DemoSequence.h"
@@ -485,6 +487,13 @@ TEST(DataLoad, OpenLoaderDialogShowsTheGrammarOfAProjectOpenedMeanwhile) {
     // Another grammar before: "Simple Ascii" with ID, Type and x y z.
     GpDataLoader->dataType.value = 1;
     GpDataLoader->SetBodyCodes({6, 7, 0});
+    // The exporter's dialog open too, on a list of its own.
+    DataExporter_cls* exporter = shell.core->GetDataExporter();
+    ASSERT_NE(exporter, nullptr);
+    exporter->SetBodyCodes({6, 7, 0});
+    shell.Post(ID_EXPORT_PARTICLE_DATA);
+    ASSERT_NE(exporter->gui, nullptr);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(exporter->gui->bodyList), (std::vector<int>{6, 7, 0}));
     shell.Post(ID_LOAD_PARTICLE_DATA);
     DataLoaderGUI_cls* dialog = GpDataLoader->gui;
     ASSERT_NE(dialog, nullptr);
@@ -500,6 +509,8 @@ TEST(DataLoad, OpenLoaderDialogShowsTheGrammarOfAProjectOpenedMeanwhile) {
     EXPECT_EQ(type->GetValue(), "Simple Binary");
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->bodyList), standard);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->headerList), (std::vector<int>{0, 1}));
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(exporter->gui->bodyList), exporter->BodyCodes());
+    EXPECT_EQ(exporter->BodyCodes(), standard);
 
     // "Open File Sequence" on the same files reads them whole with the project's grammar.
     shell.prompts.fileAnswer = wxID_OK;
