@@ -577,3 +577,41 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
         EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
     }
 }
+
+// A file of a loaded sequence that goes away (moved or deleted after the files were
+// counted): reaching its frame names it with the reason once in a box and on standard
+// error, and in the status line whenever it is shown; the other frames play.
+TEST(DataLoad, FileGoneAfterTheLoadIsNamedOnce) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);
+    const std::string gone = dir.File("seq/demo0002.dat");
+    const std::string why = gone + ": cannot open the file: No such file or directory";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
+        std::filesystem::remove(gone);
+        const wxString seq = wxString::FromUTF8(dir.File("seq/"));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int f = 0; f < kLoadFrames; ++f) {
+                ShowFrame(shell, f);
+                if (f != 2) {
+                    ASSERT_TRUE(WaitForStatus(shell, seq + wxString::Format("demo%04d.dat", f), "3000 particles"))
+                        << f << ": " << Field(shell, 0);
+                    continue;
+                }
+                ASSERT_TRUE(testsupport::PumpUntil([&] {
+                    shell.frame->UpdateStatusLine();
+                    return Field(shell, 0) == wxString::FromUTF8(why);
+                })) << Field(shell, 0);
+                EXPECT_TRUE(shell.core->IsFrameReady(2, 0.0)) << "a gone file never holds playback";
+            }
+        }
+        EXPECT_TRUE(testsupport::DrainEvents());
+        ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+        EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+    }
+    err.GtkComplaints();
+    EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+}
