@@ -1,7 +1,10 @@
 // Frame slots: on-demand loading, rates, release, and the waits for the worker threads.
 #include "data/DataFrame.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include <wx/utils.h>
 
@@ -105,7 +108,13 @@ bool DataFrame_cls::IsReadable() {
     }
     std::FILE* f = ThreadFileReader_cls::OpenFile(fileName);
     if (!f) {
+        // A file of the list that cannot be opened (moved or deleted after the list was
+        // counted, or in a gap the count stepped over) is a failed read like any other:
+        // said once, with its reason.
         readable = 2;
+        readError = std::string(fileName.utf8_str()) + ": cannot open the file: " + std::strerror(errno);
+        platform::ReportError(readError);
+        if (Context().onReadFailed) Context().onReadFailed(fileName, readError);
         return false;
     }
     std::fclose(f);

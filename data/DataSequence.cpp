@@ -69,6 +69,11 @@ void DataSequence_cls::SetFileList(const wxString& path, bool loadCut) {
     frameCount_ = count;
 }
 
+std::string DataSequence_cls::MissingFilesText() const {
+    if (frameCount_ > 0 || files.path.empty()) return std::string();
+    return std::string(files.FileName(0, 0).utf8_str()) + ": no such snapshot file";
+}
+
 void DataSequence_cls::ReleaseFrames(int frame, bool reset) {
     if (frame != -2) {
         if (frame >= 0 && frame < frames.Made()) frames[frame]->Release(reset);

@@ -56,6 +56,10 @@ public:
     /// with `loadCut` (the user's load), to kLoadCutFrames frames and no warning: the
     /// caller says so (see LongerThanSlots).
     void SetFileList(const wxString& path, bool loadCut = false);
+    /// "<first file>: no such snapshot file" when a file list is named (by a load or a
+    /// project) but its first file is not there, so the sequence holds no frame; "" when
+    /// the sequence has frames or names no files.
+    std::string MissingFilesText() const;
     /// True when the pattern of the last SetFileList counted more files than the slots.
     bool LongerThanSlots() const { return files.fileCount > kFrameSlots; }
     /// `frame` ≠ -2: that slot's Release(reset) (out-of-range indices do nothing); -2: with

@@ -46,25 +46,43 @@ FilterStick_cls::FilterStick_cls(FilterCtrl_cls* list)
 void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& box, int mask, int dataFrame) {
     FilterStickData_cls* d = Data();
     if (!d->filterValid.value) return;
-    if (d->calcType.value == 0) {
-        const std::string pattern = d->stickPath.Value().utf8_string();
+    const bool fromFile = d->calcType.value == 0;
+    const std::string pattern = fromFile ? d->stickPath.Value().utf8_string() : std::string();
+    if (fromFile) {
         std::string error;
         const std::string before = d->engine.StickPath();
         if (d->engine.LoadBond(pattern, dataFrame, mask, &error)) {
             // An unchanged path read nothing: a failure told before still stands.
             if (d->engine.StickPath() != before) lastError_.clear();
+            // Lines the file passed over are told once per path pattern: a pattern that
+            // names a file per data frame would otherwise tell it at every step.
+            const std::string& note = d->engine.LoadNote();
+            if (!note.empty() && pattern != skipTold_) {
+                skipTold_ = pattern;
+                Tell(note);
+            }
         } else if (pattern != "NONE" && error != lastError_) {
             // Once per failure: a broken .bond file is read again at every draw until it
             // is whole, and must not repeat its message each time.
             lastError_ = error;
-            platform::ReportError("Stick file: " + error);
-            if (errorSink) errorSink(error);
+            Tell(error);
         }
     } else {
         d->engine.Compute(frame, d->Rule());
     }
     d->engine.CheckIndices(frame ? frame->count : -1, frame ? frame->stride : 1);
+    // A file's stick that names a particle the frame does not have makes the whole list
+    // undrawn: which stick, on which line, is told once per path pattern.
+    if (fromFile && frame && frame->count > 0 && !d->engine.Valid() && pattern != rangeTold_) {
+        rangeTold_ = pattern;
+        Tell(d->engine.StickPath() + " " + d->engine.InvalidReason());
+    }
     d->engine.SetPeriodicOffsets(box.base, box.size);
+}
+
+void FilterStick_cls::Tell(const std::string& message) {
+    platform::ReportError("Stick file: " + message);
+    if (errorSink) errorSink(message);
 }
 
 wxString FilterStick_cls::PovMacro() {

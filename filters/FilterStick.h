@@ -50,7 +50,9 @@ public:
     /// Fills and checks the list for one draw (nothing when disabled): CalcType 0 reads the
     /// stick file of `dataFrame` and `mask`, any other computes from `frame` (null: no
     /// frame); then the index check and the box's image offsets. A file that can not be
-    /// used is reported once per path (platform::ReportError and `errorSink`).
+    /// used is reported once per path (platform::ReportError and `errorSink`); so are, once
+    /// per path pattern, the lines a file passed over and a stick that names a particle
+    /// the frame does not have.
     void Prepare(const StickFrame_cls* frame, const StickBox_cls& box, int mask, int dataFrame);
 
     /// "#macro CY(...)" ... "#end" with the filter's radius, alpha and texture record.
@@ -72,5 +74,10 @@ public:
     const std::string& LastError() const { return lastError_; }
 
 private:
+    /// Standard error and `errorSink`.
+    void Tell(const std::string& message);
+
     std::string lastError_;
+    std::string skipTold_;   ///< the path pattern whose passed-over lines were told
+    std::string rangeTold_;  ///< the path pattern whose out-of-range stick was told
 };

@@ -115,6 +115,20 @@ wxString PovSphereMacroFilterAlpha(int type, MaterialColors_cls colours, bool fi
     return SphereMacro(type, colours, fixed, radius, roughness, singleForm, true);
 }
 
+std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
+    // Only the types, not how many particles: an animation run tells the note once while it
+    // stays the same, and the counts change from frame to frame.
+    std::string types;
+    int named = 0;
+    for (int t = 0; t < 4; ++t)
+        if (counts.zeroRadiusOfType[t] > 0) types += std::string(named++ ? ", " : "") + std::to_string(t);
+    if (types.empty()) return std::string();
+    return "POV-Ray: particles of type " + types +
+           " are written with radius 0 and will not show in the rendered image.\n"
+           "Their Radius is \"Use Data\", and the data give them no radius.\n"
+           "The Radius choice \"Constant (unity)\" draws them.";
+}
+
 size_t PovParticleLine(char* buf, int type, const PovParticleType_cls& t, float x, float y, float z, float r,
                        float w) {
     char* p = buf;
@@ -220,6 +234,10 @@ PovParticleCounts_cls WriteLines(Emit&& emit, bool room, const PovParticleType_c
         counts.written += chunk.counts.written;
         counts.nonFinite += chunk.counts.nonFinite;
         counts.badRecords += chunk.counts.badRecords;
+        for (int t = 0; t < 4; ++t) {
+            counts.writtenOfType[t] += chunk.counts.writtenOfType[t];
+            counts.zeroRadiusOfType[t] += chunk.counts.zeroRadiusOfType[t];
+        }
         // A chunk that ran out of memory kept its lines whole; nothing after them is written.
         if (chunk.counts.outOfMemory) {
             counts.outOfMemory = true;
@@ -317,8 +335,8 @@ PovParticleCounts_cls PovWriteParticles(wxString& out, const PovParticleType_cls
         // say that every particle is missing.
         out.Truncate(before);
         out += "#declare PARTICLES=\nunion{\n};\n\n";
+        counts = PovParticleCounts_cls{};
         counts.outOfMemory = true;
-        counts.written = 0;
     }
     return counts;
 }

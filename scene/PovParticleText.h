@@ -70,7 +70,15 @@ struct PovParticleCounts_cls {
     int64_t badRecords = 0;  ///< records skipped for an index outside the frame or a type above 3
     bool outOfMemory = false;  ///< a worker's buffer could not be had: lines from there on are missing
     bool writeFailed = false;  ///< the file took not every byte (disk full, I/O error): the text is cut
+    int64_t writtenOfType[4] = {0, 0, 0, 0};  ///< lines written per particle type
+    /// Lines per type whose radius argument reads "0.000" or less: POV-Ray draws no sphere
+    /// there (a type whose radius comes from data that hold none).
+    int64_t zeroRadiusOfType[4] = {0, 0, 0, 0};
 };
+
+/// What to tell the user of the types whose particles a write gave a radius of 0 ("" when
+/// none): which types, and that the Radius choice "Constant (unity)" draws them.
+std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts);
 
 /// Appends the macros of the types not hidden, then "#declare PARTICLES=\nunion{\n", one
 /// line per drawn record in draw order, and "};\n\n". Records are skipped when their weight

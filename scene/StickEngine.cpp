@@ -272,6 +272,9 @@ void StickEngine_cls::Clear() {
     std::vector<int>().swap(second_);
     std::vector<uint8_t>().swap(class_);
     std::vector<float>().swap(factor_);
+    std::vector<int64_t>().swap(skippedAt_);
+    source_ = 0;
+    loadNote_.clear();
     listChanged_ = true;
 }
 
@@ -374,6 +377,13 @@ bool StickEngine_cls::LoadBond(const std::string& pattern, int dataFrame, int ne
         if (!binary) stickPath_ = path;
         return false;
     }
+    if (r.skippedLines > 0)
+        loadNote_ = path + " line " + std::to_string(r.firstSkippedLine) + ": '" + r.firstSkippedText +
+                    "' is not a stick.\nA stick line holds two particle indices, then an optional class and "
+                    "factor; " +
+                    (r.skippedLines == 1 ? std::string("the line was")
+                                         : std::to_string(r.skippedLines) + " such lines were") +
+                    " passed over";
     stickPath_ = path;
     return true;
 }
@@ -424,6 +434,7 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
                         ", the file has " + std::to_string(bytes.size());
             return r;
         }
+        source_ = 2;
         first_.resize(size_t(n));
         second_.resize(size_t(n));
         class_.assign(size_t(n), 0);
@@ -441,6 +452,7 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
         return r;
     }
     const std::vector<std::string_view> lines = SplitAnyLineEnd(text.utf8);
+    source_ = 1;
     for (size_t l = 0; l < lines.size(); ++l) {
         const std::string_view line = lines[l];
         if (line.empty()) break;  // an empty line ends the list
@@ -460,8 +472,16 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
             if (AsciiReader_cls::ScanFloat(at, end, x) && std::isfinite(x)) f = x;
         }
         if (got < 2) {
-            // A comment or header line: no stick, and the list goes on.
-            if (r.skippedLines++ == 0) r.firstSkippedLine = int64_t(l) + 1;
+            // A comment or header line: no stick, and the list goes on. The reader is told
+            // which line it was (a stick with a typing error is lost the same way).
+            if (r.skippedLines++ == 0) {
+                r.firstSkippedLine = int64_t(l) + 1;
+                // Cut at a character's start: the text is UTF-8 and goes into a message.
+                size_t cut = std::min<size_t>(line.size(), 40);
+                while (cut > 0 && cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+                r.firstSkippedText = std::string(line.substr(0, cut));
+            }
+            skippedAt_.push_back(int64_t(l) + 1);
             continue;
         }
         const int cls = got >= 3 ? v[2] : 0;
@@ -491,10 +511,22 @@ void StickEngine_cls::CheckIndices(int64_t particleCount, int stride) {
         if (!outside(first_[k]) && !outside(second_[k])) continue;
         valid_ = false;
         const int bad = outside(first_[k]) ? first_[k] : second_[k];
-        invalidReason_ = "stick " + std::to_string(k + 1) + " joins particle " + std::to_string(bad) + ", but " +
-                         std::to_string(particleCount) + " particles are drawn";
+        invalidReason_ = SourceOf(k) + ": the stick from particle " + std::to_string(first_[k]) + " to " +
+                         std::to_string(second_[k]) + " names particle " + std::to_string(bad) + ",\nbut the frame has " +
+                         std::to_string(particleCount) + " particles (0 to " + std::to_string(particleCount - 1) +
+                         "); no stick of the list is drawn";
         return;
     }
+}
+
+std::string StickEngine_cls::SourceOf(size_t m) const {
+    if (source_ == 2) return "byte " + std::to_string(13 + 8 * uint64_t(m));
+    if (source_ != 1) return "stick " + std::to_string(m + 1);
+    // The (m+1)-th line that was taken: every line passed over before it moves it down one.
+    int64_t line = int64_t(m) + 1;
+    for (int64_t skipped : skippedAt_)
+        if (skipped <= line) ++line;
+    return "line " + std::to_string(line);
 }
 
 void StickEngine_cls::SetPeriodicOffsets(const float base[3][3], const float size[3]) {

@@ -60,6 +60,7 @@ struct StickParseResult_cls {
     std::string message;          ///< on failure: what is wrong, with the byte or line
     int64_t skippedLines = 0;     ///< text lines that held fewer than two numbers
     int64_t firstSkippedLine = 0; ///< 1-based line number of the first of them
+    std::string firstSkippedText; ///< that line, cut to 40 bytes
 };
 
 /// One pair-search worker: sticks between the draw-order positions of its two slices and
@@ -104,8 +105,13 @@ public:
     /// Reads the stick file named by `pattern` (its integer conversions take the data frame
     /// number and then the neighbour mask; "%%" is a '%'; any other '%' is literal) unless
     /// that path is the one read last. Returns false when a file was tried and could not be
-    /// used; `error` then says which file and why. An unchanged path returns true.
+    /// used; `error` then says which file and why. An unchanged path returns true. What a
+    /// read that worked passed over is in LoadNote().
     bool LoadBond(const std::string& pattern, int dataFrame, int neighbourMask, std::string* error = nullptr);
+    /// What the last stick file read passed over: "<path> line N: '<text>' is not a stick
+    /// ..." for text lines without two particle indices (the first of them, and how many);
+    /// "" when every line was taken or no file was read since the list last changed.
+    const std::string& LoadNote() const { return loadNote_; }
 
     /// Fills the list from the bytes of a stick file: ".bond" binary (`binary`) or text
     /// lines of "first second [class [factor]]". The list is emptied first; on failure it
@@ -144,8 +150,13 @@ public:
     const std::vector<uint8_t>& Classes() const { return class_; }
     const std::vector<float>& Factors() const { return factor_; }
     bool Valid() const { return valid_; }
-    /// Why the list is not valid ("" when it is): the first index at or above the count.
+    /// Why the list is not valid ("" when it is): the first stick with an index at or above
+    /// the count, with its line of the text file ("line N: ...") or its byte of the ".bond"
+    /// file ("byte N: ...") when the list was read from one.
     const std::string& InvalidReason() const { return invalidReason_; }
+    /// Where stick `m` came from: "line N" of a text file, "byte N" of a ".bond" file, or
+    /// "stick m+1" of a list that was computed or appended.
+    std::string SourceOf(size_t m) const;
     const std::string& StickPath() const { return stickPath_; }
     const float* Offset(int k) const { return offsets_[k & 7]; }
     /// Sine and cosine of 0, -30, ..., -360 degrees (13 entries), for the cylinders.
@@ -177,6 +188,11 @@ private:
     int64_t checkedCount_ = 0;
     int stride_ = 1;              ///< ends not a multiple of it are not evaluated
     std::string invalidReason_;
+    /// Where the list came from, for SourceOf: 0 computed or appended, 1 a text file, 2 a
+    /// ".bond" file.
+    int source_ = 0;
+    std::vector<int64_t> skippedAt_;  ///< 1-based lines of the text file passed over, ascending
+    std::string loadNote_;
 };
 
 /// The POV-Ray name of the union of class-`k` sticks (0..7) of the `filter`-th enabled Stick

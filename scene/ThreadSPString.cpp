@@ -78,6 +78,9 @@ size_t PovFormatParticleRange(SPTextBuffer_cls& b, PovParticleCounts_cls& counts
         }
         used += PovParticleLine(b.bytes.get() + used, ty, t, xyz[0], xyz[1], xyz[2], r, w);
         ++counts.written;
+        ++counts.writtenOfType[ty];
+        // Below half a thousandth the radius is written as 0.000: a sphere POV-Ray never shows.
+        if (!t.fixedRadius && !(r >= 0.0005f)) ++counts.zeroRadiusOfType[ty];
     }
     return used;
 }

@@ -20,7 +20,7 @@ void ColourAtZero(ColorCurve_cls& record, float alpha, float out[4]) {
 
 template <typename Out>
 bool WriteDrawn(Out& out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder, bool singleForm,
-                std::string* problem) {
+                std::string* problem, std::string* note) {
     PovParticleType_cls types[4];
     PovParticleTypesFrom(attribs, softBooleanBorder, types);
     const bool haveFrame = GpSnap != nullptr;
@@ -31,6 +31,7 @@ bool WriteDrawn(Out& out, ParticleAttrib_cls* const attribs[4], bool softBoolean
         platform::Trace("POV-Ray particles: " + std::to_string(counts.written) + " written, " +
                         std::to_string(counts.nonFinite) + " not finite, " + std::to_string(counts.badRecords) +
                         " out of range");
+    if (note) *note = PovInvisibleTypesNote(counts);
     if (counts.outOfMemory) {
         if (problem)
             *problem = "out of memory after " + std::to_string(counts.written) +
@@ -81,16 +82,16 @@ PovParticleFrame_cls PovParticleFrameOf(const Snap_cls& frame, const ParticleRec
 }
 
 bool PovWriteDrawnParticles(wxString& out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem) {
-    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem);
+                            bool singleForm, std::string* problem, std::string* note) {
+    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem, note);
 }
 
 bool PovWriteDrawnParticles(std::FILE* out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem) {
-    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem);
+                            bool singleForm, std::string* problem, std::string* note) {
+    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem, note);
 }
 
 bool PovWriteDrawnParticles(std::string& out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem) {
-    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem);
+                            bool singleForm, std::string* problem, std::string* note) {
+    return WriteDrawn(out, attribs, softBooleanBorder, singleForm, problem, note);
 }

@@ -30,13 +30,14 @@ PovParticleFrame_cls PovParticleFrameOf(const Snap_cls& frame, const ParticleRec
 /// the macros and the "PARTICLES" union. Without a drawable frame the union is declared
 /// empty, so the scene still parses, and false is returned; false too when memory ran out
 /// and particles are missing. `problem` (may be null) then says which, for the caller to
-/// report. GUI thread.
+/// report. `note` (may be null) gets PovInvisibleTypesNote of the write: the types whose
+/// particles are written with radius 0 ("" when none). GUI thread.
 bool PovWriteDrawnParticles(wxString& out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem = nullptr);
+                            bool singleForm, std::string* problem = nullptr, std::string* note = nullptr);
 /// The same written to an open file, batch by batch (the whole text is never held). A file
 /// that refuses the bytes shows in its error flag.
 bool PovWriteDrawnParticles(std::FILE* out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem = nullptr);
+                            bool singleForm, std::string* problem = nullptr, std::string* note = nullptr);
 /// The same into bytes (UTF-8).
 bool PovWriteDrawnParticles(std::string& out, ParticleAttrib_cls* const attribs[4], bool softBooleanBorder,
-                            bool singleForm, std::string* problem = nullptr);
+                            bool singleForm, std::string* problem = nullptr, std::string* note = nullptr);

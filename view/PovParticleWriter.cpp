@@ -15,8 +15,10 @@ std::string PovParticleWriter_cls::WriteDrawn(DataSequence_cls& sequence, Out& o
     ParticleAttrib_cls* const* sets = attribs(sequence.index);
     if (!sets) return std::string();
     std::string problem;
+    std::string note;
     PovWriteDrawnParticles(out, sets, softBooleanBorder ? softBooleanBorder() : false,
-                           singleForm ? singleForm() : PovFastColoring(), &problem);
+                           singleForm ? singleForm() : PovFastColoring(), &problem, &note);
+    if (!note.empty() && noteSink) noteSink(note);
     return problem;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "data/FrameSink.h"
 
@@ -33,6 +34,9 @@ public:
     /// The output setting "PovFastColoring=" (one pigment and one finish); empty: the POV-Ray
     /// controller's setting (1 before the controller exists).
     std::function<bool()> singleForm;
+    /// Told what a write leaves unseen though it wrote it (types written with radius 0);
+    /// empty: not told.
+    std::function<void(const std::string& note)> noteSink;
 
 private:
     DataLoadContext_cls* m_context = nullptr;  ///< where Install put this writer

@@ -30,6 +30,8 @@
 #include "data/PeriodicBoundary.h"
 #include "data/ThreadAsciiReader.h"
 #include "data/gui/DataEventPoster.h"
+#include "data/gui/DataExporterGUI.h"
+#include "data/gui/DataLoaderGUI.h"
 #include "filters/CommandFilter.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterListView.h"
@@ -419,6 +421,11 @@ void AppCore_cls::InstallViewDrawing() {
     m_sequenceRenderer->PovWriter().softBooleanBorder = [this] {
         return m_filterCtrls[0] && m_filterCtrls[0]->HasBorderBoolean();
     };
+    // Particles written with radius 0 are in the scene but not in its picture: the export
+    // tells it with what else the scene leaves unseen.
+    m_sequenceRenderer->PovWriter().noteSink = [this](const std::string& note) {
+        if (m_povRay) m_povRay->sceneNotes.push_back(note);
+    };
     m_viewScene = std::make_unique<ViewScene_cls>(m_timeCtrl.get(), m_sequenceRenderer.get(), m_drawOptions.get());
     m_viewScene->SetExposure(m_exposure.get());
     // A mesh file that cannot be read is said once per path, after the paint has ended.
@@ -677,7 +684,36 @@ void AppCore_cls::AfterProjectRead() {
         m_frame->PostMenuCommand(ID_STATUS_REFRESH);
     }
     if (m_periodicControl && m_periodicControl->gui) m_periodicControl->UpdateGUI(true);
+    // An open loader or exporter dialog shows the grammar the project brought: its lists
+    // are applied again by its next action, and lists of the earlier grammar would then be
+    // read (or written) with the project's data type.
+    if (GpDataLoader && GpDataLoader->gui) {
+        GpDataLoader->gui->Refill();
+        GpDataLoader->gui->UpdateControls();
+    }
+    if (m_dataExporter && m_dataExporter->gui) {
+        m_dataExporter->gui->Refill();
+        m_dataExporter->gui->UpdateControls();
+    }
+    ReportMissingSequenceFiles();
     RefreshSceneDialogs();
+}
+
+void AppCore_cls::ReportMissingSequenceFiles() {
+    // A project whose snapshot files were moved away would otherwise open on an empty view
+    // without a word: which files are not there is said once, as a failed read is.
+    if (!m_dataSequences) return;
+    std::string why;
+    for (const auto& seq : m_dataSequences->sequences) {
+        const std::string missing = seq ? seq->MissingFilesText() : std::string();
+        if (!missing.empty()) why += (why.empty() ? "" : "\n") + missing;
+    }
+    if (why.empty()) return;
+    platform::ReportError(why);
+    if (FrameMain_cls* frame = m_frame)
+        frame->CallAfter([frame, why]() {
+            ShowMessageBox(frame, wxString::FromUTF8(why), wxGetTranslation("Warning"));
+        });
 }
 
 void AppCore_cls::RefreshSceneDialogs() {

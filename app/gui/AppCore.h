@@ -115,9 +115,13 @@ public:
     /// Before a project is read: the time model goes to frame 0, the current data and the
     /// filters are released.
     void PrepareForProject();
-    /// After a project was read: panels, pages and the scene dialogs refresh from the new
-    /// settings.
+    /// After a project was read: panels, pages, the loader's and exporter's dialogs and the
+    /// scene dialogs refresh from the new settings; snapshot files the project names but
+    /// that are not there are reported once.
     void AfterProjectRead();
+    /// Names, on standard error and in one message after the current event, every data
+    /// sequence whose file list is named but whose first file is missing. GUI thread.
+    void ReportMissingSequenceFiles();
     /// Every dialog bound to scene objects (lights, view and camera, stereogram, colour
     /// curve, texture, POV-Ray) refills from what the scene holds now, shown or hidden.
     void RefreshSceneDialogs();

@@ -656,6 +656,8 @@ void FrameMain_cls::UpdateStatusLine() {
         if (!frameText.empty()) frameText += "  ";
         frameText += wxString::Format("%d/%d MB", GpDataSequenceSet->UpdateMemoryInUse(),
                                       GpDataSequenceSet->memoryLimit);
+    } else if (seq) {
+        file = wxString::FromUTF8(seq->MissingFilesText());  // a named list whose files are not there
     }
     const int progress = GiLoadProgress.load(std::memory_order_acquire);
     if (ThreadFileReader_cls::IsRunning() && progress != 100)

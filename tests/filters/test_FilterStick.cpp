@@ -136,6 +136,46 @@ TEST_F(FilterStickTest, StickFilesPerDataFrame) {
     EXPECT_NE(pov.Find("#declare STICKS0=\nunion{\n};\n"), wxNOT_FOUND);
 }
 
+// Lines a stick file passes over, and a stick naming a particle the frame does not have,
+// are told once per path pattern with the file, the line and the reason; playing through
+// frames whose files share the fault tells nothing more.
+TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPattern) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("bond0001.txt"), "0 1\n1 x\n");
+    testsupport::WriteFile(dir.File("bond0002.txt"), "1 x\n0 2\n");
+    testsupport::WriteFile(dir.File("bond0003.txt"), "0 1\n2 5\n");
+    testsupport::WriteFile(dir.File("bond0004.txt"), "0 7\n");
+    FilterStick_cls* s = Add();
+    Line3 l;
+    const StickFrame_cls f = l.Frame();
+    StickBox_cls box;
+    std::vector<std::string> shown;
+    s->errorSink = [&](const std::string& m) { shown.push_back(m); };
+    s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond%04d.txt"));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int frame = 1; frame <= 4; ++frame)
+            for (int draw = 0; draw < 2; ++draw) s->Prepare(&f, box, 0, frame);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], dir.File("bond0001.txt") +
+                            " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, then an "
+                            "optional class and factor; the line was passed over");
+    EXPECT_EQ(shown[1], dir.File("bond0003.txt") +
+                            " line 2: the stick from particle 2 to 5 names particle 5,\nbut the frame has 3 "
+                            "particles (0 to 2); no stick of the list is drawn");
+    // Another pattern is told again.
+    testsupport::WriteFile(dir.File("other.txt"), "\t\n0 9\n");
+    s->Data()->stickPath.text = wxString::FromUTF8(dir.File("other.txt"));
+    s->Prepare(&f, box, 0, 1);
+    s->Prepare(&f, box, 0, 1);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_NE(shown[2].find("other.txt line 1: '\t' is not a stick"), std::string::npos) << shown[2];
+    EXPECT_NE(shown[3].find("other.txt line 2: the stick from particle 0 to 9"), std::string::npos) << shown[3];
+    // A computed list has no file to blame, and no frame means nothing to check against.
+    s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond0004.txt"));
+    s->Prepare(nullptr, box, 0, 4);
+    EXPECT_EQ(shown.size(), 4u);
+}
+
 TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     FilterStick_cls* s = Add();
     FilterStickData_cls* d = s->Data();

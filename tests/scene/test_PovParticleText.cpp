@@ -119,6 +119,51 @@ TEST(PovParticleText, SmallFrameGivesExactMacrosAndLines) {
     EXPECT_EQ(wide.utf8_string(), "// scene\n" + text);
 }
 
+// Particles whose radius comes from data that hold none are written as spheres of radius
+// 0.000, which POV-Ray never shows: the write counts them per type, over every chunk and
+// thread, and the note names those types and the choice that draws them. A fixed radius,
+// a radius that rounds up to 0.001, a hidden type and a dropped record count for nothing.
+TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
+    PovParticleType_cls types[4];
+    for (PovParticleType_cls& t : types) t.drawType = 0;
+    types[1].fixedRadius = true;  // "Constant (unity)": the radius sits in the macro
+    types[1].radius = 0.001f;
+    types[3].drawType = 4;        // hidden
+    Frame f;
+    constexpr int kMany = 40000;  // more than two chunks
+    for (int i = 0; i < kMany; ++i) {
+        const int type = i % 4;
+        // Type 0 has no radius in its data; type 2 has one for every third particle, and
+        // the smallest radius that still prints as 0.001.
+        const float r = type == 2 && i % 3 == 0 ? 0.0005f : 0.0f;
+        f.Add(type, float(i % 17), 1, 2, r);
+        f.order.push_back({i, 0, i == 8 ? 0.0f : 1.0f});  // record 8 (type 0) dropped
+    }
+    for (int threads : {1, 4}) {
+        std::string text;
+        const PovParticleCounts_cls counts = PovWriteParticles(text, types, f.View(), true, threads);
+        EXPECT_EQ(counts.writtenOfType[0], kMany / 4 - 1) << threads;
+        EXPECT_EQ(counts.zeroRadiusOfType[0], kMany / 4 - 1) << threads;
+        EXPECT_EQ(counts.writtenOfType[1], kMany / 4) << threads;
+        EXPECT_EQ(counts.zeroRadiusOfType[1], 0) << threads;
+        int64_t rounded = 0;
+        for (int i = 2; i < kMany; i += 4) rounded += i % 3 == 0;
+        EXPECT_EQ(counts.zeroRadiusOfType[2], kMany / 4 - rounded) << threads;
+        EXPECT_EQ(counts.writtenOfType[3], 0) << threads;
+        EXPECT_EQ(counts.zeroRadiusOfType[3], 0) << threads;
+        // What the counts stand for is in the text: type 0's lines end in radius 0.000.
+        EXPECT_NE(text.find("SP0(<0.000,1.000,2.000>,0.000)\n"), std::string::npos);
+        EXPECT_NE(text.find("SP2(<6.000,1.000,2.000>,0.001)\n"), std::string::npos);
+        EXPECT_EQ(PovInvisibleTypesNote(counts),
+                  "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
+                  "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice "
+                  "\"Constant (unity)\" draws them.");
+    }
+    PovParticleCounts_cls none;
+    none.writtenOfType[0] = 5;
+    EXPECT_EQ(PovInvisibleTypesNote(none), "");
+}
+
 // Every number of a line is what printf's "%.3f" writes for the float widened to double:
 // zero of both signs, negatives that round to zero, ties (odd sixteenths) that go to the even
 // neighbour, values a hair either side of a thousandth's half, carries into a new integer

@@ -267,6 +267,62 @@ TEST(StickEngine, StickPathPatterns) {
     EXPECT_EQ(e.Size(), 0u);
 }
 
+// What a text or ".bond" file passed over, and a stick past the particle count, are said
+// with the line (or byte) they stand on: a stick list that draws nothing, or less than the
+// file holds, names its cause.
+TEST(StickEngine, PassedOverLinesAndSticksPastTheCountNameTheirPlace) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* note;          ///< part of LoadNote(); "" for none
+        int64_t count;             ///< particles of the frame checked against
+        const char* reason;        ///< start of InvalidReason(); "" when the list is valid
+    };
+    const std::vector<Case> cases = {
+        {"a clean file", "0 1\n1 2\n", "", 3, ""},
+        {"one line of one index", "1 x\n0 1\n", "line 1: '1 x' is not a stick", 2, ""},
+        {"two lines passed over", "# bonds\n0 1\n1 x\n1 2\n", "line 1: '# bonds' is not a stick", 3, ""},
+        {"a stick past the count", "0 1\n1 3\n", "", 3,
+         "line 2: the stick from particle 1 to 3 names particle 3,\nbut the frame has 3 particles (0 to 2)"},
+        {"past the count after a passed-over line", "x\n0 1\ny\n2 9 1\n", "line 1: 'x' is not a stick", 5,
+         "line 4: the stick from particle 2 to 9 names particle 9"},
+        {"a negative index", "-1 0\n", "", 4, "line 1: the stick from particle -1 to 0 names particle -1"},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        const std::string path = dir.File("s" + std::to_string(k) + ".txt");
+        testsupport::WriteFile(path, c.text);
+        StickEngine_cls e;
+        std::string error;
+        ASSERT_TRUE(e.LoadBond(path, 0, 0, &error)) << c.what << ": " << error;
+        if (*c.note) {
+            EXPECT_EQ(e.LoadNote().find(path + " " + c.note), 0u) << c.what << ": " << e.LoadNote();
+        } else {
+            EXPECT_EQ(e.LoadNote(), "") << c.what;
+        }
+        e.CheckIndices(c.count);
+        EXPECT_EQ(e.Valid(), !*c.reason) << c.what;
+        EXPECT_EQ(e.InvalidReason().find(c.reason), 0u) << c.what << ": " << e.InvalidReason();
+    }
+    // How many lines were passed over, and the path read again only when it changes.
+    StickEngine_cls e;
+    testsupport::WriteFile(dir.File("many.txt"), "a\n0 1\nb\nc\n");
+    ASSERT_TRUE(e.LoadBond(dir.File("many.txt"), 0, 0));
+    EXPECT_NE(e.LoadNote().find("3 such lines were passed over"), std::string::npos) << e.LoadNote();
+    // A long line is cut whole characters at a time: the note stays valid UTF-8.
+    const std::string longLine = std::string(39, 'a') + "\xc3\xa9tait";
+    testsupport::WriteFile(dir.File("long.txt"), longLine + "\n0 1\n");
+    ASSERT_TRUE(e.LoadBond(dir.File("long.txt"), 0, 0));
+    EXPECT_NE(e.LoadNote().find("'" + std::string(39, 'a') + "' is not"), std::string::npos) << e.LoadNote();
+    // A ".bond" file names the byte of its record.
+    ASSERT_TRUE(e.LoadBond(StickFixtureText("two_sticks.bond"), 0, 0));
+    EXPECT_EQ(e.LoadNote(), "");
+    e.CheckIndices(2);
+    EXPECT_EQ(e.InvalidReason().find("byte 21: the stick from particle 1 to 2 names particle 2"), 0u)
+        << e.InvalidReason();
+}
+
 TEST(StickEngine, IndexCheckFollowsTheCount) {
     StickEngine_cls e;
     e.Append(0, 3, 0, 1.0f);

@@ -16,13 +16,18 @@
 #include <string>
 #include <vector>
 
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/PeriodicBoundary.h"
+#include "data/gui/DataExporterGUI.h"
+#include "data/gui/DataLoaderGUI.h"
+#include "data/gui/GrammerBaseGUI.h"
 #include "data/gui/PeriodicBoundaryGUI.h"
 #include "common/CommandIds.h"
+#include "data/DataExporter.h"
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "tools/DemoSequence.h"
@@ -448,4 +453,185 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
         err.GtkComplaints();
         for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
     }
+}
+
+// A project whose snapshot files were moved away after it was saved: it opens, and which
+// files are missing is said once in a box, once on standard error and in the status line,
+// however often the views are drawn.
+TEST(DataLoad, ProjectWhoseFilesWereMovedAwayNamesThemOnce) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);
+    const std::string project = dir.File("run.ptp");
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    }
+    std::filesystem::rename(dir.File("seq"), dir.File("moved"));
+    const std::string why = first + ": no such snapshot file";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+        EXPECT_EQ(GpDataSequenceSet->GetFrameCount(), 0);
+        for (int f = 0; f < 3; ++f) ShowFrame(shell, f);
+        EXPECT_TRUE(testsupport::DrainEvents());
+        shell.frame->UpdateStatusLine();
+        EXPECT_EQ(Field(shell, 0), wxString::FromUTF8(why));
+        const std::vector<wxString> messages = testsupport::ModalMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], wxString::FromUTF8(why));
+        EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
+        // Closing the data takes the list, and with it the word, away.
+        shell.Post(ID_CLOSE_PARTICLE_DATA);
+        shell.frame->UpdateStatusLine();
+        EXPECT_EQ(Field(shell, 0), wxString());
+    }
+    err.GtkComplaints();
+    EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+}
+
+// The Data Loader dialog is open while a project of another grammar is opened: it shows
+// the project's data type and lists at once, and "Open File Sequence" reads with them, so
+// that no load mixes the lists of one grammar with the data type of another.
+TEST(DataLoad, OpenLoaderDialogShowsTheGrammarOfAProjectOpenedMeanwhile) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);  // "Simple Binary", the standard body
+    const std::string project = dir.File("run.ptp");
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    }
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    // Another grammar before: "Simple Ascii" with ID, Type and x y z.
+    GpDataLoader->dataType.value = 1;
+    GpDataLoader->SetBodyCodes({6, 7, 0});
+    // The exporter's dialog open too, on a list of its own.
+    DataExporter_cls* exporter = shell.core->GetDataExporter();
+    ASSERT_NE(exporter, nullptr);
+    exporter->SetBodyCodes({6, 7, 0});
+    shell.Post(ID_EXPORT_PARTICLE_DATA);
+    ASSERT_NE(exporter->gui, nullptr);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(exporter->gui->bodyList), (std::vector<int>{6, 7, 0}));
+    shell.Post(ID_LOAD_PARTICLE_DATA);
+    DataLoaderGUI_cls* dialog = GpDataLoader->gui;
+    ASSERT_NE(dialog, nullptr);
+    auto* type = dynamic_cast<wxComboBox*>(dialog->settingsPanel->GetItemControl(0));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->GetValue(), "Simple Ascii");
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->bodyList), (std::vector<int>{6, 7, 0}));
+
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    const std::vector<int> standard{0, 1, 5, 6, 7, 8};
+    EXPECT_EQ(GpDataLoader->dataType.value, 0);
+    EXPECT_EQ(GpDataLoader->BodyCodes(), standard);
+    EXPECT_EQ(type->GetValue(), "Simple Binary");
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->bodyList), standard);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(dialog->headerList), (std::vector<int>{0, 1}));
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(exporter->gui->bodyList), exporter->BodyCodes());
+    EXPECT_EQ(exporter->BodyCodes(), standard);
+
+    // "Open File Sequence" on the same files reads them whole with the project's grammar.
+    shell.prompts.fileAnswer = wxID_OK;
+    shell.prompts.filePath = wxString::FromUTF8(first);
+    wxCommandEvent ev;
+    dialog->OnOpenFileSequence(ev);
+    EXPECT_EQ(GpDataLoader->dataType.value, 0);
+    EXPECT_EQ(GpDataLoader->BodyCodes(), standard);
+    ASSERT_TRUE(WaitForStatus(shell, wxString::FromUTF8(first), "3000 particles")) << Field(shell, 0);
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+}
+
+// A binary snapshot whose header claims far more particles than its body holds (up to the
+// largest count the header can give): the load names the file and the whole reason once in
+// a box, once on standard error and in the status line, and shows no particle; so does a
+// project that names such a file.
+TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
+    for (const int32_t count : {2000000000, 2147483647}) {
+        SCOPED_TRACE(count);
+        testsupport::ResetModals();
+        TempDir dir;
+        const std::string first = dir.File("huge0000.dat");
+        {
+            std::ofstream out(first, std::ios::binary);
+            const float time = 0.0f;
+            out.write(reinterpret_cast<const char*>(&time), 4);
+            out.write(reinterpret_cast<const char*>(&count), 4);
+            out << std::string(400, '\0');  // ten records of the standard layout
+        }
+        const std::string why = first + ": byte 4: particle count " + std::to_string(count) + " needs " +
+                                std::to_string(8 + 40 * int64_t(count)) + " bytes, the file has 408";
+        const std::string project = dir.File("huge.ptp");
+        shelltest::StderrCapture err;
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+            ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 1);
+            for (int draw = 0; draw < 3; ++draw) ShowFrame(shell, 0);
+            ASSERT_TRUE(testsupport::PumpUntil([&] {
+                shell.frame->UpdateStatusLine();
+                return Field(shell, 0) == wxString::FromUTF8(why);
+            })) << Field(shell, 0);
+            EXPECT_FALSE(Field(shell, 1).Contains("particles")) << Field(shell, 1);
+            EXPECT_FALSE(shell.core->IsFrameLoaded(0));
+            EXPECT_TRUE(testsupport::DrainEvents());
+            ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+            ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+        }
+        testsupport::ResetModals();
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+            ASSERT_TRUE(testsupport::PumpUntil([&] {
+                shell.frame->UpdateStatusLine();
+                return Field(shell, 0) == wxString::FromUTF8(why);
+            })) << Field(shell, 0);
+            EXPECT_TRUE(testsupport::DrainEvents());
+            ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+        }
+        err.GtkComplaints();
+        EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
+    }
+}
+
+// A file of a loaded sequence that goes away (moved or deleted after the files were
+// counted): reaching its frame names it with the reason once in a box and on standard
+// error, and in the status line whenever it is shown; the other frames play.
+TEST(DataLoad, FileGoneAfterTheLoadIsNamedOnce) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);
+    const std::string gone = dir.File("seq/demo0002.dat");
+    const std::string why = gone + ": cannot open the file: No such file or directory";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(first));
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
+        std::filesystem::remove(gone);
+        const wxString seq = wxString::FromUTF8(dir.File("seq/"));
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int f = 0; f < kLoadFrames; ++f) {
+                ShowFrame(shell, f);
+                if (f != 2) {
+                    ASSERT_TRUE(WaitForStatus(shell, seq + wxString::Format("demo%04d.dat", f), "3000 particles"))
+                        << f << ": " << Field(shell, 0);
+                    continue;
+                }
+                ASSERT_TRUE(testsupport::PumpUntil([&] {
+                    shell.frame->UpdateStatusLine();
+                    return Field(shell, 0) == wxString::FromUTF8(why);
+                })) << Field(shell, 0);
+                EXPECT_TRUE(shell.core->IsFrameReady(2, 0.0)) << "a gone file never holds playback";
+            }
+        }
+        EXPECT_TRUE(testsupport::DrainEvents());
+        ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+        EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+    }
+    err.GtkComplaints();
+    EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
 }

@@ -10,7 +10,13 @@
 #include <sstream>
 #include <string>
 
+#include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
+#include "data/SnapshotReader.h"
+#include "scene/PovRayCtrl.h"
+#include "tests/app/gui/StderrCapture.h"
+#include "tests/support/TestFiles.h"
+#include "tools/DemoSequence.h"
 #include "view/ParticleAttrib.h"
 #include "view/ParticleRecord.h"
 #include "view/Snap.h"
@@ -19,6 +25,16 @@
 
 using shelltest::Shell;
 using testsupport::TempDir;
+
+namespace {
+
+size_t NoteCount(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
 
 TEST(PovParticles, TheDrawnFrameBecomesTheSceneParticles) {
     TempDir dir;
@@ -76,4 +92,57 @@ TEST(PovParticles, TheDrawnFrameBecomesTheSceneParticles) {
             ok);
         EXPECT_TRUE(ok) << out;
     }
+}
+
+// Data without a radius column, drawn as points: the POV-Ray snapshot writes every particle
+// of a "Use Data" type with radius 0.000 (which POV-Ray never shows), and the export says so
+// once, in a box naming those types and the choice that draws them; types set to "Constant
+// (unity)" are not named, and with every type constant nothing is said.
+TEST(PovParticles, ExportOfDataWithoutRadiiNamesTheTypesThatWillNotShow) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.grammar.bodyCodes = {0, 7};  // x y z and type only
+    o.frames = 2;
+    o.particles = 40;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(800, 600);
+    GpDataLoader->dataType.value = 0;
+    GpDataLoader->SetBodyCodes({0, 7});
+    ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+    for (int t = 0; t < 4; ++t) attribs[t]->radiusType.value = t == 1 ? 1 : 0;
+    shell.core->LoadFileSequence(wxString::FromUTF8(dir.File("seq/" + o.FileName(0))));
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [] { return GpSnap && GpSnap->allocated && GpSnap->count > 0 && GiDrawOrderCount > 0; }, 20000));
+    PovRayCtrl_cls* pov = shell.core->GetPovRay();
+    ASSERT_NE(pov, nullptr);
+    pov->pathPovWork.text = wxString::FromUTF8(dir.File("pov"));
+    shell.prompts.yes = true;  // a scene without lights is written all the same
+    const wxString note =
+        "POV-Ray: particles of type 0, 2, 3 are written with radius 0 and will not show in the rendered image.\n"
+        "Their Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice \"Constant (unity)\" "
+        "draws them.";
+    shelltest::StderrCapture err;
+    testsupport::ResetModals();
+    ASSERT_TRUE(shell.core->ExportPovSnapshot(false));
+    testsupport::DrainEvents();
+    ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+    EXPECT_EQ(testsupport::ModalMessages()[0], note);
+    // The text stays as written: radius factor × the radius the data lack.
+    const std::string base = pov->GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT).utf8_string();
+    std::string scene = testsupport::ReadFile(base + ".pov");
+    if (scene.find("#include \"") != std::string::npos) scene += testsupport::ReadFile(dir.File("pov/CommonScene.pov"));
+    EXPECT_NE(scene.find(",0.000)\n"), std::string::npos);
+    EXPECT_NE(scene.find("#macro SP1(VPos)\n"), std::string::npos);
+    err.GtkComplaints();
+    EXPECT_EQ(NoteCount(err.All(), note.utf8_string()), 1u) << err.All();
+
+    // Every type constant: nothing to say.
+    for (int t = 0; t < 4; ++t) attribs[t]->radiusType.value = 1;
+    testsupport::ResetModals();
+    ASSERT_TRUE(shell.core->ExportPovSnapshot(false));
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
 }

@@ -234,6 +234,44 @@ TEST_F(StickDrawing, MenuAddsAStickFilterAndAMissingFileIsToldOnce) {
     EXPECT_EQ(objects->Count(), 0);
 }
 
+// A stick file with a line that is not a stick and a stick that names a particle past the
+// count: the first draws what it can, the second draws nothing; each is told once in a box,
+// with the file, the line and the reason, however often the views are drawn.
+TEST_F(StickDrawing, StickFileFaultsAreToldOnceWithTheirLine) {
+    FilterCtrl_cls* objects = shell->core->GetFilterCtrl(1);
+    shell->Post(ID_ADD_STICK);
+    ASSERT_EQ(objects->Count(), 1);
+    auto* s = static_cast<FilterStick_cls*>(objects->GetNode(0));
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    const std::string skipped = dir.File("skipped.txt");
+    testsupport::WriteFile(skipped, "0 1\n1 x\n2 3\n");
+    s->Data()->stickPath.text = wxString::FromUTF8(skipped);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Repaint());
+    testsupport::DrainEvents();
+    EXPECT_EQ(s->Data()->engine.Size(), 2u);
+    EXPECT_TRUE(s->Data()->engine.Valid());
+    ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+    EXPECT_EQ(testsupport::ModalMessages()[0],
+              wxString::FromUTF8(skipped + " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, "
+                                           "then an optional class and factor; the line was passed over"));
+
+    const std::string past = dir.File("past.txt");
+    testsupport::WriteFile(past, "0 1\n2 " + std::to_string(kStickParticles) + "\n");
+    s->Data()->stickPath.text = wxString::FromUTF8(past);
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Repaint());
+    testsupport::DrainEvents();
+    EXPECT_FALSE(s->Data()->engine.Valid());
+    ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+    EXPECT_EQ(testsupport::ModalMessages()[0],
+              wxString::FromUTF8(past + " line 2: the stick from particle 2 to " + std::to_string(kStickParticles) +
+                                 " names particle " + std::to_string(kStickParticles) + ",\nbut the frame has " +
+                                 std::to_string(kStickParticles) + " particles (0 to " +
+                                 std::to_string(kStickParticles - 1) + "); no stick of the list is drawn"));
+}
+
 TEST_F(StickDrawing, EveryStickFilterKeepsItsOwnSticksInThePovRayScene) {
     if (!povprobe::Available()) GTEST_SKIP() << "POV-Ray is not installed";
     // Two Stick filters, each joining another pair of particles from its own file.
