@@ -59,17 +59,31 @@ unsigned long CanvasVisualId(const wxGLCanvas& canvas) {
     return vi ? vi->visualid : 0;
 }
 
-bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId) {
+namespace {
+
+// The attributes of `canvas`'s X window when it has one made with `visualId`.
+bool WindowWithVisual(const wxGLCanvas& canvas, unsigned long visualId, XWindowAttributes& a) {
     Display* d = CanvasDisplay();
     const Window w = canvas.GetXWindow();
     if (!d || !w || !visualId) return false;
-    XWindowAttributes a{};
     {
         XErrorTrap trap(d);
         const Status ok = XGetWindowAttributes(d, w, &a);
         if (trap.Finish() != 0 || !ok) return false;
     }
-    return a.visual && XVisualIDFromVisual(a.visual) == visualId && a.map_state == IsViewable;
+    return a.visual && XVisualIDFromVisual(a.visual) == visualId;
+}
+
+}  // namespace
+
+bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId) {
+    XWindowAttributes a{};
+    return WindowWithVisual(canvas, visualId, a) && a.map_state == IsViewable;
+}
+
+bool WindowCanTakeContext(const wxGLCanvas& canvas, unsigned long visualId) {
+    XWindowAttributes a{};
+    return WindowWithVisual(canvas, visualId, a);
 }
 
 bool MakeCurrentChecked(wxGLContext& context, wxGLCanvas& canvas) {
