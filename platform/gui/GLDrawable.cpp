@@ -118,4 +118,39 @@ const void* CurrentGLContextId() {
     return glXGetCurrentContext();
 }
 
+ScratchGLBinding::ScratchGLBinding(const void* contextId, unsigned long visualId) {
+    Display* d = CanvasDisplay();
+    if (!d || !contextId || !visualId) return;
+    XVisualInfo wanted{};
+    wanted.visualid = visualId;
+    int count = 0;
+    XVisualInfo* vi = XGetVisualInfo(d, VisualIDMask, &wanted, &count);
+    if (!vi) return;
+    XErrorTrap trap(d);
+    const Window root = RootWindow(d, vi->screen);
+    m_colormap = XCreateColormap(d, root, vi->visual, AllocNone);
+    XSetWindowAttributes a{};
+    a.colormap = m_colormap;
+    a.border_pixel = 0;
+    m_window =
+        XCreateWindow(d, root, 0, 0, 1, 1, 0, vi->depth, InputOutput, vi->visual, CWColormap | CWBorderPixel, &a);
+    XFree(vi);
+    // The context's own handle: the id is what glXGetCurrentContext gave for it.
+    GLXContext context = static_cast<GLXContext>(const_cast<void*>(contextId));
+    const bool bound = m_window && glXMakeCurrent(d, m_window, context);
+    const int error = trap.Finish();
+    if (error != 0) ReportTrapped("binding a scratch window", error);
+    m_bound = bound && error == 0 && glXGetCurrentContext() == context;
+}
+
+ScratchGLBinding::~ScratchGLBinding() {
+    Display* d = CanvasDisplay();
+    if (!d) return;
+    XErrorTrap trap(d);
+    if (m_bound) glXMakeCurrent(d, None, nullptr);
+    if (m_window) XDestroyWindow(d, m_window);
+    if (m_colormap) XFreeColormap(d, m_colormap);
+    trap.Finish();
+}
+
 }  // namespace platform

@@ -36,4 +36,25 @@ bool SwapBuffersChecked(wxGLCanvas& canvas);
 /// same id exactly when the same context is current. GUI thread.
 const void* CurrentGLContextId();
 
+/// Makes the context `contextId` (a CurrentGLContextId of it) current on an unmapped X
+/// window of its own, made with the context's visual `visualId`: for work that needs the
+/// context when no view can take it, such as deleting its names after the last view that
+/// was ever shown has gone. The destructor makes no context current and destroys the
+/// window; it must run before the context is destroyed. X errors are caught as in
+/// MakeCurrentChecked. GUI thread.
+class ScratchGLBinding {
+public:
+    ScratchGLBinding(const void* contextId, unsigned long visualId);
+    ~ScratchGLBinding();
+    ScratchGLBinding(const ScratchGLBinding&) = delete;
+    ScratchGLBinding& operator=(const ScratchGLBinding&) = delete;
+    /// True when the context is current on the scratch window.
+    bool Bound() const { return m_bound; }
+
+private:
+    unsigned long m_window = 0;    ///< the X window (0: none made)
+    unsigned long m_colormap = 0;  ///< its colormap
+    bool m_bound = false;
+};
+
 }  // namespace platform

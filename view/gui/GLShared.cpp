@@ -94,9 +94,16 @@ void GLShared_cls::Close(MainGLCanvas_cls& last) {
     // filter's lists, a record's texture) then hold no name and make new ones in the next.
     // The last view is usually hidden by now (its frame is hidden before it is deleted, and
     // while another top-level window is shown): an unmapped window still takes the context.
-    const bool current =
-        platform::WindowCanTakeContext(last, m_visual) && platform::MakeCurrentChecked(*m_context, last);
+    // A view that was never shown has no window to take it; an unmapped one of the context's
+    // visual made for the purpose does.
+    bool current = platform::WindowCanTakeContext(last, m_visual) && platform::MakeCurrentChecked(*m_context, last);
+    std::unique_ptr<platform::ScratchGLBinding> scratch;
+    if (!current && m_contextId) {
+        scratch = std::make_unique<platform::ScratchGLBinding>(m_contextId, m_visual);
+        current = scratch->Bound();
+    }
     m_names.ReleaseAll(current);
+    scratch.reset();
     Unpublish();
     m_shaders.reset();
     m_mask.reset();
@@ -106,6 +113,7 @@ void GLShared_cls::Close(MainGLCanvas_cls& last) {
     m_lens.reset();
     for (auto& g : m_gizmos) g.reset();
     m_context.reset();
+    m_contextId = nullptr;
     m_infoRead = m_initDone = m_gl2 = false;
 }
 
@@ -115,6 +123,7 @@ bool GLShared_cls::MakeCurrent(MainGLCanvas_cls& view) {
     // binding it then is an X error that would end the program.
     if (!platform::WindowReadyForContext(view, m_visual)) return false;
     if (!platform::MakeCurrentChecked(*m_context, view)) return false;
+    m_contextId = platform::CurrentGLContextId();
     Publish();
     // Names released since the last paint (by destructors, which never call GL) go now.
     m_names.ReleasePending();

@@ -1,8 +1,9 @@
 // The GL context the views of one owner share and everything made for it: the context, the
 // registry of its names, the views drawing in it, the GL information, the fisheye textures,
 // the sub-view buffer pool, the lens mesh, the shader programs, the icosphere, the gizmos
-// and the display lists the scene items share. Made with the first view, it releases every name while the context is current
-// when the last view goes, so nothing of one set of views reaches the next.
+// and the display lists the scene items share. Made with the first view, it releases every
+// name while the context is current when the last view goes, so nothing of one set of views
+// reaches the next.
 #pragma once
 
 #include <cstddef>
@@ -44,10 +45,10 @@ public:
     /// lens mesh unloaded, reported once).
     void AddView(MainGLCanvas_cls& view);
     /// Removes a view. With the last one every name made in the context goes while it is
-    /// current: the context is bound to that view's window, shown or hidden, as long as the
-    /// window still exists with the context's visual (otherwise the names are only forgotten
-    /// and go with the context). Then the context and the GL-wide objects are deleted and
-    /// the module pointers cleared. The owner is then empty; a later first view
+    /// current: the context is bound to that view's window, shown or hidden, or, when that
+    /// view never had a window, to a hidden one made for the purpose (the names are only
+    /// forgotten, and go with the context, when neither can be bound). Then the context and
+    /// the GL-wide objects are deleted and the module pointers cleared. The owner is then empty; a later first view
     /// opens it again with a new context.
     void RemoveView(MainGLCanvas_cls& view);
     /// The views, in the order they were made.
@@ -108,6 +109,7 @@ private:
     SceneLists_cls m_lists;
     std::unique_ptr<wxGLContext> m_context;
     unsigned long m_visual = 0;  ///< the X visual the context was made for
+    const void* m_contextId = nullptr;  ///< the context's id once it was first current
     std::vector<MainGLCanvas_cls*> m_views;
     GLInfo_cls m_info;
     bool m_infoRead = false;

@@ -185,7 +185,14 @@ void BeginShadowVolumes(bool hideColour) {
 }  // namespace
 
 void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
-    // Every pass below draws in the view's context, with that context's lists.
+    // Every pass below draws in the view's context, with that context's lists. The particle
+    // renderer's progress refreshes the status line, which makes the toolkit paint what is
+    // pending, other views too: a draw may run inside this one, and puts back what it found.
+    struct ListsScope {
+        SceneLists_cls*& slot;
+        SceneLists_cls* outer;
+        ~ListsScope() { slot = outer; }
+    } listsScope{m_lists, m_lists};
     m_lists = &view.Shared().Lists();
     const ViewToggles show = m_toggles ? m_toggles(view) : TogglesOf(view);
     const GLCamera_cls& camera = *args.camera;
@@ -581,7 +588,8 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
         glPushMatrix();
         glLoadMatrixd(viewMatrix);
         glDisable(GL_LIGHTING);
-        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr, *m_lists);  // labels are drawn once, by the items pass
+        // Labels are drawn once, by the items pass.
+        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr, *m_lists);
         glEnable(GL_LIGHTING);
         if (!objectsInBox) DrawObjectPasses(camera, dataTime, sceneTime, dataFrame);
         glPopMatrix();

@@ -147,7 +147,7 @@ private:
     TimeCtrl_cls* m_time;
     SequenceRenderer_cls* m_renderer;
     float m_pointScale = 1.0f;  ///< of the pass being drawn (PassPointScale)
-    SceneLists_cls* m_lists = nullptr;  ///< the display lists of the pass's context (set by Draw)
+    SceneLists_cls* m_lists = nullptr;  ///< the lists of the drawing view's context, during Draw
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;
     ViewServices_cls* m_installed = nullptr;  ///< the services this is the drawer of

@@ -14,10 +14,12 @@
 #include "view/gui/ViewServices.h"
 
 /// A frame at `position` holding `count` (1 or 2) views built with `services`, shown and
-/// waited for. Close (or the destructor) destroys the frame as the close box does and
-/// waits until it is deleted.
+/// waited for; with `lastHidden` the last view stays hidden (it never gets a window, as the
+/// main frame's views of an unused layout). Close (or the destructor) destroys the frame as
+/// the close box does and waits until it is deleted.
 struct SharedViewsFrame {
-    SharedViewsFrame(ViewServices_cls& services, int count, const wxPoint& position = wxDefaultPosition) {
+    SharedViewsFrame(ViewServices_cls& services, int count, const wxPoint& position = wxDefaultPosition,
+                     bool lastHidden = false) {
         CreateGLResources();
         frame = new wxFrame(nullptr, wxID_ANY, "shared", position, wxSize(320, 200));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -26,11 +28,13 @@ struct SharedViewsFrame {
             views[i]->SetMinSize(wxSize(120, 100));
             sizer->Add(views[i], 0);
         }
+        if (lastHidden) views[count - 1]->Hide();
         frame->SetSizer(sizer);
         frame->Show();
+        const int shown = lastHidden ? count - 1 : count;
         EXPECT_TRUE(testsupport::WaitFor(
             [&] {
-                for (int i = 0; i < count; ++i)
+                for (int i = 0; i < shown; ++i)
                     if (!views[i]->IsShownOnScreen()) return false;
                 return true;
             },

@@ -199,18 +199,20 @@ struct OtherWindow {
 
 // However the last view's frame goes, the names of the context are deleted while it is
 // current, the display lists among them, and not only forgotten: a frame destroyed while
-// another top-level window is shown is hidden first, and the central object hides its frame
-// before it deletes it.
+// another top-level window is shown is hidden first, the central object hides its frame
+// before it deletes it, and the view that goes last may never have been shown.
 TEST(GLShared, TheLastViewDeletesEveryNameWhetherItsFrameIsShownOrHidden) {
     struct Ending {
         const char* what;
         bool otherWindow;  ///< another top-level window stays shown meanwhile
         bool hideFirst;    ///< hidden, then deleted at once (else destroyed as the close box does)
+        bool lastHidden;   ///< the view that goes last was never shown
     };
     const Ending endings[] = {
-        {"closed alone", false, false},
-        {"closed while another window is shown", true, false},
-        {"hidden, then deleted", false, true},
+        {"closed alone", false, false, false},
+        {"closed while another window is shown", true, false, false},
+        {"hidden, then deleted", false, true, false},
+        {"hidden, then deleted, its last view never shown", false, true, true},
     };
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.what);
@@ -222,9 +224,11 @@ TEST(GLShared, TheLastViewDeletesEveryNameWhetherItsFrameIsShownOrHidden) {
         RecordShots(services, shots);
         size_t releases = 0;
         services.glReleased = [&releases](const GLShared_cls&) { ++releases; };
-        SharedViewsFrame a(services, 2);
+        SharedViewsFrame a(services, 2, wxDefaultPosition, e.lastHidden);
         ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
-        ASSERT_TRUE(PaintTimes(*a.views[1], 1, 3000));
+        if (!e.lastHidden) {
+            ASSERT_TRUE(PaintTimes(*a.views[1], 1, 3000));
+        }
         EXPECT_TRUE(ShowsTheCube(shots));
         GLShared_cls& owner = *services.GL();
         const GLName_cls& cube = owner.Lists().cube;
