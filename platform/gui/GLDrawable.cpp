@@ -59,17 +59,31 @@ unsigned long CanvasVisualId(const wxGLCanvas& canvas) {
     return vi ? vi->visualid : 0;
 }
 
-bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId) {
+namespace {
+
+// The attributes of `canvas`'s X window when it has one made with `visualId`.
+bool WindowWithVisual(const wxGLCanvas& canvas, unsigned long visualId, XWindowAttributes& a) {
     Display* d = CanvasDisplay();
     const Window w = canvas.GetXWindow();
     if (!d || !w || !visualId) return false;
-    XWindowAttributes a{};
     {
         XErrorTrap trap(d);
         const Status ok = XGetWindowAttributes(d, w, &a);
         if (trap.Finish() != 0 || !ok) return false;
     }
-    return a.visual && XVisualIDFromVisual(a.visual) == visualId && a.map_state == IsViewable;
+    return a.visual && XVisualIDFromVisual(a.visual) == visualId;
+}
+
+}  // namespace
+
+bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId) {
+    XWindowAttributes a{};
+    return WindowWithVisual(canvas, visualId, a) && a.map_state == IsViewable;
+}
+
+bool WindowCanTakeContext(const wxGLCanvas& canvas, unsigned long visualId) {
+    XWindowAttributes a{};
+    return WindowWithVisual(canvas, visualId, a);
 }
 
 bool MakeCurrentChecked(wxGLContext& context, wxGLCanvas& canvas) {
@@ -102,6 +116,41 @@ bool SwapBuffersChecked(wxGLCanvas& canvas) {
 
 const void* CurrentGLContextId() {
     return glXGetCurrentContext();
+}
+
+ScratchGLBinding::ScratchGLBinding(const void* contextId, unsigned long visualId) {
+    Display* d = CanvasDisplay();
+    if (!d || !contextId || !visualId) return;
+    XVisualInfo wanted{};
+    wanted.visualid = visualId;
+    int count = 0;
+    XVisualInfo* vi = XGetVisualInfo(d, VisualIDMask, &wanted, &count);
+    if (!vi) return;
+    XErrorTrap trap(d);
+    const Window root = RootWindow(d, vi->screen);
+    m_colormap = XCreateColormap(d, root, vi->visual, AllocNone);
+    XSetWindowAttributes a{};
+    a.colormap = m_colormap;
+    a.border_pixel = 0;
+    m_window =
+        XCreateWindow(d, root, 0, 0, 1, 1, 0, vi->depth, InputOutput, vi->visual, CWColormap | CWBorderPixel, &a);
+    XFree(vi);
+    // The context's own handle: the id is what glXGetCurrentContext gave for it.
+    GLXContext context = static_cast<GLXContext>(const_cast<void*>(contextId));
+    const bool bound = m_window && glXMakeCurrent(d, m_window, context);
+    const int error = trap.Finish();
+    if (error != 0) ReportTrapped("binding a scratch window", error);
+    m_bound = bound && error == 0 && glXGetCurrentContext() == context;
+}
+
+ScratchGLBinding::~ScratchGLBinding() {
+    Display* d = CanvasDisplay();
+    if (!d) return;
+    XErrorTrap trap(d);
+    if (m_bound) glXMakeCurrent(d, None, nullptr);
+    if (m_window) XDestroyWindow(d, m_window);
+    if (m_colormap) XFreeColormap(d, m_colormap);
+    trap.Finish();
 }
 
 }  // namespace platform

@@ -12,10 +12,15 @@ namespace platform {
 /// none. GUI thread.
 unsigned long CanvasVisualId(const wxGLCanvas& canvas);
 
-/// True when `canvas` has its X window and that window was created with the visual
-/// `visualId` (the shared context's). A window realised with another visual cannot be
-/// bound to the context: binding or swapping it raises BadMatch. GUI thread.
+/// True when `canvas` has its X window, that window was created with the visual `visualId`
+/// (the shared context's) and it is mapped: it can be bound and drawn into. A window
+/// realised with another visual cannot be bound to the context: binding or swapping it
+/// raises BadMatch. GUI thread.
 bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId);
+/// True when `canvas` has its X window made with the visual `visualId`, mapped or not: the
+/// context can be bound to it (a hidden window shows nothing drawn, but names can be made
+/// and deleted in the context). GUI thread.
+bool WindowCanTakeContext(const wxGLCanvas& canvas, unsigned long visualId);
 
 /// Makes `context` current on `canvas`. X errors raised by the bind are caught here (the
 /// toolkit's handler would end the process); false when the bind failed, raised an error,
@@ -30,5 +35,26 @@ bool SwapBuffersChecked(wxGLCanvas& canvas);
 /// An id of the GL context current on this thread (null when none): two calls return the
 /// same id exactly when the same context is current. GUI thread.
 const void* CurrentGLContextId();
+
+/// Makes the context `contextId` (a CurrentGLContextId of it) current on an unmapped X
+/// window of its own, made with the context's visual `visualId`: for work that needs the
+/// context when no view can take it, such as deleting its names after the last view that
+/// was ever shown has gone. The destructor makes no context current and destroys the
+/// window; it must run before the context is destroyed. X errors are caught as in
+/// MakeCurrentChecked. GUI thread.
+class ScratchGLBinding {
+public:
+    ScratchGLBinding(const void* contextId, unsigned long visualId);
+    ~ScratchGLBinding();
+    ScratchGLBinding(const ScratchGLBinding&) = delete;
+    ScratchGLBinding& operator=(const ScratchGLBinding&) = delete;
+    /// True when the context is current on the scratch window.
+    bool Bound() const { return m_bound; }
+
+private:
+    unsigned long m_window = 0;    ///< the X window (0: none made)
+    unsigned long m_colormap = 0;  ///< its colormap
+    bool m_bound = false;
+};
 
 }  // namespace platform

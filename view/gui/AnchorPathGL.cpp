@@ -9,7 +9,7 @@
 #include "view/gui/SceneObjGL.h"
 #include "view/gui/SceneObjGizmo.h"
 
-void DrawAnchorPathGL(AnchorPath_cls& anchor, bool pickPass) {
+void DrawAnchorPathGL(AnchorPath_cls& anchor, bool pickPass, SceneLists_cls& lists) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.2f, 1, 0.2f, 1);
@@ -20,7 +20,7 @@ void DrawAnchorPathGL(AnchorPath_cls& anchor, bool pickPass) {
         glPushMatrix();
         ApplySceneObjTransformGL(anchor);
         if (pickPass) DrawSymbolPickForm(2, 0.2, 35);
-        else DrawCameraSymbol(2, 0.2, 35);
+        else DrawCameraSymbol(lists, 2, 0.2, 35);
         glPopMatrix();
     }
     if (anchor.selected && !anchor.dragged) {

@@ -15,7 +15,8 @@ namespace {
 constexpr int kBufferSize = 256;
 }
 
-AxisIndicator_cls::AxisIndicator_cls(wxWindow* o) : owner(o), colour_(new GLTexture_cls) {}
+AxisIndicator_cls::AxisIndicator_cls(wxWindow* o, SceneLists_cls& lists)
+    : owner(o), lists_(lists), colour_(new GLTexture_cls) {}
 
 AxisIndicator_cls::~AxisIndicator_cls() = default;
 
@@ -72,14 +73,14 @@ void AxisIndicator_cls::DrawArrows(int size) const {
     glDisable(GL_BLEND);
     glLineWidth(5);
     glTranslated(-0.25, -0.25, -0.25);
-    auto arrow = [] {
+    auto arrow = [this] {
         glBegin(GL_LINES);
         glVertex3d(0, 0, 0);
         glVertex3d(1, 0, 0);
         glEnd();
         glTranslated(0.6, 0, 0);
         glScaled(0.4, 0.4, 0.4);
-        CallConeList();
+        CallConeList(lists_);
     };
     glPushMatrix();
     glColor4f(1, 0.1f, 0.1f, 1);

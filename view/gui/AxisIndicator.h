@@ -9,11 +9,14 @@
 
 class GLTexture_cls;
 class wxWindow;
+struct SceneLists_cls;
 
 /// One per view. GUI thread with the shared context current.
 class AxisIndicator_cls {
 public:
-    explicit AxisIndicator_cls(wxWindow* owner);
+    /// `lists`: the display lists of the context the indicator draws in (the arrow heads),
+    /// borrowed; they outlive the indicator.
+    AxisIndicator_cls(wxWindow* owner, SceneLists_cls& lists);
     ~AxisIndicator_cls();
     AxisIndicator_cls(const AxisIndicator_cls&) = delete;
     AxisIndicator_cls& operator=(const AxisIndicator_cls&) = delete;
@@ -36,6 +39,7 @@ private:
     bool EnsureBuffer();
     void DrawArrows(int size) const;
 
+    SceneLists_cls& lists_;
     std::unique_ptr<GLTexture_cls> colour_;
     GLName_cls framebuffer_{GLNameKind::Framebuffer};
     GLName_cls depthBuffer_{GLNameKind::Renderbuffer};

@@ -26,7 +26,8 @@ void Values3(ParamGroup_cls* g, double t, double fallback, double out[3]) {
 
 }  // namespace
 
-void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, TagList_cls* tags) {
+void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, TagList_cls* tags,
+                    SceneLists_cls& lists) {
     FilterGridData_cls* d = grid.Data();
     if (!d->filterValid.value || !d->ShownByEye()) return;
     double T[3], R[3], S[3];
@@ -60,7 +61,7 @@ void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, 
             DrawGridBox(a, b, n, own, labels);
             break;
         }
-        case 4: DrawScaleRings(a, b, n, labels); break;
+        case 4: DrawScaleRings(lists, a, b, n, labels); break;
         case 5:
             // The sphere as a grid: the icosphere's edges.
             if (!GpIcoSphere) break;
@@ -73,9 +74,10 @@ void DrawFilterGrid(FilterGrid_cls& grid, double t, const GLCamera_cls& camera, 
     glPopMatrix();
 }
 
-void DrawFilterGrids(FilterCtrl_cls& list, double t, const GLCamera_cls& camera, TagList_cls* tags) {
+void DrawFilterGrids(FilterCtrl_cls& list, double t, const GLCamera_cls& camera, TagList_cls* tags,
+                     SceneLists_cls& lists) {
     for (int i = 0; i < list.Count(); ++i) {
         FilterBase_cls* f = list.GetNode(i);
-        if (f->Kind() == FILTER_GRID) DrawFilterGrid(*static_cast<FilterGrid_cls*>(f), t, camera, tags);
+        if (f->Kind() == FILTER_GRID) DrawFilterGrid(*static_cast<FilterGrid_cls*>(f), t, camera, tags, lists);
     }
 }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include <wx/debug.h>
+#include <wx/thread.h>
+
 #include "platform/gui/GLDrawable.h"
 #include "platform/gui/GLEntryPoints.h"
 
@@ -17,9 +20,16 @@ std::vector<GLNameRegistry_cls*>& Registries() {
     return all;
 }
 
+// The registries and the names' links to them are unguarded, and a GL context is current on
+// one thread only: names are made and released on the GUI thread alone.
+void AssertNamesOnGuiThread() {
+    wxASSERT_MSG(wxIsMainThread(), "a GL name or its registry used off the GUI thread");
+}
+
 }  // namespace
 
 unsigned GLName_cls::Make() {
+    AssertNamesOnGuiThread();
     if (name_ != 0) return name_;
     GLuint n = 0;
     switch (kind_) {
@@ -48,19 +58,25 @@ unsigned GLName_cls::Make() {
 }
 
 void GLName_cls::Release() {
+    AssertNamesOnGuiThread();
     if (registry_) registry_->Retire(*this);
     name_ = 0;
 }
 
-GLNameRegistry_cls::GLNameRegistry_cls() { Registries().push_back(this); }
+GLNameRegistry_cls::GLNameRegistry_cls() {
+    AssertNamesOnGuiThread();
+    Registries().push_back(this);
+}
 
 GLNameRegistry_cls::~GLNameRegistry_cls() {
+    AssertNamesOnGuiThread();
     ReleaseAll(false);
     auto& all = Registries();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 GLNameRegistry_cls* GLNameRegistry_cls::ForCurrentContext() {
+    AssertNamesOnGuiThread();
     const void* current = platform::CurrentGLContextId();
     if (!current) return nullptr;
     for (GLNameRegistry_cls* r : Registries())
@@ -101,6 +117,7 @@ void GLNameRegistry_cls::Delete(GLNameKind kind, unsigned name) {
 }
 
 void GLNameRegistry_cls::ReleasePending() {
+    AssertNamesOnGuiThread();
     if (!context_) {
         // Bound once: a registry never serves two contexts, whose names would collide.
         context_ = platform::CurrentGLContextId();
@@ -109,9 +126,11 @@ void GLNameRegistry_cls::ReleasePending() {
     std::vector<std::pair<GLNameKind, unsigned>> pending;
     pending.swap(pending_);
     for (const auto& p : pending) Delete(p.first, p.second);
+    deleted_ += pending.size();
 }
 
 void GLNameRegistry_cls::ReleaseAll(bool contextCurrent) {
+    AssertNamesOnGuiThread();
     const bool deleting = contextCurrent && context_ && platform::CurrentGLContextId() == context_;
     std::vector<GLName_cls*> live;
     live.swap(live_);
@@ -120,7 +139,12 @@ void GLNameRegistry_cls::ReleaseAll(bool contextCurrent) {
         n->name_ = 0;
         n->registry_ = nullptr;
     }
-    if (deleting) ReleasePending();
+    if (deleting) {
+        deleted_ += live.size();
+        ReleasePending();
+    } else {
+        forgotten_ += live.size() + pending_.size();
+    }
     pending_.clear();
     // The context this registry served is about to go; a new context at the same address
     // is another context.

@@ -19,7 +19,8 @@ class GLNameRegistry_cls;
 /// goes first, the registry deletes the name and sets it to 0 here, so an owner that outlives
 /// its context sees "no name" and makes a new one in the next. A name made where no registry
 /// knows the current context is only forgotten on Release (it goes with its context).
-/// Neither copied nor moved (the registry holds its address). GUI thread.
+/// Neither copied nor moved (the registry holds its address). GUI thread: every member but
+/// Name and Kind asserts it.
 class GLName_cls {
 public:
     explicit GLName_cls(GLNameKind kind) : kind_(kind) {}
@@ -45,7 +46,7 @@ private:
 /// The names of one GL context. Its owner calls ReleasePending with the context current (a
 /// view's paint does, before it draws) and ReleaseAll before the context is destroyed. The
 /// registry learns its context at the first ReleasePending; names made in it are registered
-/// from then on. Neither copied nor moved. GUI thread.
+/// from then on. Neither copied nor moved. GUI thread (asserted).
 class GLNameRegistry_cls {
 public:
     GLNameRegistry_cls();
@@ -66,6 +67,11 @@ public:
     size_t PendingCount() const { return pending_.size(); }
     /// Names made in the context and still held.
     size_t LiveCount() const { return live_.size(); }
+    /// Names this registry deleted with their context current, over its life.
+    size_t DeletedCount() const { return deleted_; }
+    /// Names this registry forgot without deleting them (ReleaseAll without the context
+    /// current, or the registry's end), over its life.
+    size_t ForgottenCount() const { return forgotten_; }
 
     /// The registry bound to the context current now, or null.
     static GLNameRegistry_cls* ForCurrentContext();
@@ -79,4 +85,6 @@ private:
     const void* context_ = nullptr;  ///< the context's id, null until the first ReleasePending
     std::vector<GLName_cls*> live_;
     std::vector<std::pair<GLNameKind, unsigned>> pending_;
+    size_t deleted_ = 0;
+    size_t forgotten_ = 0;
 };

@@ -77,10 +77,12 @@ void GLShared_cls::Open(MainGLCanvas_cls& first) {
     m_info = GLInfo_cls();
     m_pool = std::make_unique<FBOPool_cls>();
     m_sphere = std::make_unique<IcoSphere_cls>();
+    // Made in the order translation, scale, single ring, rotation; kept at the index the
+    // views find them by (GpTransformGizmos), the single ring last.
     m_gizmos[0] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Translation, 4);
-    m_gizmos[1] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Scale, 3);
-    m_gizmos[2] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 1);
-    m_gizmos[3] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 3);
+    m_gizmos[2] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Scale, 3);
+    m_gizmos[3] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 1);
+    m_gizmos[1] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 3);
     m_lens = std::make_unique<DistortionMesh_cls>();
     const std::string path = platform::FindProgramData("Resource/distortion.obj");
     std::string error;
@@ -90,9 +92,18 @@ void GLShared_cls::Open(MainGLCanvas_cls& first) {
 void GLShared_cls::Close(MainGLCanvas_cls& last) {
     // Every name of the context goes while it is current; objects that outlive it (a
     // filter's lists, a record's texture) then hold no name and make new ones in the next.
-    const bool current = last.IsShownOnScreen() && platform::WindowReadyForContext(last, m_visual) &&
-                         platform::MakeCurrentChecked(*m_context, last);
+    // The last view is usually hidden by now (its frame is hidden before it is deleted, and
+    // while another top-level window is shown): an unmapped window still takes the context.
+    // A view that was never shown has no window to take it; an unmapped one of the context's
+    // visual made for the purpose does.
+    bool current = platform::WindowCanTakeContext(last, m_visual) && platform::MakeCurrentChecked(*m_context, last);
+    std::unique_ptr<platform::ScratchGLBinding> scratch;
+    if (!current && m_contextId) {
+        scratch = std::make_unique<platform::ScratchGLBinding>(m_contextId, m_visual);
+        current = scratch->Bound();
+    }
     m_names.ReleaseAll(current);
+    scratch.reset();
     Unpublish();
     m_shaders.reset();
     m_mask.reset();
@@ -102,6 +113,7 @@ void GLShared_cls::Close(MainGLCanvas_cls& last) {
     m_lens.reset();
     for (auto& g : m_gizmos) g.reset();
     m_context.reset();
+    m_contextId = nullptr;
     m_infoRead = m_initDone = m_gl2 = false;
 }
 
@@ -111,6 +123,7 @@ bool GLShared_cls::MakeCurrent(MainGLCanvas_cls& view) {
     // binding it then is an X error that would end the program.
     if (!platform::WindowReadyForContext(view, m_visual)) return false;
     if (!platform::MakeCurrentChecked(*m_context, view)) return false;
+    m_contextId = platform::CurrentGLContextId();
     Publish();
     // Names released since the last paint (by destructors, which never call GL) go now.
     m_names.ReleasePending();
@@ -120,9 +133,7 @@ bool GLShared_cls::MakeCurrent(MainGLCanvas_cls& view) {
 void GLShared_cls::Publish() {
     GpShaderProgram = m_shaders.get();
     GpIcoSphere = m_sphere.get();
-    GpTransformGizmos[0] = m_gizmos[0].get();
-    GpTransformGizmos[1] = m_gizmos[3].get();
-    GpTransformGizmos[2] = m_gizmos[1].get();
+    for (std::size_t i = 0; i < 3; ++i) GpTransformGizmos[i] = m_gizmos[i].get();
 }
 
 void GLShared_cls::Unpublish() {

@@ -1,8 +1,9 @@
 // The GL context the views of one owner share and everything made for it: the context, the
 // registry of its names, the views drawing in it, the GL information, the fisheye textures,
-// the sub-view buffer pool, the lens mesh, the shader programs, the icosphere and the
-// gizmos. Made with the first view, it releases every name while the context is current
-// when the last view goes, so nothing of one set of views reaches the next.
+// the sub-view buffer pool, the lens mesh, the shader programs, the icosphere, the gizmos
+// and the display lists the scene items share. Made with the first view, it releases every
+// name while the context is current when the last view goes, so nothing of one set of views
+// reaches the next.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "view/gui/GLInfo.h"
 #include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLTexture.h"
+#include "view/gui/SceneLists.h"
 #include "view/gui/ShaderProgram.h"
 #include "view/gui/TransformGizmo.h"
 
@@ -43,9 +45,10 @@ public:
     /// lens mesh unloaded, reported once).
     void AddView(MainGLCanvas_cls& view);
     /// Removes a view. With the last one every name made in the context goes while it is
-    /// current (bound to that view when it can still be bound; otherwise the names are only
-    /// forgotten and go with the context), then the context and the GL-wide objects are
-    /// deleted and the module pointers cleared. The owner is then empty; a later first view
+    /// current: the context is bound to that view's window, shown or hidden, or, when that
+    /// view never had a window, to a hidden one made for the purpose (the names are only
+    /// forgotten, and go with the context, when neither can be bound). Then the context and
+    /// the GL-wide objects are deleted and the module pointers cleared. The owner is then empty; a later first view
     /// opens it again with a new context.
     void RemoveView(MainGLCanvas_cls& view);
     /// The views, in the order they were made.
@@ -87,9 +90,13 @@ public:
     ShaderProgram_cls* Shaders() const { return m_shaders.get(); }
     /// The icosphere of sphere particles and markers (null while no view exists).
     IcoSphere_cls* Sphere() const { return m_sphere.get(); }
-    /// The gizmos (Translation, 4), (Scale, 3), (Rotation, 1), (Rotation, 3); null while no
-    /// view exists.
+    /// The gizmo at index `i` of GpTransformGizmos: 0 translation (Translation, 4), 1 rotation
+    /// (Rotation, 3), 2 scale (Scale, 3); 3 is the single-ring rotation gizmo (Rotation, 1),
+    /// which nothing draws. Null while no view exists, and for `i` above 3.
     TransformGizmo_cls* Gizmo(std::size_t i) const { return i < 4 ? m_gizmos[i].get() : nullptr; }
+    /// The display lists of the context's symbols, rings, cone, cube and floor grids; their
+    /// names read 0 until built in a paint and again once the context has gone.
+    SceneLists_cls& Lists() { return m_lists; }
 
 private:
     void Open(MainGLCanvas_cls& first);
@@ -99,8 +106,10 @@ private:
 
     // Declared before what holds names in the context, so it goes last.
     GLNameRegistry_cls m_names;
+    SceneLists_cls m_lists;
     std::unique_ptr<wxGLContext> m_context;
     unsigned long m_visual = 0;  ///< the X visual the context was made for
+    const void* m_contextId = nullptr;  ///< the context's id once it was first current
     std::vector<MainGLCanvas_cls*> m_views;
     GLInfo_cls m_info;
     bool m_infoRead = false;

@@ -7,7 +7,7 @@
 
 #include "common/GLCamera.h"
 #include "view/TagList.h"
-#include "view/gui/GLNameRegistry.h"
+#include "view/gui/SceneLists.h"
 
 namespace {
 
@@ -59,10 +59,6 @@ void DrawPlane(Plane plane, double a, double b, int n, double position, TagList_
             tags->Add(text, float(w[0]), float(w[1]), float(w[2]));
         }
 }
-
-// The floor grid lists of the views' shared context (0 until built, and again once that
-// context has gone).
-GLName_cls gFloorPlain{GLNameKind::List}, gFloorOuter{GLNameKind::List};
 
 }  // namespace
 
@@ -127,16 +123,16 @@ void BuildFloorGridList(unsigned name, int n, bool outer) {
     glEndList();
 }
 
-void DrawFloorGrid(double scale, int levels) {
-    // A list name from another (destroyed) context is not a list here: build again.
-    if (!gFloorPlain.Name() || !gFloorOuter.Name()) {
-        BuildFloorGridList(gFloorPlain.Make(), 10, false);
-        BuildFloorGridList(gFloorOuter.Make(), 10, true);
+void DrawFloorGrid(SceneLists_cls& lists, double scale, int levels) {
+    // A list whose context has gone reads 0: build again.
+    if (!lists.floorPlain.Name() || !lists.floorOuter.Name()) {
+        BuildFloorGridList(lists.floorPlain.Make(), 10, false);
+        BuildFloorGridList(lists.floorOuter.Make(), 10, true);
     }
     glPushMatrix();
     glScaled(scale, scale, scale);
     for (int l = 0; l < levels; ++l) {
-        glCallList(l == levels - 1 ? gFloorOuter.Name() : gFloorPlain.Name());
+        glCallList(l == levels - 1 ? lists.floorOuter.Name() : lists.floorPlain.Name());
         glScaled(10, 10, 10);
     }
     glPopMatrix();

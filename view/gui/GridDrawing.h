@@ -4,6 +4,7 @@
 
 class GLCamera_cls;
 class TagList_cls;
+struct SceneLists_cls;
 
 /// Grid lines of the plane x = 0 from `from` to `to` in both directions, `divisions` steps
 /// (<= 0 taken as 1; a reversed range is swapped). With `tags`, the four corners are
@@ -23,5 +24,6 @@ void DrawGridBox(double from, double to, int divisions, const GLCamera_cls& came
 /// Compiled into the list `name` (GL_COMPILE).
 void BuildFloorGridList(unsigned name, int divisions, bool outer);
 /// The floor grid: `levels` nested grids, the first scaled by `scale`, each next one ten
-/// times larger; the last is the outer grid.
-void DrawFloorGrid(double scale, int levels);
+/// times larger; the last is the outer grid. The two grid lists are those of `lists`,
+/// built first when needed (their context current).
+void DrawFloorGrid(SceneLists_cls& lists, double scale, int levels);

@@ -323,7 +323,7 @@ void MainGLCanvas_cls::ScreenPass() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
-    if (!m_axis) m_axis = std::make_unique<AxisIndicator_cls>(this);
+    if (!m_axis) m_axis = std::make_unique<AxisIndicator_cls>(this, m_shared.Lists());
     m_axis->Render(camera);
     m_axis->Draw(m_clientW, m_clientH);
     if (GpCurrentCanvas == this) {

@@ -11,6 +11,7 @@
 #include "view/ViewCameras.h"
 #include "view/gui/AnchorPathGL.h"
 #include "view/gui/CameraPathGL.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SceneLists.h"
 #include "view/gui/StereoGramGL.h"
@@ -23,17 +24,18 @@ bool LooksThroughCameraPath(const MainGLCanvas_cls& view) {
 void DrawPathItems(const MainGLCanvas_cls& view, bool pickPass, double t, double size) {
     CameraPath_cls* path = view.cameras.Path();
     AnchorPath_cls* anchor = view.cameras.Anchor();
+    SceneLists_cls& lists = view.Shared().Lists();
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     if (path && path->translate && !LooksThroughCameraPath(view)) {
         glPushName(GLuint(path->pickId));
-        DrawCameraPathGL(*path, pickPass);
+        DrawCameraPathGL(*path, pickPass, lists);
         // Selection mode here does not take display lists: the marker is drawn only.
-        if (!pickPass && GpStereoGram) DrawFocusMarker(*GpStereoGram, path->transform, t, size, AnchorCrossList());
+        if (!pickPass && GpStereoGram) DrawFocusMarker(*GpStereoGram, path->transform, t, size, AnchorCrossList(lists));
         glPopName();
     }
     if (anchor && anchor->translate && anchor->visible.value) {
         glPushName(GLuint(anchor->pickId));
-        DrawAnchorPathGL(*anchor, pickPass);
+        DrawAnchorPathGL(*anchor, pickPass, lists);
         glPopName();
     }
     glPopAttrib();

@@ -10,22 +10,11 @@
 
 #include "view/ShadowVolume.h"
 #include "view/TagList.h"
-#include "view/gui/GLNameRegistry.h"
 #include "common/ProgramPi.h"
 
-namespace {
-
-// The lists of the views' shared context. Their names read 0 until built and again once
-// the context they were built in has gone, so a new context (a new main frame) builds its
-// own; a list is never deleted here, only handed to its context's registry.
-GLName_cls gSymbolCube{GLNameKind::List}, gAnchorCross{GLNameKind::List}, gRing{GLNameKind::List},
-    gCone{GLNameKind::List}, gCube{GLNameKind::List};
-
-}  // namespace
-
-void BuildSymbolLists() {
-    if (gSymbolCube.Name() && gAnchorCross.Name()) return;
-    glNewList(gSymbolCube.Make(), GL_COMPILE);
+void BuildSymbolLists(SceneLists_cls& lists) {
+    if (lists.symbolCube.Name() && lists.anchorCross.Name()) return;
+    glNewList(lists.symbolCube.Make(), GL_COMPILE);
     const double h = 0.1;
     for (double x : {-h, h}) {
         glBegin(GL_LINE_LOOP);
@@ -44,7 +33,7 @@ void BuildSymbolLists() {
     glEnd();
     glEndList();
 
-    glNewList(gAnchorCross.Make(), GL_COMPILE);
+    glNewList(lists.anchorCross.Make(), GL_COMPILE);
     DrawAxisCross(0.5);
     glEndList();
 }
@@ -60,14 +49,14 @@ void DrawAxisCross(double half) {
     glEnd();
 }
 
-unsigned AnchorCrossList() {
-    BuildSymbolLists();
-    return gAnchorCross.Name();
+unsigned AnchorCrossList(SceneLists_cls& lists) {
+    BuildSymbolLists(lists);
+    return lists.anchorCross.Name();
 }
 
-void BuildRingList() {
-    if (gRing.Name()) return;
-    glNewList(gRing.Make(), GL_COMPILE);
+void BuildRingList(SceneLists_cls& lists) {
+    if (lists.ring.Name()) return;
+    glNewList(lists.ring.Make(), GL_COMPILE);
     glBegin(GL_LINE_STRIP);
     for (int d = 0; d <= 360; d += 5) {
         const double t = d * kProgramPi / 180.0;
@@ -77,9 +66,9 @@ void BuildRingList() {
     glEndList();
 }
 
-void EnsureConeList() {
-    if (gCone.Name()) return;
-    glNewList(gCone.Make(), GL_COMPILE);
+void EnsureConeList(SceneLists_cls& lists) {
+    if (lists.cone.Name()) return;
+    glNewList(lists.cone.Make(), GL_COMPILE);
     const int n = 16;
     const double r = 0.3;
     glBegin(GL_QUAD_STRIP);
@@ -103,14 +92,14 @@ void EnsureConeList() {
     glEndList();
 }
 
-void CallConeList() {
-    EnsureConeList();
-    glCallList(gCone.Name());
+void CallConeList(SceneLists_cls& lists) {
+    EnsureConeList(lists);
+    glCallList(lists.cone.Name());
 }
 
-void BuildCubeList() {
-    if (gCube.Name()) return;
-    glNewList(gCube.Make(), GL_COMPILE);
+void BuildCubeList(SceneLists_cls& lists) {
+    if (lists.cube.Name()) return;
+    glNewList(lists.cube.Make(), GL_COMPILE);
     // Each face counter-clockwise seen from outside.
     static const double kFaces[6][4][3] = {
         {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
@@ -130,19 +119,19 @@ void BuildCubeList() {
     glEndList();
 }
 
-void DrawCubeList() {
-    BuildCubeList();
-    glCallList(gCube.Name());
+void DrawCubeList(SceneLists_cls& lists) {
+    BuildCubeList(lists);
+    glCallList(lists.cube.Name());
 }
 
-void DrawCameraSymbol(int type, double size, double angle) {
-    BuildSymbolLists();
+void DrawCameraSymbol(SceneLists_cls& lists, int type, double size, double angle) {
+    BuildSymbolLists(lists);
     glPushMatrix();
     glScaled(size, size, size);
     const double h = angle * kProgramPi / 180.0 / 2.0;
     const double e = std::cos(h), f = std::sin(h);
     if (type == 0) {
-        glCallList(gSymbolCube.Name());
+        glCallList(lists.symbolCube.Name());
         const double corners[4][3] = {{e, -f, -f}, {e, f, -f}, {e, f, f}, {e, -f, f}};
         glBegin(GL_LINE_LOOP);
         for (const auto& c : corners) glVertex3dv(c);
@@ -154,7 +143,7 @@ void DrawCameraSymbol(int type, double size, double angle) {
         }
         glEnd();
     } else if (type == 1) {
-        glCallList(gSymbolCube.Name());
+        glCallList(lists.symbolCube.Name());
         glBegin(GL_LINE_LOOP);
         for (int t = 0; t < 360; t += 10) {
             const double r = t * kProgramPi / 180.0;
@@ -185,13 +174,13 @@ void DrawCameraSymbol(int type, double size, double angle) {
         }
         glEnd();
     } else if (type == 2) {
-        glCallList(gAnchorCross.Name());
+        glCallList(lists.anchorCross.Name());
     }
     glPopMatrix();
 }
 
-void DrawScaleRings(double from, double to, int steps, TagList_cls* tags) {
-    BuildRingList();
+void DrawScaleRings(SceneLists_cls& lists, double from, double to, int steps, TagList_cls* tags) {
+    BuildRingList(lists);
     if (to < from) std::swap(from, to);  // a reversed range would never reach its end
     const double d = to == from ? 1.0 : to - from;
     const int n = steps <= 0 ? 1 : steps;
@@ -202,7 +191,7 @@ void DrawScaleRings(double from, double to, int steps, TagList_cls* tags) {
         if (x < 0) continue;
         glPushMatrix();
         glScaled(x, x, x);
-        glCallList(gRing.Name());
+        glCallList(lists.ring.Name());
         glPopMatrix();
         if (tags) tags->Add(wxString::Format("%g", x), float(x), 0, 0);
     }

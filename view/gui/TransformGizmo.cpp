@@ -13,30 +13,9 @@ TransformGizmo_cls* GpTransformGizmos[3] = {nullptr, nullptr, nullptr};
 
 namespace {
 
-TransformGizmo_cls* gAllGizmos[4] = {nullptr, nullptr, nullptr, nullptr};
-
 const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 }  // namespace
-
-void CreateTransformGizmos() {
-    if (gAllGizmos[0]) return;
-    gAllGizmos[0] = new TransformGizmo_cls(TransformGizmo_cls::Translation, 4);
-    gAllGizmos[1] = new TransformGizmo_cls(TransformGizmo_cls::Scale, 3);
-    gAllGizmos[2] = new TransformGizmo_cls(TransformGizmo_cls::Rotation, 1);
-    gAllGizmos[3] = new TransformGizmo_cls(TransformGizmo_cls::Rotation, 3);
-    GpTransformGizmos[0] = gAllGizmos[0];
-    GpTransformGizmos[1] = gAllGizmos[3];
-    GpTransformGizmos[2] = gAllGizmos[1];
-}
-
-void DeleteTransformGizmos() {
-    for (auto*& g : gAllGizmos) {
-        delete g;
-        g = nullptr;
-    }
-    for (auto*& g : GpTransformGizmos) g = nullptr;
-}
 
 TransformGizmo_cls* GizmoForEditMode(int mode) {
     switch (mode) {

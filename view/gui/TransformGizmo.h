@@ -45,14 +45,8 @@ public:
 };
 
 /// The views' gizmos: [0] translation, [1] rotation (three rings), [2] scale. Views of the
-/// gizmos of the owner of the context made current last (GLShared_cls), which sets and
-/// clears them; null outside. GUI thread.
+/// gizmos of the owner of the context made current last (GLShared_cls::Gizmo, same index),
+/// which sets and clears them; null outside. GUI thread.
 extern TransformGizmo_cls* GpTransformGizmos[3];
-/// For drawing outside the views (no context owner): makes a set of gizmos once,
-/// (Translation, 4), (Scale, 3), (Rotation, 1), (Rotation, 3), and points GpTransformGizmos
-/// at them.
-void CreateTransformGizmos();
-/// Deletes the set CreateTransformGizmos made and nulls GpTransformGizmos.
-void DeleteTransformGizmos();
 /// The gizmo of an item-edit mode (0 translation, 1 scale, 2 rotation), or null.
 TransformGizmo_cls* GizmoForEditMode(int mode);

@@ -194,6 +194,15 @@ void BeginShadowVolumes(bool hideColour) {
 }  // namespace
 
 void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
+    // Every pass below draws in the view's context, with that context's lists. The particle
+    // renderer's progress refreshes the status line, which makes the toolkit paint what is
+    // pending, other views too: a draw may run inside this one, and puts back what it found.
+    struct ListsScope {
+        SceneLists_cls*& slot;
+        SceneLists_cls* outer;
+        ~ListsScope() { slot = outer; }
+    } listsScope{m_lists, m_lists};
+    m_lists = &view.Shared().Lists();
     const ViewToggles show = m_toggles ? m_toggles(view) : TogglesOf(view);
     const GLCamera_cls& camera = *args.camera;
     // The pivot distance sizes the grid and the pivot marker.
@@ -317,7 +326,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
         if (!objects) return;
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_LIGHTING);
-        DrawFilterGrids(*objects, args.time, *args.camera, nullptr);
+        DrawFilterGrids(*objects, args.time, *args.camera, nullptr, *m_lists);
         glPopAttrib();
     };
     auto drawObjects = [&](int lightCount) {
@@ -523,7 +532,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     c.stopShader = []() {
         if (GpShaderProgram) GpShaderProgram->Stop();
     };
-    c.drawCube = []() { DrawCubeList(); };
+    c.drawCube = [lists = m_lists]() { DrawCubeList(*lists); };
     c.drawSphere = []() {
         if (GpIcoSphere) CallIcoSphereTextured(*GpIcoSphere, 3);
     };
@@ -588,7 +597,8 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
         glPushMatrix();
         glLoadMatrixd(viewMatrix);
         glDisable(GL_LIGHTING);
-        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr);  // labels are drawn once, by the items pass
+        // Labels are drawn once, by the items pass.
+        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr, *m_lists);
         glEnable(GL_LIGHTING);
         if (!objectsInBox) DrawObjectPasses(camera, dataTime, sceneTime, dataFrame);
         glPopMatrix();
@@ -687,14 +697,14 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     glDisable(GL_TEXTURE_2D);
     if (show.grid) {
         glColor4f(0.3f, 0.3f, 0.3f, 1);
-        DrawFloorGrid(g, 3);
+        DrawFloorGrid(*m_lists, g, 3);
     }
     if (show.items) DrawPathItems(view, false, args.time, d);
     // The light symbols, each under its pick name.
     if (LightSRCCtrl_cls* lights = Lights(); show.items && lights) DrawLightsGL(*lights, false);
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
-    if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags);
+    if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags, *m_lists);
     // The pivot marker: a small cross at the pivot, sized by the pivot distance.
     if (show.items) {
         const double* p = args.camera->pivot;
@@ -703,7 +713,7 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
         glTranslated(p[0], p[1], p[2]);
         const double k = d * 0.02;
         glScaled(k, k, k);
-        DrawCameraSymbol(2, 1.0, 0.0);
+        DrawCameraSymbol(*m_lists, 2, 1.0, 0.0);
         glPopMatrix();
     }
 }

@@ -62,6 +62,7 @@ struct ViewToggles {
 ViewToggles TogglesOf(const MainGLCanvas_cls& view);
 
 class TagList_cls;
+struct SceneLists_cls;
 
 /// The scene passes of the views, installed as their scene drawer. GUI thread only.
 class ViewScene_cls {
@@ -146,6 +147,7 @@ private:
     TimeCtrl_cls* m_time;
     SequenceRenderer_cls* m_renderer;
     float m_pointScale = 1.0f;  ///< of the pass being drawn (PassPointScale)
+    SceneLists_cls* m_lists = nullptr;  ///< the lists of the drawing view's context, during Draw
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;
     ViewServices_cls* m_installed = nullptr;  ///< the services this is the drawer of

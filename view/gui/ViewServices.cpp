@@ -16,5 +16,8 @@ GLShared_cls& ViewServices_cls::AttachView(MainGLCanvas_cls& view) {
 }
 
 void ViewServices_cls::DetachView(MainGLCanvas_cls& view) {
-    if (m_gl.owner) m_gl.owner->RemoveView(view);
+    if (!m_gl.owner) return;
+    const bool open = m_gl.owner->Context() != nullptr;
+    m_gl.owner->RemoveView(view);
+    if (open && !m_gl.owner->Context() && glReleased) glReleased(*m_gl.owner);
 }

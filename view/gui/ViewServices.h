@@ -73,6 +73,10 @@ public:
     /// Called by a view when it goes: the last one releases every name of the context
     /// while it is current and deletes the context.
     void DetachView(MainGLCanvas_cls& view);
+    /// Called when the last view has gone and the context with it, every name released,
+    /// with the owner: its registry counts the names deleted with the context current and
+    /// those only forgotten. Empty in the program (window tests check the release).
+    std::function<void(const GLShared_cls& owner)> glReleased;
 
     // Drawing ---------------------------------------------------------------------------
     /// The program's scene passes (empty: nothing but the background is drawn).

@@ -26,6 +26,8 @@
 #include "scene/CameraPath.h"
 #include "view/gui/CameraPathGUI.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
+#include "view/gui/ViewServices.h"
 #include "app/ConfigSections.h"
 #include "app/PreferenceSettings.h"
 #include "common/ConfItemGroup.h"
@@ -164,6 +166,34 @@ TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
     EXPECT_EQ(GpPeriodicBoundary, nullptr);
     // nothing queued reaches a deleted object
     testsupport::DrainEvents();
+}
+
+// The central object hides its frame before it deletes it: the last view still binds the
+// views' context, and every name made in it is deleted there, none only forgotten.
+TEST(AppCore, TeardownDeletesTheViewsNamesWithTheirContextCurrent) {
+    TempDir dir;
+    testsupport::ResetModals();
+    auto* core = new AppCore_cls(dir.File("Pelthorn3Configure.txt"));
+    ASSERT_TRUE(testsupport::ShowAndWait(core->GetFrameMain()));
+    ViewServices_cls& services = core->GetViewServices();
+    const GLShared_cls* gl = services.GL();
+    ASSERT_NE(gl, nullptr);
+    ASSERT_TRUE(
+        testsupport::WaitFor([gl] { return gl->Names().LiveCount() > 0; }, "names made by the views' first paints"));
+    const size_t made = gl->Names().LiveCount() + gl->Names().PendingCount();
+    const size_t deletedBefore = gl->Names().DeletedCount(), forgottenBefore = gl->Names().ForgottenCount();
+    int releases = 0;
+    size_t deleted = 0, forgotten = 0;
+    services.glReleased = [&](const GLShared_cls& owner) {
+        ++releases;
+        deleted = owner.Names().DeletedCount() - deletedBefore;
+        forgotten = owner.Names().ForgottenCount() - forgottenBefore;
+    };
+    delete core;
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(forgotten, 0u) << "names only forgotten, without the context current";
+    EXPECT_GE(deleted, made);
+    EXPECT_TRUE(testsupport::DrainEvents());
 }
 
 // A construction broken at any step leaves no frame, window or program-wide pointer behind,

@@ -9,11 +9,15 @@
 #include "view/gui/SceneObjGizmo.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
+#include "tests/view/gui/SharedViewsFrame.h"
+#include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 #include "view/ModeIcon.h"
 #include "view/gui/SceneObjGL.h"
+#include "view/gui/GLShared.h"
 #include "view/gui/TransformGizmo.h"
+#include "view/gui/ViewServices.h"
 
 namespace {
 
@@ -116,7 +120,13 @@ TEST_F(SceneObjGLTest, PathShowsItsPointsOnlyWhenVisibleAndKeepsTypedValues) {
 
 TEST_F(SceneObjGLTest, GizmoAppearsAtTheObjectWithAConstantScreenSize) {
     if (!ready) GTEST_SKIP() << "no GL context";
-    CreateTransformGizmos();
+    // The gizmos are those of a views' owner, which points the design's pointers at them
+    // while its views live; they draw in any context.
+    ViewServices_cls services;
+    SharedViewsFrame views(services, 1, wxPoint(700, 0));
+    ASSERT_TRUE(PaintTimes(*views.views[0], 1, 3000));
+    ASSERT_EQ(GizmoForEditMode(0), services.GL()->Gizmo(0));
+    ASSERT_TRUE(window->canvas->SetCurrent(*window->context));
     glLineWidth(3);
     glEnable(GL_DEPTH_TEST);
     int widths[2] = {0, 0};
@@ -149,6 +159,5 @@ TEST_F(SceneObjGLTest, GizmoAppearsAtTheObjectWithAConstantScreenSize) {
     int x0, y0, x1, y1;
     EXPECT_FALSE(probe.Box(IsLit, x0, y0, x1, y1));
     GiItemEditMode = 0;
-    DeleteTransformGizmos();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -14,6 +14,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "view/gui/GLNameRegistry.h"
 #include "view/gui/GLCameraGL.h"
+#include "view/gui/SceneLists.h"
 
 /// A shown frame holding a w x h canvas (RGBA, double buffer, depth 24, stencil 8) with a
 /// context made current on it. `ready` is false when no context could be made.
@@ -43,6 +44,7 @@ struct ShownGLCanvas {
     wxGLCanvas* canvas = nullptr;
     std::unique_ptr<wxGLContext> context;
     GLNameRegistry_cls names;  ///< the GL names made in `context`
+    SceneLists_cls lists;      ///< the shared display lists, as a context owner holds them
     bool ready = false;
 };
 

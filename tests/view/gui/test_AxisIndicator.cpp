@@ -17,7 +17,7 @@ TEST(AxisIndicatorGL, ArrowsPointLikeTheViewAxesInsideTheCornerSquare) {
     if (!window.ready) GTEST_SKIP() << "no GL context";
     // Looking down -z with y up: x points right, y up on screen.
     GLCamera_cls view;
-    AxisIndicator_cls indicator(window.canvas);
+    AxisIndicator_cls indicator(window.canvas, window.lists);
     glViewport(0, 0, kW, kH);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -47,7 +47,7 @@ TEST_F(GridFilterGL, LineAtItsProjectedPosition) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GLCamera_cls camera;
-        DrawFilterGrids(list, 0, camera, tags);
+        DrawFilterGrids(list, 0, camera, tags, window->lists);
     };
     TagList_cls tags;
     draw(&tags);

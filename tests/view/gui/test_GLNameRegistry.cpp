@@ -3,12 +3,14 @@
 // the context does and read 0 after, so their owners make new ones in the next context; a
 // name made in another context is never deleted in the views' one. The same holds for every
 // drawing part that keeps GL names: lists, textures and programs.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <wx/frame.h>
@@ -285,13 +287,13 @@ TEST(GLNameRegistry, NothingDrawnLeavesANameBehindTheContext) {
     DrawingParts parts(window.canvas, LoadGL2EntryPoints() == 0);
     const PartNames names(parts);
     ASSERT_EQ(names.Alive(), names.Made());
-    // The lists every view shares, kept for the process.
-    DrawCameraSymbol(0, 1, 35);
-    DrawScaleRings(1, 2, 2, nullptr);
-    CallConeList();
-    DrawCubeList();
-    DrawFloorGrid(1, 2);
-    const GLuint cross = AnchorCrossList();
+    // The lists every view of a context shares, held by its owner.
+    DrawCameraSymbol(window.lists, 0, 1, 35);
+    DrawScaleRings(window.lists, 1, 2, 2, nullptr);
+    CallConeList(window.lists);
+    DrawCubeList(window.lists);
+    DrawFloorGrid(window.lists, 1, 2);
+    const GLuint cross = AnchorCrossList(window.lists);
     ASSERT_TRUE(glIsList(cross));
     // What goes before the context does: every name made in it, held or not.
     window.names.ReleaseAll(true);
@@ -304,9 +306,21 @@ TEST(GLNameRegistry, NothingDrawnLeavesANameBehindTheContext) {
     // The holders read "no name" and make their own in the next context.
     EXPECT_EQ(PartNames(parts).Made(), 0);
     window.names.ReleasePending();  // bound again, as to a new context
-    const GLuint again = AnchorCrossList();
+    const GLuint again = AnchorCrossList(window.lists);
     EXPECT_TRUE(glIsList(again));
     LoadModeIcons();
     EXPECT_TRUE(glIsTexture(ModeIconTexture(GoModeIconScale)));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The registries and the names' links to them are unguarded and a context is current on one
+// thread: a name or a registry used on another thread is a fault the assertion reports.
+TEST(GLNameRegistry, ANameOrRegistryUsedOffTheGuiThreadFailsTheAssertion) {
+    GLName_cls name(GLNameKind::List);
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([&name] { name.Release(); }).join(), "off the GUI thread");
+    GLNameRegistry_cls registry;
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(std::thread([&registry] { registry.ReleasePending(); }).join(),
+                                           "off the GUI thread");
+    // On the GUI thread nothing is reported.
+    name.Release();
 }

@@ -10,56 +10,48 @@
 #include <memory>
 
 #include <wx/frame.h>
-#include <wx/sizer.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "platform/gui/GLEntryPoints.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/view/gui/SharedViewsFrame.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/IcoSphere.h"
 #include "view/gui/FBO.h"
-#include "view/gui/GLResources.h"
 #include "view/gui/GLShared.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/gui/SceneLists.h"
 #include "view/gui/ShaderProgram.h"
 #include "view/gui/TransformGizmo.h"
 #include "view/gui/ViewServices.h"
 
 namespace {
 
-/// A shown frame holding `count` views built with `services`.
-struct SharedViews {
-    SharedViews(ViewServices_cls& services, int count) {
-        CreateGLResources();
-        frame = new wxFrame(nullptr, wxID_ANY, "shared", wxDefaultPosition, wxSize(320, 200));
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        for (int i = 0; i < count; ++i) {
-            views[i] = new MainGLCanvas_cls(frame, frame, services, i, 0);
-            views[i]->SetMinSize(wxSize(120, 100));
-            sizer->Add(views[i], 0);
-        }
-        frame->SetSizer(sizer);
-        frame->Show();
-        testsupport::PumpUntil(
-            [&] {
-                for (int i = 0; i < count; ++i)
-                    if (!views[i]->IsShownOnScreen()) return false;
-                return true;
-            },
-            3000);
-    }
-    ~SharedViews() { Close(); }
-    void Close() {
-        if (!frame) return;
-        wxWindow* gone = frame;
-        frame->Destroy();
-        // A frame is deleted once the queue is idle; its views and their GL context with it.
-        EXPECT_TRUE(testsupport::WaitFor([gone] { return !wxTopLevelWindows.Find(gone); }, "the frame to be deleted"));
-        frame = nullptr;
-    }
-    wxFrame* frame = nullptr;
-    MainGLCanvas_cls* views[2] = {nullptr, nullptr};
+/// The names of `owner`'s context at one moment: held, released but not yet deleted, and
+/// the registry's counts of names deleted and forgotten so far.
+struct NameCounts {
+    explicit NameCounts(const GLShared_cls& owner)
+        : live(owner.Names().LiveCount()),
+          pending(owner.Names().PendingCount()),
+          deleted(owner.Names().DeletedCount()),
+          forgotten(owner.Names().ForgottenCount()) {}
+    size_t live, pending, deleted, forgotten;
 };
+
+/// Fails unless every name `before` counted in the context (held or pending) was deleted
+/// with the context current by the time of `after`, and none was only forgotten.
+::testing::AssertionResult DeletedEveryName(const NameCounts& before, const NameCounts& after) {
+    if (after.forgotten != before.forgotten)
+        return ::testing::AssertionFailure()
+               << after.forgotten - before.forgotten << " names only forgotten, without the context current";
+    if (after.deleted - before.deleted < before.live + before.pending)
+        return ::testing::AssertionFailure() << "deleted " << after.deleted - before.deleted << " of "
+                                             << before.live + before.pending << " names";
+    if (after.live != 0 || after.pending != 0)
+        return ::testing::AssertionFailure() << after.live << " names held and " << after.pending << " pending";
+    return ::testing::AssertionSuccess();
+}
 
 bool NoModulePointerLeft() {
     return !GpShaderProgram && !GpIcoSphere && !GpTransformGizmos[0] && !GpTransformGizmos[1] &&
@@ -73,7 +65,7 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
     first.sceneDrawer = DrawTestQuad;  // drawn through the sub-view buffers
     GLShared_cls* owner = nullptr;
     {
-        SharedViews a(first, 2);
+        SharedViewsFrame a(first, 2);
         ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
         ASSERT_TRUE(PaintTimes(*a.views[1], 1, 3000));
         owner = first.GL();
@@ -97,12 +89,13 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
         EXPECT_LE(owner->Names().LiveCount(), made);
         ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
         EXPECT_TRUE(owner->Pool()->Slot(0)->Created());
+        const NameCounts before(*owner);
+        a.Close();
+        // The last view has gone: every name was deleted while the context was current.
+        EXPECT_TRUE(DeletedEveryName(before, NameCounts(*owner)));
     }
-    // The last view has gone: every name was released, and nothing of the context is
-    // reachable any more.
+    // Nothing of the context is reachable any more.
     EXPECT_EQ(first.GL(), owner);
-    EXPECT_EQ(owner->Names().LiveCount(), 0u);
-    EXPECT_EQ(owner->Names().PendingCount(), 0u);
     EXPECT_EQ(owner->Context(), nullptr);
     EXPECT_EQ(owner->Pool(), nullptr);
     EXPECT_EQ(owner->Shaders(), nullptr);
@@ -115,7 +108,7 @@ TEST(GLShared, TheLastViewReleasesEveryNameAndTheNextViewsStartAfresh) {
     std::map<int, ViewShot> shots;
     RecordShots(second, shots);
     {
-        SharedViews b(second, 1);
+        SharedViewsFrame b(second, 1);
         ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
         GLShared_cls* next = second.GL();
         ASSERT_NE(next, nullptr);
@@ -143,19 +136,147 @@ TEST(GLShared, ViewsOfAnEarlierOwnerDoNotReachIntoTheNext) {
     services.sceneDrawer = DrawTestQuad;
     const FBOPool_cls* firstPool = nullptr;
     {
-        SharedViews a(services, 1);
+        SharedViewsFrame a(services, 1);
         ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
         firstPool = services.GL()->Pool();
         ASSERT_NE(firstPool, nullptr);
     }
     EXPECT_EQ(services.GL()->Pool(), nullptr);
-    SharedViews b(services, 1);
+    SharedViewsFrame b(services, 1);
     ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
     ASSERT_NE(services.GL()->Context(), nullptr);
     ASSERT_NE(services.GL()->Pool(), nullptr);
     EXPECT_TRUE(services.GL()->Pool()->Slot(0) && services.GL()->Pool()->Slot(0)->Created());
     EXPECT_GT(services.GL()->Names().LiveCount(), 0u);
+    const NameCounts before(*services.GL());
     b.Close();
-    EXPECT_EQ(services.GL()->Names().LiveCount(), 0u);
+    EXPECT_TRUE(DeletedEveryName(before, NameCounts(*services.GL())));
     EXPECT_TRUE(NoModulePointerLeft());
+}
+
+namespace {
+
+/// A scene drawer: a green cube of half size 0.3 about the origin, from the cube list of the
+/// view's context owner.
+void DrawOwnersCube(MainGLCanvas_cls& view, const SceneDrawArgs&) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0, 1, 0, 1);
+    glPushMatrix();
+    glScaled(0.3, 0.3, 0.3);
+    DrawCubeList(view.Shared().Lists());
+    glPopMatrix();
+}
+
+bool IsCubeGreen(const unsigned char* p) { return p[0] < 80 && p[1] > 150 && p[2] < 80; }
+
+/// Whether the last picture of view 0 in `shots` shows the cube at the origin.
+bool ShowsTheCube(const std::map<int, ViewShot>& shots) {
+    if (!shots.count(0)) return false;
+    const ViewShot& s = shots.at(0);
+    return IsCubeGreen(s.At(int(s.centre[0]), int(s.centre[1])));
+}
+
+/// A second top-level window, shown for as long as it lives.
+struct OtherWindow {
+    OtherWindow() {
+        frame = new wxFrame(nullptr, wxID_ANY, "other", wxPoint(700, 400), wxSize(160, 100));
+        frame->Show();
+        EXPECT_TRUE(testsupport::WaitFor([this] { return frame->IsShownOnScreen(); }, "the other window to show"));
+    }
+    ~OtherWindow() {
+        wxWindow* gone = frame;
+        frame->Destroy();
+        EXPECT_TRUE(testsupport::WaitFor([gone] { return !wxTopLevelWindows.Find(gone); }, "the other window to go"));
+    }
+    OtherWindow(const OtherWindow&) = delete;
+    OtherWindow& operator=(const OtherWindow&) = delete;
+    wxFrame* frame = nullptr;
+};
+
+}  // namespace
+
+// However the last view's frame goes, the names of the context are deleted while it is
+// current, the display lists among them, and not only forgotten: a frame destroyed while
+// another top-level window is shown is hidden first, the central object hides its frame
+// before it deletes it, and the view that goes last may never have been shown.
+TEST(GLShared, TheLastViewDeletesEveryNameWhetherItsFrameIsShownOrHidden) {
+    struct Ending {
+        const char* what;
+        bool otherWindow;  ///< another top-level window stays shown meanwhile
+        bool hideFirst;    ///< hidden, then deleted at once (else destroyed as the close box does)
+        bool lastHidden;   ///< the view that goes last was never shown
+    };
+    const Ending endings[] = {
+        {"closed alone", false, false, false},
+        {"closed while another window is shown", true, false, false},
+        {"hidden, then deleted", false, true, false},
+        {"hidden, then deleted, its last view never shown", false, true, true},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        std::unique_ptr<OtherWindow> other;
+        if (e.otherWindow) other = std::make_unique<OtherWindow>();
+        ViewServices_cls services;
+        services.sceneDrawer = DrawOwnersCube;
+        std::map<int, ViewShot> shots;
+        RecordShots(services, shots);
+        size_t releases = 0;
+        services.glReleased = [&releases](const GLShared_cls&) { ++releases; };
+        SharedViewsFrame a(services, 2, wxDefaultPosition, e.lastHidden);
+        ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
+        if (!e.lastHidden) {
+            ASSERT_TRUE(PaintTimes(*a.views[1], 1, 3000));
+        }
+        EXPECT_TRUE(ShowsTheCube(shots));
+        GLShared_cls& owner = *services.GL();
+        const GLName_cls& cube = owner.Lists().cube;
+        ASSERT_NE(cube.Name(), 0u);
+        const NameCounts before(owner);
+        ASSERT_GT(before.live, 0u);
+        if (e.hideFirst) {
+            wxFrame* frame = a.frame;
+            a.frame = nullptr;
+            frame->Hide();
+            delete frame;
+        } else {
+            a.Close();
+        }
+        if (other) {
+            EXPECT_TRUE(other->frame->IsShown());
+        }
+        EXPECT_EQ(releases, 1u);
+        EXPECT_TRUE(DeletedEveryName(before, NameCounts(owner)));
+        EXPECT_EQ(cube.Name(), 0u);
+        EXPECT_EQ(owner.Context(), nullptr);
+        EXPECT_TRUE(NoModulePointerLeft());
+    }
+}
+
+// Each owner's display lists are names of its own context: two sets of views open at once
+// each draw with their own, and the lists of the one that goes leave the other's drawing.
+TEST(GLShared, EachOwnerDrawsWithTheDisplayListsOfItsOwnContext) {
+    ViewServices_cls one, two;
+    one.sceneDrawer = two.sceneDrawer = DrawOwnersCube;
+    std::map<int, ViewShot> shotsOne, shotsTwo;
+    RecordShots(one, shotsOne);
+    RecordShots(two, shotsTwo);
+    SharedViewsFrame a(one, 1, wxPoint(0, 0));
+    SharedViewsFrame b(two, 1, wxPoint(400, 0));
+    ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
+    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+    ASSERT_NE(one.GL()->Context(), two.GL()->Context());
+    EXPECT_NE(&one.GL()->Lists(), &two.GL()->Lists());
+    EXPECT_TRUE(ShowsTheCube(shotsOne));
+    EXPECT_TRUE(ShowsTheCube(shotsTwo)) << "the second context called a list it does not have";
+    // The first set goes, its lists with its context; the second still draws with its own.
+    a.Close();
+    EXPECT_EQ(one.GL()->Lists().cube.Name(), 0u);
+    EXPECT_NE(two.GL()->Lists().cube.Name(), 0u);
+    shotsTwo.clear();
+    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+    EXPECT_TRUE(ShowsTheCube(shotsTwo));
+    ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
+    EXPECT_TRUE(glIsList(two.GL()->Lists().cube.Name()));
 }

@@ -42,16 +42,16 @@ TEST_F(GridTest, BoxLabelsSharedCornersOnce) {
 TEST_F(GridTest, ScaleRingsSkipNegativeRadiiAndDrawOneRingForAnEmptyRange) {
     if (!ready) GTEST_SKIP() << "no GL context";
     TagList_cls tags;
-    DrawScaleRings(-1, 1, 2, &tags);
+    DrawScaleRings(window->lists, -1, 1, 2, &tags);
     ASSERT_EQ(tags.tags.size(), 2u);
     EXPECT_EQ(tags.tags[0].text, "0");
     EXPECT_EQ(tags.tags[1].text, "1");
     TagList_cls one;
-    DrawScaleRings(2, 2, 5, &one);
+    DrawScaleRings(window->lists, 2, 2, 5, &one);
     ASSERT_EQ(one.tags.size(), 1u);
     EXPECT_EQ(one.tags[0].text, "2");
     TagList_cls reversed;
-    DrawScaleRings(1, 0, 0, &reversed);  // swapped, one step
+    DrawScaleRings(window->lists, 1, 0, 0, &reversed);  // swapped, one step
     EXPECT_EQ(reversed.tags.size(), 2u);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -79,7 +79,7 @@ TEST_F(GridTest, PlaneWithNoDivisionsStepsOnceOverItsRangeAndFloorGridLevelsScal
     // Two levels: the plain grid at scale 0.3 (no centre line), the outer grid at 3
     // (border at 3, beyond the view's reach of 4 only in the corners).
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawFloorGrid(0.3, 2);
+    DrawFloorGrid(window->lists, 0.3, 2);
     PixelProbe probe(kSize, kSize);
     double inner[3], axis[3], border[3];
     WindowOf(0.27, 0.1, 0, inner);   // a plain-grid line at 9/10 of 0.3
@@ -110,16 +110,16 @@ TEST_F(GridTest, CameraSymbolOpensToItsViewAngleAndAnchorIsACross) {
         return probe.Near(int(w[0]), int(w[1]), 1, IsLit);
     };
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawCameraSymbol(0, 1.0, 90);  // frustum corners at (cos 45, +-sin 45, +-sin 45)
+    DrawCameraSymbol(window->lists, 0, 1.0, 90);  // frustum corners at (cos 45, +-sin 45, +-sin 45)
     EXPECT_TRUE(lit(0.707, 0));     // the far square's side
     EXPECT_TRUE(lit(0.35, 0.35));   // an edge from the origin to a corner
     EXPECT_FALSE(lit(0.4, 0));
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawCameraSymbol(0, 1.0, 40);   // narrower: the square shrinks to sin 20 = 0.342
+    DrawCameraSymbol(window->lists, 0, 1.0, 40);   // narrower: the square shrinks to sin 20 = 0.342
     EXPECT_FALSE(lit(0.707, 0));
     EXPECT_TRUE(lit(0.342, 0));
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawCameraSymbol(2, 1.0, 0);    // the anchor cross reaches 0.5 along each axis
+    DrawCameraSymbol(window->lists, 2, 1.0, 0);    // the anchor cross reaches 0.5 along each axis
     EXPECT_TRUE(lit(0.4, 0));
     EXPECT_TRUE(lit(0, -0.4));
     EXPECT_FALSE(lit(0.6, 0));

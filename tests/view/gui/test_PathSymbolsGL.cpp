@@ -68,7 +68,7 @@ TEST_F(PathSymbolsGL, FisheyePathShowsTheConeEveryOtherGeometryTheFrustum) {
     for (int geometry : {0, 1, 2, 3}) {
         path.geometry.value = geometry;
         glClear(GL_COLOR_BUFFER_BIT);
-        DrawCameraPathGL(path, false);
+        DrawCameraPathGL(path, false, window->lists);
         const bool corner = GreenAt(e, f, f);                     // the frustum's corner
         const bool circle = GreenAt(e, f * 0.866, f * 0.5, 0);    // a point of the cone's ring
         EXPECT_EQ(corner, geometry != 2) << geometry;
@@ -92,7 +92,7 @@ TEST_F(PathSymbolsGL, AnchorCrossOnlyAwayFromTheOriginOrSelectedItsPathAlwaysWhe
         anchor.selected = c.selected;
         anchor.UpdateTransform(0);
         glClear(GL_COLOR_BUFFER_BIT);
-        DrawAnchorPathGL(anchor, true);  // the pick form draws the same cross
+        DrawAnchorPathGL(anchor, true, window->lists);  // the pick form draws the same cross
         const double at = c.x * 10;  // the scale also scales the position
         EXPECT_EQ(GreenAt(at, arm * 0.8, 0), c.cross) << c.x << " " << c.selected;
     }
@@ -102,12 +102,12 @@ TEST_F(PathSymbolsGL, AnchorCrossOnlyAwayFromTheOriginOrSelectedItsPathAlwaysWhe
     anchor.UpdateTransform(0);
     glClear(GL_COLOR_BUFFER_BIT);
     glPointSize(6);
-    DrawAnchorPathGL(anchor, false);
+    DrawAnchorPathGL(anchor, false, window->lists);
     EXPECT_TRUE(GreenAt(0, 0, 0));
     EXPECT_FALSE(GreenAt(0, arm * 0.8, 0));
     anchor.visible.value = false;
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawAnchorPathGL(anchor, false);
+    DrawAnchorPathGL(anchor, false, window->lists);
     EXPECT_FALSE(GreenAt(0, 0, 0));
 }
 
@@ -131,7 +131,7 @@ TEST_F(PathSymbolsGL, PickFormIsHitAtTheSymbolAndMissedBesideIt) {
         GLPicker_cls picker;
         picker.Begin(w[0], w[1], 4, mv, pr, vp);
         glPushName(GLuint(path.pickId));
-        DrawCameraPathGL(path, true);
+        DrawCameraPathGL(path, true, window->lists);
         glPopName();
         picker.End();
         EXPECT_EQ(picker.FirstName(), c.name) << c.y;

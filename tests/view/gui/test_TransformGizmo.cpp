@@ -2,14 +2,19 @@
 // one pick name per axis.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/PixelProbe.h"
+#include "tests/view/gui/SharedViewsFrame.h"
+#include "tests/view/gui/ViewDrawerProbe.h"
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "view/gui/TransformGizmo.h"
 #include "view/gui/GLCameraGL.h"
+#include "view/gui/GLShared.h"
+#include "view/gui/ViewServices.h"
 
 namespace {
 
@@ -155,14 +160,37 @@ TEST_F(GizmoTest, RotationRingsFollowTheOrientation) {
     EXPECT_EQ(gizmo.axisAway, 0);
 }
 
-TEST(GizmoSet, EditModesChooseTranslationScaleRotation) {
-    CreateTransformGizmos();
-    ASSERT_NE(GizmoForEditMode(0), nullptr);
-    EXPECT_EQ(GizmoForEditMode(0)->kind, TransformGizmo_cls::Translation);
-    EXPECT_EQ(GizmoForEditMode(1)->kind, TransformGizmo_cls::Scale);
-    EXPECT_EQ(GizmoForEditMode(2)->kind, TransformGizmo_cls::Rotation);
-    EXPECT_EQ(GizmoForEditMode(2)->variant, 3);
-    EXPECT_EQ(GizmoForEditMode(3), nullptr);
-    DeleteTransformGizmos();
+// The views' owner makes the gizmo set with its context; the views and the item-edit modes
+// find each gizmo at the owner's own index, and none is left once the last view has gone.
+TEST(GizmoSet, EditModesChooseTranslationScaleRotationOfTheViewsOwner) {
+    ViewServices_cls services;
+    {
+        SharedViewsFrame views(services, 1);
+        ASSERT_TRUE(PaintTimes(*views.views[0], 1, 3000));
+        const GLShared_cls* owner = services.GL();
+        ASSERT_NE(owner, nullptr);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(GpTransformGizmos[i], owner->Gizmo(i)) << i;
+        struct Case {
+            int mode;
+            std::size_t index;
+            int kind, variant;
+        } cases[] = {{0, 0, TransformGizmo_cls::Translation, 4},
+                     {1, 2, TransformGizmo_cls::Scale, 3},
+                     {2, 1, TransformGizmo_cls::Rotation, 3}};
+        for (const Case& c : cases) {
+            const TransformGizmo_cls* g = GizmoForEditMode(c.mode);
+            ASSERT_NE(g, nullptr) << c.mode;
+            EXPECT_EQ(g, owner->Gizmo(c.index)) << c.mode;
+            EXPECT_EQ(g->kind, c.kind) << c.mode;
+            EXPECT_EQ(g->variant, c.variant) << c.mode;
+        }
+        EXPECT_EQ(GizmoForEditMode(3), nullptr);
+        // The single-ring rotation gizmo is made too, and nothing draws it.
+        ASSERT_NE(owner->Gizmo(3), nullptr);
+        EXPECT_EQ(owner->Gizmo(3)->kind, TransformGizmo_cls::Rotation);
+        EXPECT_EQ(owner->Gizmo(3)->variant, 1);
+        EXPECT_EQ(owner->Gizmo(4), nullptr);
+    }
     EXPECT_EQ(GizmoForEditMode(0), nullptr);
+    EXPECT_EQ(services.GL()->Gizmo(0), nullptr);
 }
