@@ -301,6 +301,10 @@ int MainGLCanvas_cls::BufferSize(int flag) const {
 int MainGLCanvas_cls::DrawBufferSize(int flag, int current) const {
     const int limit = BufferSize(flag);
     if (m_captureOn && m_sequenceCapture) return limit;
+    // A fisheye or panorama picture is composed from four 90-degree sub-views: a sub-view
+    // of the view's size holds fewer pixels per degree than the composition shows, so
+    // points and lines would come out as magnified blocks. Those keep the full sizes.
+    if (GeometryMode() != 0) return limit;
     // On screen the square buffer is shown over the view's wider side: more pixels than
     // that would only be filtered away (a 2048 x 2048 half-float buffer with its depth is
     // about 50 MB under a software driver).

@@ -122,9 +122,11 @@ public:
     /// panorama.
     int BufferSize(int flag) const;
     /// The side this paint draws its off-screen buffers at: BufferSize(flag) while a
-    /// sequence capture runs (its frames are saved from the buffers at that size), else
-    /// BufferSideForView of the view's wider side, never below `current` (the side of the
-    /// shared buffers already made) nor above BufferSize(flag).
+    /// sequence capture runs (its frames are saved from the buffers at that size) and in a
+    /// fisheye or panorama view (the four sub-views at the FBOBufferSize entry, the eye
+    /// buffers and the composition at 4096), else BufferSideForView of the view's wider
+    /// side, never below `current` (the side of the shared buffers already made) nor above
+    /// BufferSize(flag).
     int DrawBufferSize(int flag, int current) const;
     /// The default free camera.
     void ResetCamera();
