@@ -109,6 +109,17 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 
 // ------------------------------------------------------------------------- eyes
 
+void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
+    // This view's own fisheye composition goes as soon as it draws planar.
+    m_distortionBuffer.reset();
+    for (const MainGLCanvas_cls* v : m_shared.Views())
+        if (v->IsShownOnScreen() && v->GeometryMode() != 0) return;
+    // No view shows a fisheye or panorama: their full-size buffers (hundreds of MB at 4096)
+    // go back until one does again.
+    if (FBOPool_cls* pool = m_shared.Pool()) pool->ReleaseWide();
+    ReleaseEyeBufferSet(Stereo(), StereoGram_cls::EYE_SET_WIDE);
+}
+
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
     EyeCamera swap(camera, Stereo(), eye, t);
     return cameras.SceneCamera();
@@ -137,12 +148,16 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         if (stereo.PassCount() > 1) message += "Direct Display Mode does not support stereogram.\n";
         return;
     }
-    stereo.UseCaptureBuffers(m_sequenceCapture);
+    const bool wide = GeometryMode() != 0;
+    if (!wide) ReleaseWideBuffersUnused();
+    stereo.UseEyeBufferSet(m_sequenceCapture ? StereoGram_cls::EYE_SET_CAPTURE
+                           : wide            ? StereoGram_cls::EYE_SET_WIDE
+                                             : StereoGram_cls::EYE_SET_VIEWS);
     // Only the capturing view adds motion-blur samples up; any other view shows each
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) ClearEyeBuffers(stereo);
-    int eyeSide = 0;  // the eye pair is shared by the views: it only grows
+    int eyeSide = 0;  // the planar views' eye pair is shared by them: it only grows
     for (int i = 0; i < 2; ++i)
         if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
     stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);

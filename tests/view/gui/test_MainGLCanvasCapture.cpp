@@ -364,6 +364,84 @@ TEST_F(CaptureViewFixture, FisheyeOnScreenShowsTheFullSizePictureScaledToTheView
     EXPECT_EQ(stereo.EyeBuffer(0)->allocWidth, 4096);
 }
 
+/// 2-pixel points spread over the middle of a planar view (and over a fisheye disc).
+void DrawSmallPoints(MainGLCanvas_cls&, const SceneDrawArgs&) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(2);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_POINTS);
+    for (int i = -5; i <= 5; ++i)
+        for (int j = -5; j <= 5; ++j) glVertex3d(0.07 * i + 0.011 * j, 0.07 * j - 0.013 * i, -1);
+    glEnd();
+}
+
+/// Side of a buffer's storage; 0 when it has none.
+int MadeSide(const FBO_cls* f) { return f && f->Created() ? f->allocWidth : 0; }
+
+// The fisheye and panorama views draw into full-size buffers of their own: a planar view
+// shown after one, in the same view or in another, keeps its view-sized buffers, so its
+// small points are as large and as bright as before; and once no view shows a wide
+// geometry its full-size buffers are given back.
+TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
+    ASSERT_TRUE(GbFBOSupported);
+    services.sceneDrawer = DrawSmallPoints;
+    view->settings.persAngle.value = 90;
+    ASSERT_TRUE(PaintTimes(1));
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    FBOPool_cls* pool = view->Shared().Pool();
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(MadeSide(pool->Slot(0)), 256);
+    EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 256);
+    const Picture before = Window();
+    ASSERT_GT(MeanLevel(before), 0.5) << "the points are drawn";
+
+    const auto expectPlanarAsBefore = [&](const char* when) {
+        EXPECT_EQ(MadeSide(pool->SlotOfSet(false, 0)), 256) << when;
+        EXPECT_EQ(MadeSide(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)), 256) << when;
+        const Picture now = Window();
+        ASSERT_EQ(now.w, before.w);
+        EXPECT_NEAR(MeanLevel(now) / MeanLevel(before), 1.0, 0.1) << when << ": the points keep their size";
+        EXPECT_LT(BlurredDifference(now, before), 1.0) << when;
+    };
+
+    // The same view in fisheye, then in perspective again.
+    view->settings.geometry.value = GEOMETRY_FISHEYE;
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_EQ(MadeSide(pool->Slot(0)), 512);
+    EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 4096);
+    view->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("after a fisheye in the same view");
+    EXPECT_EQ(pool->WideSide(), 0) << "no view shows a fisheye: its buffers are given back";
+    EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+
+    // Another view shows a panorama next to it: both paint in turn, each at its own sizes.
+    auto* other = new MainGLCanvas_cls(frame, frame, services, 1, 0);
+    other->SetMinSize(wxSize(100, 100));
+    frame->GetSizer()->Add(other, 0);
+    frame->SetClientSize(360, 200);
+    frame->Layout();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsShownOnScreen(); }, "the second view shown"));
+    other->settings.geometry.value = GEOMETRY_PANORAMA;
+    ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
+    EXPECT_EQ(pool->WideSide(), 512);
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("next to a panorama view");
+    EXPECT_EQ(pool->WideSide(), 512) << "the panorama view is still shown: its buffers stay";
+    EXPECT_TRUE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+
+    // Planar again everywhere: the next planar paint gives the wide buffers back.
+    other->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+    ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
+    EXPECT_EQ(pool->WideSide(), 0);
+    EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("after the other view went planar");
+}
+
 TEST_F(CaptureViewFixture, RedCyanShiftsTheNearParticleOppositeWaysInTheTwoChannels) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
