@@ -40,6 +40,7 @@
 #include "view/gui/ScreenQuad.h"
 #include "view/gui/StereoGramGL.h"
 #include "view/gui/GLCameraGL.h"
+#include "view/gui/GLNameRegistry.h"
 
 namespace {
 
@@ -111,13 +112,25 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 
 void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
     // This view's own fisheye composition goes as soon as it draws planar.
+    bool released = m_distortionBuffer != nullptr;
     m_distortionBuffer.reset();
+    bool wideShown = false;
     for (const MainGLCanvas_cls* v : m_shared.Views())
-        if (v->IsShownOnScreen() && v->GeometryMode() != 0) return;
-    // No view shows a fisheye or panorama: their full-size buffers (hundreds of MB at 4096)
-    // go back until one does again.
-    if (FBOPool_cls* pool = m_shared.Pool()) pool->ReleaseWide();
-    ReleaseEyeBufferSet(Stereo(), StereoGram_cls::EYE_SET_WIDE);
+        wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
+    // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB at
+    // 4096) go back until one does again.
+    FBOPool_cls* pool = m_shared.Pool();
+    StereoGram_cls& stereo = Stereo();
+    const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
+                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
+                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
+    if (!wideShown && wideHeld) {
+        if (pool) pool->ReleaseWide();
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+        released = true;
+    }
+    // Now rather than at the next paint.
+    if (released) m_shared.Names().ReleasePending();
 }
 
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
