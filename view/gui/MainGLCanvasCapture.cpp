@@ -15,6 +15,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/WidgetCommon.h"
+#include "platform/MemoryRelease.h"
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
@@ -129,8 +130,11 @@ void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
         ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
         released = true;
     }
-    // Now rather than at the next paint.
-    if (released) m_shared.Names().ReleasePending();
+    // Now rather than at the next paint, and out of the process: the driver's storage of
+    // these buffers would otherwise stay in the allocator's heaps.
+    if (!released) return;
+    m_shared.Names().ReleasePending();
+    platform::ReturnFreedMemory();
 }
 
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
