@@ -130,23 +130,34 @@ public:
 
     // ---- eye buffers (made, drawn and released by view/gui/StereoGramGL.h) ----
     FBO_cls* EyeBuffer(int i) const { return (i == 0 || i == 1) ? eyeBuffers[i] : nullptr; }
-    /// Chooses the pair of eye buffers the next passes use: the views' shared pair, or
-    /// (`capturing`) a pair of the capturing view's own, so that the samples a capture adds
-    /// up are never cleared or overdrawn by another view painting in between.
-    void UseCaptureBuffers(bool capturing) {
-        if (capturing == usingCapturePair) return;
-        std::swap(eyeBuffers[0], otherBuffers[0]);
-        std::swap(eyeBuffers[1], otherBuffers[1]);
-        usingCapturePair = capturing;
+    /// Chooses the pair of eye buffers the next passes use: the planar views' shared pair,
+    /// the pair of fisheye and panorama views (EYE_SET_WIDE, drawn at 4096), or
+    /// (EYE_SET_CAPTURE) a pair of the capturing view's own, so that the samples a capture
+    /// adds up are never cleared or overdrawn by another view painting in between. Each pair
+    /// keeps its own buffers, so a wide view never makes the planar views draw at its size.
+    void UseEyeBufferSet(int set) {
+        if (set == eyeSet || set < 0 || set >= EYE_SET_COUNT) return;
+        for (int i = 0; i < 2; ++i) {
+            parkedBuffers[eyeSet][i] = eyeBuffers[i];
+            eyeBuffers[i] = parkedBuffers[set][i];
+            parkedBuffers[set][i] = nullptr;
+        }
+        eyeSet = set;
+    }
+    /// The buffer `i` of pair `set`, in use or parked.
+    FBO_cls* EyeBufferOfSet(int set, int i) const {
+        if ((i != 0 && i != 1) || set < 0 || set >= EYE_SET_COUNT) return nullptr;
+        return set == eyeSet ? eyeBuffers[i] : parkedBuffers[set][i];
     }
 
     void SetViewSize(int width, int height) { viewWidth = width, viewHeight = height; }
 
     // ---- fields ----
     int eyeBufferSize = 2048;            ///< side of the square eye buffers
-    FBO_cls* eyeBuffers[2] = {nullptr, nullptr};  ///< eye 1 and eye 2; owned (GL side)
-    FBO_cls* otherBuffers[2] = {nullptr, nullptr};  ///< the pair not in use; owned
-    bool usingCapturePair = false;       ///< eyeBuffers hold the capturing view's pair
+    enum { EYE_SET_VIEWS = 0, EYE_SET_WIDE = 1, EYE_SET_CAPTURE = 2, EYE_SET_COUNT = 3 };
+    FBO_cls* eyeBuffers[2] = {nullptr, nullptr};  ///< eye 1 and eye 2 of the pair in use; owned (GL side)
+    FBO_cls* parkedBuffers[EYE_SET_COUNT][2] = {};  ///< the pairs not in use (null at eyeSet); owned
+    int eyeSet = EYE_SET_VIEWS;                   ///< the pair eyeBuffers holds
     bool fisheye = false;                ///< set by the view before ComposeEyes
     int viewWidth = 0, viewHeight = 0;   ///< window being composed
     ParamGroup_cls* eyeParam = nullptr;  ///< "Stereogram" / "Distance of Eye"; owned

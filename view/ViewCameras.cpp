@@ -107,6 +107,11 @@ int ViewCameras_cls::EffectiveGeometry() const {
     return g;
 }
 
+bool ViewCameras_cls::Perspective() const {
+    if (IsAxisView()) return EffectiveGeometry() == GEOMETRY_PERSPECTIVE;
+    return !IsOrthographic();
+}
+
 int ViewCameras_cls::GeometryMode() const {
     const int g = EffectiveGeometry();
     return g == GEOMETRY_FISHEYE ? 1 : g == GEOMETRY_PANORAMA ? 2 : 0;
@@ -121,7 +126,7 @@ double ViewCameras_cls::ViewAngle(std::string* message) const {
         perspective = p->geometry.value == GEOMETRY_PERSPECTIVE;
     } else {
         angle = settings.persAngle.value;
-        perspective = settings.geometry.value == GEOMETRY_PERSPECTIVE && !IsAxisView();
+        perspective = settings.geometry.value == GEOMETRY_PERSPECTIVE;
     }
     // An angle typed into an entry is not clamped there: below the smallest angle a
     // project may hold, the view draws at that angle.

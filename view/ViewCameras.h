@@ -74,11 +74,14 @@ public:
     int GeometryMode() const;
     bool IsFisheye() const { return EffectiveGeometry() == GEOMETRY_FISHEYE; }
     bool IsOrthographic() const { return settings.geometry.value == GEOMETRY_ORTHOGRAPHIC; }
-    /// Perspective flag of the projection: GLGeometry is not orthographic.
-    bool Perspective() const { return !IsOrthographic(); }
+    /// Perspective flag of the projection: GLGeometry is not orthographic. An axis view is
+    /// planar: with a fisheye or panorama GLGeometry kept from another choice it draws
+    /// orthographic, as EffectiveGeometry says.
+    bool Perspective() const;
     /// Vertical view angle of the draw: the path's CameraVAngle under choice 7, else
-    /// GLPersAngle; limited to 120 in perspective, and then the limit's line is appended
-    /// to `message` (when given).
+    /// GLPersAngle; limited to 120 in perspective (the path's CameraGeometry under choice
+    /// 7, GLGeometry for every other choice, the axis views included), and then the
+    /// limit's line is appended to `message` (when given).
     double ViewAngle(std::string* message) const;
 
     /// The camera the scene passes draw with: the drawn camera, pitched by the camera

@@ -198,22 +198,36 @@ TEST_F(ViewCamerasTest, ViewAngleIsLimitedInPerspectiveOnly) {
     ViewCameras_cls v(s);
     v.scene = &scene;
     struct Case {
+        int choice;
         int geometry;
         float angle;
         double drawn;
         bool message;
+        bool perspective;  ///< the projection's flag
     };
-    const Case cases[] = {{0, 130, 120, true}, {0, 119, 119, false}, {2, 130, 130, false},
-                          {1, 150, 150, false}, {3, 200, 200, false},
+    const Case cases[] = {{0, 0, 130, 120, true, true}, {0, 0, 119, 119, false, true},
+                          {0, 2, 130, 130, false, true}, {0, 1, 150, 150, false, false},
+                          {0, 3, 200, 200, false, true},
                           // typed into the entry, which does not clamp: the smallest angle
-                          {0, 0, 0.01, false},     {1, -5, 0.01, false}};
+                          {0, 0, 0, 0.01, false, true}, {0, 1, -5, 0.01, false, false},
+                          // an axis view made perspective ("Toggle Perspective") is limited
+                          // too; orthographic it keeps its angle
+                          {1, 0, 200, 120, true, true}, {6, 0, 120, 120, true, true},
+                          {3, 0, 100, 100, false, true}, {1, 1, 200, 200, false, false},
+                          // a fisheye or panorama kept from another choice: planar, drawn
+                          // orthographic at any angle
+                          {2, 2, 200, 200, false, false}, {5, 3, 150, 150, false, false}};
     for (const Case& c : cases) {
+        s.displayMode.value = c.choice;
         s.geometry.value = c.geometry;
         s.persAngle.value = c.angle;
         std::string m;
-        EXPECT_DOUBLE_EQ(v.ViewAngle(&m), c.drawn) << c.geometry << " " << c.angle;
-        EXPECT_EQ(m == "View angle is limited to 120 deg in perspective view.\n", c.message) << m;
+        EXPECT_DOUBLE_EQ(v.ViewAngle(&m), c.drawn) << c.choice << " " << c.geometry << " " << c.angle;
+        EXPECT_EQ(m == "View angle is limited to 120 deg in perspective view.\n", c.message)
+            << c.choice << " " << c.geometry << " " << c.angle << ": " << m;
+        EXPECT_EQ(v.Perspective(), c.perspective) << c.choice << " " << c.geometry;
     }
+    s.displayMode.value = 0;
     // Following the path, its own angle and geometry count.
     path->vAngle.value = 140;
     v.LinkToCameraPath(0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
@@ -179,12 +180,41 @@ float FBO_cls::ScaleForSize() const {
 // Pool
 
 void FBOPool_cls::Release() {
-    for (FBO_cls*& f : m_fbo) {
-        delete f;
-        f = nullptr;
-    }
+    for (FBO_cls** set : {m_fbo, m_parked})
+        for (int i = 0; i < 4; ++i) {
+            delete set[i];
+            set[i] = nullptr;
+        }
     for (GLName_cls& l : m_lists) l.Release();
     m_listAngle = -1;
+}
+
+void FBOPool_cls::UseWide(bool wide) {
+    if (wide == m_usingWide) return;
+    for (int i = 0; i < 4; ++i) std::swap(m_fbo[i], m_parked[i]);
+    std::swap(m_buffer, m_parkedBuffer);
+    m_usingWide = wide;
+}
+
+void FBOPool_cls::ReleaseWide() {
+    FBO_cls** set = m_usingWide ? m_fbo : m_parked;
+    for (int i = 0; i < 4; ++i) {
+        delete set[i];
+        set[i] = nullptr;
+    }
+    (m_usingWide ? m_buffer : m_parkedBuffer) = 0;
+    for (GLName_cls& l : m_lists) l.Release();
+    m_listAngle = -1;
+}
+
+FBO_cls* FBOPool_cls::SlotOfSet(bool wide, int i) const {
+    if (i < 0 || i >= 4) return nullptr;
+    return wide == m_usingWide ? m_fbo[i] : m_parked[i];
+}
+
+int FBOPool_cls::WideSide() const {
+    const FBO_cls* f = SlotOfSet(true, 0);
+    return f && f->Created() ? f->allocWidth : 0;
 }
 
 void FBOPool_cls::Resize(int viewWidth, int viewHeight, int bufferSize) {

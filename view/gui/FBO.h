@@ -82,6 +82,19 @@ public:
     void ComposePanorama(double angle, int blendMode, int width, int height, const bool* eyeMask = nullptr);
     FBO_cls* Slot(int i) const { return (i >= 0 && i < 4) ? m_fbo[i] : nullptr; }
     int BufferSize() const { return m_buffer; }
+    /// Chooses the set of slots the next sub-views use: the planar views' set, which follows
+    /// their sizes, or (`wide`) the set of fisheye and panorama views, four sub-views at the
+    /// full size. Each set keeps its own buffers and side, so a wide view never makes the
+    /// planar views draw at its size.
+    void UseWide(bool wide);
+    bool UsingWide() const { return m_usingWide; }
+    /// Hands the wide set's buffers and the composition lists to their context's registry
+    /// (no GL call); the set is made again by the next wide sub-view.
+    void ReleaseWide();
+    /// Slot `i` of the wide set or of the planar one, in use or not.
+    FBO_cls* SlotOfSet(bool wide, int i) const;
+    /// The side of the wide set's made slots (0 when none is made).
+    int WideSide() const;
 
 private:
     void BuildFisheyeLists(double angle);
@@ -89,7 +102,10 @@ private:
     int m_buffer = 0;  ///< the slots' side; 0 until the first Resize
     int m_viewWidth = 0, m_viewHeight = 0;
     int m_current = 0;
-    FBO_cls* m_fbo[4] = {nullptr, nullptr, nullptr, nullptr};
+    FBO_cls* m_fbo[4] = {nullptr, nullptr, nullptr, nullptr};  ///< the set in use
+    FBO_cls* m_parked[4] = {nullptr, nullptr, nullptr, nullptr};  ///< the other set
+    int m_parkedBuffer = 0;
+    bool m_usingWide = false;
     int m_listAngle = -1;
     GLName_cls m_lists[4] = {GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List),
                              GLName_cls(GLNameKind::List), GLName_cls(GLNameKind::List)};

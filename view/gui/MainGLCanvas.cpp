@@ -234,6 +234,7 @@ void MainGLCanvas_cls::DirectPass(double t) {
 void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
     FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
+    pool->UseWide(GeometryMode() != 0);
     const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
     const int n = GeometryMode() == 0 ? 1 : 4;
@@ -301,6 +302,10 @@ int MainGLCanvas_cls::BufferSize(int flag) const {
 int MainGLCanvas_cls::DrawBufferSize(int flag, int current) const {
     const int limit = BufferSize(flag);
     if (m_captureOn && m_sequenceCapture) return limit;
+    // A fisheye or panorama picture is composed from four 90-degree sub-views: a sub-view
+    // of the view's size holds fewer pixels per degree than the composition shows, so
+    // points and lines would come out as magnified blocks. Those keep the full sizes.
+    if (GeometryMode() != 0) return limit;
     // On screen the square buffer is shown over the view's wider side: more pixels than
     // that would only be filtered away (a 2048 x 2048 half-float buffer with its depth is
     // about 50 MB under a software driver).

@@ -122,9 +122,11 @@ public:
     /// panorama.
     int BufferSize(int flag) const;
     /// The side this paint draws its off-screen buffers at: BufferSize(flag) while a
-    /// sequence capture runs (its frames are saved from the buffers at that size), else
-    /// BufferSideForView of the view's wider side, never below `current` (the side of the
-    /// shared buffers already made) nor above BufferSize(flag).
+    /// sequence capture runs (its frames are saved from the buffers at that size) and in a
+    /// fisheye or panorama view (the four sub-views at the FBOBufferSize entry, the eye
+    /// buffers and the composition at 4096), else BufferSideForView of the view's wider
+    /// side, never below `current` (the side of the planar views' shared buffers already
+    /// made) nor above BufferSize(flag).
     int DrawBufferSize(int flag, int current) const;
     /// The default free camera.
     void ResetCamera();
@@ -250,6 +252,9 @@ private:
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);
+    /// Before a planar view's passes: drops its own fisheye composition and, when no view
+    /// shown shows a fisheye or panorama, the shared full-size buffers of those views.
+    void ReleaseWideBuffersUnused();
     void SaveSequenceFrame(int buffer, int eye);
     /// Motion-blur samples are being added up in this view's eye buffers (it captures).
     bool Accumulating() const;

@@ -15,6 +15,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/WidgetCommon.h"
+#include "platform/MemoryRelease.h"
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
@@ -40,6 +41,7 @@
 #include "view/gui/ScreenQuad.h"
 #include "view/gui/StereoGramGL.h"
 #include "view/gui/GLCameraGL.h"
+#include "view/gui/GLNameRegistry.h"
 
 namespace {
 
@@ -109,6 +111,32 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 
 // ------------------------------------------------------------------------- eyes
 
+void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
+    // This view's own fisheye composition goes as soon as it draws planar.
+    bool released = m_distortionBuffer != nullptr;
+    m_distortionBuffer.reset();
+    bool wideShown = false;
+    for (const MainGLCanvas_cls* v : m_shared.Views())
+        wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
+    // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB at
+    // 4096) go back until one does again.
+    FBOPool_cls* pool = m_shared.Pool();
+    StereoGram_cls& stereo = Stereo();
+    const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
+                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
+                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
+    if (!wideShown && wideHeld) {
+        if (pool) pool->ReleaseWide();
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+        released = true;
+    }
+    // Now rather than at the next paint, and out of the process: the driver's storage of
+    // these buffers would otherwise stay in the allocator's heaps.
+    if (!released) return;
+    m_shared.Names().ReleasePending();
+    platform::ReturnFreedMemory();
+}
+
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
     EyeCamera swap(camera, Stereo(), eye, t);
     return cameras.SceneCamera();
@@ -137,12 +165,16 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         if (stereo.PassCount() > 1) message += "Direct Display Mode does not support stereogram.\n";
         return;
     }
-    stereo.UseCaptureBuffers(m_sequenceCapture);
+    const bool wide = GeometryMode() != 0;
+    if (!wide) ReleaseWideBuffersUnused();
+    stereo.UseEyeBufferSet(m_sequenceCapture ? StereoGram_cls::EYE_SET_CAPTURE
+                           : wide            ? StereoGram_cls::EYE_SET_WIDE
+                                             : StereoGram_cls::EYE_SET_VIEWS);
     // Only the capturing view adds motion-blur samples up; any other view shows each
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) ClearEyeBuffers(stereo);
-    int eyeSide = 0;  // the eye pair is shared by the views: it only grows
+    int eyeSide = 0;  // the planar views' eye pair is shared by them: it only grows
     for (int i = 0; i < 2; ++i)
         if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
     stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);

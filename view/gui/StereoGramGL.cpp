@@ -194,9 +194,14 @@ void DrawFocusMarker(const StereoGram_cls& stereo, const GLCamera_cls& camera, d
 }
 
 void ReleaseEyeBuffers(StereoGram_cls& stereo) {
-    for (FBO_cls** pair : {stereo.eyeBuffers, stereo.otherBuffers})
-        for (int i = 0; i < 2; ++i) {
-            delete pair[i];
-            pair[i] = nullptr;
-        }
+    for (int set = 0; set < StereoGram_cls::EYE_SET_COUNT; ++set) ReleaseEyeBufferSet(stereo, set);
+}
+
+void ReleaseEyeBufferSet(StereoGram_cls& stereo, int set) {
+    if (set < 0 || set >= StereoGram_cls::EYE_SET_COUNT) return;
+    FBO_cls** pair = set == stereo.eyeSet ? stereo.eyeBuffers : stereo.parkedBuffers[set];
+    for (int i = 0; i < 2; ++i) {
+        delete pair[i];
+        pair[i] = nullptr;
+    }
 }

@@ -30,8 +30,11 @@ void DrawLineStencil(const StereoGram_cls& stereo);
 /// drawn with the display list `crossList`. Nothing unless DrawsFocusMarker(t).
 void DrawFocusMarker(const StereoGram_cls& stereo, const GLCamera_cls& camera, double t, double size,
                      unsigned crossList);
-/// Deletes both pairs of eye buffers (their GL objects with them).
+/// Deletes every pair of eye buffers (their GL objects go to their context's registry).
 void ReleaseEyeBuffers(StereoGram_cls& stereo);
+/// Deletes the pair `set` (StereoGram_cls::EYE_SET_...), in use or parked; the next pass
+/// that uses it makes it again.
+void ReleaseEyeBufferSet(StereoGram_cls& stereo, int set);
 /// Draws `texture` as quad `q` of a vw x vh target (pixel projection), textured and
 /// modulated by the current colour, with the blending and masks the caller has set.
 void DrawTextureIdQuad(unsigned texture, int vw, int vh, const StereoQuad& q);

@@ -290,6 +290,158 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     EXPECT_NEAR(again.CentroidX(IsCyanOnly), small.CentroidX(IsCyanOnly), 1.0);
 }
 
+/// Sum of all channels of a picture, over its pixel count.
+double MeanLevel(const Picture& p) { return p.w > 0 && p.h > 0 ? p.Brightness() / (double(p.w) * p.h * 3) : 0; }
+
+/// Mean absolute difference of two pictures of one size after a 3 x 3 box blur of each, so
+/// that a point a pixel to the side of the other counts little and a point of another size
+/// counts fully.
+double BlurredDifference(const Picture& a, const Picture& b) {
+    if (a.w != b.w || a.h != b.h || a.w < 3 || a.h < 3) return 255;
+    double sum = 0;
+    for (int y = 1; y + 1 < a.h; ++y)
+        for (int x = 1; x + 1 < a.w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                double d = 0;
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i) d += a.At(x + i, y + j)[c] - b.At(x + i, y + j)[c];
+                sum += std::abs(d) / 9;
+            }
+    return sum / (double(a.w - 2) * (a.h - 2) * 3);
+}
+
+// A fisheye picture is composed from four 90-degree sub-views: small points drawn into
+// sub-views of the view's size came out magnified into blocks. On screen the sub-views keep
+// the full buffer size and the composition is 4096 wide, so the view shows what a sequence
+// frame of the same view saves, scaled down to the view.
+TEST_F(CaptureViewFixture, FisheyeOnScreenShowsTheFullSizePictureScaledToTheView) {
+    ASSERT_TRUE(GbFBOSupported);
+    // Small points, 3 buffer pixels wide as the particle renderer draws them, spread over
+    // the disc.
+    services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_POINT_SMOOTH);
+        glPointSize(3);
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_POINTS);
+        for (int i = -6; i <= 6; ++i)
+            for (int j = -6; j <= 6; ++j) glVertex3d(0.09 * i + 0.013 * j, 0.09 * j - 0.011 * i, -1);
+        glEnd();
+    };
+    view->settings.geometry.value = GEOMETRY_FISHEYE;
+    view->settings.persAngle.value = 90;
+    view->SetMinSize(wxSize(200, 200));
+    frame->Layout();
+    testsupport::DrainEvents();
+    ASSERT_EQ(view->GetClientSize(), wxSize(200, 200));
+
+    ASSERT_TRUE(PaintTimes(1));
+    const FBOPool_cls* pool = view->Shared().Pool();
+    ASSERT_TRUE(pool && pool->Slot(0) && pool->Slot(0)->Created());
+    EXPECT_EQ(pool->Slot(0)->allocWidth, 512) << "the sub-views keep \"FBOBufferSize=\"";
+    ASSERT_TRUE(stereo.EyeBuffer(0) && stereo.EyeBuffer(0)->Created());
+    EXPECT_EQ(stereo.EyeBuffer(0)->allocWidth, 4096) << "the composition is 4096 wide";
+    const Picture screen = Window();
+
+    seq.outputWidth.value = 200, seq.outputHeight.value = 200;
+    view->BeginSequenceCapture(&seq);
+    PaintAndWrite();
+    view->EndSequenceCapture();
+    const Picture saved = FromFile(dir.File("Preview0000.png"));
+    ASSERT_EQ(saved.w, screen.w);
+    ASSERT_EQ(saved.h, screen.h);
+
+    const double onScreen = MeanLevel(screen), inFile = MeanLevel(saved);
+    ASSERT_GT(inFile, 0.5) << "the points are in the saved frame";
+    EXPECT_NEAR(onScreen / inFile, 1.0, 0.2) << "the points are as large on screen as in the saved frame";
+    EXPECT_LT(BlurredDifference(screen, saved), 2.0);
+
+    // A panorama band is composed from the same full-size sub-views.
+    view->settings.geometry.value = GEOMETRY_PANORAMA;
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_EQ(pool->Slot(0)->allocWidth, 512);
+    EXPECT_EQ(stereo.EyeBuffer(0)->allocWidth, 4096);
+}
+
+/// 2-pixel points spread over the middle of a planar view (and over a fisheye disc).
+void DrawSmallPoints(MainGLCanvas_cls&, const SceneDrawArgs&) {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(2);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_POINTS);
+    for (int i = -5; i <= 5; ++i)
+        for (int j = -5; j <= 5; ++j) glVertex3d(0.07 * i + 0.011 * j, 0.07 * j - 0.013 * i, -1);
+    glEnd();
+}
+
+/// Side of a buffer's storage; 0 when it has none.
+int MadeSide(const FBO_cls* f) { return f && f->Created() ? f->allocWidth : 0; }
+
+// The fisheye and panorama views draw into full-size buffers of their own: a planar view
+// shown after one, in the same view or in another, keeps its view-sized buffers, so its
+// small points are as large and as bright as before; and once no view shows a wide
+// geometry its full-size buffers are given back.
+TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
+    ASSERT_TRUE(GbFBOSupported);
+    services.sceneDrawer = DrawSmallPoints;
+    view->settings.persAngle.value = 90;
+    ASSERT_TRUE(PaintTimes(1));
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    FBOPool_cls* pool = view->Shared().Pool();
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(MadeSide(pool->Slot(0)), 256);
+    EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 256);
+    const Picture before = Window();
+    ASSERT_GT(MeanLevel(before), 0.5) << "the points are drawn";
+
+    const auto expectPlanarAsBefore = [&](const char* when) {
+        EXPECT_EQ(MadeSide(pool->SlotOfSet(false, 0)), 256) << when;
+        EXPECT_EQ(MadeSide(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)), 256) << when;
+        const Picture now = Window();
+        ASSERT_EQ(now.w, before.w);
+        EXPECT_NEAR(MeanLevel(now) / MeanLevel(before), 1.0, 0.1) << when << ": the points keep their size";
+        EXPECT_LT(BlurredDifference(now, before), 1.0) << when;
+    };
+
+    // The same view in fisheye, then in perspective again.
+    view->settings.geometry.value = GEOMETRY_FISHEYE;
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_EQ(MadeSide(pool->Slot(0)), 512);
+    EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 4096);
+    view->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("after a fisheye in the same view");
+    EXPECT_EQ(pool->WideSide(), 0) << "no view shows a fisheye: its buffers are given back";
+    EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+
+    // Another view shows a panorama next to it: both paint in turn, each at its own sizes.
+    auto* other = new MainGLCanvas_cls(frame, frame, services, 1, 0);
+    other->SetMinSize(wxSize(100, 100));
+    frame->GetSizer()->Add(other, 0);
+    frame->SetClientSize(360, 200);
+    frame->Layout();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsShownOnScreen(); }, "the second view shown"));
+    other->settings.geometry.value = GEOMETRY_PANORAMA;
+    ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
+    EXPECT_EQ(pool->WideSide(), 512);
+    ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("next to a panorama view");
+    EXPECT_EQ(pool->WideSide(), 512) << "the panorama view is still shown: its buffers stay";
+    EXPECT_TRUE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+
+    // Planar again everywhere: the next planar paint gives the wide buffers back.
+    other->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+    ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
+    EXPECT_EQ(pool->WideSide(), 0);
+    EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
+    ASSERT_TRUE(PaintTimes(1));
+    expectPlanarAsBefore("after the other view went planar");
+}
+
 TEST_F(CaptureViewFixture, RedCyanShiftsTheNearParticleOppositeWaysInTheTwoChannels) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
@@ -472,6 +624,63 @@ TEST_F(CaptureViewFixture, InfoLineAndWarningsShowOnlyWithShowMessage) {
         }
     EXPECT_TRUE(pink);
     EXPECT_TRUE(view->message.empty());
+}
+
+// An axis view switched to perspective from its context menu draws at most 120 degrees, as
+// every perspective view does, and says so at the bottom of the view: at a wider angle the
+// perspective turns over and the scene would show upside down.
+TEST_F(CaptureViewFixture, AxisViewMadePerspectiveIsLimitedTo120DegreesWithTheMessage) {
+    // A red square 2 ahead of "From -X to +X" and above the line of sight.
+    services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1, 0, 0, 1);
+        glBegin(GL_QUADS);
+        glVertex3d(1, -0.2, 0.3), glVertex3d(1, 0.2, 0.3), glVertex3d(1, 0.2, 0.7), glVertex3d(1, -0.2, 0.7);
+        glEnd();
+    };
+    for (int k = 0; k < 3; ++k) GoAxisPivotPose.position[k] = 0;
+    view->settings.orthoScale.value = 1;
+    view->settings.persAngle.value = 200;
+    view->settings.showMessage.value = true;
+    services.infoSource = [](MainGLCanvas_cls&, ViewInfoLine_cls& info) { info.particles = 1; };
+    view->SetCameraChoice(1);
+    ASSERT_EQ(view->settings.geometry.value, int(GEOMETRY_ORTHOGRAPHIC));
+    wxCommandEvent toggle(wxEVT_MENU, 6553);  // "Toggle Perspective"
+    ASSERT_TRUE(view->GetEventHandler()->ProcessEvent(toggle));
+    ASSERT_EQ(view->settings.geometry.value, int(GEOMETRY_PERSPECTIVE));
+    for (bool useFBO : {true, false}) {
+        services.useFBO = [useFBO] { return useFBO; };
+        ASSERT_TRUE(PaintTimes(1));
+        EXPECT_TRUE(view->projection.perspective);
+        EXPECT_DOUBLE_EQ(view->projection.angle, 120) << "FBO " << useFBO;
+        EXPECT_NE(view->LastMessage().find("View angle is limited to 120 deg in perspective view.\n"),
+                  std::string::npos)
+            << view->LastMessage();
+        const Picture win = Window();
+        double sy = 0;
+        long n = 0;
+        for (int y = 0; y < win.h; ++y)
+            for (int x = 0; x < win.w; ++x)
+                if (IsRedOnly(win.At(x, y))) sy += y, ++n;
+        ASSERT_GT(n, 0) << "FBO " << useFBO;
+        EXPECT_GT(sy / n, win.h / 2.0 + 5) << "the square above the line of sight shows above the centre";
+        // The warning is drawn in its pink along the bottom.
+        bool pink = false;
+        for (int y = 4; y < 24; ++y)
+            for (int x = 0; x < win.w; ++x) {
+                const unsigned char* p = win.At(x, y);
+                pink = pink || (p[0] > 200 && p[1] > 90 && p[1] < 160);
+            }
+        EXPECT_TRUE(pink) << "FBO " << useFBO;
+    }
+    // Orthographic again: any angle, no message.
+    ASSERT_TRUE(view->GetEventHandler()->ProcessEvent(toggle));
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_FALSE(view->projection.perspective);
+    EXPECT_EQ(view->LastMessage().find("View angle"), std::string::npos);
+    services.infoSource = nullptr;
 }
 
 TEST_F(CaptureViewFixture, ScreenItemsShowTheOrientationIndicatorAtTheLowerLeft) {
