@@ -96,6 +96,13 @@ void MainGLCanvas_cls::OnSize(wxSizeEvent& event) {
 
 void MainGLCanvas_cls::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);  // a paint handler must always validate its region
+    if (GbPaintBusy) {
+        // Another view is drawing: a refresh of the status line inside its paint paints the
+        // frame's other windows at once. This view draws once that paint is over, and the
+        // guard stays with the paint that set it.
+        CallAfter([this]() { Refresh(false); });
+        return;
+    }
     const int drawn = m_drawCount;
     Render();
     // Only a paint that drew exports: one skipped while busy has not drawn its step.

@@ -140,6 +140,44 @@ TEST_F(ViewFixture, ZeroSizedViewDoesNotPaintAndCountsAsCurrent) {
     EXPECT_TRUE(view->RefreshIfStale(12345, 0));
 }
 
+TEST_F(ViewFixture, AViewAskedToPaintInsideAnotherViewsPaintDrawsAfterItAndLeavesItsGuard) {
+    // A second view whose picture is asked for from inside the first view's drawing, as a
+    // status line refreshed during a paint asks for the frame's other windows at once.
+    ViewServices_cls other;
+    other.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) { DrawColouredTestQuad(0, 1, 0); };
+    auto* second = new MainGLCanvas_cls(frame, frame, other, 1, 0);
+    second->SetMinSize(wxSize(120, 120));
+    frame->GetSizer()->Add(second, 0);
+    frame->Layout();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return second->IsShownOnScreen(); }, "the second view to show", 3000));
+    ASSERT_TRUE(::PaintTimes(*second, 1, 2000));
+    int nested = 0, secondDrawsDuring = -1;
+    bool guardKept = false;
+    services.sceneDrawer = [&](MainGLCanvas_cls& v, const SceneDrawArgs& args) {
+        if (nested++ == 0) {
+            const int before = second->DrawCount();
+            second->Refresh(false);
+            second->Update();
+            guardKept = GbPaintBusy;
+            secondDrawsDuring = second->DrawCount() - before;
+        }
+        DrawTestQuad(v, args);
+    };
+    const int secondBefore = second->DrawCount();
+    const bool painted = PaintTimes(1);
+    const bool secondDrew = testsupport::WaitFor([&] { return second->DrawCount() > secondBefore; },
+                                                 "the second view to draw after the first one's paint", 3000);
+    services.sceneDrawer = DrawTestQuad;
+    second->Destroy();  // before its services go
+    testsupport::DrainEvents();
+    ASSERT_TRUE(painted);
+    EXPECT_GE(nested, 1);
+    EXPECT_TRUE(guardKept) << "the nested paint cleared the first view's guard";
+    EXPECT_EQ(secondDrawsDuring, 0) << "the second view drew inside the first one's paint";
+    EXPECT_TRUE(secondDrew);
+    EXPECT_FALSE(GbPaintBusy);
+}
+
 TEST_F(ViewFixture, NestedBuffersResumeTheOuterViewportAndBalanceTheStack) {
     ASSERT_TRUE(PaintTimes(1));
     ASSERT_TRUE(view->SetCurrent(*view->SharedContext()));
