@@ -134,7 +134,7 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
             HideDialogs(frame);
             frame->Raise();
             target.window->SetFocus();
-            testsupport::PumpUntil([&] { return wxWindow::FindFocus() == target.window || target.window == frame; }, 1000);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == target.window || target.window == frame; }, "the focus")) << a.text;
             reached.clear();
             sim.Char(ToSimulatorKey(a.key), ToSimulatorModifiers(a.mask));
             if (enabled) {

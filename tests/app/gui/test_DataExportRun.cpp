@@ -73,7 +73,7 @@ struct ExportShell {
         time->SetFrame(2, 0);  // a run starts from the work area's start wherever the time is
     }
     /// "Export Data", then the events until the run is over.
-    bool Run(int timeoutMs = 20000) {
+    [[nodiscard]] bool Run(int timeoutMs = 20000) {
         wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
         dialog->OnExportData(press);
         return testsupport::PumpUntil([this] { return !exporter->running && !exporter->exporting; }, timeoutMs);

@@ -110,7 +110,7 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
             continue;
         }
         if (c.id == ID_POV_RENDER_SNAPSHOT) {
-            testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the POV-Ray render to end")) << name;
             testsupport::DrainEvents();
             EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << name;
             EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.ini")));

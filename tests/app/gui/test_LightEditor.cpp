@@ -59,7 +59,7 @@ protected:
         const wxRect r = button->GetScreenRect();
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
         sim.MouseClick();
-        PumpUntil([&] { return GoCommandHistory.Size() != before; }, 2000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return GoCommandHistory.Size() != before; }, "the click to record a command"));
         testsupport::DrainEvents();
     }
     void Undo() {

@@ -40,13 +40,13 @@ struct SharedViews {
         }
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil(
+        EXPECT_TRUE(testsupport::WaitFor(
             [&] {
                 for (int i = 0; i < count; ++i)
                     if (!views[i]->IsShownOnScreen()) return false;
                 return true;
             },
-            3000);
+            "the views to show"));
     }
     ~SharedViews() { Close(); }
     void Close() {
