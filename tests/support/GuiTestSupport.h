@@ -50,11 +50,13 @@ bool DrainEvents(int timeoutMs = 10000, const char* file = __builtin_FILE(), int
 void DrainEventsBestEffort(int timeoutMs = 2000);
 
 /// Shows `window` (a top-level window) and waits until it is on screen with its size and
-/// what showing it queued (sizing, first paints) has run; fails when it never shows.
+/// what showing it queued (sizing, first paints) has run; fails when it never shows, or when
+/// events keep coming after it shows (as DrainEvents does).
 [[nodiscard]] ::testing::AssertionResult ShowAndWait(wxWindow* window, int timeoutMs = 20000);
 
 /// Moves the pointer to `screen` (screen pixels) and waits until the X server has it there
-/// and the motion events it sent are handled.
+/// and the motion events it sent are handled; fails, saying which, when either does not
+/// happen within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
