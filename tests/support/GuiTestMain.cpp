@@ -28,6 +28,7 @@
 
 namespace testsupport {
 void InstallModalHook();
+bool DrainEventsAfterTests(int timeoutMs, std::string& busy);
 }
 
 namespace {
@@ -131,8 +132,13 @@ int main(int argc, char** argv) {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
-        // What the tests left in the queue (deferred calls, destroyed windows) is handled.
-        testsupport::DrainEvents();
+        // What the tests left in the queue (deferred calls, destroyed windows) is handled;
+        // events that keep coming after the last test (a timer left running) fail the run.
+        std::string busy;
+        if (!testsupport::DrainEventsAfterTests(10000, busy)) {
+            std::fprintf(stderr, "after the tests: %s\n", busy.c_str());
+            result = 1;
+        }
     }
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -10,6 +11,13 @@
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 namespace {
@@ -83,24 +91,105 @@ void SyncWithServer() {
 // handled in one pass may queue more, or make the server send more, for the next.
 constexpr int kEmptyPasses = 3;
 
-}  // namespace
+// The kind of an event and of the object it came from, as a drain that does not end
+// names them: "wxTimerEvent from wxTimer".
+std::string EventKind(const wxEvent& event) {
+    const wxClassInfo* info = event.GetClassInfo();
+    std::string kind = info ? wxString(info->GetClassName()).utf8_string() : std::string("event");
+    kind += " (type " + std::to_string(event.GetEventType()) + ")";
+    if (auto* object = event.GetEventObject())
+        if (const wxClassInfo* from = object->GetClassInfo()) kind += " from " + wxString(from->GetClassName()).utf8_string();
+    return kind;
+}
 
-bool DrainEvents(int timeoutMs) {
-    if (!wxTheApp) return true;
+// Counts the events handled while the queue is drained, so that a drain that does not end
+// says what kept coming.
+class EventTally : public wxEventFilter {
+public:
+    EventTally() { wxEvtHandler::AddFilter(this); }
+    ~EventTally() override { wxEvtHandler::RemoveFilter(this); }
+    EventTally(const EventTally&) = delete;
+    EventTally& operator=(const EventTally&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_IDLE) ++counts_[EventKind(event)];
+        return Event_Skip;
+    }
+
+    /// The most frequent kinds, most frequent first: "12 x wxTimerEvent ...".
+    std::string Busiest(std::size_t most) const {
+        std::vector<std::pair<int, std::string>> byCount;
+        for (const auto& [kind, count] : counts_) byCount.emplace_back(count, kind);
+        std::sort(byCount.begin(), byCount.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::string text;
+        for (std::size_t i = 0; i < byCount.size() && i < most; ++i)
+            text += (i ? ", " : "") + std::to_string(byCount[i].first) + " x " + byCount[i].second;
+        return text.empty() ? "no wx event" : text;
+    }
+
+private:
+    std::map<std::string, int> counts_;
+};
+
+struct DrainOutcome {
+    bool emptied = true;
+    std::string busy;  ///< what kept the queue busy, when it did not empty
+};
+
+DrainOutcome Drain(int timeoutMs) {
+    if (!wxTheApp) return {};
+    EventTally tally;
     wxStopWatch watch;
     int empty = 0;
+    int toolkitBusy = 0;
+    int wxBusy = 0;
+    int idleBusy = 0;
     for (;;) {
         SyncWithServer();
-        bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+        const bool toolkit = wxTheApp->Pending();
+        const bool queued = wxTheApp->HasPendingEvents();
+        bool busy = toolkit || queued;
         wxTheApp->Yield(true);
         // Yield runs one idle pass and drops its answer: asked again, an idle handler that
         // wants more says so.
-        if (wxTheApp->ProcessIdle()) busy = true;
+        const bool idle = wxTheApp->ProcessIdle();
+        busy = busy || idle;
+        toolkitBusy += toolkit;
+        wxBusy += queued;
+        idleBusy += idle;
         empty = busy ? 0 : empty + 1;
-        if (empty >= kEmptyPasses) return true;
-        if (watch.Time() > timeoutMs) return false;
+        if (empty >= kEmptyPasses) return {};
+        if (watch.Time() > timeoutMs) {
+            DrainOutcome outcome;
+            outcome.emptied = false;
+            outcome.busy = "passes with toolkit events pending " + std::to_string(toolkitBusy) +
+                           ", with wx events queued " + std::to_string(wxBusy) +
+                           ", with idle handlers asking for more " + std::to_string(idleBusy) +
+                           "; events handled: " + tally.Busiest(4);
+            return outcome;
+        }
         if (!busy) wxMilliSleep(1);
     }
+}
+
+std::string DrainFailure(int timeoutMs, const DrainOutcome& outcome) {
+    return "waited " + std::to_string(timeoutMs) + " ms for the event queue to empty (" + outcome.busy + ")";
+}
+
+}  // namespace
+
+bool DrainEvents(int timeoutMs, const char* file, int line) {
+    const DrainOutcome outcome = Drain(timeoutMs);
+    if (!outcome.emptied) ADD_FAILURE_AT(file, line) << DrainFailure(timeoutMs, outcome);
+    return outcome.emptied;
+}
+
+void DrainEventsBestEffort(int timeoutMs) { Drain(timeoutMs); }
+
+bool DrainEventsAfterTests(int timeoutMs, std::string& busy) {
+    const DrainOutcome outcome = Drain(timeoutMs);
+    if (!outcome.emptied) busy = DrainFailure(timeoutMs, outcome);
+    return outcome.emptied;
 }
 
 ::testing::AssertionResult ShowAndWait(wxWindow* window, int timeoutMs) {
@@ -113,7 +202,10 @@ bool DrainEvents(int timeoutMs) {
             timeoutMs))
         return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for window \""
                                              << window->GetLabel().utf8_string() << "\" to show";
-    DrainEvents();
+    const DrainOutcome outcome = Drain(timeoutMs);
+    if (!outcome.emptied)
+        return ::testing::AssertionFailure() << "window \"" << window->GetLabel().utf8_string()
+                                             << "\" shows, but " << DrainFailure(timeoutMs, outcome);
     return ::testing::AssertionSuccess();
 }
 
@@ -122,7 +214,10 @@ bool DrainEvents(int timeoutMs) {
     if (!PumpUntil([&] { return wxGetMousePosition() == screen; }, timeoutMs))
         return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for the pointer to reach "
                                              << screen.x << "," << screen.y;
-    DrainEvents();
+    const DrainOutcome outcome = Drain(timeoutMs);
+    if (!outcome.emptied)
+        return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y << ", but "
+                                             << DrainFailure(timeoutMs, outcome);
     return ::testing::AssertionSuccess();
 }
 

@@ -20,33 +20,44 @@ namespace testsupport {
 
 /// Processes pending events for about `ms` milliseconds (at least one pass). Only for a wait
 /// that is about time itself (clicks kept apart so they are no double click); a test that
-/// needs a state waits for it with PumpUntil or WaitFor, and one that only lets queued work
-/// run calls DrainEvents.
+/// needs a state waits for it with WaitFor, and one that only lets queued work run calls
+/// DrainEvents.
 void Pump(int ms = 0);
 
-/// Pumps until `done` holds or `timeoutMs` passes; returns whether it held.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+/// Pumps until `done` holds or `timeoutMs` passes; returns whether it held. It adds no
+/// failure, so its answer must be used: a wait the test needs is WaitFor, which says what it
+/// waited for; PumpUntil is for a poll whose caller retries or reports by itself.
+[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 /// PumpUntil as an assertion: fails with "waited <ms> ms for <what>" when `done` does not
 /// hold within `timeoutMs` (generous: the machine may be loaded).
-::testing::AssertionResult WaitFor(const std::function<bool()>& done, const std::string& what,
-                                   int timeoutMs = 20000);
+[[nodiscard]] ::testing::AssertionResult WaitFor(const std::function<bool()>& done, const std::string& what,
+                                                 int timeoutMs = 20000);
 
 /// Handles what is queued until nothing is left: the X server has answered every request
 /// so far (so the events it sends back are in), neither the toolkit nor wx has an event
 /// pending and no idle handler asks for more, a few passes in a row. A redraw the toolkit
 /// schedules for its next frame is not counted: a test that needs a paint waits for it.
-/// Returns false (and adds no failure) when events keep coming for `timeoutMs`, as while a
-/// playback runs.
-bool DrainEvents(int timeoutMs = 10000);
+/// When events keep coming for `timeoutMs` (a timer, a playback, a repaint that asks for
+/// the next) the running test fails at the caller's line with "waited <ms> ms for the event
+/// queue to empty" and the kinds of events that kept it busy. Returns whether it emptied.
+/// `file` and `line` are the caller's; leave them out.
+bool DrainEvents(int timeoutMs = 10000, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+
+/// DrainEvents for a test that goes on while something keeps posting events (a playback
+/// or a timer it started runs) and only needs what is queued now handled: after `timeoutMs`
+/// it stops without a failure. The test waits for the state it needs by other means.
+void DrainEventsBestEffort(int timeoutMs = 2000);
 
 /// Shows `window` (a top-level window) and waits until it is on screen with its size and
-/// what showing it queued (sizing, first paints) has run; fails when it never shows.
-::testing::AssertionResult ShowAndWait(wxWindow* window, int timeoutMs = 20000);
+/// what showing it queued (sizing, first paints) has run; fails when it never shows, or when
+/// events keep coming after it shows (as DrainEvents does).
+[[nodiscard]] ::testing::AssertionResult ShowAndWait(wxWindow* window, int timeoutMs = 20000);
 
 /// Moves the pointer to `screen` (screen pixels) and waits until the X server has it there
-/// and the motion events it sent are handled.
-::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
+/// and the motion events it sent are handled; fails, saying which, when either does not
+/// happen within `timeoutMs`.
+[[nodiscard]] ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);

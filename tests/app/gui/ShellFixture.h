@@ -70,7 +70,7 @@ public:
     void CloseFrame() {
         if (core->GetFrameMain()) {
             core->GetFrameMain()->Close(true);
-            testsupport::PumpUntil([this] { return core->GetFrameMain() == nullptr; }, 5000);
+            EXPECT_TRUE(testsupport::WaitFor([this] { return core->GetFrameMain() == nullptr; }, "the main frame to go"));
         }
         frame = nullptr;
     }

@@ -18,7 +18,7 @@
 namespace shelltest {
 
 /// Redraws the views until `view` has drawn a frame of `particles` particles.
-inline bool RedrawUntilDrawn(Shell& shell, MainGLCanvas_cls* view, int64_t particles) {
+[[nodiscard]] inline bool RedrawUntilDrawn(Shell& shell, MainGLCanvas_cls* view, int64_t particles) {
     const int drawn = view->DrawCount();
     shell.frame->GetTopPanel()->RedrawViews();
     return testsupport::PumpUntil(

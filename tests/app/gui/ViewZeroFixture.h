@@ -53,7 +53,7 @@ protected:
         shell.reset();
     }
     /// Two paints of view 0 after a change (the first may still be catching up).
-    bool Repaint() {
+    [[nodiscard]] bool Repaint() {
         for (int round = 0; round < 2; ++round) {
             const int before = paints;
             shell->frame->GetTopPanel()->RedrawViews();

@@ -134,7 +134,7 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
             HideDialogs(frame);
             frame->Raise();
             target.window->SetFocus();
-            testsupport::PumpUntil([&] { return wxWindow::FindFocus() == target.window || target.window == frame; }, 1000);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == target.window || target.window == frame; }, "the focus")) << a.text;
             reached.clear();
             sim.Char(ToSimulatorKey(a.key), ToSimulatorModifiers(a.mask));
             if (enabled) {
@@ -197,6 +197,9 @@ TEST(MenuAvailability, DisabledItemsAreGreyAndEveryEnabledOneActs) {
         EXPECT_TRUE(item->IsEnabled()) << s.text;
         unhandled.clear();
         shell.Post(s.id);
+        // A POV-Ray animation run plays the timeline until its item is chosen again, and
+        // its steps keep the queue busy: it is stopped as a user would.
+        if (shell.core->GetPovRay()->exporting) shell.Post(s.id);
         HideDialogs(shell.frame);
         // every item has a handler that acts
         EXPECT_TRUE(unhandled.empty()) << s.text;

@@ -205,7 +205,7 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
     auto cut = [&](wxTextCtrl* entry) {
         return entry->GetSize().x < entry->GetSizeFromTextSize(entry->GetTextExtent(entry->GetValue()).x).x;
     };
-    testsupport::PumpUntil([&] { return std::none_of(entries.begin(), entries.end(), cut); }, 3000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return std::none_of(entries.begin(), entries.end(), cut); }, "every entry to fit its text"));
     for (wxTextCtrl* entry : entries) EXPECT_FALSE(cut(entry)) << entry->GetValue() << " is cut";
     GoCommandHistory.Clear();
 }

@@ -73,7 +73,7 @@ struct ExportShell {
         time->SetFrame(2, 0);  // a run starts from the work area's start wherever the time is
     }
     /// "Export Data", then the events until the run is over.
-    bool Run(int timeoutMs = 20000) {
+    [[nodiscard]] bool Run(int timeoutMs = 20000) {
         wxCommandEvent press(wxEVT_BUTTON, ID_EXPORTER_RUN);
         dialog->OnExportData(press);
         return testsupport::PumpUntil([this] { return !exporter->running && !exporter->exporting; }, timeoutMs);
@@ -139,8 +139,19 @@ TEST(DataExportRun, EndsWithRepeatOnAndWithHiddenViewsWritingEachFrameOnce) {
             EXPECT_EQ(back.type[i], original.type[4 * i]) << k << " " << i;
         }
     }
-    // With repeat the playback goes on after the run; the run does not start again.
-    testsupport::DrainEvents();
+    // With repeat the playback goes on after the run, round the work area again (it keeps
+    // posting its steps, so the queue never empties); the run does not start again.
+    EXPECT_TRUE(s.time->IsPlaying());
+    int wraps = 0;
+    int last = s.time->Frame();
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+            const int now = s.time->Frame();
+            wraps += now < last;
+            last = now;
+            return wraps >= 2;
+        },
+        "the playback to go round the work area once more"));
     EXPECT_FALSE(testsupport::FileExists(Output(dir, kFrames)));
 }
 

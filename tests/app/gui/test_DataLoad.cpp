@@ -66,7 +66,7 @@ void ShowFrame(Shell& shell, int frame) {
     shell.Post(ID_REDRAW_VIEWS);
 }
 
-bool WaitForStatus(Shell& shell, const wxString& field0, const wxString& part1) {
+[[nodiscard]] bool WaitForStatus(Shell& shell, const wxString& field0, const wxString& part1) {
     return testsupport::PumpUntil(
         [&] {
             shell.frame->UpdateStatusLine();

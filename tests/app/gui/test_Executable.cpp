@@ -1,7 +1,6 @@
 // The real program under the test display: it starts without a configuration file, opens
-// the project named on its command line (its title names it, by its absolute path), quits
-// through the Q key and the Yes of its question with exit code 0, and leaves its
-// configuration file behind.
+// the project named on its command line (its title names it), quits through the Q key and
+// the Yes of its question with exit code 0, and leaves its configuration file behind.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -60,9 +59,10 @@ public:
         keycode_ = reinterpret_cast<decltype(keycode_)>(dlsym(x11_, "XKeysymToKeycode"));
         sync_ = reinterpret_cast<decltype(sync_)>(dlsym(x11_, "XSync"));
         attrs_ = reinterpret_cast<decltype(attrs_)>(dlsym(x11_, "XGetWindowAttributes"));
+        focused_ = reinterpret_cast<decltype(focused_)>(dlsym(x11_, "XGetInputFocus"));
         fake_ = reinterpret_cast<decltype(fake_)>(dlsym(xtst_, "XTestFakeKeyEvent"));
         if (open_ && close_ && query_ && fetch_ && free_ && focus_ && keycode_ && sync_ && attrs_ &&
-            fake_)
+            focused_ && fake_)
             display_ = open_(nullptr);
     }
     ~XInput() {
@@ -83,9 +83,31 @@ public:
     Window FindWindow(const std::function<bool(const std::string&)>& match) {
         return Find(DefaultRootWindow(display_), match);
     }
-    /// Gives `w` the keyboard and types the key `sym`.
-    void Type(Window w, KeySym sym) {
-        focus_(display_, w, RevertToParent, CurrentTime);
+    /// Gives `w` the keyboard (when it is still on screen).
+    void Focus(Window w) {
+        XWindowAttributes a;
+        if (attrs_(display_, w, &a) && a.map_state == IsViewable) focus_(display_, w, RevertToParent, CurrentTime);
+        sync_(display_, False);
+    }
+    /// Whether the keyboard goes to `w` or to a window inside it.
+    bool HasKeyboard(Window w) {
+        Window focus = 0;
+        int revert = 0;
+        focused_(display_, &focus, &revert);
+        const Window root = DefaultRootWindow(display_);
+        // None and PointerRoot are no window of ours
+        while (focus != None && focus != PointerRoot && focus != root) {
+            if (focus == w) return true;
+            Window rootOut, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!query_(display_, focus, &rootOut, &parent, &children, &count)) return false;
+            if (children) free_(children);
+            focus = parent;
+        }
+        return false;
+    }
+    /// Types the key `sym` where the keyboard goes.
+    void Press(KeySym sym) {
         const unsigned code = keycode_(display_, sym);
         fake_(display_, code, True, CurrentTime);
         fake_(display_, code, False, CurrentTime);
@@ -122,6 +144,7 @@ private:
     KeyCode (*keycode_)(Display*, KeySym) = nullptr;
     int (*sync_)(Display*, Bool) = nullptr;
     Status (*attrs_)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*focused_)(Display*, Window*, int*) = nullptr;
     int (*fake_)(Display*, unsigned, Bool, unsigned long) = nullptr;
 };
 
@@ -133,6 +156,64 @@ long Start(const std::string& program, const std::string& argument, WatchedProce
     wxGetEnvMap(&env.env);
     const char* const argv[] = {program.c_str(), argument.c_str(), nullptr};
     return wxExecute(argv, wxEXEC_ASYNC, process, &env);
+}
+
+/// Quits the program as a user does: Q on its main window `frame`, then Return on the
+/// "Really Quit ?" box ("Query") it asks with, and waits until the program has ended. Each
+/// key waits until its window has the keyboard, and a failure names the step that did not
+/// happen. `poll` runs at every pass of every wait (it reads what the program prints).
+::testing::AssertionResult QuitWithQ(XInput& x, Window frame, const WatchedProcess& process,
+                                     const std::function<void()>& poll) {
+    auto query = [&x] { return x.FindWindow([](const std::string& n) { return n == "Query"; }); };
+    auto until = [&](const std::function<bool()>& done, int timeoutMs) {
+        return testsupport::PumpUntil([&] { poll(); return done(); }, timeoutMs);
+    };
+    constexpr int kStepMs = 20000;
+    x.Focus(frame);
+    if (!until([&] { return process.ended || x.HasKeyboard(frame); }, kStepMs))
+        return ::testing::AssertionFailure() << "the main window did not take the keyboard within " << kStepMs
+                                             << " ms";
+    if (process.ended) return ::testing::AssertionFailure() << "the program ended before Q was typed";
+
+    // The window may have the keyboard before the toolkit has settled its focus inside it
+    // (the sequence is still being read): Q again while no question comes.
+    Window question = 0;
+    int typed = 0;
+    while (typed < 8 && !process.ended) {
+        if (!x.HasKeyboard(frame)) {
+            x.Focus(frame);
+            if (!until([&] { return process.ended || x.HasKeyboard(frame); }, kStepMs))
+                return ::testing::AssertionFailure() << "the main window lost the keyboard and did not take it back";
+        }
+        x.Press(XK_q);
+        ++typed;
+        if (until([&] { return process.ended || (question = query()) != 0; }, 5000)) break;
+    }
+    if (process.ended) return ::testing::AssertionFailure() << "the program ended without asking \"Really Quit ?\"";
+    if (!question)
+        return ::testing::AssertionFailure() << "Q typed " << typed
+                                             << " times on the main window did not ask \"Really Quit ?\"";
+
+    // A busy machine may map the box before it takes keys: answer again while it stands.
+    int answered = 0;
+    while (answered < 6 && question && !process.ended) {
+        x.Focus(question);
+        if (!until([&] { return process.ended || !query() || x.HasKeyboard(question); }, kStepMs))
+            return ::testing::AssertionFailure() << "the \"Query\" box did not take the keyboard within " << kStepMs
+                                                 << " ms";
+        if (process.ended || !query()) break;
+        x.Press(XK_Return);
+        ++answered;
+        if (until([&] { return process.ended || query() == 0; }, 5000)) break;
+        question = query();
+    }
+    if (!process.ended) question = query();
+    if (question && !process.ended)
+        return ::testing::AssertionFailure() << "Return typed " << answered
+                                             << " times on the \"Query\" box did not answer it";
+    if (!until([&] { return process.ended; }, 30000))
+        return ::testing::AssertionFailure() << "the question was answered, but the program did not quit";
+    return ::testing::AssertionSuccess();
 }
 
 /// Starts a private copy of the program on the project "scene.ptp" of a new temporary
@@ -167,29 +248,17 @@ void OpenCommandLineProjectAndQuitWithQ(
     auto named = [&x](const std::string& name) {
         return x.FindWindow([&name](const std::string& n) { return n == name; });
     };
-    testsupport::PumpUntil([&] { return process->ended || (frame = named(title)) != 0; }, 20000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended || (frame = named(title)) != 0; },
+                                     "a window titled \"" + title + "\"", 30000));
     EXPECT_NE(frame, 0u) << "no window titled \"" << title << "\"";
     EXPECT_FALSE(fs::exists(cfg)) << "starting writes no configuration";
 
     if (frame) {
-        // the frame may still be settling after it was mapped: press Q until it asks
-        Window question = 0;
-        for (int attempt = 0; attempt < 20 && !question; ++attempt) {
-            x.Type(frame, XK_q);
-            testsupport::PumpUntil([&] { return (question = named("Query")) != 0; }, 500);
-        }
-        EXPECT_NE(question, 0u) << "Q did not ask \"Really Quit ?\"";
-        // A busy machine may map the box before it takes keys: answer again while it stands.
-        for (int attempt = 0; question && attempt < 6 && !process->ended; ++attempt) {
-            x.Type(question, XK_Return);
-            testsupport::PumpUntil([&] { return process->ended; }, 5000);
-            question = named("Query");
-        }
+        EXPECT_TRUE(QuitWithQ(x, frame, *process, [] {}));
     }
-    testsupport::PumpUntil([&] { return process->ended; }, 10000);
     if (!process->ended) {
         wxProcess::Kill(pid, wxSIGKILL);
-        testsupport::PumpUntil([&] { return process->ended; }, 3000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended; }, "the killed program to end"));
         ADD_FAILURE() << "the program did not quit";
     } else {
         EXPECT_EQ(process->status, 0);
@@ -255,31 +324,24 @@ TEST(Executable, StartsWholeAndQuietOnTheTerminal) {
         }
     };
     Window frame = 0;
-    testsupport::PumpUntil([&] {
+    ASSERT_TRUE(testsupport::WaitFor([&] {
         drain();
         return process->ended ||
                (frame = x.FindWindow([](const std::string& n) { return n == "Pelthorn 3 v 0.82"; })) != 0;
-    }, 20000);
+    }, "the main window", 30000));
     ASSERT_NE(frame, 0u) << "no main window";
-    // the sequence is read and drawn, the views settle
-    testsupport::PumpUntil([&] { drain(); return process->ended; }, 2500);
+    // The program runs a while as a user first sees it (the sequence is read and drawn, the
+    // views settle), so that what its drawing prints is on the terminal: a time, not a state.
+    if (testsupport::PumpUntil([&] { drain(); return process->ended; }, 2500))
+        ADD_FAILURE() << "the program ended by itself:\n" << terminal;
     const wxSize size = x.Size(frame);
     EXPECT_GE(size.x, 1000) << "the window is " << size.x << " x " << size.y;
     EXPECT_GE(size.y, 600) << "the window is " << size.x << " x " << size.y;
 
-    Window question = 0;
-    for (int attempt = 0; attempt < 20 && !question && !process->ended; ++attempt) {
-        x.Type(frame, XK_q);
-        testsupport::PumpUntil([&] {
-            drain();
-            return (question = x.FindWindow([](const std::string& n) { return n == "Query"; })) != 0;
-        }, 500);
-    }
-    if (question) x.Type(question, XK_Return);
-    testsupport::PumpUntil([&] { drain(); return process->ended; }, 10000);
+    EXPECT_TRUE(QuitWithQ(x, frame, *process, drain));
     if (!process->ended) {
         wxProcess::Kill(pid, wxSIGKILL);
-        testsupport::PumpUntil([&] { return process->ended; }, 3000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended; }, "the killed program to end"));
         ADD_FAILURE() << "the program did not quit";
     }
     drain();

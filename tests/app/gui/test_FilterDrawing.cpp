@@ -132,7 +132,7 @@ protected:
     }
     void TearDown() override { shell.reset(); }
     /// Redraws and waits for a picture of view 0 with the particles.
-    bool Repaint() {
+    [[nodiscard]] bool Repaint() {
         const int before = pic.paints;
         shell->frame->GetTopPanel()->RedrawViews();
         return testsupport::PumpUntil([&] { return pic.paints > before && !pic.seen.empty(); }, 20000);

@@ -103,7 +103,11 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
         // A POV-Ray animation run starts playback at once (it asks nothing); the same
         // command stops it again. A render reports its end (and here its failure) later.
         if (c.id == ID_POV_EXPORT_ANIMATION || c.id == ID_POV_RENDER_ANIMATION) {
-            testsupport::DrainEvents();
+            // while it plays the queue never empties: the test waits for the playing run
+            EXPECT_TRUE(testsupport::WaitFor([&] { return pov->exporting && time->IsPlaying(); },
+                                             "the POV-Ray run to play the timeline"))
+                << name;
+            ASSERT_FALSE(rec.ids.empty()) << name;
             EXPECT_EQ(rec.ids.front(), c.id) << name;
             EXPECT_TRUE(pov->exporting) << name;
             shell.Post(c.id);
@@ -113,7 +117,7 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
             continue;
         }
         if (c.id == ID_POV_RENDER_SNAPSHOT) {
-            testsupport::PumpUntil([&] { return pov->IsRenderIdle(); }, 5000);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the POV-Ray render to end")) << name;
             testsupport::DrainEvents();
             EXPECT_EQ(rec.ids, std::vector<int>{c.id}) << name;
             EXPECT_TRUE(std::filesystem::exists(dir.File("POV/povsnap0000.ini")));

@@ -105,7 +105,7 @@ struct SequenceShell {
         auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(index));
         return text ? text->GetValue() : wxString("(no text field)");
     }
-    bool WaitForTheEnd(int timeoutMs = 60000) {
+    [[nodiscard]] bool WaitForTheEnd(int timeoutMs = 60000) {
         const bool ended = testsupport::PumpUntil([this] { return !seq->running && !time->IsPlaying(); }, timeoutMs);
         GoImageSaver.WaitForWriter();
         return ended;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/textentry.h>
@@ -25,6 +27,15 @@ using testsupport::PumpUntil;
 using testsupport::TempDir;
 
 namespace {
+
+// Counts the clicks a button has had; the window the button reports to still gets them.
+struct ClickCount {
+    int n = 0;
+    void On(wxCommandEvent& e) {
+        ++n;
+        e.Skip();
+    }
+};
 
 class LightEditor : public ::testing::Test {
 protected:
@@ -47,19 +58,29 @@ protected:
     IconSelector_cls* Strip() const {
         return dynamic_cast<IconSelector_cls*>(gui->strip->GetItemControl(gui->selectorItem));
     }
-    /// Clicks the strip's button with window id `id` as a user would.
-    void Press(int id) {
+    /// Clicks the strip's button with window id `id` as a user would, and waits until the
+    /// button has had the click and, when the click `records` a step, the history has it.
+    void Press(int id, bool records = true) {
         wxWindow* button = nullptr;
         for (int i = 0; i < gui->strip->GetItemCount(); ++i)
             if (gui->strip->GetItem(i).kind == MI_BUTTON && gui->strip->GetItem(i).controlId == id)
                 button = gui->strip->GetItemControl(i);
         ASSERT_NE(button, nullptr);
-        const size_t before = GoCommandHistory.Size();
+        // the steps done (after an Undo a new step replaces the one undone: the count of
+        // steps stays)
+        const uint32_t before = GoCommandHistory.Cursor();
         wxUIActionSimulator sim;
         const wxRect r = button->GetScreenRect();
         EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        ClickCount clicks;
+        button->Bind(wxEVT_BUTTON, &ClickCount::On, &clicks);
         sim.MouseClick();
-        PumpUntil([&] { return GoCommandHistory.Size() != before; }, 2000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return clicks.n > 0; }, "the button to have the click"));
+        button->Unbind(wxEVT_BUTTON, &ClickCount::On, &clicks);
+        if (records)
+            EXPECT_TRUE(testsupport::WaitFor([&] { return GoCommandHistory.Cursor() > before; }, "the click to record a step"));
+        else
+            EXPECT_EQ(GoCommandHistory.Cursor(), before);
         testsupport::DrainEvents();
     }
     void Undo() {
@@ -123,7 +144,7 @@ TEST_F(LightEditor, AddAndRemoveWithTheButtonsAreUndoneInOneStep) {
     EXPECT_EQ(lights->LightNumber(), 0);
     EXPECT_EQ(lights->selected, -1);
     EXPECT_FALSE(gui->panel->IsEnabled());
-    Press(ID_LIGHT_REMOVE);  // nothing left to remove
+    Press(ID_LIGHT_REMOVE, false);  // nothing left to remove
     EXPECT_EQ(lights->LightNumber(), 0);
     Undo();
     EXPECT_EQ(lights->LightNumber(), 1);

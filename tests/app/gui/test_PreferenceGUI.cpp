@@ -37,12 +37,12 @@ protected:
         GoCommandHistory.Clear();
         frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(20, 20), wxSize(300, 200));
         frame->Show();
-        PumpUntil([&] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the host frame to show"));
         pref = std::make_unique<Preference_cls>(frame);
         pref->Show(frame);
         gui = pref->GetPreferenceGUI();
         ASSERT_NE(gui, nullptr);
-        PumpUntil([&] { return gui->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return gui->IsShownOnScreen(); }, "the preference window to show"));
         testsupport::DrainEvents();
     }
     void TearDown() override {

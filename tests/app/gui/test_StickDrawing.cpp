@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(Repaint());
     }
     void TearDown() override { shell.reset(); }
-    bool Repaint() {
+    [[nodiscard]] bool Repaint() {
         const int before = pic.paints;
         shell->frame->GetTopPanel()->RedrawViews();
         return testsupport::PumpUntil([&] { return pic.paints > before; }, 20000);

@@ -46,7 +46,7 @@ struct NoFBO {
 };
 
 // Shows the extra view on "Copy of View 0" beside view 0 and waits until both have drawn.
-::testing::AssertionResult ShowExtraCopyingViewZero(Shell& shell, MainGLCanvas_cls*& view,
+[[nodiscard]] ::testing::AssertionResult ShowExtraCopyingViewZero(Shell& shell, MainGLCanvas_cls*& view,
                                                     MainGLCanvas_cls*& extra) {
     shell.frame->SetSize(900, 700);
     view = shell.frame->GetTopPanel()->View(0);

@@ -1,6 +1,7 @@
 // Proves the window test harness: a real frame under the X server, typed input through
-// the action simulator, a modal box answered by the dialog hook, and the toolkit's asserts
-// failing the test that raised them, or the whole run when no test was running.
+// the action simulator, a modal box answered by the dialog hook, the toolkit's asserts
+// failing the test that raised them, or the whole run when no test was running, and waits
+// that fail, saying what they waited for, when what they wait for does not happen.
 #include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest-spi.h>
@@ -9,9 +10,15 @@
 #include "platform/ChildProcess.h"
 
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 TEST(GuiHarness, TypedTextReachesARealWindow) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "harness", wxPoint(50, 50), wxSize(300, 120));
@@ -79,4 +86,143 @@ TEST(GuiHarness, ListingTheTestsNeedsNoDisplay) {
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("ListingTheTestsNeedsNoDisplay"), std::string::npos) << r.output;
+}
+
+namespace {
+
+// A timer that fires every millisecond: while it runs the queue never empties, as while a
+// playback runs.
+class BusyTimer : public wxEvtHandler {
+public:
+    BusyTimer() : timer(this) {
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ++handled; });
+    }
+    void Start() { timer.Start(1); }
+    void Stop() { timer.Stop(); }
+    wxTimer timer;
+    int handled = 0;
+};
+
+// An idle handler that always asks for more, as a view that animates from idle time does.
+struct GreedyIdle {
+    GreedyIdle() { wxTheApp->Bind(wxEVT_IDLE, &GreedyIdle::OnIdle, this); }
+    ~GreedyIdle() { wxTheApp->Unbind(wxEVT_IDLE, &GreedyIdle::OnIdle, this); }
+    GreedyIdle(const GreedyIdle&) = delete;
+    GreedyIdle& operator=(const GreedyIdle&) = delete;
+    void OnIdle(wxIdleEvent& e) {
+        ++asked;
+        e.RequestMore();
+        e.Skip();
+    }
+    int asked = 0;
+};
+
+// Runs `statement` and keeps the failures it adds in `failures`, away from the running test.
+template <class Statement>
+void CatchFailures(::testing::TestPartResultArray& failures, Statement statement) {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    statement();
+}
+
+}  // namespace
+
+TEST(GuiHarness, ADrainThatDoesNotEndFailsAtTheCallerSayingWhatKeptItBusy) {
+    struct Case {
+        const char* name;
+        const char* says;  ///< what the failure names as the cause
+    };
+    for (const Case& c : {Case{"a timer that keeps firing", "x wxTimerEvent"},
+                          Case{"an idle handler asking for more", "idle handlers asking for more"}}) {
+        BusyTimer busy;
+        std::unique_ptr<GreedyIdle> idle;
+        if (std::string(c.name) == "a timer that keeps firing")
+            busy.Start();
+        else
+            idle = std::make_unique<GreedyIdle>();
+        bool emptied = true;
+        int line = 0;
+        ::testing::TestPartResultArray failures;
+        CatchFailures(failures, [&] {
+            line = __LINE__ + 1;
+            emptied = testsupport::DrainEvents(300);
+        });
+        busy.Stop();
+        idle.reset();
+        testsupport::DrainEvents();
+        EXPECT_FALSE(emptied) << c.name;
+        ASSERT_EQ(failures.size(), 1) << c.name;
+        const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
+        EXPECT_TRUE(f.nonfatally_failed()) << c.name;
+        EXPECT_STREQ(f.file_name(), __FILE__) << c.name;
+        EXPECT_EQ(f.line_number(), line) << c.name;
+        const std::string message = f.message();
+        EXPECT_NE(message.find("waited 300 ms for the event queue to empty"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+TEST(GuiHarness, ADrainOfWorkThatEndsRunsItAndPasses) {
+    // Each step queues the next: the drain goes on until the last has run.
+    int steps = 0;
+    std::function<void()> step = [&] {
+        if (++steps < 20) wxTheApp->CallAfter(step);
+    };
+    wxTheApp->CallAfter(step);
+    bool emptied = false;
+    ::testing::TestPartResultArray failures;
+    CatchFailures(failures, [&] { emptied = testsupport::DrainEvents(); });
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(failures.size(), 0);
+    EXPECT_EQ(steps, 20);
+}
+
+TEST(GuiHarness, ABestEffortDrainStopsQuietlyWhileEventsKeepComing) {
+    BusyTimer busy;
+    busy.Start();
+    wxStopWatch watch;
+    ::testing::TestPartResultArray failures;
+    CatchFailures(failures, [] { testsupport::DrainEventsBestEffort(300); });
+    const long took = watch.Time();
+    busy.Stop();
+    testsupport::DrainEvents();
+    EXPECT_EQ(failures.size(), 0);
+    EXPECT_GT(busy.handled, 0);
+    EXPECT_GE(took, 300);
+}
+
+TEST(GuiHarness, WaitsThatTimeOutSayWhatTheyWaitedFor) {
+    const ::testing::AssertionResult never = testsupport::WaitFor([] { return false; }, "the moon to turn blue", 50);
+    EXPECT_FALSE(never);
+    EXPECT_STREQ(never.message(), "waited 50 ms for the moon to turn blue");
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "busy", wxPoint(50, 50), wxSize(200, 100));
+    ASSERT_TRUE(testsupport::ShowAndWait(frame));
+    BusyTimer busy;
+    busy.Start();
+    const ::testing::AssertionResult shown = testsupport::ShowAndWait(frame, 300);
+    busy.Stop();
+    frame->Destroy();
+    testsupport::DrainEvents();
+    EXPECT_FALSE(shown);
+    EXPECT_NE(std::string(shown.message()).find("window \"busy\" shows, but waited 300 ms for the event queue to empty"),
+              std::string::npos)
+        << shown.message();
+}
+
+// Run only as a child of the test below: leaves events behind that keep queueing more after
+// this test (the last of its run) has returned.
+TEST(GuiHarness, DISABLED_LeavesEventsComingBehind) {
+    auto* left = new BusyTimer;  // lives on past the test, as a forgotten timer would
+    left->Start();
+}
+
+TEST(GuiHarness, EventsThatKeepComingAfterTheLastTestFailTheRun) {
+    const platform::ChildResult r = platform::RunChild(
+        "/proc/self/exe", {"--gtest_filter=GuiHarness.DISABLED_LeavesEventsComingBehind", "--gtest_also_run_disabled_tests"},
+        wxGetCwd().utf8_string());
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("after the tests: waited 10000 ms for the event queue to empty"), std::string::npos)
+        << r.output;
 }

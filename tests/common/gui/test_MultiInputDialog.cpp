@@ -153,10 +153,10 @@ protected:
     // Gives `w` the focus, types `text` over what it shows, then presses `key`.
     void TypeInto(wxWindow* w, const wxString& text, int key) {
         w->SetFocus();
-        PumpUntil([&] {
+        EXPECT_TRUE(testsupport::WaitFor([&] {
             wxWindow* f = wxWindow::FindFocus();
             return f && (f == w || f->GetParent() == w);
-        }, 2000);
+        }, "the focus"));
         if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
         if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) s->SetSelection(-1, -1);
         testsupport::DrainEvents();

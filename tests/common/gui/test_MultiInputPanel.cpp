@@ -398,10 +398,10 @@ TEST_F(PanelTest, KeysOfTheControlsReachTheMainWindowShortcuts) {
     BuildAndShow();
     wxWindow* box = panel->GetItemControl(0);
     box->SetFocus();
-    PumpUntil([&] { return wxWindow::FindFocus() == box; }, 2000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == box; }, "the check box to take the focus"));
     wxUIActionSimulator sim;
     sim.Char('z', wxMOD_CONTROL);
-    PumpUntil([&] { return !forwarder.keys.empty(); }, 2000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !forwarder.keys.empty(); }, "the key to be forwarded"));
     ShortcutForwarder_cls::Install(nullptr);
     ASSERT_FALSE(forwarder.keys.empty());
     EXPECT_EQ(forwarder.keys.back(), std::make_pair(90, 2));

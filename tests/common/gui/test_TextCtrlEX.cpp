@@ -45,7 +45,7 @@ struct EntryTest : ::testing::Test {
     }
     void Focus(wxWindow* w) {
         w->SetFocus();
-        testsupport::PumpUntil([&] { return wxWindow::FindFocus() == w; }, 1000);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == w; }, "the focus"));
         testsupport::DrainEvents();
     }
     void TearDown() override {

@@ -324,7 +324,7 @@ wxListCtrl* ListOf(GrammerFixture& f, int kind) {
 }
 
 // Both lists laid out at their shown size, with whole rows in view.
-::testing::AssertionResult ListsShowWholeRows(GrammerFixture& f) {
+[[nodiscard]] ::testing::AssertionResult ListsShowWholeRows(GrammerFixture& f) {
     for (int kind : {GrammerBaseGUI_cls::HEADER, GrammerBaseGUI_cls::BODY}) {
         wxListCtrl* list = ListOf(f, kind);
         if (!testsupport::PumpUntil([&] { return list->GetCountPerPage() >= GrammerBaseGUI_cls::kMinRows; }))

@@ -62,7 +62,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(20, 20), wxSize(300, 100));
         button = new ColorCurveBtn_cls(frame, &record, true, true, false);
         frame->Show();
-        testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
     }
     void TearDown() override {
         ColorCurveBtn_cls::SetCurveEditorOpener(nullptr);

@@ -106,7 +106,7 @@ protected:
     /// drawn (so the press lands on the cursor line), the press taken by the graph, the
     /// motion at the target column (the cursor follows one event behind the pointer), and
     /// the release handled.
-    testing::AssertionResult MoveCursorTo(double x) {
+    [[nodiscard]] testing::AssertionResult MoveCursorTo(double x) {
         GraphPanel_cls* g = gui->graph;
         if (!testsupport::PumpUntil([&] { return Settled(); }))
             return testing::AssertionFailure() << "the editor did not settle on screen";

@@ -46,7 +46,7 @@ protected:
         ComParamBase_cls::SetRegistry(&registry);
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { menus.push_back({e.GetId(), e.GetInt()}); });
         frame->Show();
-        testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
     }
     void TearDown() override {
         ComParamBase_cls::SetRegistry(nullptr);
@@ -110,7 +110,7 @@ TEST_F(FilterPanelPainTest, PanelsFollowTheListAndClicksSelect) {
     EXPECT_EQ(selections.back().first, nullptr);
     EXPECT_EQ(PanelAt(0)->GetBackgroundColour(), wxColour(191, 216, 216));
     Mouse(page, wxEVT_RIGHT_DOWN);
-    testsupport::PumpUntil([&] { return !menus.empty(); }, 2000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !menus.empty(); }, "the menu command"));
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0], std::make_pair(ID_FILTER_ADD_MENU, 0));
 

@@ -36,7 +36,7 @@ struct TwoViews {
     void Show() {
         frame->Show();
         frame->Layout();
-        testsupport::PumpUntil([&] { return a->IsShownOnScreen() && b->IsShownOnScreen(); });
+        EXPECT_TRUE(testsupport::WaitFor([&] { return a->IsShownOnScreen() && b->IsShownOnScreen(); }, "both views to show"));
         testsupport::DrainEvents();
     }
 };
@@ -76,7 +76,7 @@ TEST(GLDrawable, OnlyAShownWindowWithTheContextsVisualIsReady) {
     EXPECT_TRUE(platform::WindowReadyForContext(*v.b, visual));
     const int single[] = {WX_GL_RGBA, WX_GL_MIN_RED, 1, 0};
     auto* other = new wxGLCanvas(v.frame, wxID_ANY, single, wxPoint(0, 0), wxSize(50, 50));
-    testsupport::PumpUntil([&] { return other->IsShownOnScreen(); });
+    ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsShownOnScreen(); }, "the third canvas to show"));
     ASSERT_NE(platform::CanvasVisualId(*other), visual);
     EXPECT_FALSE(platform::WindowReadyForContext(*other, visual));
     EXPECT_TRUE(platform::WindowReadyForContext(*other, platform::CanvasVisualId(*other)));

@@ -153,14 +153,14 @@ protected:
     // A press, motion or release sent through the X server counts as done once the window
     // watched has handled it: an emptied queue does not say the server has sent it yet.
     // A press soon after the last one on the same spot comes as a double click.
-    ::testing::AssertionResult Press(wxUIActionSimulator& sim, const MouseWatch& seen) {
+    [[nodiscard]] ::testing::AssertionResult Press(wxUIActionSimulator& sim, const MouseWatch& seen) {
         const int before = seen.presses + seen.doubles;
         sim.MouseDown();
         if (testsupport::PumpUntil([&] { return seen.presses + seen.doubles > before; }, 20000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the press never reached the window";
     }
-    ::testing::AssertionResult MoveTo(wxUIActionSimulator& sim, const MouseWatch& seen, const wxPoint& screen) {
+    [[nodiscard]] ::testing::AssertionResult MoveTo(wxUIActionSimulator& sim, const MouseWatch& seen, const wxPoint& screen) {
         const wxPoint to = seen.window->ScreenToClient(screen);
         sim.MouseMove(screen);
         if (testsupport::PumpUntil([&] { return seen.last == to; }, 20000)) return ::testing::AssertionSuccess();
@@ -168,7 +168,7 @@ protected:
                                              << " never reached the window (last seen at " << seen.last.x << ","
                                              << seen.last.y << ")";
     }
-    ::testing::AssertionResult Release(wxUIActionSimulator& sim, const MouseWatch& seen) {
+    [[nodiscard]] ::testing::AssertionResult Release(wxUIActionSimulator& sim, const MouseWatch& seen) {
         const int before = seen.releases;
         sim.MouseUp();
         if (testsupport::PumpUntil([&] { return seen.releases > before; }, 20000))

@@ -24,7 +24,7 @@ struct ShownGLCanvas {
         const int attrs[] = {WX_GL_RGBA, WX_GL_DOUBLEBUFFER, WX_GL_DEPTH_SIZE, 24, WX_GL_STENCIL_SIZE, 8, 0};
         canvas = new wxGLCanvas(frame, wxID_ANY, attrs, wxDefaultPosition, wxSize(w, h));
         frame->Show();
-        testsupport::PumpUntil([&] { return canvas->IsShownOnScreen(); }, 3000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return canvas->IsShownOnScreen(); }, "the canvas to show"));
         testsupport::DrainEvents();
         context.reset(new wxGLContext(canvas));
         ready = context->IsOK() && canvas->SetCurrent(*context);

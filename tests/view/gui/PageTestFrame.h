@@ -24,7 +24,7 @@ protected:
         settings.page->CreateControls(sizer);
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
         testsupport::DrainEvents();
     }
     void TearDown() override {

@@ -71,12 +71,12 @@ inline void RecordShots(ViewServices_cls& services, std::map<int, ViewShot>& sho
 
 /// Repaints `view` until it has drawn `n` more times (each repaint waits up to `waitMs`);
 /// false when it did not.
-inline bool PaintTimes(MainGLCanvas_cls& view, int n, int waitMs = 2000) {
+[[nodiscard]] inline bool PaintTimes(MainGLCanvas_cls& view, int n, int waitMs = 2000) {
     const int target = view.DrawCount() + n;
     for (int i = 0; i < n * 4 && view.DrawCount() < target; ++i) {
         const int before = view.DrawCount();
         view.Refresh(false);
-        testsupport::PumpUntil([&] { return view.DrawCount() > before; }, waitMs);
+        if (!testsupport::PumpUntil([&] { return view.DrawCount() > before; }, waitMs)) continue;  // refresh again
     }
     return view.DrawCount() >= target;
 }

@@ -115,7 +115,7 @@ protected:
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { posted.push_back(e.GetId()); });
         // The markers alone: no info lines over them.
         bar->View()->settings.showMessage.value = false;
-        testsupport::PumpUntil([&] { return bar->View()->IsShownOnScreen(); }, 3000);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return bar->View()->IsShownOnScreen(); }, "the view to show"));
     }
     void TearDown() override {
         if (frame) frame->Destroy();

@@ -57,7 +57,7 @@ struct OneView {
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil([&] { return view->IsShownOnScreen(); }, 3000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return view->IsShownOnScreen(); }, "the view to show"));
     }
     ~OneView() { Close(); }
     void Close() {

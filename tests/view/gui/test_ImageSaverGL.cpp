@@ -148,7 +148,7 @@ TEST_F(ImageFiles, UnwritableFolderIsReportedInABoxAndTheNextSaveWorks) {
     GoImageSaver.WaitForWriter();
     EXPECT_TRUE(FileExists(dir.File("ok.png")));
     EXPECT_FALSE(FileExists(dir.File("x.gif")));
-    testsupport::PumpUntil([] { return testsupport::ModalTitles().size() >= 2; }, 5000);
+    EXPECT_TRUE(testsupport::WaitFor([] { return testsupport::ModalTitles().size() >= 2; }, "the second message"));
     ASSERT_GE(testsupport::ModalMessages().size(), 2u);
     EXPECT_TRUE(testsupport::ModalMessages()[1].Contains("x.gif"));
 }

@@ -43,14 +43,14 @@ protected:
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil([&] { return view->IsShownOnScreen(); }, 3000);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return view->IsShownOnScreen(); }, "the view to show"));
     }
     void TearDown() override {
         // The shared objects belong to this view's context, which goes with the view.
         frame->Destroy();
         testsupport::DrainEvents();
     }
-    bool PaintTimes(int n) { return ::PaintTimes(*view, n, 2000); }
+    [[nodiscard]] bool PaintTimes(int n) { return ::PaintTimes(*view, n, 2000); }
     ViewServices_cls services;  ///< outlives the view: the frame goes in TearDown
     std::map<int, ViewShot> shots;
     wxFrame* frame = nullptr;

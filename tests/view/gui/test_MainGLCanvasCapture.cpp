@@ -155,7 +155,7 @@ protected:
         sizer->Add(view, 0);
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil([&] { return view->IsShownOnScreen(); }, 3000);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return view->IsShownOnScreen(); }, "the view to show"));
         const double pos[3] = {0, 0, 0}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0};
         // The free camera (choice 0) is the one every draw takes its camera from.
         for (GLCamera_cls* c : {&view->cameras.free, &view->cameras.drawn}) {
@@ -179,7 +179,7 @@ protected:
         frame->Destroy();
         testsupport::DrainEvents();
     }
-    bool PaintTimes(int n) { return ::PaintTimes(*view, n, 3000); }
+    [[nodiscard]] bool PaintTimes(int n) { return ::PaintTimes(*view, n, 3000); }
     /// Paints once and waits for the image writer.
     void PaintAndWrite() {
         ASSERT_TRUE(PaintTimes(1));
@@ -479,7 +479,7 @@ TEST_F(CaptureViewFixture, LineByLineShowsTheEyesOnAlternatingRowsInViewAndSnaps
     UserPrompts_cls::Install(&answer);
     view->RequestSnapshot();
     ASSERT_TRUE(PaintTimes(1));
-    testsupport::PumpUntil([&] { return answer.asked > 0; }, 2000);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return answer.asked > 0; }, "the file question"));
     GoImageSaver.WaitForWriter();
     UserPrompts_cls::Install(nullptr);
     EXPECT_EQ(answer.asked, 1);
@@ -745,7 +745,7 @@ TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
     other->SetMinSize(wxSize(100, 80));
     frame->GetSizer()->Add(other, 0);
     frame->Layout();
-    testsupport::PumpUntil([&] { return other->IsShownOnScreen(); }, 3000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsShownOnScreen(); }, "the second view to show"));
     for (int i = 0; i < 4; ++i) {
         time.motionBlur.index = i;
         g_particleX = -0.3 + 0.2 * i;
@@ -753,7 +753,7 @@ TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
         EXPECT_EQ(FileExists(dir.File("Preview0001.png")), i == 3) << "sample " << i;
         const int before = other->DrawCount();
         other->Refresh(false);
-        testsupport::PumpUntil([&] { return other->DrawCount() > before; }, 3000);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return other->DrawCount() > before; }, "the second view to draw"));
         EXPECT_GT(other->DrawCount(), before);
     }
     time.motionBlur.sampling = 0;

@@ -89,7 +89,7 @@ protected:
     /// The camera the view's choice steers (the free camera); the drawn one follows it at
     /// the next paint.
     GLCamera_cls& Cam() const { return *view->GetActiveCamera(); }
-    bool Paint() {
+    [[nodiscard]] bool Paint() {
         const int before = view->DrawCount();
         view->Refresh(false);
         return PumpUntil([&] { return view->DrawCount() > before; }, 2000);
@@ -104,7 +104,7 @@ protected:
         testsupport::DrainEvents();
         ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
         // The press asks for a paint, which serves the pick requests.
-        Paint();
+        ASSERT_TRUE(Paint());
         sim->MouseMove(At(x1, y1));
         ASSERT_TRUE(PumpUntil([&] { return view->Tracker().x == x1 && view->Tracker().y == y1; }, 1000));
         sim->MouseUp(button);
@@ -511,7 +511,7 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
     testsupport::DrainEvents();
     sim->MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
-    Paint();
+    ASSERT_TRUE(Paint());
     sim->MouseMove(At(c.x - 20, c.y + 20));
     ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 1000));
     testsupport::DrainEvents();
@@ -655,7 +655,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
     testsupport::DrainEvents();
     sim->MouseDown();
     ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
-    Paint();
+    ASSERT_TRUE(Paint());
     sim->MouseMove(At(c.x - 40, c.y + 30));
     ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 1000));
     ASSERT_TRUE(Paint());

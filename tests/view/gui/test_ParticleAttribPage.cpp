@@ -25,7 +25,7 @@ protected:
         attrib.panel->CreateControls(sizer);
         frame->SetSizer(sizer);
         frame->Show();
-        testsupport::PumpUntil([&] { return frame->IsShownOnScreen(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
         testsupport::DrainEvents();
     }
     void TearDown() override {
