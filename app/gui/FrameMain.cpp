@@ -650,14 +650,14 @@ void FrameMain_cls::UpdateStatusLine() {
         if (f.loaded.load(std::memory_order_acquire))
             frameText += wxString::Format("  %lld particles",
                                           static_cast<long long>(seq->GetParticleCount(i)));
+    } else if (seq) {
+        file = wxString::FromUTF8(seq->MissingFilesText());  // a named list whose files are not there
     }
     // The memory figure stays with no data too (0 after Close Particle Data), as on the timeline.
     if (GpDataSequenceSet) {
         if (!frameText.empty()) frameText += "  ";
         frameText += wxString::Format("%d/%d MB", GpDataSequenceSet->UpdateMemoryInUse(),
                                       GpDataSequenceSet->memoryLimit);
-    } else if (seq) {
-        file = wxString::FromUTF8(seq->MissingFilesText());  // a named list whose files are not there
     }
     const int progress = GiLoadProgress.load(std::memory_order_acquire);
     if (ThreadFileReader_cls::IsRunning() && progress != 100)
