@@ -105,7 +105,7 @@ void FBO_cls::SetSize(int w, int h) {
 
 void FBO_cls::Allocate(bool alpha) {
     if (!GbFBOSupported || !FunctionsPresent()) return;
-    if (Created() && allocWidth == width && allocHeight == height && alpha == withAlpha) return;
+    if (Created() && !OfOtherContext() && allocWidth == width && allocHeight == height && alpha == withAlpha) return;
     Release();
     withAlpha = alpha;
     glBindTexture(GL_TEXTURE_2D, texture.Make());

@@ -33,6 +33,10 @@ public:
     void Release();
     /// Whether the storage exists (made by Allocate in a context that is still there).
     bool Created() const { return texture.Name() != 0 && frameBuffer.Name() != 0; }
+    /// Whether the storage was made in another context than the current one: a buffer
+    /// shared by the views of two owners at once is made anew in each (frame buffers are
+    /// never shared between contexts).
+    bool OfOtherContext() const { return texture.OfOtherContext() || frameBuffer.OfOtherContext(); }
     /// The requested size; storage follows at the next Allocate.
     void SetSize(int width, int height);
     /// Makes (or remakes, after a size change) the storage; nothing without FBO support.

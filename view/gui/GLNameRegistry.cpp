@@ -57,6 +57,13 @@ unsigned GLName_cls::Make() {
     return name_;
 }
 
+bool GLName_cls::OfOtherContext() const {
+    AssertNamesOnGuiThread();
+    if (name_ == 0 || !registry_) return false;
+    const GLNameRegistry_cls* current = GLNameRegistry_cls::ForCurrentContext();
+    return current && current != registry_;
+}
+
 void GLName_cls::Release() {
     AssertNamesOnGuiThread();
     if (registry_) registry_->Retire(*this);

@@ -35,6 +35,10 @@ public:
     void Release();
     unsigned Name() const { return name_; }
     GLNameKind Kind() const { return kind_; }
+    /// Whether the name was made in another context than the current one, as far as the
+    /// registries know (a name of no registry, or no registry for the current context,
+    /// counts as this context's).
+    bool OfOtherContext() const;
 
 private:
     friend class GLNameRegistry_cls;

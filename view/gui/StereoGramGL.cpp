@@ -60,8 +60,8 @@ void PrepareEyeBuffer(StereoGram_cls& stereo, int pass) {
     else
         f->SetSize(stereo.eyeBufferSize, stereo.eyeBufferSize);
     // New storage holds nothing defined: it starts black, so that accumulation starts from 0.
-    const bool fresh = !f->Created() || f->allocWidth != f->width || f->allocHeight != f->height ||
-                       f->withAlpha;
+    const bool fresh = !f->Created() || f->OfOtherContext() || f->allocWidth != f->width ||
+                       f->allocHeight != f->height || f->withAlpha;
     f->Allocate(false);
     if (fresh) f->BindAndRelease();
 }
