@@ -315,6 +315,10 @@ bool AppCore_cls::TimeHost::IsDataFrameLoaded(int dataFrame) {
     return m_core->IsFrameLoaded(dataFrame);
 }
 
+bool AppCore_cls::TimeHost::HasDataFrames() {
+    return m_core->m_dataSequences && m_core->m_dataSequences->GetCurrent()->GetFrameCount() > 0;
+}
+
 bool AppCore_cls::TimeHost::IsDataFrameReady(int dataFrame, double fraction, bool sampling) {
     return !m_core->m_dataSequences || m_core->m_dataSequences->IsFrameReady(dataFrame, fraction, sampling);
 }

@@ -274,6 +274,7 @@ private:
         void SetRestartFlag() override;
         // The data side's answers (the current data sequence).
         bool IsDataFrameLoaded(int dataFrame) override;
+        bool HasDataFrames() override;
         bool IsDataFrameReady(int dataFrame, double fraction, bool sampling) override;
         int GetMemoryLimit() override;
         int GetMemoryUsed() override;

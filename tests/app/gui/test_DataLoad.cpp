@@ -449,3 +449,31 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
         for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
     }
 }
+
+// With no data the timeline marks no frame as read, at the first start and after Close
+// Particle Data, though it keeps its length; with data it marks the frames read.
+TEST(DataLoad, TheTimelineMarksNoFrameReadWithoutData) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 40000, 5);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time->panels && time->panels->slider);
+    TimeCtrlGUI_cls* slider = time->panels->slider;
+    auto marked = [&] {
+        std::vector<int> read;
+        for (int f = 0; f <= time->MaxFrame(); ++f)
+            if (slider->FrameMark(f) != 0) read.push_back(f);
+        return read;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{}) << "at the first start";
+
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    ShowFrame(shell, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    EXPECT_FALSE(marked().empty());
+    EXPECT_NE(slider->FrameMark(0), 0) << "the shown frame is read";
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return marked().empty(); }, 5000))
+        << marked().size() << " frames still marked read after Close Particle Data";
+}
