@@ -33,6 +33,8 @@
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/TimeCtrlGUI.h"
+#include "app/gui/Preference.h"
+#include "app/gui/PreferenceGUI.h"
 
 using shelltest::Shell;
 using testsupport::TempDir;
@@ -476,4 +478,63 @@ TEST(DataLoad, TheTimelineMarksNoFrameReadWithoutData) {
     shell.Post(ID_CLOSE_PARTICLE_DATA);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return marked().empty(); }, 5000))
         << marked().size() << " frames still marked read after Close Particle Data";
+}
+
+// A memory limit lowered in Edit > Preference below what the frames read hold evicts frames
+// once the program is idle; the timeline's caption is painted again with the figure the
+// status line shows.
+TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
+    TempDir dir;
+    // 100 000 particles: a few MB a frame, so that a limit of 8 MB holds only some of them.
+    const int frames = 8;
+    const std::string first = viewpixels::WriteSequence(dir, 100000, frames);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time->panels && time->panels->slider);
+    TimeCtrlGUI_cls* slider = time->panels->slider;
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    // Every frame read, the last one shown.
+    for (int f = 0; f < frames; ++f) {
+        ShowFrame(shell, f);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+    }
+    auto statusMB = [&] {
+        shell.frame->UpdateStatusLine();
+        const wxString status = Field(shell, 1);
+        long mb = -1;
+        const int slash = status.Find(wxString::Format("/%d MB", GpDataSequenceSet->memoryLimit));
+        if (slash != wxNOT_FOUND) status.Left(slash).AfterLast(' ').ToLong(&mb);
+        return int(mb);
+    };
+    const int before = statusMB();
+    ASSERT_GE(before, 16) << Field(shell, 1);
+    int painted = -1;
+    slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
+    shell.Post(ID_TIME_REFRESH);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted == before; }, 5000)) << painted;
+    testsupport::DrainEvents();
+    // The memory figure each paint shows from now on, not worked out afresh by the test.
+    int shown = painted;
+    slider->memoryUsed = [&] { return shown = GpDataSequenceSet->memoryInUse; };
+
+    shell.Post(ID_PREFERENCE);
+    ASSERT_NE(GpPreference, nullptr);
+    PreferenceGUI_cls* gui = GpPreference->GetPreferenceGUI();
+    ASSERT_TRUE(gui && gui->IsShown());
+    auto* critical = dynamic_cast<wxTextCtrl*>(gui->performancePanel->GetItemControl(gui->criticalItem));
+    ASSERT_NE(critical, nullptr);
+    critical->ChangeValue("8");
+    gui->performancePanel->CommitItems(gui->criticalItem, true);
+    ASSERT_EQ(GpDataSequenceSet->memoryLimit, 8);
+
+    // Frames go until the data held fit the limit (the shown frame and the next stay).
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return statusMB() < before; }, 5000))
+        << "nothing evicted: " << Field(shell, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown == statusMB(); }, 5000))
+        << "the timeline shows UsedMemoryMB=" << shown << ", the status line " << Field(shell, 1);
+    int loaded = 0;
+    for (int f = 0; f < frames; ++f) loaded += shell.core->IsFrameLoaded(f);
+    EXPECT_LT(loaded, frames);
+    slider->memoryUsed = nullptr;
+    gui->Hide();
 }
