@@ -10,6 +10,8 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,7 @@
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "app/gui/Preference.h"
+#include "platform/MemoryRelease.h"
 #include "app/gui/PreferenceGUI.h"
 
 using shelltest::Shell;
@@ -537,4 +540,40 @@ TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
     EXPECT_LT(loaded, frames);
     slider->memoryUsed = nullptr;
     gui->Hide();
+}
+
+namespace {
+
+/// Resident memory of this process (MB), as the system counts it.
+long ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+}  // namespace
+
+// Close Particle Data gives the memory of the data back to the system, also what the views
+// free only when they draw again without data (their vertex buffers among it): the process
+// comes back near its size before the load.
+TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 400000, 3);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::DrainEvents();
+    platform::ReturnFreedMemory();
+    const long before = ResidentMB();
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    for (int f = 0; f < 3; ++f) {
+        ShowFrame(shell, f);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+        testsupport::DrainEvents();
+    }
+    const long loaded = ResidentMB();
+    ASSERT_GT(loaded, before + 60) << "the frames read take memory";
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }, 5000))
+        << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
 }
