@@ -201,6 +201,8 @@ int TimeCtrl_cls::QuantizeFrame(int frame) const {
 
 bool TimeCtrl_cls::IsFrameLoaded(int frame) const { return host_->IsDataFrameLoaded(GetDataFrame(frame)); }
 
+bool TimeCtrl_cls::HasDataFrames() const { return host_->HasDataFrames(); }
+
 bool TimeCtrl_cls::IsFrameReady(int frame, bool whole) const {
     const double d = GetDataTime(frame, -1);
     return host_->IsDataFrameReady(int(d), whole ? 1.0 : d - int(d), motionBlur.sampling != 0);

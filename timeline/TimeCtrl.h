@@ -70,6 +70,8 @@ public:
     /// Nearest multiple of TimeAnimStep (halves up), reduced by steps while above the length.
     int QuantizeFrame(int frame) const;
     bool IsFrameLoaded(int frame) const;
+    /// Frames of data are open to be read (none before a load and after a close).
+    bool HasDataFrames() const;
     /// Whether the data of `frame` (at the current sub-frame, or `whole` frame) is ready.
     bool IsFrameReady(int frame, bool whole) const;
     /// Frames the data cache can hold; -1 when nothing is loaded.

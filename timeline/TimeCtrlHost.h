@@ -11,6 +11,8 @@ public:
     virtual ~TimeCtrlHost_cls() = default;
     /// The data frame (clamped by the data side) of the current sequence has been read.
     virtual bool IsDataFrameLoaded(int dataFrame) { (void)dataFrame; return true; }
+    /// A data sequence with frames is open (false with no data: nothing to read).
+    virtual bool HasDataFrames() { return true; }
     /// The data frame is ready for drawing at `fraction` towards the next one (1.0 also
     /// needs the rates to the next frame); `sampling` is the motion-blur state.
     virtual bool IsDataFrameReady(int dataFrame, double fraction, bool sampling) {

@@ -324,6 +324,10 @@ bool AppCore_cls::TimeHost::IsDataFrameLoaded(int dataFrame) {
     return m_core->IsFrameLoaded(dataFrame);
 }
 
+bool AppCore_cls::TimeHost::HasDataFrames() {
+    return m_core->m_dataSequences && m_core->m_dataSequences->GetCurrent()->GetFrameCount() > 0;
+}
+
 bool AppCore_cls::TimeHost::IsDataFrameReady(int dataFrame, double fraction, bool sampling) {
     return !m_core->m_dataSequences || m_core->m_dataSequences->IsFrameReady(dataFrame, fraction, sampling);
 }
@@ -764,6 +768,13 @@ void AppCore_cls::ClearData() {
     if (m_sequenceRenderer) m_sequenceRenderer->ReleaseWorkingSpace();
     platform::ReturnFreedMemory();
     m_returnMemoryAtIdle = true;
+    // The views' next draws free what they kept of the data (vertex buffers in the GL
+    // driver among them): the pages go back once each view on screen has drawn again.
+    TopHalfPanel_cls* top = m_frame ? m_frame->GetTopPanel() : nullptr;
+    for (int i = 0; i < 4; ++i) {
+        MainGLCanvas_cls* v = top ? top->View(i) : nullptr;
+        m_drawsAtClear[i] = v && v->IsShownOnScreen() ? v->DrawCount() : -1;
+    }
     if (m_frame && hadData) {  // closing nothing changes nothing on screen
         m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
         m_frame->PostMenuCommand(ID_STATUS_REFRESH);
@@ -774,6 +785,11 @@ void AppCore_cls::ClearData() {
 
 void AppCore_cls::ReturnClearedMemory() {
     if (!m_returnMemoryAtIdle) return;
+    TopHalfPanel_cls* top = m_frame ? m_frame->GetTopPanel() : nullptr;
+    for (int i = 0; i < 4; ++i) {
+        MainGLCanvas_cls* v = top ? top->View(i) : nullptr;
+        if (m_drawsAtClear[i] >= 0 && v && v->IsShownOnScreen() && v->DrawCount() <= m_drawsAtClear[i]) return;
+    }
     m_returnMemoryAtIdle = false;
     platform::ReturnFreedMemory();
 }

@@ -141,9 +141,9 @@ public:
     /// Waits for the reader and interpolator, releases every frame of the current
     /// sequence (times and names too) and the drawable frame.
     void ClearData() override;
-    /// After ClearData, once the program is idle again: hands the heap pages freed since to
-    /// the system (the redraw of the emptied views frees more after the release itself).
-    /// Does nothing when no data were cleared since the last call. GUI thread.
+    /// After ClearData, once the program is idle again and every view on screen has drawn
+    /// since (its draw frees what it kept of the data): hands the heap pages freed since to
+    /// the system. Does nothing when no data were cleared since the last call. GUI thread.
     void ReturnClearedMemory();
     /// Frame `i` (clamped to the last) of the current sequence has its body in.
     bool IsFrameLoaded(int i) const;
@@ -278,6 +278,7 @@ private:
         void SetRestartFlag() override;
         // The data side's answers (the current data sequence).
         bool IsDataFrameLoaded(int dataFrame) override;
+        bool HasDataFrames() override;
         bool IsDataFrameReady(int dataFrame, double fraction, bool sampling) override;
         int GetMemoryLimit() override;
         int GetMemoryUsed() override;
@@ -364,6 +365,8 @@ private:
     std::unique_ptr<SequenceRenderer_cls> m_sequenceRenderer;  ///< draws the sequences
     std::unique_ptr<ViewScene_cls> m_viewScene;                ///< the views' drawer
     bool m_returnMemoryAtIdle = false;  ///< ClearData freed data; ReturnClearedMemory trims
+    /// Each upper view's draw count at ClearData (-1: not on screen, not waited for).
+    int m_drawsAtClear[4] = {-1, -1, -1, -1};
     int m_skippedFilterBlocks = 0;  ///< filter blocks the read could not take, until reported
     std::string m_exeDir;
     int m_displayWidth = 0;

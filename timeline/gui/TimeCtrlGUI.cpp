@@ -94,13 +94,13 @@ void TimeCtrlGUI_cls::Draw(wxDC& dc) {
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxGREEN_PEN);
     for (int f = start; f < cMaxFrame; f += step) {
-        if (!time->IsFrameReady(f, true)) continue;
+        if (FrameMark(f) != 2) continue;
         FrameToPixel(float(f), float(f + step), viewFirst, viewLast);
         dc.DrawRectangle(pixel1, 0, pixel2 - pixel1, height);
     }
     dc.SetPen(m_loadedPen);
     for (int f = start; f < cMaxFrame; f += step) {
-        if (time->IsFrameReady(f, true) || !time->IsFrameLoaded(f)) continue;
+        if (FrameMark(f) != 1) continue;
         FrameToPixel(float(f), float(f + step), viewFirst, viewLast);
         dc.DrawRectangle(pixel1, 0, pixel2 - pixel1, height);
     }
@@ -120,6 +120,13 @@ void TimeCtrlGUI_cls::Draw(wxDC& dc) {
     dc.SetFont(*wxSMALL_FONT);
     dc.SetTextForeground(*wxRED);
     dc.DrawText(CaptionText(), 10, 0);
+}
+
+int TimeCtrlGUI_cls::FrameMark(int f) const {
+    // With no data every frame counts as ready for playback, but none has been read.
+    if (!time->HasDataFrames()) return 0;
+    if (time->IsFrameReady(f, true)) return 2;
+    return time->IsFrameLoaded(f) ? 1 : 0;
 }
 
 wxString TimeCtrlGUI_cls::CaptionText() const {

@@ -27,6 +27,9 @@ public:
     void CommitRangeMaxUndoable(int old) override;
     /// Paints the whole panel into `dc`.
     void Draw(wxDC& dc);
+    /// How frame `f` is marked: 2 ready (green box), 1 read only (pale box), 0 no box
+    /// (always with no data open: there is nothing read).
+    int FrameMark(int f) const;
     /// The red line at the top: the current frame, sub-frame and step, and the MB of data
     /// in memory.
     wxString CaptionText() const;

@@ -10,6 +10,7 @@
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/BestSize.h"
 #include "common/gui/MultiInputPanel.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "scene/AnchorPath.h"
@@ -158,7 +159,7 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
                 auto* e = static_cast<wxCommandEvent*>(payload);
                 if (e && e->GetId() != ID_CAMERA_PANEL_HEADER) return;
                 p->ToggleCollapse(1);
-                Relayout();
+                FitToContents();
             },
             MIE_BUTTON);
     }
@@ -177,6 +178,7 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
             MIE_SELECT);
     }
     notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CameraPathGUI_cls::OnPageChanged, this, ID_CAMERA_NOTEBOOK);
+    Bind(wxEVT_IDLE, &CameraPathGUI_cls::OnIdle, this);
 
     // Both side panels start collapsed, as wide as the dialog.
     sizer->SetSizeHints(this);
@@ -186,7 +188,15 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
         p->ToggleCollapse(1);
     }
     RefreshControls();
-    Relayout();
+    FitToContents();
+    // On screen GTK's theme paddings count: the controls take their sizes with them (a
+    // stored size of an earlier opening may be too small for the rows shown now), then
+    // the dialog fits its contents again.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown())
+            CallAfter([this] { FitToContents(); });
+        event.Skip();
+    });
 }
 
 CameraPathGUI_cls::~CameraPathGUI_cls() {
@@ -331,19 +341,51 @@ void CameraPathGUI_cls::UpdateFisheyeRows() {
     std::copy(std::begin(m_fisheyeShown), std::end(m_fisheyeShown), before);
     for (int i = 0; i < kViews; ++i) UpdateFisheyeRow(i);
     if (std::equal(std::begin(before), std::end(before), std::begin(m_fisheyeShown))) return;
-    int tallest = 0;
-    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-        tallest = std::max(tallest, notebook->GetPage(i)->GetBestSize().y);
-    notebook->SetMinSize(wxSize(-1, tallest + 32));
-    // The dialog first, so that every page has its new height before it lays its rows out.
-    Relayout();
-    // Each panel takes its full height at once: the notebook hands its pages their new
-    // size only later, and rows laid out in the old height would be squeezed.
+    FitToContents();
+}
+
+void CameraPathGUI_cls::FitToContents() {
+    FitPanels();
+    // Controls shown just now count GTK's theme paddings only once GTK has laid them out
+    // (its layout pass runs before the program is idle again): measured then once more.
+    m_measureWhenIdle = true;
+}
+
+void CameraPathGUI_cls::FitPanels() {
+    // Rows shown for the first time take the sizes GTK's theme gives them on screen.
+    GrowToBestSizes(this);
+    // Sizes measured or fixed for the rows shown before are dropped: each panel's and
+    // page's minimum is its rows' again, the notebook's its tallest page and its tabs.
     for (MultiInputPanel_cls* p : pages) {
-        const wxSize best = p->GetBestSize();
-        p->SetSize(wxSize(std::max(best.x, p->GetSize().x), best.y));
-        p->Layout();
+        p->SetMinSize(wxDefaultSize);
+        p->InvalidateBestSize();
+        p->GetParent()->SetMinSize(wxDefaultSize);
+        p->GetParent()->InvalidateBestSize();
     }
+    for (MultiInputPanel_cls* p : {advanced, camera}) {
+        p->SetMinSize(wxDefaultSize);
+        p->InvalidateBestSize();
+    }
+    notebook->SetMinSize(wxDefaultSize);
+    notebook->InvalidateBestSize();
+    SetMinSize(wxDefaultSize);
+    Relayout();
+    // The pages not shown get no size from GTK until they are: each is laid out now at
+    // least as large as its rows need (the notebook is as large as the tallest page), so
+    // that a row shown on such a page is never squeezed to nothing.
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        const wxSize best = page->GetBestSize(), now = page->GetSize();
+        page->SetSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+        page->Layout();
+    }
+}
+
+void CameraPathGUI_cls::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!m_measureWhenIdle) return;
+    m_measureWhenIdle = false;
+    FitPanels();
 }
 
 void CameraPathGUI_cls::OnCommitted() {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <wx/bitmap.h>
+#include <wx/event.h>
 
 #include "common/gui/DialogControl.h"
 #include "common/gui/DialogEXKey.h"
@@ -63,6 +64,10 @@ public:
     /// Shows each page's "Distortion" and "Fisheye Grid" exactly while its view's geometry
     /// is fisheye.
     void UpdateFisheyeRows();
+    /// Lays the dialog out for what its panels show now (a row shown or hidden, a side
+    /// panel opened or closed): every panel, page and the notebook as tall as their shown
+    /// rows need, the dialog fitted to them.
+    void FitToContents();
 
     /// After a commit: changed path and anchor values become keys at the current time;
     /// the views redraw.
@@ -91,7 +96,12 @@ private:
     void BuildAdvanced();
     void BuildCamera();
     void UpdateFisheyeRow(int i);
+    /// FitToContents' measure and layout, without the second one when idle.
+    void FitPanels();
+    /// After FitToContents: the controls it showed are measured again, now on screen.
+    void OnIdle(wxIdleEvent& event);
 
     bool m_fisheyeShown[kViews] = {true, true, true, true, true};  ///< each page shows its fisheye group now
+    bool m_measureWhenIdle = false;  ///< FitToContents ran: measure again once idle
     unsigned m_noGrid = 0;  ///< the grid combo's value while there is no view 0
 };

@@ -20,8 +20,16 @@ const char* const kChoiceNames[9] = {"Free",           "From -X to +X", "From +X
                                      "From +Z to -Z",  nullptr,         "Copy of View 0"};
 const char* const kGeometryNames[4] = {"Perspective", "Orthographic", "Fisheye", "Panoramic"};
 const char* const kToggleLabels[4] = {"M", "I", "G", "D"};
+const int kCameraGap = 10;  ///< pixels between the camera and the geometry list
 const char* const kToggleTips[4] = {"Show/Hide Message", "Show/Hide Item", "Show/Hide Grid",
                                     "Show/Hide Data"};
+
+/// Measures `c` as the toolkit draws it now (its theme applied once it is on screen, which
+/// the size measured at creation did not know) and returns its width.
+int MeasuredWidth(wxWindow* c) {
+    c->InvalidateBestSize();
+    return c->GetBestSize().x;
+}
 
 }  // namespace
 
@@ -75,7 +83,7 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServic
 
     m_rowSizer = new wxBoxSizer(wxHORIZONTAL);
     m_rowSizer->Add(m_camera, 0, wxALIGN_CENTER_VERTICAL);
-    m_rowSizer->AddSpacer(10);
+    m_rowSizer->AddSpacer(kCameraGap);
     m_rowSizer->Add(m_geometry, 0, wxALIGN_CENTER_VERTICAL);
     m_rowSizer->AddStretchSpacer(1);
     m_rowSizer->Add(m_pivot, 0, wxALIGN_CENTER_VERTICAL);
@@ -196,11 +204,19 @@ void GLCanvasCtrl_cls::FitRow(int w, int h) {
     // The controls go in this order as the bar narrows: geometry, pivot check box, camera,
     // toggles. Each is judged by its best size under the toolkit's font, so no control is
     // ever squeezed below it; a bar lower than the row shows no controls.
+    // Sizes are measured afresh: GTK's theme paddings count only once the bar is on screen,
+    // and a toggle kept at its width measured before would be squeezed by the row.
     int toggles = 0;
-    for (wxToggleButton* t : m_toggles) toggles += t->GetBestSize().x;
-    const int camera = m_camera->GetBestSize().x;
-    const int pivot = m_pivot->GetBestSize().x;
-    const int geometry = m_geometry->GetBestSize().x + 10;
+    for (wxToggleButton* t : m_toggles) {
+        const int need = std::max(24, MeasuredWidth(t));
+        if (t->GetMinSize().x != need) t->SetMinSize(wxSize(need, -1));
+        toggles += need;
+    }
+    const int camera = MeasuredWidth(m_camera);
+    const int pivot = MeasuredWidth(m_pivot);
+    const int geometry = MeasuredWidth(m_geometry);
+    // The gap between the camera list and the geometry list stays in the row.
+    toggles += kCameraGap;
     int rowHeight = 0;
     for (wxWindow* c : {static_cast<wxWindow*>(m_camera), static_cast<wxWindow*>(m_geometry),
                         static_cast<wxWindow*>(m_pivot), static_cast<wxWindow*>(m_toggles[0])})

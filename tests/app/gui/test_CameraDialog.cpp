@@ -3,10 +3,12 @@
 // current time and Undo takes it back; a fisheye view shows its distortion and grid boxes;
 // "Default" resets a free camera and leaves a view that follows the camera path alone.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/StderrCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <wx/clipbrd.h>
@@ -207,6 +209,96 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
     };
     EXPECT_TRUE(testsupport::WaitFor([&] { return std::none_of(entries.begin(), entries.end(), cut); }, "every entry to fit its text"));
     for (wxTextCtrl* entry : entries) EXPECT_FALSE(cut(entry)) << entry->GetValue() << " is cut";
+    GoCommandHistory.Clear();
+}
+
+namespace {
+
+// What of `w` and below it does not show whole: a shown control smaller than the toolkit
+// needs to draw it, or reaching past the client area of the window it sits in.
+void CollectCutControls(wxWindow* w, const wxString& where, std::vector<std::string>& faults) {
+    const wxSize room = w->GetClientSize();
+    for (wxWindow* child : w->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        const wxString name = where + "/" + child->GetClassInfo()->GetClassName() + " \"" + child->GetLabel() + "\"";
+        const wxRect r = child->GetRect();
+        child->InvalidateBestSize();  // measured now, with the theme applied
+        const wxSize best = child->GetBestSize();
+        // (a text field's wanted height follows its current height in wx's GTK port)
+        const bool text = dynamic_cast<wxTextCtrl*>(child) != nullptr;
+        if (r.width < best.x || (!text && r.height < best.y))
+            faults.push_back(std::string(name.utf8_str()) +
+                             wxString::Format(" is %dx%d, needs %dx%d", r.width, r.height, best.x, best.y).ToStdString());
+        if (r.x < 0 || r.y < 0 || r.GetRight() >= room.x || r.GetBottom() >= room.y)
+            faults.push_back(std::string(name.utf8_str()) +
+                             wxString::Format(" at %d,%d %dx%d is cut by its parent's %dx%d", r.x, r.y, r.width,
+                                              r.height, room.x, room.y)
+                                 .ToStdString());
+        CollectCutControls(child, name, faults);
+    }
+}
+
+}  // namespace
+
+// Every control of the dialog shows whole, and GTK says nothing, on each page, in each
+// geometry (a fisheye view adds its Distortion and Fisheye Grid row), with the side panels
+// opened and closed again.
+TEST_F(CameraDialog, EveryControlShowsWholeAndGtkStaysQuiet) {
+    shelltest::StderrCapture capture;
+    CameraPathGUI_cls* gui = Gui();
+    testsupport::DrainEvents();
+    int looked = 0;
+    auto check = [&](const std::string& state) {
+        ++looked;
+        // The dialog settles once GTK has drawn what was shown or hidden.
+        std::vector<std::string> faults;
+        testsupport::PumpUntil(
+            [&] {
+                faults.clear();
+                CollectCutControls(gui, "", faults);
+                return faults.empty();
+            },
+            2000);
+        for (const std::string& f : faults) ADD_FAILURE() << state << ": " << f;
+    };
+    for (int page = 0; page < 5; ++page) {
+        gui->notebook->SetSelection(size_t(page));
+        check("page " + std::to_string(page));
+        if (!gui->pages[page]->IsEnabled() || gui->geometryItem < 0) continue;
+        for (int geometry : {GEOMETRY_FISHEYE, GEOMETRY_PANORAMA, GEOMETRY_FISHEYE}) {
+            Choose(gui->pages[page], gui->geometryItem, geometry);
+            check("page " + std::to_string(page) + " geometry " + std::to_string(geometry));
+        }
+    }
+    // The side panels open and close from their header buttons.
+    auto press = [](MultiInputPanel_cls* side) {
+        wxWindow* header = side->GetItemControl(0);
+        ASSERT_NE(header, nullptr);
+        wxCommandEvent e(wxEVT_BUTTON, header->GetId());
+        e.SetEventObject(header);
+        header->GetEventHandler()->ProcessEvent(e);
+    };
+    const int closedHeight = gui->GetSize().y;
+    for (MultiInputPanel_cls* side : {gui->advanced, gui->camera}) {
+        press(side);
+        check("side panel opened");
+        EXPECT_TRUE(side->GetItemControl(side->GetItemCount() - 1)->IsShown());
+    }
+    EXPECT_GT(gui->GetSize().y, closedHeight);
+    for (MultiInputPanel_cls* side : {gui->advanced, gui->camera}) {
+        press(side);
+        check("side panel closed");
+    }
+    // Closed again, the panels give their room back.
+    EXPECT_EQ(gui->GetSize().y, closedHeight);
+    // Closed and opened again, where a stored size of the last opening is given back.
+    gui->CloseDialog(wxID_CANCEL);
+    testsupport::DrainEvents();
+    shell->frame->PostMenuCommand(ID_VIEW_CAMERA_CONFIG);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return gui->IsShown(); }, 3000));
+    check("opened again");
+    EXPECT_EQ(looked, 5 + 5 * 3 + 4 + 1);
+    for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
     GoCommandHistory.Clear();
 }
 

@@ -10,6 +10,8 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,9 @@
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/TimeCtrlGUI.h"
+#include "app/gui/Preference.h"
+#include "platform/MemoryRelease.h"
+#include "app/gui/PreferenceGUI.h"
 
 using shelltest::Shell;
 using testsupport::TempDir;
@@ -634,4 +639,126 @@ TEST(DataLoad, FileGoneAfterTheLoadIsNamedOnce) {
     }
     err.GtkComplaints();
     EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+
+// With no data the timeline marks no frame as read, at the first start and after Close
+// Particle Data, though it keeps its length; with data it marks the frames read.
+TEST(DataLoad, TheTimelineMarksNoFrameReadWithoutData) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 40000, 5);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time->panels && time->panels->slider);
+    TimeCtrlGUI_cls* slider = time->panels->slider;
+    auto marked = [&] {
+        std::vector<int> read;
+        for (int f = 0; f <= time->MaxFrame(); ++f)
+            if (slider->FrameMark(f) != 0) read.push_back(f);
+        return read;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{}) << "at the first start";
+
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    ShowFrame(shell, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    EXPECT_FALSE(marked().empty());
+    EXPECT_NE(slider->FrameMark(0), 0) << "the shown frame is read";
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return marked().empty(); }, 5000))
+        << marked().size() << " frames still marked read after Close Particle Data";
+}
+
+// A memory limit lowered in Edit > Preference below what the frames read hold evicts frames
+// once the program is idle; the timeline's caption is painted again with the figure the
+// status line shows.
+TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
+    TempDir dir;
+    // 100 000 particles: a few MB a frame, so that a limit of 8 MB holds only some of them.
+    const int frames = 8;
+    const std::string first = viewpixels::WriteSequence(dir, 100000, frames);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time->panels && time->panels->slider);
+    TimeCtrlGUI_cls* slider = time->panels->slider;
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    // Every frame read, the last one shown.
+    for (int f = 0; f < frames; ++f) {
+        ShowFrame(shell, f);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+    }
+    auto statusMB = [&] {
+        shell.frame->UpdateStatusLine();
+        const wxString status = Field(shell, 1);
+        long mb = -1;
+        const int slash = status.Find(wxString::Format("/%d MB", GpDataSequenceSet->memoryLimit));
+        if (slash != wxNOT_FOUND) status.Left(slash).AfterLast(' ').ToLong(&mb);
+        return int(mb);
+    };
+    const int before = statusMB();
+    ASSERT_GE(before, 16) << Field(shell, 1);
+    int painted = -1;
+    slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
+    shell.Post(ID_TIME_REFRESH);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted == before; }, 5000)) << painted;
+    testsupport::DrainEvents();
+    // The memory figure each paint shows from now on, not worked out afresh by the test.
+    int shown = painted;
+    slider->memoryUsed = [&] { return shown = GpDataSequenceSet->memoryInUse; };
+
+    shell.Post(ID_PREFERENCE);
+    ASSERT_NE(GpPreference, nullptr);
+    PreferenceGUI_cls* gui = GpPreference->GetPreferenceGUI();
+    ASSERT_TRUE(gui && gui->IsShown());
+    auto* critical = dynamic_cast<wxTextCtrl*>(gui->performancePanel->GetItemControl(gui->criticalItem));
+    ASSERT_NE(critical, nullptr);
+    critical->ChangeValue("8");
+    gui->performancePanel->CommitItems(gui->criticalItem, true);
+    ASSERT_EQ(GpDataSequenceSet->memoryLimit, 8);
+
+    // Frames go until the data held fit the limit (the shown frame and the next stay).
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return statusMB() < before; }, 5000))
+        << "nothing evicted: " << Field(shell, 1);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown == statusMB(); }, 5000))
+        << "the timeline shows UsedMemoryMB=" << shown << ", the status line " << Field(shell, 1);
+    int loaded = 0;
+    for (int f = 0; f < frames; ++f) loaded += shell.core->IsFrameLoaded(f);
+    EXPECT_LT(loaded, frames);
+    slider->memoryUsed = nullptr;
+    gui->Hide();
+}
+
+namespace {
+
+/// Resident memory of this process (MB), as the system counts it.
+long ResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+}  // namespace
+
+// Close Particle Data gives the memory of the data back to the system, also what the views
+// free only when they draw again without data (their vertex buffers among it): the process
+// comes back near its size before the load.
+TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 400000, 3);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::DrainEvents();
+    platform::ReturnFreedMemory();
+    const long before = ResidentMB();
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    for (int f = 0; f < 3; ++f) {
+        ShowFrame(shell, f);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+        testsupport::DrainEvents();
+    }
+    const long loaded = ResidentMB();
+    ASSERT_GT(loaded, before + 60) << "the frames read take memory";
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }, 5000))
+        << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
 }

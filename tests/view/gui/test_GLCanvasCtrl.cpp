@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -22,6 +23,7 @@
 #include "common/CommandIds.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
+#include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "view/gui/FBO.h"
@@ -283,6 +285,48 @@ TEST_F(BarFixture, NarrowBarsShedControlsGeometryFirst) {
         EXPECT_LE(used, w) << "width " << w;
     }
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "100 pixels show nothing";
+}
+
+// The extra view's bar in a narrow window: what it shows is whole (each control at least
+// as large as GTK draws it, inside the row), the camera list stays while there is room for
+// it and the toggles, and GTK says nothing.
+TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
+    shelltest::StderrCapture capture;
+    Make(4, 0, wxSize(600, 300));
+    const std::vector<wxWindow*> controls = {bar->CameraCombo(), bar->GeometryCombo(), bar->PivotCheck(),
+                                             bar->Toggle(0), bar->Toggle(1), bar->Toggle(2), bar->Toggle(3)};
+    auto cut = [&](int w) {
+        std::vector<std::string> faults;
+        const int room = bar->ControlRow()->GetClientSize().x;
+        for (wxWindow* c : controls) {
+            if (!c->IsShown() || !bar->ControlRow()->IsShown()) continue;
+            c->InvalidateBestSize();  // as GTK measures it now, with its theme
+            const wxRect r = c->GetRect();
+            const wxSize best = c->GetBestSize();
+            if (r.width < best.x || r.x < 0 || r.GetRight() >= room)
+                faults.push_back(wxString::Format("width %d: \"%s\" at %d, %d wide, needs %d, row %d", w,
+                                                  c->GetLabel(), r.x, r.width, best.x, room)
+                                     .ToStdString());
+        }
+        return faults;
+    };
+    for (int w : {600, 370, 400, 330, 300, 250, 200, 150, 370}) {
+        frame->SetClientSize(w, 300);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return bar->GetSize().x == w; }, "the bar's new width"));
+        std::vector<std::string> faults;
+        testsupport::PumpUntil(
+            [&] {
+                faults = cut(w);
+                return faults.empty();
+            },
+            2000);
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (w >= 370) {
+            EXPECT_TRUE(bar->CameraCombo()->IsShown()) << "width " << w;
+            EXPECT_TRUE(bar->Toggle(0)->IsShown()) << "width " << w;
+        }
+    }
+    for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
 }
 
 TEST_F(BarFixture, ContextMenuTogglesPerspectiveLinksAndAsksForKeys) {
