@@ -2,6 +2,7 @@
 # Installs what the build and the tests need (Debian 12, as root or through sudo), then
 # configures and builds the program and its tests in build/. Quick when all is present.
 #   bash scripts/setup.sh [cmake options for build/]
+# SETUP_CONFIGURE_ONLY=1 stops after installing and configuring (scripts/test.sh builds later).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,4 +41,5 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "$@"
 fi
+if [ -n "${SETUP_CONFIGURE_ONLY:-}" ]; then exit 0; fi
 cmake --build "$BUILD_DIR"
