@@ -5,7 +5,7 @@
 # a crash or a broken property leaves its input in build-fuzz/artifacts/<Name>/ and makes
 # the script fail. FUZZ_JOBS targets run at once (default 1); FUZZ_TARGETS picks targets
 # by name (blank-separated); FUZZ_BUILD_TESTS=1 also builds the logic tests of build-fuzz;
-# FUZZ_CMAKE_ARGS adds CMake options to build-fuzz/.
+# FUZZ_CMAKE_ARGS adds CMake options to build-fuzz/; FUZZ_BUILD_ONLY=1 builds and runs nothing.
 # Each target's execution count is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +44,7 @@ if [ -n "${FUZZ_BUILD_TESTS:-}" ]; then
 else
   cmake --build build-fuzz --target pt_fuzz_targets
 fi
+if [ -n "${FUZZ_BUILD_ONLY:-}" ]; then exit 0; fi
 
 # A small quarantine and short allocation stacks: the settings readers allocate much, and
 # the default quarantine spends most of a run in page faults.

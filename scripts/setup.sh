@@ -4,6 +4,7 @@
 #   bash scripts/setup.sh [cmake options for build/]
 # BUILD_TARGETS="<target> ..." builds only those targets (scripts/run.sh builds only what it
 # starts); without it every target is built.
+# SETUP_CONFIGURE_ONLY=1 stops after installing and configuring (scripts/test.sh builds later).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +43,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" "$@"
 fi
+if [ -n "${SETUP_CONFIGURE_ONLY:-}" ]; then exit 0; fi
 if [ -n "${BUILD_TARGETS:-}" ]; then
   read -r -a targets <<<"$BUILD_TARGETS"
   cmake --build "$BUILD_DIR" --target "${targets[@]}"

@@ -4,35 +4,80 @@
 # the logic tests once more in a shuffled order, then the logic
 # tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, the threaded logic
 # tests with ThreadSanitizer, and every fuzz target for a few seconds.
+# Each phase prints its time ("phase <name> took <n> s").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+phase_start=$SECONDS
+phase_done() {
+  echo "phase $1 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+
 # Every build of this script fails on a compiler warning, so a new one fails CI.
-# Every target: the tests and benchmarks too, whatever BUILD_TARGETS the caller has set.
-BUILD_TARGETS="" bash scripts/setup.sh -DPT_WERROR=ON
+# Every target (the tests and benchmarks too) is built below, whatever BUILD_TARGETS the
+# caller has set.
+BUILD_TARGETS="" SETUP_CONFIGURE_ONLY=1 bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
 
-# Each source, and each header no source includes first, compiled alone (-fsyntax-only):
-# without the batches and the precompiled header a file must include what it uses.
-# build-alone/ is only configured, never built. The check runs in the background, at a
-# lower priority, beside the window and logic suite and the shuffled logic tests: those
-# spend much of their time waiting for their X servers, events, POV-Ray and worker threads,
-# and the compiler takes the cores they leave. Its report follows the shuffled tests.
-cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
-  -DPT_WERROR=ON >/dev/null
-alone_log=$(mktemp /tmp/pelthorn3-alone.XXXXXX)
-nice -n 10 python3 scripts/compile_alone.py build-alone --jobs "$jobs" >"$alone_log" 2>&1 &
-alone_pid=$!
-# Ends the check early when the script stops before it has reported (a failed phase).
-stop_alone() {
-  if [ -n "${alone_pid:-}" ]; then
-    pkill -P "$alone_pid" 2>/dev/null || true  # its compilers
-    kill "$alone_pid" 2>/dev/null || true
-    wait "$alone_pid" 2>/dev/null || true
-    alone_pid=""
+# The checks that need neither the program's build nor a display run in the background, one
+# after another, at a lower priority, from the start of the main build to the end of the
+# shuffled tests: the main build leaves cores idle while it links, and the window and logic
+# suite and the shuffled tests spend much of their time waiting for their X servers, events,
+# POV-Ray and worker threads; the compilers take the cores they leave.
+# 1. Each source, and each header no source includes first, compiled alone (-fsyntax-only):
+#    without the batches and the precompiled header a file must include what it uses.
+#    build-alone/ is only configured, never built.
+# 2. One clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
+#    coverage hooks (build-fuzz/): the fuzz targets and the logic tests under the sanitizers.
+# 3. The gcc build with ThreadSanitizer (build-tsan/) of the threaded logic tests.
+# Their report follows the shuffled tests, and a failure among them fails the run there.
+background_checks() {
+  set -euo pipefail
+  renice -n 10 -p "$BASHPID" >/dev/null
+  export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+  local t=$SECONDS
+  cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
+    -DPT_WERROR=ON >/dev/null
+  python3 scripts/compile_alone.py build-alone --jobs "$jobs"
+  echo "phase compile-alone took $((SECONDS - t)) s (background)"
+  t=$SECONDS
+  FUZZ_BUILD_ONLY=1 FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON bash scripts/fuzz.sh
+  echo "phase sanitizer and fuzz build took $((SECONDS - t)) s (background)"
+  t=$SECONDS
+  if [ ! -f build-tsan/build.ninja ]; then
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
+  else
+    cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
   fi
-  rm -f "$alone_log"
+  cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
+  echo "phase thread sanitizer build took $((SECONDS - t)) s (background)"
 }
+background_log=$(mktemp /tmp/pelthorn3-background.XXXXXX)
+( background_checks ) </dev/null >"$background_log" 2>&1 &
+background_pid=$!
+
+# Stops a process and everything it started: a failed phase ends the background checks.
+stop_tree() {
+  local p=$1 c
+  kill -STOP "$p" 2>/dev/null || return 0  # it starts nothing new while its children go
+  for c in $(ps -o pid= --ppid "$p" 2>/dev/null || true); do stop_tree "$c"; done
+  kill -TERM "$p" 2>/dev/null || true
+  kill -CONT "$p" 2>/dev/null || true
+}
+stop_background() {
+  if [ -n "${background_pid:-}" ]; then
+    stop_tree "$background_pid"
+    wait "$background_pid" 2>/dev/null || true
+    background_pid=""
+  fi
+  rm -f "$background_log"
+}
+trap stop_background EXIT
+
+cmake --build build
+phase_done "main build"
 
 # A pool of virtual X servers, one window test on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores
@@ -47,7 +92,7 @@ stop_displays() {
   xpids=()
   rm -rf "$pool"
 }
-trap 'stop_displays; stop_alone' EXIT
+trap 'stop_displays; stop_background' EXIT
 ids=()
 for ((i = 0; i < displays; i++)); do
   # Xvfb picks a free display number itself and writes it once it accepts clients.
@@ -77,46 +122,44 @@ done
 DISPLAY=":${ids[0]}" ctest --test-dir build --output-on-failure -j"$jobs" \
   --resource-spec-file "$pool/resources.json"
 stop_displays
+phase_done "window and logic suite"
 
 # Each logic test program once more with its tests in a shuffled order, so a test that
 # leans on what an earlier one left behind fails here. The seed is printed;
 # PT_SHUFFLE_SEED=<seed> repeats that order.
 bash scripts/shuffled.sh build "${PT_SHUFFLE_SEED:-0}"
+phase_done "shuffled tests"
 
-# The compile-alone check's report; a file that does not compile alone fails the run here.
-alone_status=0
-wait "$alone_pid" || alone_status=$?
-alone_pid=""
-cat "$alone_log"
-if [ "$alone_status" -ne 0 ]; then
-  echo "The compile-alone check failed (exit $alone_status)" >&2
+# The background checks' report: a file that does not compile alone, or a sanitizer build
+# that fails, fails the run here.
+background_status=0
+wait "$background_pid" || background_status=$?
+background_pid=""
+cat "$background_log"
+if [ "$background_status" -ne 0 ]; then
+  echo "The background checks failed (exit $background_status)" >&2
   exit 1
 fi
+phase_done "rest of the background checks"
 
-# One clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
-# coverage hooks (build-fuzz/) serves the logic tests and the fuzz targets: each fuzz target
-# runs briefly from its corpus (an input that crashes again fails the run), then the logic
-# tests run once more under the sanitizers.
-FUZZ_JOBS=$jobs FUZZ_TARGETS="${PT_FUZZ_TARGETS:-}" FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON \
+# Each fuzz target runs briefly from its corpus (an input that crashes again fails the
+# run), then the logic tests run once more under the sanitizers (build-fuzz/, built and
+# configured with warnings as errors above).
+FUZZ_JOBS=$jobs FUZZ_TARGETS="${PT_FUZZ_TARGETS:-}" FUZZ_BUILD_TESTS=1 \
   bash scripts/fuzz.sh "${PT_FUZZ_SECONDS:-10}"
+phase_done "fuzzing"
 # The out-of-memory tests ask for more than any allocator can give: the sanitizer hands
 # back null for them, as the system allocator does, instead of ending the run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+phase_done "address sanitizer tests"
 
 # The worker threads (their shared fork-join group, snapshot reader, interpolator, depth
 # sort, image writer, drawable frame evaluation, the renderer's sort and vertex workers,
 # the Boolean filter's workers, the export text workers, the POV-Ray particle text
-# workers) under ThreadSanitizer. Its suppressions name third-party code only, never ours.
-# An allocation too large to be had returns null, as it does outside the sanitizer, so the
-# tests of the out-of-memory paths run here too.
-if [ ! -f build-tsan/build.ninja ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
-else
-  cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
-fi
-cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
+# workers) under ThreadSanitizer (build-tsan/). Its suppressions name third-party code only,
+# never ours. An allocation too large to be had returns null, as it does outside the
+# sanitizer, so the tests of the out-of-memory paths run here too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 suppressions=$PWD/scripts/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
   -R '^(ForkJoinTest|DataSequence|ParticleData|SnapshotReader|InterpolationThread|DepthSortTest|ImageSaverWriter|SnapTest|RendererLogicTest|BooleanRegion|DataExporter|StickEngine|PovParticleText|PovDrawnParticlesTest|ObjectMeshTest)\.'
