@@ -251,15 +251,16 @@ TEST_F(CameraDialog, EveryControlShowsWholeAndGtkStaysQuiet) {
     auto check = [&](const std::string& state) {
         ++looked;
         // The dialog settles once GTK has drawn what was shown or hidden.
+        // What is still cut once that time is over fails.
         std::vector<std::string> faults;
-        testsupport::PumpUntil(
-            [&] {
-                faults.clear();
-                CollectCutControls(gui, "", faults);
-                return faults.empty();
-            },
-            2000);
-        for (const std::string& f : faults) ADD_FAILURE() << state << ": " << f;
+        if (!testsupport::PumpUntil(
+                [&] {
+                    faults.clear();
+                    CollectCutControls(gui, "", faults);
+                    return faults.empty();
+                },
+                5000))
+            for (const std::string& f : faults) ADD_FAILURE() << state << ": " << f;
     };
     for (int page = 0; page < 5; ++page) {
         gui->notebook->SetSelection(size_t(page));

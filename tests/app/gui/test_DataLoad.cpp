@@ -639,6 +639,7 @@ TEST(DataLoad, FileGoneAfterTheLoadIsNamedOnce) {
     }
     err.GtkComplaints();
     EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+}
 
 // With no data the timeline marks no frame as read, at the first start and after Close
 // Particle Data, though it keeps its length; with data it marks the frames read.

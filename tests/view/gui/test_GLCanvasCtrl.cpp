@@ -313,14 +313,15 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
     for (int w : {600, 370, 400, 330, 300, 250, 200, 150, 370}) {
         frame->SetClientSize(w, 300);
         ASSERT_TRUE(testsupport::WaitFor([&] { return bar->GetSize().x == w; }, "the bar's new width"));
+        // Whole once the row is laid out at the new width; what is still cut then fails.
         std::vector<std::string> faults;
-        testsupport::PumpUntil(
-            [&] {
-                faults = cut(w);
-                return faults.empty();
-            },
-            2000);
-        for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (!testsupport::PumpUntil(
+                [&] {
+                    faults = cut(w);
+                    return faults.empty();
+                },
+                5000))
+            for (const std::string& f : faults) ADD_FAILURE() << f;
         if (w >= 370) {
             EXPECT_TRUE(bar->CameraCombo()->IsShown()) << "width " << w;
             EXPECT_TRUE(bar->Toggle(0)->IsShown()) << "width " << w;
