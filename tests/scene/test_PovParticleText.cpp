@@ -17,6 +17,7 @@
 #include "tests/support/PovParticleArrays.h"
 #include "tests/support/PovRayImage.h"
 #include "tests/support/PovRayProbe.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -453,7 +454,9 @@ std::string ReadFile(const std::string& path) {
 
 // A draw order of many chunks, the last one partial: the text is written chunk by chunk,
 // and the file, the text and the wide text hold the same lines, each in draw order, on one
-// worker and on four.
+// worker and on four. The texts are compared whole, not with EXPECT_EQ: a line diff of two
+// texts of 265,000 lines takes more memory than the machine has. The file lies in a folder
+// of its own, so runs of the test at the same time do not share it.
 TEST(PovParticleText, LongDrawOrderGoesOutWholeToAFileAndToTexts) {
     PovParticleType_cls types[4];
     FourTypes(types);
@@ -471,11 +474,12 @@ TEST(PovParticleText, LongDrawOrderGoesOutWholeToAFileAndToTexts) {
         expected += line;
     }
     expected += "};\n\n";
-    const std::string path = ::testing::TempDir() + "pov_particles_long.inc";
+    const testsupport::TempDir dir;
+    const std::string path = dir.File("pov_particles_long.inc");
     for (int threads : {1, 4}) {
         std::string text;
         EXPECT_EQ(PovWriteParticles(text, types, f.View(), true, threads).written, n) << threads;
-        EXPECT_EQ(Union(text), expected) << threads;
+        EXPECT_TRUE(Union(text) == expected) << threads << " workers: the text differs";
 
         FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -483,13 +487,12 @@ TEST(PovParticleText, LongDrawOrderGoesOutWholeToAFileAndToTexts) {
         ASSERT_EQ(std::fclose(file), 0);
         EXPECT_EQ(counts.written, n);
         EXPECT_FALSE(counts.writeFailed);
-        EXPECT_EQ(ReadFile(path), text) << threads << " workers: the file differs from the text";
+        EXPECT_TRUE(ReadFile(path) == text) << threads << " workers: the file differs from the text";
 
         wxString wide;
         PovWriteParticles(wide, types, f.View(), true, threads);
         EXPECT_TRUE(wide.utf8_string() == text) << threads << " workers: the wide text differs";
     }
-    std::remove(path.c_str());
 }
 
 // A file that takes no bytes (a full disk): the writer says so instead of counting the lines
