@@ -212,11 +212,6 @@ FBO_cls* FBOPool_cls::SlotOfSet(bool wide, int i) const {
     return wide == m_usingWide ? m_fbo[i] : m_parked[i];
 }
 
-int FBOPool_cls::WideSide() const {
-    const FBO_cls* f = SlotOfSet(true, 0);
-    return f && f->Created() ? f->allocWidth : 0;
-}
-
 void FBOPool_cls::Resize(int viewWidth, int viewHeight, int bufferSize) {
     m_viewWidth = viewWidth;
     m_viewHeight = viewHeight;

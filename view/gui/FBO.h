@@ -97,8 +97,6 @@ public:
     void ReleaseWide();
     /// Slot `i` of the wide set or of the planar one, in use or not.
     FBO_cls* SlotOfSet(bool wide, int i) const;
-    /// The side of the wide set's made slots (0 when none is made).
-    int WideSide() const;
 
 private:
     void BuildFisheyeLists(double angle);

@@ -44,6 +44,12 @@ using testsupport::TempDir;
 
 namespace {
 
+/// The side of the pool's made fisheye and panorama slots (0 when none is made).
+int WideSide(const FBOPool_cls& pool) {
+    const FBO_cls* f = pool.SlotOfSet(true, 0);
+    return f && f->Created() ? f->allocWidth : 0;
+}
+
 /// Where the near particle of the test scene sits: 2 units straight ahead of the camera.
 double g_particleX = 0.0;
 
@@ -414,7 +420,7 @@ TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
     view->settings.geometry.value = GEOMETRY_PERSPECTIVE;
     ASSERT_TRUE(PaintTimes(1));
     expectPlanarAsBefore("after a fisheye in the same view");
-    EXPECT_EQ(pool->WideSide(), 0) << "no view shows a fisheye: its buffers are given back";
+    EXPECT_EQ(WideSide(*pool), 0) << "no view shows a fisheye: its buffers are given back";
     EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
 
     // Another view shows a panorama next to it: both paint in turn, each at its own sizes.
@@ -426,17 +432,17 @@ TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsShownOnScreen(); }, "the second view shown"));
     other->settings.geometry.value = GEOMETRY_PANORAMA;
     ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
-    EXPECT_EQ(pool->WideSide(), 512);
+    EXPECT_EQ(WideSide(*pool), 512);
     ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
     ASSERT_TRUE(PaintTimes(1));
     expectPlanarAsBefore("next to a panorama view");
-    EXPECT_EQ(pool->WideSide(), 512) << "the panorama view is still shown: its buffers stay";
+    EXPECT_EQ(WideSide(*pool), 512) << "the panorama view is still shown: its buffers stay";
     EXPECT_TRUE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
 
     // Planar again everywhere: the next planar paint gives the wide buffers back.
     other->settings.geometry.value = GEOMETRY_PERSPECTIVE;
     ASSERT_TRUE(::PaintTimes(*other, 1, 3000));
-    EXPECT_EQ(pool->WideSide(), 0);
+    EXPECT_EQ(WideSide(*pool), 0);
     EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
     ASSERT_TRUE(PaintTimes(1));
     expectPlanarAsBefore("after the other view went planar");
