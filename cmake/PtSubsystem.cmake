@@ -33,20 +33,26 @@ function(pt_unity_exclude_x11)
   endforeach()
 endfunction()
 
-# pt_window_headers(target): the window and GL headers, precompiled once for the whole
-# build (by the first target that asks) and reused by every window library and test program.
+# pt_window_headers(target [group]): the window and GL headers, precompiled once per group
+# (by the first target of the group that asks) and reused by every other target of it. A
+# precompiled header is only taken by sources compiled with its own optimisation and debug
+# flags, so targets built with other flags (the test programs) form a group of their own.
 # Sources include what they use all the same (scripts/compile_alone.py checks it with
 # PT_PCH off).
 function(pt_window_headers target)
   if(NOT PT_PCH)
     return()
   endif()
-  get_property(first GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER)
+  set(group libraries)
+  if(ARGC GREATER 1)
+    set(group ${ARGV1})
+  endif()
+  get_property(first GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER_${group})
   if(first)
     target_precompile_headers(${target} REUSE_FROM ${first})
   else()
     target_precompile_headers(${target} PRIVATE <wx/wx.h> <GL/gl.h> <GL/glu.h>)
-    set_property(GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER ${target})
+    set_property(GLOBAL PROPERTY PT_WINDOW_HEADERS_OWNER_${group} ${target})
   endif()
 endfunction()
 

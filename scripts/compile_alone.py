@@ -11,6 +11,10 @@ A header that a compiled source includes before anything else (a class's own hea
 its source includes it first) was already compiled alone there and is not compiled twice;
 --all-headers compiles it all the same. A file that does not compile alone, or that warns,
 is reported with the compiler's messages, and the run fails.
+Every header (those proved by a source too) is also read for an anonymous namespace: each
+source that includes such a header gets types of its own under one name, which breaks the
+one-definition rule as soon as a type of the header uses them. A header that opens one
+fails the run.
 
 Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
                         [--all-headers] [--source DIR] [FILE...]
@@ -92,6 +96,33 @@ def first_include(source):
     return None
 
 
+def header_files():
+    """(folder, path from the source folder) of each header in HEADER_FOLDERS, outside the
+    checks' fixture trees, which break rules on purpose."""
+    for top in HEADER_FOLDERS:
+        for root, _, files in os.walk(os.path.join(SOURCE_DIR, top)):
+            if os.sep + "fixtures" in os.sep + os.path.relpath(root, SOURCE_DIR):
+                continue
+            for f in sorted(files):
+                if f.endswith(".h"):
+                    yield root, os.path.relpath(os.path.join(root, f), SOURCE_DIR)
+
+
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
+                             re.S)
+ANONYMOUS_NAMESPACE = re.compile(r'(?<![\w$])namespace\s*\{')
+
+
+def anonymous_namespaces(rel):
+    """The lines at which a header opens an anonymous namespace (comments and literals
+    aside)."""
+    with open(os.path.join(SOURCE_DIR, rel), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    # Comments and literals become blanks of the same lines, so line numbers still hold.
+    code = COMMENT_OR_TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    return [code.count("\n", 0, m.start()) + 1 for m in ANONYMOUS_NAMESPACE.finditer(code)]
+
+
 def header_jobs(entries, workdir, proved):
     """One job per header that no compiled source proves already (proved: the headers
     included first by a source): a source holding only its include, compiled with the flags
@@ -102,28 +133,21 @@ def header_jobs(entries, workdir, proved):
         if path.startswith(SOURCE_DIR + os.sep) and path.endswith(".cpp"):
             by_folder.setdefault(os.path.dirname(path), (e, path))
     jobs = []
-    for top in HEADER_FOLDERS:
-        for root, _, files in os.walk(os.path.join(SOURCE_DIR, top)):
-            for f in sorted(files):
-                if not f.endswith(".h") or os.sep + "fixtures" in os.sep + os.path.relpath(
-                        root, SOURCE_DIR):
-                    continue  # the checks' fixture trees break rules on purpose
-                header = os.path.join(root, f)
-                folder = root
-                while folder.startswith(SOURCE_DIR) and folder not in by_folder:
-                    folder = os.path.dirname(folder)
-                if folder not in by_folder:
-                    continue  # no source is compiled beside it in this configuration
-                entry, source = by_folder[folder]
-                rel = os.path.relpath(header, SOURCE_DIR)
-                if rel in proved:
-                    continue
-                unit = os.path.join(workdir, rel.replace(os.sep, "__") + ".cpp")
-                with open(unit, "w", encoding="utf-8") as u:
-                    u.write('#include "%s"\n' % rel)
-                args = [unit if os.path.normpath(os.path.join(entry["directory"], a)) == source
-                        else a for a in compiler_arguments(entry)]
-                jobs.append((rel, entry["directory"], args))
+    for root, rel in header_files():
+        folder = root
+        while folder.startswith(SOURCE_DIR) and folder not in by_folder:
+            folder = os.path.dirname(folder)
+        if folder not in by_folder:
+            continue  # no source is compiled beside it in this configuration
+        entry, source = by_folder[folder]
+        if rel in proved:
+            continue
+        unit = os.path.join(workdir, rel.replace(os.sep, "__") + ".cpp")
+        with open(unit, "w", encoding="utf-8") as u:
+            u.write('#include "%s"\n' % rel)
+        args = [unit if os.path.normpath(os.path.join(entry["directory"], a)) == source
+                else a for a in compiler_arguments(entry)]
+        jobs.append((rel, entry["directory"], args))
     return sorted(jobs)
 
 
@@ -159,6 +183,14 @@ def main(argv):
             if "--all-headers" not in argv:
                 proved = {first_include(os.path.join(SOURCE_DIR, j[0])) for j in sources}
         if "--sources-only" not in argv:
+            breaches = ["%s:%d: a header opens an anonymous namespace: its types differ in each "
+                        "source that includes it" % (rel, line)
+                        for _, rel in header_files() if not only or rel in only
+                        for line in anonymous_namespaces(rel)]
+            for b in breaches:
+                print(b, flush=True)
+            if breaches:
+                status = 1
             headers = header_jobs(entries, workdir, proved)
             groups.append(("headers", [j for j in headers if not only or j[0] in only]))
         for what, jobs in groups:

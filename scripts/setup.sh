@@ -5,12 +5,16 @@
 # BUILD_TARGETS="<target> ..." builds only those targets (scripts/run.sh builds only what it
 # starts); without it every target is built.
 # SETUP_CONFIGURE_ONLY=1 stops after installing and configuring (scripts/test.sh builds later).
+# SETUP_MORE_PACKAGES="<package> ..." names packages to install beside the usual ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config ccache libwxgtk3.2-dev freeglut3-dev
   libglu1-mesa-dev libgl-dev libgl1-mesa-dri libgtest-dev libbenchmark-dev
   xvfb xauth povray povray-includes locales python3)
+# SETUP_MORE_PACKAGES="<package> ..." installs those too (scripts/test.sh asks for clang).
+read -r -a more_packages <<<"${SETUP_MORE_PACKAGES:-}"
+PACKAGES+=("${more_packages[@]}")
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

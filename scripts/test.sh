@@ -4,20 +4,36 @@
 # the logic tests once more in a shuffled order, then the logic
 # tests once more with AddressSanitizer and UndefinedBehaviorSanitizer, the threaded logic
 # tests with ThreadSanitizer, and every fuzz target for a few seconds.
-# Each phase prints its time ("phase <name> took <n> s").
+# Each phase prints its time and the processor time it took on all cores
+# ("phase <name> took <n> s, <c> processor s").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The processor seconds this shell and the children it has waited for have taken so far
+# (bash's times, written to a file: in a command substitution it would count a new shell).
+cpu_seconds() {
+  times >"$1"
+  awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
+       END { printf "%d", s }' "$1"
+}
+cpu_file=$(mktemp /tmp/pelthorn3-times.XXXXXX)
+run_start=$SECONDS
 phase_start=$SECONDS
+phase_cpu=$(cpu_seconds "$cpu_file")
 phase_done() {
-  echo "phase $1 took $((SECONDS - phase_start)) s"
+  local cpu
+  cpu=$(cpu_seconds "$cpu_file")
+  echo "phase $1 took $((SECONDS - phase_start)) s, $((cpu - phase_cpu)) processor s${2:-}"
   phase_start=$SECONDS
+  phase_cpu=$cpu
 }
 
 # Every build of this script fails on a compiler warning, so a new one fails CI.
 # Every target (the tests and benchmarks too) is built below, whatever BUILD_TARGETS the
 # caller has set.
-BUILD_TARGETS="" SETUP_CONFIGURE_ONLY=1 bash scripts/setup.sh -DPT_WERROR=ON
+# clang compiles the sources alone (below) and builds the sanitizer and fuzz build.
+BUILD_TARGETS="" SETUP_CONFIGURE_ONLY=1 SETUP_MORE_PACKAGES="clang libclang-rt-14-dev llvm" \
+  bash scripts/setup.sh -DPT_WERROR=ON
 jobs=$(nproc)
 
 # The checks that need neither the program's build nor a display run in the background, one
@@ -25,9 +41,11 @@ jobs=$(nproc)
 # shuffled tests: the main build leaves cores idle while it links, and the window and logic
 # suite and the shuffled tests spend much of their time waiting for their X servers, events,
 # POV-Ray and worker threads; the compilers take the cores they leave.
-# 1. Each source, and each header no source includes first, compiled alone (-fsyntax-only):
-#    without the batches and the precompiled header a file must include what it uses.
-#    build-alone/ is only configured, never built.
+# 1. Each source, and each header no source includes first, compiled alone (-fsyntax-only)
+#    by clang, which checks the syntax in less time than gcc: without the batches and the
+#    precompiled header a file must include what it uses. The program's build (gcc) has
+#    compiled every file already, so both compilers see each one. build-alone/ is only
+#    configured, never built.
 # 2. One clang build with AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzer's
 #    coverage hooks (build-fuzz/): the fuzz targets and the logic tests under the sanitizers.
 # 3. The gcc build with ThreadSanitizer (build-tsan/) of the threaded logic tests.
@@ -36,15 +54,24 @@ background_checks() {
   set -euo pipefail
   renice -n 10 -p "$BASHPID" >/dev/null
   export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-  local t=$SECONDS
-  cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_UNITY=OFF -DPT_PCH=OFF \
-    -DPT_WERROR=ON >/dev/null
+  local t=$SECONDS times_file c0 c1
+  times_file=$(mktemp /tmp/pelthorn3-times.XXXXXX)
+  c0=$(cpu_seconds "$times_file")
+  if [ -f build-alone/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-alone/CMakeCache.txt; then
+    rm -rf build-alone  # configured for gcc by an earlier version of this script
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPT_UNITY=OFF -DPT_PCH=OFF -DPT_WERROR=ON >/dev/null
   python3 scripts/compile_alone.py build-alone --jobs "$jobs"
-  echo "phase compile-alone took $((SECONDS - t)) s (background)"
+  c1=$(cpu_seconds "$times_file")
+  echo "phase compile-alone took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
   t=$SECONDS
+  c0=$c1
   FUZZ_BUILD_ONLY=1 FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON bash scripts/fuzz.sh
-  echo "phase sanitizer and fuzz build took $((SECONDS - t)) s (background)"
+  c1=$(cpu_seconds "$times_file")
+  echo "phase sanitizer and fuzz build took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
   t=$SECONDS
+  c0=$c1
   if [ ! -f build-tsan/build.ninja ]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
@@ -52,7 +79,9 @@ background_checks() {
     cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
   fi
   cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
-  echo "phase thread sanitizer build took $((SECONDS - t)) s (background)"
+  c1=$(cpu_seconds "$times_file")
+  echo "phase thread sanitizer build took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
+  rm -f "$times_file"
 }
 background_log=$(mktemp /tmp/pelthorn3-background.XXXXXX)
 ( background_checks ) </dev/null >"$background_log" 2>&1 &
@@ -72,7 +101,7 @@ stop_background() {
     wait "$background_pid" 2>/dev/null || true
     background_pid=""
   fi
-  rm -f "$background_log"
+  rm -f "$background_log" "$cpu_file"
 }
 trap stop_background EXIT
 
@@ -119,8 +148,10 @@ done
   printf ']}]}\n'
 } >"$pool/resources.json"
 
-DISPLAY=":${ids[0]}" ctest --test-dir build --output-on-failure -j"$jobs" \
-  --resource-spec-file "$pool/resources.json"
+# Mesa draws on the calling thread (LP_NUM_THREADS=0): the views draw little, and the
+# drawing threads of many test programs at once would only take turns on the cores.
+DISPLAY=":${ids[0]}" LP_NUM_THREADS=${LP_NUM_THREADS:-0} ctest --test-dir build \
+  --output-on-failure -j"$jobs" --resource-spec-file "$pool/resources.json"
 stop_displays
 phase_done "window and logic suite"
 
@@ -140,7 +171,7 @@ if [ "$background_status" -ne 0 ]; then
   echo "The background checks failed (exit $background_status)" >&2
   exit 1
 fi
-phase_done "rest of the background checks"
+phase_done "rest of the background checks" " (the background phases' processor time included)"
 
 # Each fuzz target runs briefly from its corpus (an input that crashes again fails the
 # run), then the logic tests run once more under the sanitizers (build-fuzz/, built and
@@ -163,3 +194,5 @@ phase_done "address sanitizer tests"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 suppressions=$PWD/scripts/tsan.supp" \
   ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
   -R '^(ForkJoinTest|DataSequence|ParticleData|SnapshotReader|InterpolationThread|DepthSortTest|ImageSaverWriter|SnapTest|RendererLogicTest|BooleanRegion|DataExporter|StickEngine|PovParticleText|PovDrawnParticlesTest|ObjectMeshTest)\.'
+phase_done "thread sanitizer tests"
+echo "all phases took $((SECONDS - run_start)) s"

@@ -34,7 +34,7 @@ public:
     /// Layout 0 "1 panel", 1 "2 panelsV", 2 "2 panelsH", 3 "4 panelsA", 4 "4 panelsB";
     /// choosing the current one changes nothing; other values only store the index.
     void SetLayout(int layout);
-    int Layout() const { return m_layout; }
+    int LayoutIndex() const { return m_layout; }
     /// RefreshIfStale on views 0 to 3 (all asked); true when all four were current.
     bool AllViewsCurrent(int frame, int sub);
     /// Every view forgets its drawn frame and is refreshed without erasing.

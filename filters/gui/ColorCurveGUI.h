@@ -48,7 +48,7 @@ public:
 private:
     static void OnRecordDeleted(ColorCurve_cls* record);
 
-    wxWindow* frame_;
+    [[maybe_unused]] wxWindow* frame_;
     ColorCurve_cls* record_ = nullptr;
 };
 

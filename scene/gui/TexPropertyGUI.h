@@ -46,7 +46,7 @@ private:
     /// Holds what the dialog, once made, is to edit, bound to the record as its editor.
     void Hold(TexProperty_cls* record, const wxString& title, FilterValueTarget_cls* target);
 
-    wxWindow* frame_;
+    [[maybe_unused]] wxWindow* frame_;
     const wxBitmap* icon_;
     TexProperty_cls* heldRecord_ = nullptr;  ///< while no dialog exists; not owned
     wxString heldTitle_;

@@ -60,7 +60,7 @@ private:
     void FitRow(int w, int h);
 
     MainGLCanvas_cls* m_view = nullptr;
-    int m_viewIndex;
+    [[maybe_unused]] int m_viewIndex;
     wxPanel* m_row = nullptr;
     wxComboBox* m_camera = nullptr;
     wxComboBox* m_geometry = nullptr;

@@ -54,7 +54,7 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     TopHalfPanel_cls* top = shell.frame->GetTopPanel();
     ASSERT_NE(top, nullptr);
     testsupport::DrainEvents();
-    EXPECT_EQ(top->Layout(), 0);
+    EXPECT_EQ(top->LayoutIndex(), 0);
     EXPECT_TRUE(ViewShown(top->View(0)));
     EXPECT_FALSE(top->View(1)->IsShownOnScreen());
 
@@ -62,7 +62,7 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     // every view looks through the free camera here.
     for (int i = 1; i < 4; ++i) top->View(i)->SetCameraChoice(0);
     shell.Post(ID_LAYOUT_4A);
-    EXPECT_EQ(top->Layout(), 3);
+    EXPECT_EQ(top->LayoutIndex(), 3);
     // The idle driver keeps asking until every view has drawn the current frame.
     ASSERT_TRUE(testsupport::PumpUntil([&] {
         for (int i = 0; i < 4; ++i)
@@ -99,7 +99,7 @@ TEST(TopHalfPanel, FourViewsPaintTheQuadAtItsProjectedPosition) {
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(top->View(i)->RefreshIfStale(999, 3));
     // Choosing the same layout again changes nothing.
     shell.Post(ID_LAYOUT_1);
-    EXPECT_EQ(top->Layout(), 0);
+    EXPECT_EQ(top->LayoutIndex(), 0);
 
     shell.Post(ID_LAYOUT_2V);
     testsupport::DrainEvents();
@@ -142,7 +142,7 @@ TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownV
         testsupport::DrainEvents();
         shots.clear();
         shell.frame->PostMenuCommand(ID_LAYOUT_1 + to);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return top->Layout() == to; }, 3000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return top->LayoutIndex() == to; }, 3000));
         ASSERT_TRUE(testsupport::PumpUntil([&] {
             for (int i = 0; i < 4; ++i)
                 if (ViewShown(top->View(i)) && !shots.count(i)) return false;
