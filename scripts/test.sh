@@ -9,20 +9,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The processor seconds this shell and the children it has waited for have taken so far
-# (bash's times, written to a file: in a command substitution it would count a new shell).
-cpu_seconds() {
+# Sets cpu to the processor seconds this shell and the children it has waited for have
+# taken so far. bash's times runs in this shell and writes to the file $1: run in a command
+# substitution it would count only the new shell, which has waited for nobody.
+cpu_now() {
   times >"$1"
-  awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
-       END { printf "%d", s }' "$1"
+  cpu=$(awk '{ for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); s += t[1] * 60 + t[2] } }
+             END { printf "%d", s }' "$1")
 }
 cpu_file=$(mktemp /tmp/pelthorn3-times.XXXXXX)
 run_start=$SECONDS
 phase_start=$SECONDS
-phase_cpu=$(cpu_seconds "$cpu_file")
+cpu_now "$cpu_file"
+phase_cpu=$cpu
 phase_done() {
   local cpu
-  cpu=$(cpu_seconds "$cpu_file")
+  cpu_now "$cpu_file"
   echo "phase $1 took $((SECONDS - phase_start)) s, $((cpu - phase_cpu)) processor s${2:-}"
   phase_start=$SECONDS
   phase_cpu=$cpu
@@ -54,24 +56,25 @@ background_checks() {
   set -euo pipefail
   renice -n 10 -p "$BASHPID" >/dev/null
   export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-  local t=$SECONDS times_file c0 c1
+  local t=$SECONDS times_file c0 cpu
   times_file=$(mktemp /tmp/pelthorn3-times.XXXXXX)
-  c0=$(cpu_seconds "$times_file")
+  cpu_now "$times_file"
+  c0=$cpu
   if [ -f build-alone/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-alone/CMakeCache.txt; then
     rm -rf build-alone  # configured for gcc by an earlier version of this script
   fi
   CC=clang CXX=clang++ cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPT_UNITY=OFF -DPT_PCH=OFF -DPT_WERROR=ON >/dev/null
   python3 scripts/compile_alone.py build-alone --jobs "$jobs"
-  c1=$(cpu_seconds "$times_file")
-  echo "phase compile-alone took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
+  cpu_now "$times_file"
+  echo "phase compile-alone took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   t=$SECONDS
-  c0=$c1
+  c0=$cpu
   FUZZ_BUILD_ONLY=1 FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON bash scripts/fuzz.sh
-  c1=$(cpu_seconds "$times_file")
-  echo "phase sanitizer and fuzz build took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
+  cpu_now "$times_file"
+  echo "phase sanitizer and fuzz build took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   t=$SECONDS
-  c0=$c1
+  c0=$cpu
   if [ ! -f build-tsan/build.ninja ]; then
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
@@ -79,8 +82,8 @@ background_checks() {
     cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
   fi
   cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
-  c1=$(cpu_seconds "$times_file")
-  echo "phase thread sanitizer build took $((SECONDS - t)) s, $((c1 - c0)) processor s (background)"
+  cpu_now "$times_file"
+  echo "phase thread sanitizer build took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   rm -f "$times_file"
 }
 background_log=$(mktemp /tmp/pelthorn3-background.XXXXXX)
