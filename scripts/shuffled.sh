@@ -4,7 +4,9 @@
 #   bash scripts/shuffled.sh [build folder] [seed]
 # Without a seed one is drawn (1 to 99999, GoogleTest's range) and printed; passing it
 # repeats that order. The programs run side by side: most of their time
-# is spent waiting for their worker threads, not computing.
+# is spent waiting for their worker threads, not computing. A failing program's whole output
+# is shown: a crash, or a sanitizer's report, comes after the line naming the test it
+# stopped in. GTEST_FILTER, when set, picks the tests each program runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -19,7 +21,8 @@ names=()
 for sub in platform common timeline data filters scene view app tools; do
   program="$build/tests/test_$sub"
   [ -x "$program" ] || continue
-  "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$sub" 2>&1 &
+  # A program still running after half an hour (a test that hangs) is stopped and fails.
+  timeout 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$sub" 2>&1 &
   pids+=($!)
   names+=("$sub")
 done
@@ -27,12 +30,13 @@ done
 status=0
 for i in "${!pids[@]}"; do
   sub=${names[$i]}
-  ok=1
-  wait "${pids[$i]}" || ok=0
-  if [ $ok = 1 ]; then
+  code=0
+  wait "${pids[$i]}" || code=$?
+  if [ $code = 0 ]; then
     echo "test_$sub: passed"
   else
     cat "$logs/$sub"
+    if [ $code = 124 ]; then echo "test_$sub: stopped after 1800 s, in the last test it started"; fi
     echo "test_$sub: FAILED with seed $seed"
     status=1
   fi

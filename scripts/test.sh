@@ -34,8 +34,10 @@ phase_done() {
 # Every target (the tests and benchmarks too) is built below, whatever BUILD_TARGETS the
 # caller has set.
 # clang compiles the sources alone (below) and builds the sanitizer and fuzz build.
+# The build keeps line tables only (-g1): a failing test or a crash still shows files and
+# lines, and the build takes a fifth less time.
 BUILD_TARGETS="" SETUP_CONFIGURE_ONLY=1 SETUP_MORE_PACKAGES="clang libclang-rt-14-dev llvm" \
-  bash scripts/setup.sh -DPT_WERROR=ON
+  bash scripts/setup.sh -DPT_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 jobs=$(nproc)
 
 # The checks that need neither the program's build nor a display run in the background, one
@@ -182,20 +184,28 @@ phase_done "rest of the background checks" " (the background phases' processor t
 FUZZ_JOBS=$jobs FUZZ_TARGETS="${PT_FUZZ_TARGETS:-}" FUZZ_BUILD_TESTS=1 \
   bash scripts/fuzz.sh "${PT_FUZZ_SECONDS:-10}"
 phase_done "fuzzing"
+# Under the sanitizers each test program runs whole, its tests shuffled, as in the shuffled
+# run above: a sanitizer's start and its leak check at the exit cost more than most tests,
+# so once per program instead of once per test. A report names the test it stopped in.
 # The out-of-memory tests ask for more than any allocator can give: the sanitizer hands
 # back null for them, as the system allocator does, instead of ending the run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-fuzz --output-on-failure -j"$jobs"
+  bash scripts/shuffled.sh build-fuzz "${PT_SHUFFLE_SEED:-0}"
 phase_done "address sanitizer tests"
 
 # The worker threads (their shared fork-join group, snapshot reader, interpolator, depth
 # sort, image writer, drawable frame evaluation, the renderer's sort and vertex workers,
 # the Boolean filter's workers, the export text workers, the POV-Ray particle text
-# workers) under ThreadSanitizer (build-tsan/). Its suppressions name third-party code only,
-# never ours. An allocation too large to be had returns null, as it does outside the
-# sanitizer, so the tests of the out-of-memory paths run here too.
+# workers) under ThreadSanitizer (build-tsan/), each program whole as above. Its
+# suppressions name third-party code only, never ours. An allocation too large to be had
+# returns null, as it does outside the sanitizer, so the tests of the out-of-memory paths
+# run here too.
+threaded='ForkJoinTest DataSequence ParticleData SnapshotReader InterpolationThread DepthSortTest
+  ImageSaverWriter SnapTest RendererLogicTest BooleanRegion DataExporter StickEngine PovParticleText
+  PovDrawnParticlesTest ObjectMeshTest'
+filter=""
+for suite in $threaded; do filter+="${filter:+:}$suite.*"; done
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 suppressions=$PWD/scripts/tsan.supp" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" \
-  -R '^(ForkJoinTest|DataSequence|ParticleData|SnapshotReader|InterpolationThread|DepthSortTest|ImageSaverWriter|SnapTest|RendererLogicTest|BooleanRegion|DataExporter|StickEngine|PovParticleText|PovDrawnParticlesTest|ObjectMeshTest)\.'
+  GTEST_FILTER="$filter" bash scripts/shuffled.sh build-tsan "${PT_SHUFFLE_SEED:-0}"
 phase_done "thread sanitizer tests"
 echo "all phases took $((SECONDS - run_start)) s"
