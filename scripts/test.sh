@@ -193,19 +193,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1 UBSAN_O
   bash scripts/shuffled.sh build-fuzz "${PT_SHUFFLE_SEED:-0}"
 phase_done "address sanitizer tests"
 
-# The worker threads (their shared fork-join group, snapshot reader, interpolator, depth
-# sort, image writer, drawable frame evaluation, the renderer's sort and vertex workers,
-# the Boolean filter's workers, the export text workers, the POV-Ray particle text
-# workers) under ThreadSanitizer (build-tsan/), each program whole as above. Its
-# suppressions name third-party code only, never ours. An allocation too large to be had
-# returns null, as it does outside the sanitizer, so the tests of the out-of-memory paths
-# run here too.
-threaded='ForkJoinTest DataSequence ParticleData SnapshotReader InterpolationThread DepthSortTest
-  ImageSaverWriter SnapTest RendererLogicTest BooleanRegion DataExporter StickEngine PovParticleText
-  PovDrawnParticlesTest ObjectMeshTest'
-filter=""
-for suite in $threaded; do filter+="${filter:+:}$suite.*"; done
+# The tests of the worker threads (tests/CMakeLists.txt lists them: the ThreadSanitizer
+# build, build-tsan/, holds only those) under ThreadSanitizer, each program whole as above.
+# Its suppressions name third-party code only, never ours. An allocation too large to be
+# had returns null, as it does outside the sanitizer, so the tests of the out-of-memory
+# paths run here too.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 suppressions=$PWD/scripts/tsan.supp" \
-  GTEST_FILTER="$filter" bash scripts/shuffled.sh build-tsan "${PT_SHUFFLE_SEED:-0}"
+  bash scripts/shuffled.sh build-tsan "${PT_SHUFFLE_SEED:-0}"
 phase_done "thread sanitizer tests"
 echo "all phases took $((SECONDS - run_start)) s"

@@ -23,6 +23,7 @@
 #include "data/ThreadAsciiReader.h"
 #include "data/ThreadFileReader.h"
 #include "data/ThreadInterpolator.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TestFiles.h"
 #include "timeline/ParamTextStream.h"
 
@@ -829,14 +830,7 @@ TEST(DataSequence, MemoryOfReleasedFramesGoesBackToTheSystem) {
     cache.set.PrepareFrame(0, 0.0, false, true);
     cache.set.WaitForWorkers();
     EXPECT_EQ(cache.set.memoryInUse, 0);
-    // gcc says so with __SANITIZE_*__, clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
-#endif
-#endif
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     const int64_t after = ResidentKB();
     EXPECT_LT(after, before - int64_t(heldMB) * 1024 * 3 / 4)
         << "resident " << before / 1024 << " MB with " << heldMB << " MB cached, " << after / 1024

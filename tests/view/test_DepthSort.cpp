@@ -18,6 +18,7 @@
 
 #include "common/CommandHistory.h"
 #include "scene/SceneObj.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TestFiles.h"
 #include "timeline/Parameter.h"
 #include "view/DepthSort.h"
@@ -160,12 +161,17 @@ TEST_F(DepthSortTest, ParallelSortIsAlwaysAPermutation) {
     // sorts exactly and agrees with a single sort up to the order of equal keys.
     const int sizes[] = {0, 1, 2, 7, 99999, 100000, 100001, 100003};
     const Keys kinds[] = {Keys::Random, Keys::FewDistinct, Keys::Descending, Keys::Sawtooth};
+    // Under a sanitizer, which looks for races and memory errors that any count above one
+    // shows, the worker counts 1, 2, 3 and 8 (a tenth of the sanitizers' run goes here); the
+    // plain run takes every count.
+    const std::vector<int> workerCounts =
+        testsupport::kUnderSanitizer ? std::vector<int>{1, 2, 3, 8} : std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8};
     for (int size : sizes)
         for (Keys kind : kinds) {
             const auto in = MakeRecords(size, kind);
             auto ref = in;
             std::sort(ref.begin(), ref.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-            for (int threads = 1; threads <= 8; ++threads)
+            for (int threads : workerCounts)
                 for (int block : {1, 10, 100, 1000}) {
                     if (size < 99999 && block > 10) continue;
                     auto out = in;
