@@ -153,10 +153,8 @@ done
   printf ']}]}\n'
 } >"$pool/resources.json"
 
-# Mesa draws on the calling thread (LP_NUM_THREADS=0): the views draw little, and the
-# drawing threads of many test programs at once would only take turns on the cores.
-DISPLAY=":${ids[0]}" LP_NUM_THREADS=${LP_NUM_THREADS:-0} ctest --test-dir build \
-  --output-on-failure -j"$jobs" --resource-spec-file "$pool/resources.json"
+DISPLAY=":${ids[0]}" ctest --test-dir build --output-on-failure -j"$jobs" \
+  --resource-spec-file "$pool/resources.json"
 stop_displays
 phase_done "window and logic suite"
 

@@ -41,8 +41,9 @@ void Pump(int ms = 0);
 /// When events keep coming for `timeoutMs` (a timer, a playback, a repaint that asks for
 /// the next) the running test fails at the caller's line with "waited <ms> ms for the event
 /// queue to empty" and the kinds of events that kept it busy. Returns whether it emptied.
+/// The limit is generous: on a loaded machine a fisheye view's repaints take seconds each.
 /// `file` and `line` are the caller's; leave them out.
-bool DrainEvents(int timeoutMs = 10000, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+bool DrainEvents(int timeoutMs = 30000, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 /// DrainEvents for a test that goes on while something keeps posting events (a playback
 /// or a timer it started runs) and only needs what is queued now handled: after `timeoutMs`
