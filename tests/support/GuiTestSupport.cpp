@@ -209,11 +209,48 @@ bool DrainEventsAfterTests(int timeoutMs, std::string& busy) {
     return ::testing::AssertionSuccess();
 }
 
+namespace {
+
+// Notes whether a window of this program has handled a mouse motion to one screen point.
+class MotionWatch : public wxEventFilter {
+public:
+    explicit MotionWatch(const wxPoint& screen) : screen_(screen) { wxEvtHandler::AddFilter(this); }
+    ~MotionWatch() override { wxEvtHandler::RemoveFilter(this); }
+    MotionWatch(const MotionWatch&) = delete;
+    MotionWatch& operator=(const MotionWatch&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MOTION)
+            if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+                if (window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()) == screen_) seen_ = true;
+        return Event_Skip;
+    }
+    bool Seen() const { return seen_; }
+
+private:
+    wxPoint screen_;
+    bool seen_ = false;
+};
+
+}  // namespace
+
 ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs) {
+    // A window of this program has the motion when the pointer moves over it, or when it holds
+    // the mouse (a capture, or the toolkit's own while a button is down over it).
+    const wxPoint from = wxGetMousePosition();
+    const bool moves = from != screen;
+    const bool ours = wxFindWindowAtPoint(screen) != nullptr || wxWindow::GetCapture() != nullptr ||
+                      (wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY) && wxFindWindowAtPoint(from) != nullptr);
+    MotionWatch watch(screen);
     sim.MouseMove(screen);
     if (!PumpUntil([&] { return wxGetMousePosition() == screen; }, timeoutMs))
         return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for the pointer to reach "
                                              << screen.x << "," << screen.y;
+    // The toolkit holds motion events back to the next frame of its clock, so an empty queue
+    // does not yet mean the window has seen the move.
+    if (moves && ours && !PumpUntil([&] { return watch.Seen(); }, timeoutMs))
+        return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y
+                                             << ", but no window had the motion within " << timeoutMs << " ms";
     const DrainOutcome outcome = Drain(timeoutMs);
     if (!outcome.emptied)
         return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y << ", but "

@@ -104,6 +104,8 @@ TEST_F(DualSliderTest, PressWithinThreePixelsPicksAThumbAndTheReleaseReports) {
     for (int c : {80, 110, 150}) {
         EXPECT_TRUE(testsupport::MovePointer(sim, Screen(c)));
     }
+    ASSERT_TRUE(testsupport::WaitFor([&] { return slider->GetPosition(0) == slider->PositionAt(150); },
+                                     "the low thumb to follow the pointer to column 150"));
     sim.MouseUp();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return reports == 1; }));
     testsupport::DrainEvents();

@@ -48,6 +48,32 @@ TEST(GuiHarness, ModalBoxesAreAnsweredByTheHook) {
     testsupport::ResetModals();
 }
 
+TEST(GuiHarness, AMovedPointerHasReachedTheWindowUnderIt) {
+    // The toolkit holds motion events back to the next frame of its clock: a move counts as
+    // done once the window has had it, not once the queue is empty.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pointer", wxPoint(50, 50), wxSize(300, 200));
+    auto* panel = new wxPanel(frame);
+    wxPoint last(-1, -1);
+    // Each motion repaints, as a dragged control does: the clock's frames follow one another.
+    panel->Bind(wxEVT_MOTION, [&](wxMouseEvent& e) {
+        last = e.GetPosition();
+        panel->Refresh();
+    });
+    panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(panel);
+        dc.DrawCircle(last, 5);
+    });
+    ASSERT_TRUE(testsupport::ShowAndWait(frame));
+    wxUIActionSimulator sim;
+    for (int k = 0; k < 40; ++k) {
+        const wxPoint at(20 + (k * 37) % 240, 20 + (k * 23) % 120);
+        ASSERT_TRUE(testsupport::MovePointer(sim, panel->ClientToScreen(at)));
+        EXPECT_EQ(last, at) << "move " << k;
+    }
+    frame->Destroy();
+    testsupport::DrainEvents();
+}
+
 // Run only as a child of the test below: leaves an event behind whose handler asserts after
 // this test (the last of its run) has returned.
 TEST(GuiHarness, DISABLED_LeavesAnAssertingEventBehind) {
