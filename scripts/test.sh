@@ -45,7 +45,7 @@ jobs=$(nproc)
 # shuffled tests: the main build leaves cores idle while it links, and the window and logic
 # suite and the shuffled tests spend much of their time waiting for their X servers, events,
 # POV-Ray and worker threads; the compilers take the cores they leave. Once the shuffled
-# tests end they go back to the normal priority (see below).
+# tests end they go back to the script's own priority (see below).
 # 1. Each source, and each header no source includes first, compiled alone (-fsyntax-only)
 #    by clang, which checks the syntax in less time than gcc: without the batches and the
 #    precompiled header a file must include what it uses. The program's build (gcc) has
@@ -168,11 +168,16 @@ phase_done "shuffled tests"
 # The background checks' report: a file that does not compile alone, or a sanitizer build
 # that fails, fails the run here.
 # From here on nothing else of the run wants the cores: the background checks and the
-# compilers they run go back to the normal priority, so a machine busy with other work does
-# not leave them a sliver of it. (Only root may raise a priority; anyone else waits.)
+# compilers they run go back to this script's priority, so a machine busy with other work
+# does not leave them a sliver of it. A priority belongs to each thread, and the alone-check
+# starts its compilers from worker threads, so every thread is set. (Only root may raise a
+# priority; anyone else waits.)
+own_nice=$(ps -o ni= -p $$ | tr -d ' ')
 renice_tree() {
-  local c
-  renice -n 0 -p "$1" >/dev/null 2>&1 || return 0
+  local c t
+  for t in /proc/"$1"/task/*; do
+    renice -n "$own_nice" -p "${t##*/}" >/dev/null 2>&1 || return 0
+  done
   for c in $(ps -o pid= --ppid "$1" 2>/dev/null || true); do renice_tree "$c"; done
 }
 renice_tree "$background_pid"
