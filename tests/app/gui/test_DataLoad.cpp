@@ -266,7 +266,7 @@ TEST(DataLoad, TimelineAndStatusLineShowTheSameMemoryFigure) {
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     for (int f = 0; f < 3; ++f) {
         ShowFrame(shell, f);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }));
     }
     shell.Post(ID_TIME_REFRESH);
     shell.frame->UpdateStatusLine();
@@ -290,17 +290,17 @@ TEST(DataLoad, ClosingTheDataRepaintsTheTimelinesMemoryFigure) {
     TimeCtrlGUI_cls* slider = time->panels->slider;
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     ShowFrame(shell, 0);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }));
     // The figure each paint of the slider shows.
     int painted = -1;
     slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
     shell.Post(ID_TIME_REFRESH);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted > 0; }, 5000)) << painted;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted > 0; })) << painted;
     testsupport::DrainEvents();  // paints still queued from the load land before the close
     painted = -1;
 
     shell.Post(ID_CLOSE_PARTICLE_DATA);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return painted == 0; }, 5000))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return painted == 0; }))
         << "the timeline still shows UsedMemoryMB=" << painted << " after Close Particle Data";
     slider->memoryUsed = nullptr;
 }
@@ -313,14 +313,14 @@ TEST(DataLoad, ClosingTheDataLeavesZeroInTheStatusLinesMemoryField) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     ShowFrame(shell, 0);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }));
     const wxString limit = wxString::Format("/%d MB", GpDataSequenceSet->memoryLimit);
     shell.frame->UpdateStatusLine();
     ASSERT_TRUE(Field(shell, 1).EndsWith(limit)) << Field(shell, 1);
     ASSERT_FALSE(Field(shell, 1).EndsWith(" 0" + limit)) << Field(shell, 1);
 
     shell.Post(ID_CLOSE_PARTICLE_DATA);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return Field(shell, 1) == "0" + limit; }, 5000))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Field(shell, 1) == "0" + limit; }))
         << "the status line's memory field reads \"" << Field(shell, 1) << "\" after Close Particle Data";
     EXPECT_TRUE(shell.core->GetTimeCtrl()->panels->slider->CaptionText().EndsWith("UsedMemoryMB=0"));
 }
@@ -443,7 +443,7 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
             TimeCtrl_cls* time = shell.core->GetTimeCtrl();
             ShowFrame(shell, 0);
             time->TogglePlay(1);
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return !time->IsPlaying(); }, 10000));
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !time->IsPlaying(); }));
             EXPECT_EQ(time->Frame(), kFrames - 1);
             // A box the run's end would put up is up before the boxes are counted.
             EXPECT_TRUE(testsupport::DrainEvents());
@@ -660,12 +660,12 @@ TEST(DataLoad, TheTimelineMarksNoFrameReadWithoutData) {
 
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     ShowFrame(shell, 0);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(0, 0.0); }));
     EXPECT_FALSE(marked().empty());
     EXPECT_NE(slider->FrameMark(0), 0) << "the shown frame is read";
 
     shell.Post(ID_CLOSE_PARTICLE_DATA);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return marked().empty(); }, 5000))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return marked().empty(); }))
         << marked().size() << " frames still marked read after Close Particle Data";
 }
 
@@ -685,7 +685,7 @@ TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
     // Every frame read, the last one shown.
     for (int f = 0; f < frames; ++f) {
         ShowFrame(shell, f);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); })) << f;
     }
     auto statusMB = [&] {
         shell.frame->UpdateStatusLine();
@@ -700,7 +700,7 @@ TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
     int painted = -1;
     slider->memoryUsed = [&] { return painted = time->GetMemoryUsed(); };
     shell.Post(ID_TIME_REFRESH);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted == before; }, 5000)) << painted;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return painted == before; })) << painted;
     testsupport::DrainEvents();
     // The memory figure each paint shows from now on, not worked out afresh by the test.
     int shown = painted;
@@ -717,9 +717,9 @@ TEST(DataLoad, LoweringTheMemoryLimitEvictsAndBothFiguresFollow) {
     ASSERT_EQ(GpDataSequenceSet->memoryLimit, 8);
 
     // Frames go until the data held fit the limit (the shown frame and the next stay).
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return statusMB() < before; }, 5000))
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return statusMB() < before; }))
         << "nothing evicted: " << Field(shell, 1);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown == statusMB(); }, 5000))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return shown == statusMB(); }))
         << "the timeline shows UsedMemoryMB=" << shown << ", the status line " << Field(shell, 1);
     int loaded = 0;
     for (int f = 0; f < frames; ++f) loaded += shell.core->IsFrameLoaded(f);
@@ -753,13 +753,13 @@ TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     for (int f = 0; f < 3; ++f) {
         ShowFrame(shell, f);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); }, 5000)) << f;
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); })) << f;
         testsupport::DrainEvents();
     }
     const long loaded = ResidentMB();
     ASSERT_GT(loaded, before + 60) << "the frames read take memory";
 
     shell.Post(ID_CLOSE_PARTICLE_DATA);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }, 5000))
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }))
         << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
 }
