@@ -16,6 +16,9 @@ UserPrompts_cls*& PromptsSlot() {
 
 bool UserPrompts_cls::AskYesNo(wxWindow* parent, const wxString& caption, const wxString& question) {
     MessageDialogEX_cls box(parent, question, caption, wxYES_NO | wxICON_QUESTION);
+    // With no Cancel button the toolkit would give Escape and the close box to the
+    // affirmative button: both answer No.
+    box.SetEscapeId(wxID_NO);
     return box.ShowModal() == wxID_YES;
 }
 
