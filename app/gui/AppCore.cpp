@@ -19,6 +19,7 @@
 #include "app/gui/AppPovSources.h"
 #include "app/gui/FrameMain.h"
 #include "app/gui/Preference.h"
+#include "app/gui/PreferenceGUI.h"
 #include "app/gui/SceneSelection.h"
 #include "common/CommandHistory.h"
 #include "common/gui/AppFonts.h"
@@ -731,6 +732,12 @@ void AppCore_cls::RefreshSceneDialogs() {
     if (m_textureControl) m_textureControl->UpdateGUI(true);
     // The path fields are not scene settings; only the settings pages follow an undo.
     if (m_povDialog) m_povDialog->RefreshSettingsPages();
+    // The preferences' controls and the tint of the emulated modifier show an undone
+    // template or choice.
+    if (GpPreference && GpPreference->GetPreferenceGUI()) {
+        GpPreference->UpdateGUI(true);
+        GpPreference->GetPreferenceGUI()->MarkEmulatedModifier();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -464,6 +464,8 @@ void FrameMain_cls::OnAboutOpenGL(wxCommandEvent&) {
 void FrameMain_cls::ShowExtraPanel(bool show) {
     if (!m_extra) return;
     m_extra->Show(show);
+    // Shortcuts and the play bar act on the current view: never on one the user cannot see.
+    if (!show && GpCurrentCanvas == m_extra->View() && m_top && m_top->View(0)) m_top->View(0)->MakeCurrentView();
     if (wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem(ID_EXTRA_PANEL) : nullptr)
         item->Check(show);
     if (show) m_extra->View()->RequestPaint();
@@ -658,6 +660,8 @@ void FrameMain_cls::UpdateStatusLine() {
         if (!frameText.empty()) frameText += "  ";
         frameText += wxString::Format("%d/%d MB", GpDataSequenceSet->UpdateMemoryInUse(),
                                       GpDataSequenceSet->memoryLimit);
+        // The preferences' "NowUsed" shows the same figure.
+        if (GpPreference) GpPreference->RefreshMemoryInUse();
     }
     const int progress = GiLoadProgress.load(std::memory_order_acquire);
     if (ThreadFileReader_cls::IsRunning() && progress != 100)

@@ -46,6 +46,11 @@ void Preference_cls::Show(wxWindow* f) {
     if (PreferenceGUI_cls* gui = GetPreferenceGUI()) gui->MarkEmulatedModifier();
 }
 
+void Preference_cls::RefreshMemoryInUse() {
+    PreferenceGUI_cls* gui = GetPreferenceGUI();
+    if (gui && gui->IsShown()) gui->RefreshMemoryInUse();
+}
+
 void Preference_cls::SetPerformanceTargets(const PreferencePerformanceTargets& t) {
     if (t.memoryLimitMB) targets_.memoryLimitMB = t.memoryLimitMB;
     if (t.memoryUsedMB) targets_.memoryUsedMB = t.memoryUsedMB;

@@ -36,6 +36,10 @@ public:
     /// The base Show, then UpdateGUI and the tint of the emulated modifier's boxes.
     void Show(wxWindow* frame) override;
 
+    /// A shown dialog's "NowUsed" follows the data cache's memory in use (called wherever
+    /// the status line's memory figure is refreshed).
+    void RefreshMemoryInUse();
+
     /// Rebinds the Performance page (rebuilds the dialog when it exists and is hidden).
     void SetPerformanceTargets(const PreferencePerformanceTargets& targets);
     const PreferencePerformanceTargets& PerformanceTargets() const { return targets_; }

@@ -8,6 +8,7 @@
 
 #include "app/gui/Preference.h"
 #include "common/CommandHistory.h"
+#include "common/CommandSetValue.h"
 #include "common/gui/MultiInputPanel.h"
 
 namespace {
@@ -72,8 +73,13 @@ void PreferenceGUI_cls::BuildMousePage() {
     zoomInvertItem = p->AddItem(MI_CHECKBOX, controller->ZoomInvertValue(), wxGetTranslation("Zoom"));
     gyrationInvertItem =
         p->AddItem(MI_CHECKBOX, controller->GyrationInvertValue(), wxGetTranslation("Gyration"));
-    templateItem = p->AddChoiceItem(MI_COMBO, &controller->templateIndex, 2, templates,
+    // The choice itself is stored directly: OnTemplateSelected makes the index and the
+    // bindings it sets one undo step.
+    templateChoice_ = controller->templateIndex;
+    p->commitMode = MI_COMMIT_DIRECT;
+    templateItem = p->AddChoiceItem(MI_COMBO, &templateChoice_, 2, templates,
                                     wxGetTranslation("Template"));
+    p->commitMode = MI_COMMIT_UNDO;
     p->BuildControls();
     p->AddItemCallback([this](void*, void*) { OnTemplateSelected(); }, MIE_SELECT_CHANGED,
                        templateItem);
@@ -124,8 +130,13 @@ void PreferenceGUI_cls::BuildPerformancePage() {
 }
 
 void PreferenceGUI_cls::RefreshAll() {
+    if (controller) templateChoice_ = controller->templateIndex;
     mousePanel->UpdateWidgets(MI_ALL_ITEMS);
     performancePanel->UpdateWidgets(MI_ALL_ITEMS);
+}
+
+void PreferenceGUI_cls::RefreshMemoryInUse() {
+    performancePanel->UpdateWidgets(nowUsedItem);
 }
 
 void PreferenceGUI_cls::MarkEmulatedModifier() {
@@ -142,9 +153,53 @@ void PreferenceGUI_cls::MarkEmulatedModifier() {
         }
 }
 
+namespace {
+
+// The fifteen mouse settings as plain values, to undo a template with.
+struct MouseBindingValues {
+    unsigned button[PREF_BINDING_COUNT];
+    bool modifier[PREF_BINDING_COUNT][3];
+    bool zoomInvert, gyrationInvert;
+    unsigned emulation;
+
+    explicit MouseBindingValues(PreferenceSettings_cls& s) {
+        for (int b = 0; b < PREF_BINDING_COUNT; ++b) {
+            button[b] = *s.ButtonValue(b);
+            for (int m = 0; m < 3; ++m) modifier[b][m] = *s.ModifierValue(b, m);
+        }
+        zoomInvert = *s.ZoomInvertValue();
+        gyrationInvert = *s.GyrationInvertValue();
+        emulation = *s.EmulationValue();
+    }
+};
+
+template <class T>
+void PushValueStep(T* target, T value, T old) {
+    GoCommandHistory.Push(new CommandSetValue_cls(target, value, 0), new CommandSetValue_cls(target, old, 0));
+    GoCommandHistory.Redo();
+}
+
+}  // namespace
+
 void PreferenceGUI_cls::OnTemplateSelected() {
     if (!controller) return;
-    controller->ApplyMouseTemplate(static_cast<int>(controller->templateIndex));
+    Preference_cls& c = *controller;
+    const unsigned chosen = templateChoice_;
+    const unsigned oldIndex = c.templateIndex;
+    const MouseBindingValues before(c);
+    c.ApplyMouseTemplate(static_cast<int>(chosen));
+    const MouseBindingValues after(c);
+    // One step: Undo gives back the bindings the template replaced, with the index.
+    GoCommandHistory.BeginBlock(wxGetTranslation("Template"));
+    PushValueStep(&c.templateIndex, chosen, oldIndex);
+    for (int b = 0; b < PREF_BINDING_COUNT; ++b) {
+        PushValueStep(c.ButtonValue(b), after.button[b], before.button[b]);
+        for (int m = 0; m < 3; ++m) PushValueStep(c.ModifierValue(b, m), after.modifier[b][m], before.modifier[b][m]);
+    }
+    PushValueStep(c.ZoomInvertValue(), after.zoomInvert, before.zoomInvert);
+    PushValueStep(c.GyrationInvertValue(), after.gyrationInvert, before.gyrationInvert);
+    PushValueStep(c.EmulationValue(), after.emulation, before.emulation);
+    GoCommandHistory.EndBlock(wxGetTranslation("Template"));
     mousePanel->UpdateWidgets(MI_ALL_ITEMS);
     MarkEmulatedModifier();
 }

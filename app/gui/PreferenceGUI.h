@@ -19,6 +19,8 @@ public:
 
     /// Refreshes every control of both pages from the values.
     void RefreshAll();
+    /// "NowUsed" shows the data cache's memory in use now (when it changed).
+    void RefreshMemoryInUse();
     /// Default backgrounds for the eighteen modifier boxes, then the tint (216, 191, 191)
     /// on the boxes of the emulation modifier ("GUI_MBUTTON_EMULATE=" 0, 1 or 2).
     void MarkEmulatedModifier();
@@ -45,6 +47,9 @@ private:
     void OnEmulateSelected();
     void OnCancel(wxCommandEvent& event);
 
+    /// What the "Template" combo shows; the choice is applied (as one undo step with the
+    /// bindings it sets) by OnTemplateSelected, which keeps the controller's index.
+    unsigned templateChoice_ = 0;
     int buttonItem_[6] = {-1, -1, -1, -1, -1, -1};
     int modifierItem_[6][3] = {};
 };

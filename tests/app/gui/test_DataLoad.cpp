@@ -325,6 +325,49 @@ TEST(DataLoad, ClosingTheDataLeavesZeroInTheStatusLinesMemoryField) {
     EXPECT_TRUE(shell.core->GetTimeCtrl()->panels->slider->CaptionText().EndsWith("UsedMemoryMB=0"));
 }
 
+// Edit > Preference's "NowUsed" shows the figure the status line shows, while the dialog
+// is open: after the frames are read, and after Close Particle Data gave them back.
+TEST(DataLoad, PreferencesNowUsedFollowsTheStatusLinesMemoryFigure) {
+    TempDir dir;
+    const std::string first = viewpixels::WriteSequence(dir, 40000, 3);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_PREFERENCE);
+    PreferenceGUI_cls* gui = GpPreference ? GpPreference->GetPreferenceGUI() : nullptr;
+    ASSERT_TRUE(gui && gui->IsShown());
+    auto* nowUsed = dynamic_cast<wxTextCtrl*>(gui->performancePanel->GetItemControl(gui->nowUsedItem));
+    ASSERT_NE(nowUsed, nullptr);
+    ASSERT_EQ(nowUsed->GetValue(), "0");
+    const wxString limit = wxString::Format("/%d MB", GpDataSequenceSet->memoryLimit);
+    auto statusFigure = [&] {
+        const wxString status = Field(shell, 1);
+        return status.EndsWith(limit) ? status.Left(status.size() - limit.size()).AfterLast(' ') : wxString("?");
+    };
+
+    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+    for (int f = 0; f < 3; ++f) {
+        ShowFrame(shell, f);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); })) << f;
+    }
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            shell.frame->UpdateStatusLine();  // as the idle pass does after a read
+            long mb = 0;
+            return statusFigure().ToLong(&mb) && mb >= 3;
+        },
+        "a memory figure of a few MB on the status line"))
+        << Field(shell, 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return nowUsed->GetValue() == statusFigure(); },
+                                     "NowUsed to show the status line's figure"))
+        << "NowUsed " << nowUsed->GetValue() << ", status line " << Field(shell, 1);
+
+    shell.Post(ID_CLOSE_PARTICLE_DATA);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return statusFigure() == "0"; }, "0 MB on the status line"))
+        << Field(shell, 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return nowUsed->GetValue() == "0"; }, "NowUsed to show 0"))
+        << "NowUsed " << nowUsed->GetValue();
+    gui->Hide();
+}
+
 TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
     TempDir dir;
     DemoSequenceOptions o;  // ASCII frames: header time and count, body lines after them

@@ -1,5 +1,5 @@
 // The "Preference" dialog: controls commit undoable edits at once, the template replaces
-// the bindings without an undo step of its own, the emulated modifier is tinted, Esc
+// the bindings in one undo step, the emulated modifier is tinted, Esc
 // drops uncommitted text; and in the running shell the menu opens it and its lines go
 // into project files only.
 #include <gtest/gtest.h>
@@ -130,18 +130,25 @@ TEST_F(PreferenceDialogTest, ChoiceCommitsAtOnceAsOneUndoableStep) {
     EXPECT_EQ(pref->Button(PREF_MENU), 2u);
 }
 
-TEST_F(PreferenceDialogTest, TemplateReplacesTheBindingsAndUndoRestoresOnlyTheIndex) {
+TEST_F(PreferenceDialogTest, TemplateReplacesTheBindingsAsOneUndoStep) {
+    const wxString before = pref->WriteConfig();
     Select(gui->mousePanel, gui->templateItem, 1);
+    EXPECT_EQ(pref->templateIndex, 1u);
     EXPECT_EQ(pref->Button(PREF_GYRATION), 1u);
     EXPECT_EQ(pref->Button(PREF_CENTER), 1u);
     EXPECT_TRUE(pref->Modifiers(PREF_ZOOM)[PREF_MOD_CTRL]);
     EXPECT_TRUE(pref->Modifiers(PREF_MENU)[PREF_MOD_SHIFT]);
     // The page shows the new bindings.
     EXPECT_EQ(ComboText(gui->mousePanel, gui->ButtonItem(PREF_GYRATION)), "Middle Mouse BTN");
-    EXPECT_EQ(GoCommandHistory.Cursor(), 1u);
+    const wxString blender = pref->WriteConfig();
+    ASSERT_NE(blender, before);
     GoCommandHistory.Undo();
+    EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one step";
     EXPECT_EQ(pref->templateIndex, 0u);
-    EXPECT_EQ(pref->Button(PREF_GYRATION), 1u) << "the bindings stay as the template set them";
+    EXPECT_EQ(pref->WriteConfig(), before) << "the bindings the template replaced are back";
+    GoCommandHistory.Redo();
+    EXPECT_EQ(pref->templateIndex, 1u);
+    EXPECT_EQ(pref->WriteConfig(), blender);
 }
 
 TEST_F(PreferenceDialogTest, EmulatedModifierBoxesAreTinted) {
@@ -225,4 +232,39 @@ TEST(PreferenceShell, MenuOpensTheDialogAndProjectsAloneCarryTheLines) {
         EXPECT_FALSE(GpPreference->UseFBO());
     }
     EXPECT_EQ(GpPreference, nullptr);
+}
+
+// Edit > Undo and Redo of a template chosen in the open dialog: the dialog shows the
+// bindings and the template the step gives back.
+TEST(PreferenceShell, UndoAndRedoOfATemplateShowInTheDialog) {
+    testsupport::TempDir dir;
+    shelltest::Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_PREFERENCE);
+    PreferenceGUI_cls* gui = GpPreference->GetPreferenceGUI();
+    ASSERT_TRUE(gui && gui->IsShown());
+    MultiInputPanel_cls* mouse = gui->mousePanel;
+    auto text = [&](int item) { return dynamic_cast<wxComboBox*>(mouse->GetItemControl(item))->GetValue(); };
+    auto* centreCtrl = dynamic_cast<wxCheckBox*>(mouse->GetItemControl(gui->ModifierItem(PREF_CENTER, PREF_MOD_CTRL)));
+    ASSERT_NE(centreCtrl, nullptr);
+    GoCommandHistory.Clear();
+    testsupport::ChooseInCombo(dynamic_cast<wxComboBox*>(mouse->GetItemControl(gui->templateItem)), 1);
+    struct Step {
+        int command;
+        const char* gyration;
+        const char* templ;
+        bool centreCtrlChecked;
+    } const steps[] = {
+        {ID_UNDO, "Left Mouse BTN", "Defalut", true},
+        {ID_REDO, "Middle Mouse BTN", "Blender Like", false},
+        {ID_UNDO, "Left Mouse BTN", "Defalut", true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.command == ID_UNDO ? "Undo" : "Redo");
+        shell.Post(s.command);
+        EXPECT_EQ(text(gui->ButtonItem(PREF_GYRATION)), s.gyration);
+        EXPECT_EQ(text(gui->templateItem), s.templ);
+        EXPECT_EQ(centreCtrl->GetValue(), s.centreCtrlChecked);
+    }
+    gui->Hide();
+    GoCommandHistory.Clear();
 }

@@ -1,26 +1,31 @@
 // The real main frame's upper panel: the layouts show the right views, every shown view
 // paints the installed drawer's quad where its camera puts it (also on the first paints after
 // each change from one layout to another), hidden views count as
-// current, and "About Open GL" shows the views' GL record.
+// current, the extra view's frame hides without leaving its view current, and "About Open
+// GL" shows the views' GL record.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include <set>
 #include <utility>
 
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include "app/gui/ShortcutKeys.h"
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandIds.h"
 #include "timeline/TimeCtrl.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
+#include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/MainGLCanvas.h"
 
 using shelltest::Shell;
@@ -259,4 +264,40 @@ TEST(TopHalfPanel, LowerPaneStartsAtItsWorkingHeight) {
     shell.frame->SetSize(shell.frame->GetSize() + wxSize(0, 60));
     testsupport::DrainEvents();
     EXPECT_NEAR(splitter->GetWindow2()->GetSize().y, lower, 2);
+}
+
+// The extra view made current (a click into it), then its frame hidden by "Extra Panel" or
+// by the window manager's close: view 0 is current again, so a camera key changes what the
+// user sees, not the hidden view.
+TEST(TopHalfPanel, HidingTheExtraFrameMakesViewZeroCurrent) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GLExtraFrame_cls* extra = shell.frame->GetExtraFrame();
+    ASSERT_NE(extra, nullptr);
+    MainGLCanvas_cls* view0 = shell.frame->GetTopPanel()->View(0);
+    struct Case {
+        const char* how;
+        std::function<void()> hide;
+    } const cases[] = {
+        {"Extra Panel", [&] { shell.Post(ID_EXTRA_PANEL); }},
+        {"the close box", [&] { extra->Close(); }},
+    };
+    int key = '1';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        shell.Post(ID_EXTRA_PANEL);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return extra->View()->IsShownOnScreen(); }, "the extra view shown"));
+        extra->View()->MakeMainView();  // as a click into it does
+        const int extraChoice = extra->View()->CameraChoice();
+        c.hide();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !extra->IsShown(); }, "the extra frame hidden"));
+        EXPECT_EQ(GpCurrentCanvas, view0);
+        EXPECT_EQ(shell.frame->GetMainView(), view0);
+        shell.frame->GetShortcutKeys()->OnKey(0, key);
+        EXPECT_EQ(view0->CameraChoice(), key - '0');
+        EXPECT_EQ(shell.frame->GetTopPanel()->Bar(0)->CameraCombo()->GetValue(),
+                  GLCanvasCtrl_cls::ChoiceName(key - '0'));
+        EXPECT_EQ(extra->View()->CameraChoice(), extraChoice) << "the hidden view stays as it was";
+        key = '3';
+    }
 }
