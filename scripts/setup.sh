@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(g++ cmake ninja-build pkg-config ccache libwxgtk3.2-dev freeglut3-dev
   libglu1-mesa-dev libgl-dev libgl1-mesa-dri libgtest-dev libbenchmark-dev
-  xvfb xauth povray povray-includes locales python3)
+  xvfb xauth povray povray-includes locales python3 openbox)
+# openbox: the window tests that need a window manager's frame and resizes start it on their
+# own display.
 # SETUP_MORE_PACKAGES="<package> ..." installs those too (scripts/test.sh asks for clang).
 read -r -a more_packages <<<"${SETUP_MORE_PACKAGES:-}"
 PACKAGES+=("${more_packages[@]}")

@@ -238,8 +238,11 @@ void GLCanvasCtrl_cls::FitRow(int w, int h) {
     for (wxToggleButton* t : m_toggles) fit(t, showToggles);
     fit(m_row, showToggles && !m_fullScreen);
     if (changed) {
-        m_row->Layout();
+        // The bar first gives the row its new width, then the row shares it among the
+        // controls now shown: laid out the other way round, the row would squeeze a control
+        // just shown into its old width, and GTK complains of a negative content width.
         Layout();
+        m_row->Layout();
     }
 }
 

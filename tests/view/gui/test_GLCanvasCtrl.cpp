@@ -1,11 +1,18 @@
 // The view control bar: each camera choice of its combo shows the view its table names
 // (markers one step along +x, +y and +z land on the expected sides of the pivot, drawn
 // directly and off-screen), the upper views offer eight choices and the extra view nine,
-// "Cam0" links the view to the camera path, the row sheds controls as it narrows, and the
-// context menu toggles perspective, links and unlinks, and asks the frame for keys.
+// "Cam0" links the view to the camera path, the row sheds controls as it narrows and takes
+// them back as it widens without a word from GTK, and the context menu toggles perspective,
+// links and unlinks, and asks the frame for keys.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +26,10 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include "common/CommandIds.h"
 #include "scene/AnchorPath.h"
@@ -26,6 +37,7 @@
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ParamHistoryFixture.h"
+#include "common/gui/AppFonts.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/GLResources.h"
@@ -325,6 +337,108 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
         if (w >= 370) {
             EXPECT_TRUE(bar->CameraCombo()->IsShown()) << "width " << w;
             EXPECT_TRUE(bar->Toggle(0)->IsShown()) << "width " << w;
+        }
+    }
+    for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
+}
+
+namespace {
+
+/// A window manager (openbox) on the test's display while it lives. With one, a frame's new
+/// size reaches the program as GTK allocates it, as on a desktop; without, the program's own
+/// resize lays the frame out at once.
+class WindowManager {
+public:
+    WindowManager() {
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        char name[] = "openbox";
+        char noSession[] = "--sm-disable";
+        char* argv[] = {name, noSession, nullptr};
+        if (posix_spawnp(&m_pid, name, &quiet, nullptr, argv, environ) != 0) m_pid = -1;
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+    ~WindowManager() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    /// Waits until the window manager has announced itself on the screen.
+    ::testing::AssertionResult Running() const {
+        if (m_pid <= 0) return ::testing::AssertionFailure() << "openbox cannot be started";
+        auto* display = static_cast<Display*>(wxGetX11Display());
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+        return testsupport::WaitFor(
+            [&] {
+                Atom type = None;
+                int format = 0;
+                unsigned long count = 0, after = 0;
+                unsigned char* data = nullptr;
+                const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                                    XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                                 count == 1;
+                if (data) XFree(data);
+                return set;
+            },
+            "openbox to run");
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+/// The X window of the top-level window titled `title` below `w` (0 when there is none).
+Window FindTitled(Display* display, Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name) {
+        const bool same = std::strcmp(name, title) == 0;
+        XFree(name);
+        if (same) return w;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = FindTitled(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+// The extra view's frame widened and narrowed under a window manager, again and again across
+// the width where the pivot check box comes back (550 to 600 pixels), and bit by bit across
+// every width where the row takes a control back: GTK says nothing.
+TEST_F(BarFixture, ExtraViewBarWidenedPastEachControlKeepsGtkQuiet) {
+    InitAppFonts();  // the bar's font, as in the program
+    WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    shelltest::StderrCapture capture;
+    Make(4, 0, wxSize(550, 300));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->GetSize() != frame->GetClientSize(); },
+                                     "the window manager's frame around the window"));
+    std::vector<int> widths;
+    for (int i = 0; i < 9; ++i) widths.insert(widths.end(), {550, 600});
+    for (int w = 150; w <= 800; w += 25) widths.push_back(w);
+    for (int w = 800; w >= 150; w -= 50) widths.push_back(w);
+    // Resized from outside, as the user's drag through the window manager does: the new
+    // size comes to the program with GTK's allocation.
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    const Window window = FindTitled(display, DefaultRootWindow(display), "bar");
+    ASSERT_NE(window, 0u);
+    for (int w : widths) {
+        XResizeWindow(display, window, w, 300);
+        XFlush(display);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return bar->GetSize().x == w; }, "the bar's new width"))
+            << w << " wanted, " << bar->GetSize().x << " given";
+        testsupport::DrainEvents();
+        if (w == 800) {
+            EXPECT_TRUE(bar->PivotCheck()->IsShown()) << "the widest bar shows the pivot check box";
         }
     }
     for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
