@@ -527,6 +527,9 @@ void TimeCtrl_cls::ClampSettings() {
 void TimeCtrl_cls::ReadText(ParamTextStream_cls& stream, const std::string& line) {
     if (settings.OfferLine(wxString::FromUTF8(line.c_str()))) {
         ClampSettings();
+        // The length a file set is the one its area ends are judged against: an end it left
+        // at the scene's end follows the next load's length, one set inside stays.
+        previousMaxFrame = MaxFrame();
         SetSceneFrameCount(MaxFrame(), AnimInterp());
         host_->UpdatePlayControls();
     }
