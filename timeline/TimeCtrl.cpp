@@ -229,7 +229,13 @@ int TimeCtrl_cls::PrevMarkedFrame() const {
 
 // ---------------------------------------------------------------- direct setters
 
-void TimeCtrl_cls::UpdateCurrentTime() { GdCurrentTime = GetNormalizedTime(-1, -1); }
+void TimeCtrl_cls::UpdateCurrentTime() {
+    GdCurrentTime = GetNormalizedTime(-1, -1);
+    // Whatever moved the time (a step, the frame entry, the slider, an undo), the filters'
+    // transforms and the panels that show them at the current time follow once the step is
+    // done; left stale, a panel's entry would key its old value at the new time.
+    GoCommandHistory.Notify(UPD_FILTER_EVAL);
+}
 
 void TimeCtrl_cls::SetFrame(int f, uint64_t bits) {
     frame_ = f;

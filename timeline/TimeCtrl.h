@@ -84,7 +84,9 @@ public:
     int PrevMarkedFrame() const;
 
     // ---- direct setters (what the undo commands run) ----
-    /// Stores the frame, recomputes GdCurrentTime, raises `bits` in the history.
+    /// Stores the frame, recomputes GdCurrentTime, raises `bits` in the history. Every
+    /// change of GdCurrentTime (here and in the setters of the sub-frame, the interval and
+    /// the length) also raises UPD_FILTER_EVAL, so the filter panels follow the time.
     void SetFrame(int frame, uint64_t bits);
     /// Stores the sub-frame, recomputes GdCurrentTime, raises `bits`.
     void SetSubFrame(int sub, uint64_t bits);
