@@ -407,8 +407,9 @@ TEST(FilterPages, ABooleanPanelFollowsEveryMoveOfTheTimeAndReturnInItKeysNothing
     ParamGroup_cls* translate = bool0->GetNode(0)->GetData()->translate;
     Parameter_cls& y = translate->Component(1);
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    // A scene of 100 frames (the key times are matched at the width of a frame of it).
+    time->SetMaxFrame(100);
     const int M = time->MaxFrame();
-    ASSERT_GT(M, 10);
     // Translate y keyed 0 at frame 0 and 1.5 at frame 5.
     GbParamUndoEnabled = 0;
     y.SetTimeDependentValue(true);
@@ -444,8 +445,13 @@ TEST(FilterPages, ABooleanPanelFollowsEveryMoveOfTheTimeAndReturnInItKeysNothing
         const std::string how = c.how;
         wxUIActionSimulator sim;
         if (how == "slider") {
-            // The cursor dragged from the current frame to frame c.frame.
-            ASSERT_TRUE(testsupport::MovePointer(sim, sliderPoint(time->Frame())));
+            // The cursor dragged from the current frame to frame c.frame; the slider takes
+            // the press on the cursor where its last paint put it.
+            const wxPoint from = sliderPoint(time->Frame());
+            slider->Refresh(false);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return slider->ClientToScreen(wxPoint(slider->cursorPixel, 0)).x == from.x; },
+                                             "the slider to paint its cursor"));
+            ASSERT_TRUE(testsupport::MovePointer(sim, from));
             sim.MouseDown();
             ASSERT_TRUE(testsupport::WaitFor([&] { return slider->HasCapture(); }, "the slider to take the press"));
             ASSERT_TRUE(testsupport::MovePointer(sim, sliderPoint(c.frame) + wxSize(0, 1)));
