@@ -229,7 +229,13 @@ int TimeCtrl_cls::PrevMarkedFrame() const {
 
 // ---------------------------------------------------------------- direct setters
 
-void TimeCtrl_cls::UpdateCurrentTime() { GdCurrentTime = GetNormalizedTime(-1, -1); }
+void TimeCtrl_cls::UpdateCurrentTime() {
+    GdCurrentTime = GetNormalizedTime(-1, -1);
+    // Whatever moved the time (a step, the frame entry, the slider, an undo), the filters'
+    // transforms and the panels that show them at the current time follow once the step is
+    // done; left stale, a panel's entry would key its old value at the new time.
+    GoCommandHistory.Notify(UPD_FILTER_EVAL);
+}
 
 void TimeCtrl_cls::SetFrame(int f, uint64_t bits) {
     frame_ = f;
@@ -527,6 +533,9 @@ void TimeCtrl_cls::ClampSettings() {
 void TimeCtrl_cls::ReadText(ParamTextStream_cls& stream, const std::string& line) {
     if (settings.OfferLine(wxString::FromUTF8(line.c_str()))) {
         ClampSettings();
+        // The length a file set is the one its area ends are judged against: an end it left
+        // at the scene's end follows the next load's length, one set inside stays.
+        previousMaxFrame = MaxFrame();
         SetSceneFrameCount(MaxFrame(), AnimInterp());
         host_->UpdatePlayControls();
     }

@@ -84,7 +84,9 @@ public:
     int PrevMarkedFrame() const;
 
     // ---- direct setters (what the undo commands run) ----
-    /// Stores the frame, recomputes GdCurrentTime, raises `bits` in the history.
+    /// Stores the frame, recomputes GdCurrentTime, raises `bits` in the history. Every
+    /// change of GdCurrentTime (here and in the setters of the sub-frame, the interval and
+    /// the length) also raises UPD_FILTER_EVAL, so the filter panels follow the time.
     void SetFrame(int frame, uint64_t bits);
     /// Stores the sub-frame, recomputes GdCurrentTime, raises `bits`.
     void SetSubFrame(int sub, uint64_t bits);
@@ -98,8 +100,8 @@ public:
     /// Sub-frames per frame, at least 1.
     void SetAnimInterp(int v);
     void SetPrefetch(int v);
-    /// Scene length: moves the area ends that sat at the previous length, limits them, and
-    /// sends a current frame beyond the end to 0.
+    /// Scene length: moves the area ends that sat at the previous length (the one last set
+    /// here or read from a file), limits them, and sends a current frame beyond the end to 0.
     void SetMaxFrame(int v);
 
     // ---- undoable setters (one history step each; old -1 = current value) ----
@@ -191,7 +193,7 @@ public:
     std::vector<bool> marks;      ///< one bit per scene frame
     ParamGroup_cls* remap = nullptr;  ///< "Time Remap", component "Time"; owned
     MotionBlur_cls motionBlur{this};
-    int previousMaxFrame = 99;    ///< length before the last SetMaxFrame
+    int previousMaxFrame = 99;    ///< length before the last SetMaxFrame or file read
 
     ConfItemGroup_cls settings;
     ConfItemUINT_cls maxFrame;         ///< "TimeMaxFrame="

@@ -192,6 +192,46 @@ TEST_F(TimeCtrlTest, SceneLengthChangesMoveTheAreas) {
     EXPECT_EQ(tc.MaxFrame(), 50);
 }
 
+TEST_F(TimeCtrlTest, AreaEndsReadAtTheSceneEndFollowTheNextLoad) {
+    // A project of a 30-frame sequence read, then a sequence of another length loaded.
+    struct Case {
+        int workMax, activeMax;  // as the project holds them (its length is 29)
+        int loaded;              // the new length
+        int workAfter, activeAfter;
+    };
+    const Case cases[] = {
+        {29, 29, 39, 39, 39},     // both at the end: they follow the longer sequence
+        {29, 29, 249, 249, 249},
+        {20, 29, 39, 20, 39},     // an end set inside the scene stays
+        {29, 12, 39, 39, 12},
+        {29, 29, 9, 9, 9},        // a shorter sequence limits them
+        {20, 29, 9, 9, 9},
+    };
+    for (const Case& c : cases) {
+        TimeCtrl_cls project(&host, &clock);
+        project.SetMaxFrame(29);
+        project.SetWorkAreaMax(c.workMax);
+        project.SetActiveAreaMax(c.activeMax);
+        const std::string text = project.WriteText().ToStdString();
+
+        TimeCtrl_cls tc(&host, &clock);
+        ReadAll(tc, text);
+        ASSERT_EQ(tc.MaxFrame(), 29);
+        tc.SetMaxFrame(c.loaded);
+        EXPECT_EQ(int(tc.workAreaMax.value), c.workAfter) << c.workMax << " -> " << c.loaded;
+        EXPECT_EQ(int(tc.activeAreaMax.value), c.activeAfter) << c.activeMax << " -> " << c.loaded;
+        // Playback and go-to-end reach the last frame the areas allow.
+        tc.GoToLimit(+1);
+        EXPECT_EQ(tc.Frame(), c.workAfter) << c.workMax << " -> " << c.loaded;
+    }
+    // A configuration file read at start does the same for the first load.
+    TimeCtrl_cls tc(&host, &clock);
+    ReadAll(tc, "TimeMaxFrame=100\r\nTimeWorkAreaMax=100\r\nTImeActiveAreaMax=100\r\n");
+    tc.SetMaxFrame(199);
+    EXPECT_EQ(tc.workAreaMax.value, 199u);
+    EXPECT_EQ(tc.activeAreaMax.value, 199u);
+}
+
 TEST_F(TimeCtrlTest, RemapRounding) {
     struct Case {
         double curve;

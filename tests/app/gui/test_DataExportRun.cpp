@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@
 #include "data/DataLoader.h"
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
+#include "tools/DemoProject.h"
 #include "tools/DemoSequence.h"
 #include "data/ParticleData.h"
 #include "data/gui/DataExporterGUI.h"
@@ -58,10 +60,13 @@ std::string Output(const TempDir& dir, int k) {
     return dir.File(name);
 }
 
-/// The loaded demo and the exporter's dialog with output pattern out/x%04d.dat.
+/// The loaded demo and the exporter's dialog with output pattern out/x%04d.dat; `before`
+/// runs in the program before the demo is loaded.
 struct ExportShell {
-    explicit ExportShell(const TempDir& dir) : shell(dir.File("Pelthorn3Configure.txt")) {
+    explicit ExportShell(const TempDir& dir, const std::function<void(Shell&)>& before = nullptr)
+        : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("out").c_str(), 0700);
+        if (before) before(shell);
         shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir).c_str()));
         testsupport::DrainEvents();
         shell.Post(ID_EXPORT_PARTICLE_DATA);
@@ -110,6 +115,45 @@ TEST(DataExportRun, WritesEveryFrameOnceAsTheLoaderReadIt) {
     EXPECT_EQ(s.dialog->exportButton->GetLabel(), "Export Data");
     EXPECT_FALSE(s.time->IsPlaying());
     EXPECT_TRUE(testsupport::ModalMessages().empty());
+}
+
+TEST(DataExportRun, ALongerSequenceLoadedAfterAProjectIsWrittenToItsEnd) {
+    // A project of a 3-frame sequence (work area 0..2) is opened, then the 5-frame demo is
+    // loaded: the run writes all 5 frames, or up to a work-area end the user set inside.
+    struct Case {
+        int userWorkEnd;  // -1: left where the project put it
+        int files;
+    };
+    for (const Case c : {Case{-1, kFrames}, Case{1, 2}}) {
+        SCOPED_TRACE("work area end " + std::to_string(c.userWorkEnd));
+        TempDir dir;
+        DemoSequenceOptions o;
+        o.grammar = SnapshotGrammar();
+        o.frames = 3;
+        o.particles = 300;
+        std::string error;
+        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("first"), error)) << error;
+        ASSERT_TRUE(WriteDemoProject(dir.File("first"), o, error)) << error;
+        ExportShell s(dir, [&](Shell& shell) {
+            ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(dir.File("first/" + DemoProjectName(o)))));
+            testsupport::DrainEvents();
+            TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+            ASSERT_EQ(time->MaxFrame(), 2);
+            ASSERT_EQ(time->workAreaMax.value, 2u);
+            if (c.userWorkEnd >= 0) time->SetWorkAreaMaxUndoable(c.userWorkEnd, -1);
+        });
+        ASSERT_EQ(s.time->MaxFrame(), kFrames - 1);
+        // Go-to-end reaches the last frame the work area holds.
+        s.time->GoToLimit(+1);
+        EXPECT_EQ(s.time->Frame(), c.files - 1);
+        ASSERT_TRUE(s.Run());
+        EXPECT_EQ(s.exporter->filesWritten, c.files);
+        for (int k = 0; k < c.files; ++k) {
+            ASSERT_TRUE(testsupport::FileExists(Output(dir, k))) << k;
+            EXPECT_TRUE(testsupport::ReadFile(Output(dir, k)) == testsupport::ReadFile(Source(dir, k))) << k;
+        }
+        EXPECT_FALSE(testsupport::FileExists(Output(dir, c.files)));
+    }
 }
 
 TEST(DataExportRun, EndsWithRepeatOnAndWithHiddenViewsWritingEachFrameOnce) {

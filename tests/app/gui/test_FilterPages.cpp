@@ -10,18 +10,23 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textentry.h>
+#include <wx/uiaction.h>
+#include <wx/window.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/TextCtrlEX.h"
 #include "filters/FilterBoolean.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterDataBox.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "timeline/TimeCtrl.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/TimeCtrlGUI.h"
 
 using shelltest::Shell;
 using testsupport::ReadFile;
@@ -374,4 +379,109 @@ TEST(FilterPages, FiltersOfKindsNotShownAreReportedWhenAProjectIsOpened) {
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
     testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty());
+}
+
+namespace {
+
+wxPoint CentreOf(wxWindow* w) {
+    const wxRect r = w->GetScreenRect();
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+/// A click into `entry` through the X server, waited for until the entry has the keyboard.
+::testing::AssertionResult ClickInto(wxWindow* entry) {
+    wxUIActionSimulator sim;
+    if (::testing::AssertionResult moved = testsupport::MovePointer(sim, CentreOf(entry)); !moved) return moved;
+    sim.MouseClick();
+    return testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the entry to take the keyboard");
+}
+
+}  // namespace
+
+TEST(FilterPages, ABooleanPanelFollowsEveryMoveOfTheTimeAndReturnInItKeysNothing) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_BOOLEAN);
+    FilterCtrl_cls* bool0 = shell.core->GetFilterCtrl(0);
+    ASSERT_EQ(bool0->Count(), 1);
+    ParamGroup_cls* translate = bool0->GetNode(0)->GetData()->translate;
+    Parameter_cls& y = translate->Component(1);
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    // A scene of 100 frames (the key times are matched at the width of a frame of it).
+    time->SetMaxFrame(100);
+    const int M = time->MaxFrame();
+    // Translate y keyed 0 at frame 0 and 1.5 at frame 5.
+    GbParamUndoEnabled = 0;
+    y.SetTimeDependentValue(true);
+    y.SetKeyAt(0.0, 0.0, 0, 0);
+    y.SetKeyAt(5.0 / M, 1.5, 0, 0);
+    GbParamUndoEnabled = 1;
+    GoCommandHistory.Clear();
+    ASSERT_EQ(y.GetKeyCount(), 2);
+    const int xKeys = translate->Component(0).GetKeyCount(), zKeys = translate->Component(2).GetKeyCount();
+    ASSERT_TRUE(ShowPage(shell, 0));
+
+    MultiInputPanel_cls* panel = Page(shell, 0)->GUIOf(bool0->GetNode(0))->Panel();
+    AtofTextCtrl_cls* ty = nullptr;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &y.cachedValue) ty = dynamic_cast<AtofTextCtrl_cls*>(panel->GetItemControl(i));
+    ASSERT_NE(ty, nullptr);
+    TimelinePanels_cls* timeline = time->panels;
+    ASSERT_NE(timeline, nullptr);
+    TimeCtrlGUI_cls* slider = timeline->slider;
+    auto sliderPoint = [&](int frame) {
+        slider->width = slider->GetClientSize().x;
+        slider->FrameToPixel(float(frame), float(frame), int(time->activeAreaMin.value), int(time->activeAreaMax.value));
+        return slider->ClientToScreen(wxPoint(slider->pixel1, slider->GetClientSize().y / 2));
+    };
+
+    struct Case {
+        const char* how;
+        int frame;
+    };
+    const Case cases[] = {{"slider", 2}, {"frame entry", 3}, {"undo", 2}, {"redo", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string how = c.how;
+        wxUIActionSimulator sim;
+        if (how == "slider") {
+            // The cursor dragged from the current frame to frame c.frame; the slider takes
+            // the press on the cursor where its last paint put it.
+            const wxPoint from = sliderPoint(time->Frame());
+            slider->Refresh(false);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return slider->ClientToScreen(wxPoint(slider->cursorPixel, 0)).x == from.x; },
+                                             "the slider to paint its cursor"));
+            ASSERT_TRUE(testsupport::MovePointer(sim, from));
+            sim.MouseDown();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return slider->HasCapture(); }, "the slider to take the press"));
+            ASSERT_TRUE(testsupport::MovePointer(sim, sliderPoint(c.frame) + wxSize(0, 1)));
+            ASSERT_TRUE(testsupport::MovePointer(sim, sliderPoint(c.frame)));
+            sim.MouseUp();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return !slider->HasCapture(); }, "the slider to take the release"));
+        } else if (how == "frame entry") {
+            ASSERT_TRUE(ClickInto(timeline->entry->frameEntry));
+            timeline->entry->frameEntry->SelectAll();
+            sim.Text(std::to_string(c.frame).c_str());
+            sim.Char(WXK_RETURN);
+        } else {
+            shell.Post(how == "undo" ? ID_UNDO : ID_REDO);
+        }
+        ASSERT_TRUE(testsupport::WaitFor([&] { return time->Frame() == c.frame; }, "the time to move"));
+        // The panel shows the value of the new time, as the lower panel does.
+        const double expected = y.Evaluate(double(c.frame) / M, -1);
+        ASSERT_GT(expected, 0.0);
+        ASSERT_LT(expected, 1.5);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return ty->GetDouble() == expected; },
+                                         "T y to show frame " + std::to_string(c.frame) + "'s value"))
+            << "it shows " << ty->GetValue() << ", not " << expected;
+
+        // Return in T y with nothing typed keys nothing: the curve stays as it was.
+        ASSERT_TRUE(ClickInto(ty));
+        sim.Char(WXK_RETURN);
+        testsupport::DrainEvents();
+        EXPECT_EQ(y.GetKeyCount(), 2);
+        EXPECT_EQ(translate->Component(0).GetKeyCount(), xKeys);
+        EXPECT_EQ(translate->Component(2).GetKeyCount(), zKeys);
+        EXPECT_DOUBLE_EQ(y.Evaluate(double(c.frame) / M, -1), expected);
+    }
 }
