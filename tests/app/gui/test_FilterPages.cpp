@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/textentry.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/gui/TopHalfPanel.h"
@@ -222,14 +223,23 @@ TEST(FilterPages, ColourButtonsShowTheColourAnUndoGaveBack) {
             if (auto* b = dynamic_cast<ColorCurveBtn_cls*>(w); b && b->Record() == record) button = b;
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(ShowPage(shell, list));
+        // The page scrolled to the button, the whole button inside the page's visible area.
         FilterPanelPain_cls* page = Page(shell, list);
         int unitX = 0, unitY = 0;
         page->GetScrollPixelsPerUnit(&unitX, &unitY);
-        if (unitY > 0) page->Scroll(0, page->CalcUnscrolledPosition(panel->GetPosition()).y / unitY);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return button->IsShownOnScreen(); }, "the colour button on screen"));
+        const int top = page->CalcUnscrolledPosition(page->ScreenToClient(button->GetScreenPosition())).y;
+        if (unitY > 0) page->Scroll(0, std::max(0, top - 10) / unitY);
+        shell.frame->Raise();
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                const wxRect visible(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+                return button->IsShownOnScreen() && visible.Contains(button->GetScreenRect());
+            },
+            "the colour button in view"));
         const wxColour before = PaintedColour(*record);
         ASSERT_FALSE(SameColour(before, colours.colour));
-        ASSERT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), before); }, "the first colour"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), before); }, "the first colour"))
+            << "the swatch shows " << ScreenColour(button).GetAsString().utf8_string();
 
         wxMouseEvent click(wxEVT_LEFT_DOWN);
         click.SetEventObject(button);
