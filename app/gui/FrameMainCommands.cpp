@@ -276,8 +276,13 @@ void FrameMain_cls::OnTimeRefresh(wxCommandEvent&) {
 void FrameMain_cls::OnStatusRefresh(wxCommandEvent&) { UpdateStatusLine(); }
 
 void FrameMain_cls::OnAttribPagesRefresh(wxCommandEvent&) {
-    // A colour or attribute edit (or its undo): every page showing settings refreshes.
-    if (m_top) m_top->RefreshAttribPages();
+    // A colour or attribute edit (or its undo): every page showing settings refreshes, the
+    // filter pages with their colour buttons too.
+    if (m_top) {
+        m_top->RefreshAttribPages();
+        for (int i = 0; i < 3; ++i)
+            if (FilterPanelPain_cls* page = m_top->FilterPage(i)) page->RefreshPanels();
+    }
     if (OptionPage_cls* page = OptionPageOf(m_core)) page->RefreshAll();
     if (ExposurePage_cls* page = ExposurePageOf(m_core)) page->RefreshAll();
 }

@@ -1,6 +1,9 @@
 // The colour-curve editor and its controller.
 #include "filters/gui/ColorCurveGUI.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -198,11 +201,8 @@ void ColorCurveGUI_cls::BuildScalingPanel(wxSizer* sizer) {
     }
     dependItem = scalingPanel->AddChoiceItem(MI_COMBO, &dummyUint, 11, depend, wxGetTranslation("Depend on"));
     scalingPanel->CreateAndAddToSizer(sizer);
-    scalingPanel->GetNotifier()->Register(
-        [this](void*, void*) {
-            if (ruler) ruler->Refresh(false);
-        },
-        MIE_VALUE_CHANGED);
+    // A typed Min or Max may make the range empty: the fields show it repaired at once.
+    scalingPanel->GetNotifier()->Register([this](void*, void*) { RefreshScaling(); }, MIE_VALUE_CHANGED);
 }
 
 void ColorCurveGUI_cls::BuildChannelPanel(wxSizer* sizer) {
@@ -236,6 +236,13 @@ void ColorCurveGUI_cls::ShowRecord(ColorCurve_cls* record) {
     scalingPanel->GetItem(dependItem).variable = record ? &record->dependType.value : &dummyUint;
     swatch->SetRecord(record);
     graph->group = record ? record->curve : nullptr;
+    if (!record) {
+        // Nothing of a record that is gone (or of the last one) stays in the fields.
+        cursorPosition = 0.0f;
+        std::fill(std::begin(cursorColour), std::end(cursorColour), 0.0f);
+    }
+    scalingPanel->Enable(record != nullptr);
+    channelPanel->Enable(record != nullptr);
     UpdateCursorColour();
     RefreshScaling();
     if (record) {
@@ -248,7 +255,9 @@ void ColorCurveGUI_cls::ShowRecord(ColorCurve_cls* record) {
                     : wxGetTranslation("Color Curve Editor"));
     if (hint && hint->IsShown() != (record == nullptr)) {
         hint->Show(record == nullptr);
-        Layout();
+        // The hint takes rows of its own: the dialog grows (or shrinks) by them rather than
+        // squeezing the columns under it.
+        RefitKeepingWidth();
     }
     UpdateChannelButtons();
     UpdatePickButton();
@@ -297,6 +306,9 @@ void ColorCurveGUI_cls::UpdateChannelButtons() {
 }
 
 void ColorCurveGUI_cls::RefreshScaling() {
+    // The views give an empty range a width of 1 (Max := Min + 1) when they next draw: the
+    // same repair here first, so that the fields show the range the views and the ruler use.
+    if (ColorCurve_cls* record = Record()) record->UpdateScaling();
     scalingPanel->UpdateWidgets(MI_ALL_ITEMS);
     ruler->Refresh(false);
 }

@@ -63,7 +63,8 @@ public:
     ColorCurveCtrl_cls* Control() const { return control_; }
     ColorCurve_cls* Record() const { return control_ ? control_->Record() : nullptr; }
 
-    /// Binds the scaling items, swatch, graph and title to `record` (null: none).
+    /// Binds the scaling items, swatch, graph and title to `record` (null: none, and the
+    /// fields are cleared and disabled).
     void ShowRecord(ColorCurve_cls* record);
     /// The cursor position and colour from the graph's cursor column; channel fields refreshed.
     void UpdateCursorColour();
@@ -71,7 +72,8 @@ public:
     void UpdatePickButton();
     /// Colours the button of the curve's selected channel.
     void UpdateChannelButtons();
-    /// Every scaling item from its variable, and the ruler.
+    /// Every scaling item from its variable, and the ruler; an empty range of the edited
+    /// record is first repaired as the views repair it (ColorCurve_cls::UpdateScaling).
     void RefreshScaling();
     /// Every channel item from its variable.
     void RefreshChannels();

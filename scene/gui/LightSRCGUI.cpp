@@ -179,6 +179,8 @@ void LightSRCGUI_cls::BindSelectedLight() {
         bind(sizeQualityItem + 1, &l->lightAreaSize.value);
         bind(sizeQualityItem + 2, &l->lightAreaQuality.value);
         boundLight = l->index;
+        // Another light (chosen, removed, or an undo): the gizmo and the lower panel follow.
+        if (owner->selectById) owner->selectById(l->pickId);
     }
     // The entries show the curves' values at the current time.
     l->translate->GetValues(GdCurrentTime, 0);

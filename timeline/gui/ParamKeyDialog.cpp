@@ -53,7 +53,9 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     int frameValue = frame;
     std::vector<double> values(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = group.Component(i).GetValue(t, -1);
-    dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"));
+    // The frame tells which key is edited; the key stays where it is (dragging it on the strip
+    // moves it), so the field is not open to typing.
+    dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"), false);
     for (int i = 0; i < n; ++i)
         dialog->AddItem(MI_DOUBLE_TEXT, &values[static_cast<size_t>(i)],
                         wxString::FromUTF8(group.Component(i).label.c_str()));

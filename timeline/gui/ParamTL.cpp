@@ -348,7 +348,8 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     dialogType = preset < 0 || preset > 4 ? 0 : preset;
     unsigned int chosen = unsigned(dialogType);
     const int members = 2;
-    dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"));
+    // Shows which key is edited; not open to typing (the strip moves keys by dragging).
+    dialog->AddItem(MI_INT_TEXT, &frameValue, wxGetTranslation("Frame"), false);
     dialog->AddItem(MI_DOUBLE_TEXT, &value, "Value");
     const int typeItem = dialog->AddChoiceItem(MI_COMBO, &chosen, 5, GoInterpTypeNames,
                                                wxGetTranslation("Interpolate Type"));

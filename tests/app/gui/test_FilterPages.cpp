@@ -1,11 +1,16 @@
 // The filter pages in the running program: the Filter menu adds filters whose panels stand
 // in list order; Up, Down, Delete, a rename and an edit in a panel are each undone and
-// redone exactly (panels, names, settings, selection); a project read rebuilds the panels.
+// redone exactly (panels, names, settings, selection), a colour undone shows on its button;
+// a project read rebuilds the panels.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -13,14 +18,22 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/TextCtrlEX.h"
+#include "common/gui/UserPrompts.h"
+#include "filters/ColorCurve.h"
+#include "filters/FilterBG.h"
 #include "filters/FilterBoolean.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterDataBox.h"
+#include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
@@ -138,7 +151,117 @@ std::string PageFaults(Shell& shell, int list) {
     return faults;
 }
 
+/// The colour dialog of the program chooses `colour` (every other question as the shell's).
+struct ColourChoice : shelltest::ScriptedPrompts {
+    wxColour colour;
+    int PickColour(wxWindow*, const wxColour&, bool, wxColour& chosen) override {
+        chosen = colour;
+        return wxID_OK;
+    }
+};
+
+/// The colour shown on the screen in the middle of `w`, read back from the X server.
+wxColour ScreenColour(wxWindow* w) {
+    const wxSize size = w->GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return wxColour();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxClientDC screen(w);
+        wxMemoryDC dc(bitmap);
+        dc.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    return wxColour(image.GetRed(size.x / 2, size.y / 2), image.GetGreen(size.x / 2, size.y / 2),
+                    image.GetBlue(size.x / 2, size.y / 2));
+}
+
+/// The colour a constant colour record is painted in.
+wxColour PaintedColour(const ColorCurve_cls& record) {
+    const float* c = record.ConstantColor();
+    return wxColour(static_cast<unsigned char>(c[0] * 255), static_cast<unsigned char>(c[1] * 255),
+                    static_cast<unsigned char>(c[2] * 255));
+}
+
+bool SameColour(const wxColour& a, const wxColour& b) {
+    return std::abs(a.Red() - b.Red()) <= 1 && std::abs(a.Green() - b.Green()) <= 1 &&
+           std::abs(a.Blue() - b.Blue()) <= 1;
+}
+
 }  // namespace
+
+TEST(FilterPages, ColourButtonsShowTheColourAnUndoGaveBack) {
+    // Every filter kind with colour buttons: a colour chosen on its button, undone and redone
+    // by Edit > Undo and Redo; the swatch on the page shows what the record holds each time.
+    struct Case {
+        int addId;
+        const char* kind;
+    };
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ColourChoice colours;
+    colours.colour = wxColour(255, 0, 0);
+    UserPrompts_cls::Install(&colours);
+    for (const Case c : {Case{ID_ADD_GRID, "Grid"}, Case{ID_ADD_FOG, "Fog"}, Case{ID_ADD_BG, "BG"},
+                         Case{ID_ADD_OBJECT, "Object"}}) {
+        SCOPED_TRACE(c.kind);
+        shell.Post(c.addId);
+        FilterBase_cls* filter = nullptr;
+        for (int l = 0; l < 3; ++l)
+            for (int i = 0; i < shell.core->GetFilterCtrl(l)->Count(); ++i)
+                if (shell.core->GetFilterCtrl(l)->GetNode(i)->GetData()->Name().rfind(c.kind, 0) == 0)
+                    filter = shell.core->GetFilterCtrl(l)->GetNode(i);
+        ASSERT_NE(filter, nullptr);
+        const int list = filter->List()->ListIndex();
+        FilterGUI_cls* gui = Page(shell, list)->GUIOf(filter);
+        ASSERT_NE(gui, nullptr);
+        MultiInputPanel_cls* panel = gui->Panel();
+        if (auto* bg = dynamic_cast<FilterBGData_cls*>(filter->GetData())) {
+            // A BG panel shows its colour for the "Color Curve" sky.
+            for (int i = 0; i < panel->GetItemCount(); ++i)
+                if (panel->GetItem(i).variable == &bg->bgType.value)
+                    testsupport::ChooseInCombo(dynamic_cast<AtoiComboCtrl_cls*>(panel->GetItemControl(i)), 2);
+            ASSERT_EQ(bg->bgType.value, 2u);
+        }
+        ColorCurve_cls* record = filter->GetData()->colors[0];
+        ColorCurveBtn_cls* button = nullptr;
+        for (wxWindow* w : panel->GetChildren())
+            if (auto* b = dynamic_cast<ColorCurveBtn_cls*>(w); b && b->Record() == record) button = b;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(ShowPage(shell, list));
+        // The page scrolled to the button, the whole button inside the page's visible area.
+        FilterPanelPain_cls* page = Page(shell, list);
+        int unitX = 0, unitY = 0;
+        page->GetScrollPixelsPerUnit(&unitX, &unitY);
+        const int top = page->CalcUnscrolledPosition(page->ScreenToClient(button->GetScreenPosition())).y;
+        if (unitY > 0) page->Scroll(0, std::max(0, top - 10) / unitY);
+        shell.frame->Raise();
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                const wxRect visible(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+                return button->IsShownOnScreen() && visible.Contains(button->GetScreenRect());
+            },
+            "the colour button in view"));
+        const wxColour before = PaintedColour(*record);
+        ASSERT_FALSE(SameColour(before, colours.colour));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), before); }, "the first colour"))
+            << "the swatch shows " << ScreenColour(button).GetAsString().utf8_string();
+
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.SetEventObject(button);
+        click.m_x = button->GetClientSize().x / 2;
+        click.m_y = 10;
+        button->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(SameColour(PaintedColour(*record), colours.colour));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), colours.colour); }, "red"));
+        shell.Post(ID_UNDO);
+        ASSERT_TRUE(SameColour(PaintedColour(*record), before));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), before); }, "the colour undone"))
+            << "the swatch shows " << ScreenColour(button).GetAsString().utf8_string();
+        shell.Post(ID_REDO);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return SameColour(ScreenColour(button), colours.colour); }, "red redone"));
+    }
+    UserPrompts_cls::Install(&shell.prompts);
+}
 
 TEST(FilterPages, EveryPanelOfEveryPairOfKindsShowsOnItsPage) {
     TempDir dir;

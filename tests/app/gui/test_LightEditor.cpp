@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -195,6 +196,47 @@ TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     Choose(gui->fadeItem, 2);
     EXPECT_TRUE(Shown(gui->fadeDistanceItem + 1));
     EXPECT_EQ(lights->Light(1).fade.value, 2);
+}
+
+TEST_F(LightEditor, TheGizmoAndTheLowerPanelStayOnTheEditorsLight) {
+    // Light 1 chosen in the strip, removed with "-", then Edit > Undo, Undo and Redo: after
+    // each step the editor's items, the views' gizmo (the selected scene object) and the
+    // lower panel's selected group are on one light.
+    auto agree = [&](int light) -> ::testing::AssertionResult {
+        std::string faults;
+        if (lights->selected != light) faults += "editor selects light " + std::to_string(lights->selected) + "; ";
+        if (gui->panel->GetItem(gui->validItem).variable != &lights->Light(light).visible.value)
+            faults += "items on another light; ";
+        if (GpSelectedSceneObj != &lights->Light(light)) faults += "gizmo on another object; ";
+        for (int i = 0; i < 2; ++i)
+            if ((lights->Light(i).selected != 0) != (i == light))
+                faults += "lower panel: LightSRC" + std::to_string(i) +
+                          (lights->Light(i).selected ? " selected; " : " not selected; ");
+        if (faults.empty()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "on light " << light << ": " << faults;
+    };
+    Strip()->SetSelection(1);
+    wxCommandEvent pick(wxEVT_COMBOBOX, Strip()->GetId());
+    pick.SetEventObject(Strip());
+    pick.SetInt(1);
+    Strip()->GetEventHandler()->ProcessEvent(pick);
+    testsupport::DrainEvents();
+    EXPECT_TRUE(agree(1));
+    Press(ID_LIGHT_REMOVE);
+    ASSERT_EQ(lights->LightNumber(), 1);
+    EXPECT_TRUE(agree(0)) << "after the removal";
+    const struct {
+        int command;
+        int light;
+        const char* step;
+    } steps[] = {{ID_UNDO, 1, "the removal undone"},
+                 {ID_UNDO, 0, "the choice of light 1 undone"},
+                 {ID_REDO, 1, "the choice redone"}};
+    for (const auto& st : steps) {
+        shell->Post(st.command);
+        testsupport::DrainEvents();
+        EXPECT_TRUE(agree(st.light)) << st.step;
+    }
 }
 
 TEST_F(LightEditor, ThePovRaySceneTakesTheActiveVisibleLights) {

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textentry.h>
 
 #include <algorithm>
 #include <cmath>
@@ -449,6 +450,79 @@ TEST_F(ColorCurveEditorTest, DeletedRecordLeavesTheEditorEmpty) {
     gui->Update();
     // Painting the swatch, ruler and graph must not touch the deleted record.
     EXPECT_TRUE(testsupport::DrainEvents());
+}
+
+TEST_F(ColorCurveEditorTest, MinAndMaxFieldsShowTheRangeTheViewsDraw) {
+    // The views give an empty range a width of 1 (Max := Min + 1) before they draw. After
+    // each step, and after the views' repair, the Min and Max fields show what the record
+    // holds: Min 5 typed over Max 5, Max 5 typed again, then Undo and Redo.
+    auto field = [&](int item) { return dynamic_cast<wxTextEntry*>(gui->scalingPanel->GetItemControl(item)); };
+    auto type = [&](int item, const char* text) {
+        field(item)->ChangeValue(text);
+        gui->scalingPanel->CommitItems(item, true);
+        testsupport::DrainEvents();
+    };
+    // An undo or redo refreshes the editor (the shell's refresh after each step).
+    auto undoRedo = [&](bool undo) {
+        if (undo) GoCommandHistory.Undo();
+        else GoCommandHistory.Redo();
+        control->UpdateGUI(true);
+        testsupport::DrainEvents();
+    };
+    auto agree = [&]() -> ::testing::AssertionResult {
+        record->UpdateScaling();  // what the views do before they draw
+        const wxString min = field(gui->minItem)->GetValue(), max = field(gui->maxItem)->GetValue();
+        double shownMin = 0, shownMax = 0;
+        if (min.ToCDouble(&shownMin) && max.ToCDouble(&shownMax) && shownMin == record->scalingMin.value &&
+            shownMax == record->scalingMax.value)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the fields show " << min << " .. " << max << ", the record holds "
+                                             << record->scalingMin.value << " .. " << record->scalingMax.value;
+    };
+    ASSERT_NE(field(gui->minItem), nullptr);
+    ASSERT_FLOAT_EQ(record->scalingMax.value, 5.0f);
+    type(gui->minItem, "5");
+    EXPECT_TRUE(agree()) << "Min 5";
+    EXPECT_FLOAT_EQ(record->scalingMax.value, 6.0f);
+    type(gui->maxItem, "5");
+    EXPECT_TRUE(agree()) << "Max 5";
+    EXPECT_FLOAT_EQ(record->scalingMax.value, 6.0f);
+    undoRedo(true);
+    EXPECT_TRUE(agree()) << "undone";
+    undoRedo(true);
+    EXPECT_TRUE(agree()) << "undone twice";
+    EXPECT_FLOAT_EQ(record->scalingMin.value, -2.0f);
+    undoRedo(false);
+    EXPECT_TRUE(agree()) << "redone";
+    EXPECT_FLOAT_EQ(record->scalingMax.value, 6.0f);
+}
+
+TEST_F(ColorCurveEditorTest, ADeletedRecordLeavesNoValueInTheFields) {
+    // The record's colour at the cursor is green (G and A 1): once its holder deletes it the
+    // fields keep nothing of it and take no typing, and the hint the editor then shows pushes
+    // no row of the columns out of the dialog or under another.
+    ASSERT_FLOAT_EQ(gui->cursorColour[1], 1.0f);
+    record.reset();
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return Settled(); }))
+        << "the dialog stays smaller than its rows need: " << gui->GetClientSize().y << " high for "
+        << gui->GetSizer()->ComputeFittingClientSize(gui).y;
+    for (int c = 0; c < 4; ++c) {
+        auto* entry = dynamic_cast<wxTextEntry*>(gui->channelPanel->GetItemControl(gui->channelItems[c] + 1));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->GetValue(), "0") << "channel " << c;
+        EXPECT_FALSE(gui->channelPanel->GetItemControl(gui->channelItems[c] + 1)->IsEnabled()) << "channel " << c;
+    }
+    for (int item : {gui->minItem, gui->maxItem, gui->dependItem})
+        EXPECT_FALSE(gui->scalingPanel->GetItemControl(item)->IsEnabled()) << "scaling item " << item;
+    const wxRect client(wxPoint(0, 0), gui->GetClientSize());
+    const wxRect channels = gui->channelPanel->GetRect(), flip = gui->flipButton->GetRect();
+    for (wxWindow* w : {static_cast<wxWindow*>(gui->channelPanel), static_cast<wxWindow*>(gui->flipButton),
+                        static_cast<wxWindow*>(gui->graph), static_cast<wxWindow*>(gui->insertButton),
+                        static_cast<wxWindow*>(gui->templates)})
+        EXPECT_TRUE(client.Contains(w->GetRect())) << w->GetName() << " leaves the dialog";
+    EXPECT_LE(channels.GetBottom(), flip.GetTop()) << "the channel rows run under Flip Color";
+    EXPECT_LE(gui->insertButton->GetRect().GetBottom(), gui->templates->GetRect().GetTop());
+    EXPECT_GE(gui->graph->GetClientSize().y, 150) << "the graph was squeezed";
 }
 
 TEST_F(ColorCurveEditorTest, CurveButtonHandsItsRecordToTheEditor) {

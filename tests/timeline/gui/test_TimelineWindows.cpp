@@ -1,6 +1,7 @@
 // The lower panel's windows driven like a user: playback bar buttons, key strip drags,
 // the slider's frame cursor, the scene settings dialog, and the pixels they paint.
 #include "common/CommandHistory.h"
+#include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputPanel.h"
 #include "tests/support/GuiTestSupport.h"
 #include "timeline/ParamGroup.h"
@@ -27,8 +28,10 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/textentry.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -36,6 +39,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -409,6 +413,64 @@ TEST_F(KeyStrip, RubberBandSelectsTheKeysBetweenPressAndRelease) {
     EXPECT_EQ(p.keys[size_t(KeyAt(0.2))].selected, 1);
     EXPECT_EQ(p.keys[size_t(KeyAt(0.6))].selected, 1);
     EXPECT_EQ(p.keys[size_t(KeyAt(0.0))].selected, 0);
+}
+
+// Acts on a key dialog while it is shown, before the test's answer closes it (hooks
+// registered later are asked first).
+class KeyDialogHook : public wxModalDialogHook {
+public:
+    explicit KeyDialogHook(std::function<void(MultiInputDialog_cls&)> act) : act_(std::move(act)) { Register(); }
+    ~KeyDialogHook() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* d = dynamic_cast<MultiInputDialog_cls*>(dialog)) act_(*d);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(MultiInputDialog_cls&)> act_;
+};
+
+TEST_F(KeyStrip, KeyDialogShowsTheKeysFrameInAFieldThatTakesNoTyping) {
+    // "Edit Key" on the key at frame 60, by the dialog of a linked group and by the strip's
+    // own: the "Frame" field names the key, and OK leaves the key there, so the field must
+    // not look as if a frame typed into it moved the key.
+    struct Case {
+        uint8_t linked;
+        const char* dialog;
+    };
+    time->SetFrame(60, 0);
+    Settle();
+    DragStrip(strip, strip->PixelOf(0.6), strip->PixelOf(0.6));
+    for (const Case c : {Case{1, "the linked group's dialog"}, Case{0, "the strip's own dialog"}}) {
+        SCOPED_TRACE(c.dialog);
+        group->linked = c.linked;
+        ASSERT_EQ(strip->currentKey, KeyAt(0.6));
+        wxString shown;
+        bool typable = true;
+        KeyDialogHook hook([&](MultiInputDialog_cls& d) {
+            wxWindow* field = d.panel->GetItemControl(0);
+            auto* entry = dynamic_cast<wxTextEntry*>(field);
+            ASSERT_NE(entry, nullptr);
+            shown = entry->GetValue();
+            typable = field->IsEnabled() && entry->IsEditable();
+            // A user who can type into it types 30 there.
+            if (typable) {
+                entry->ChangeValue("30");
+                d.panel->CommitItems(MI_ALL_ITEMS, true);
+            }
+        });
+        testsupport::SetModalAnswer(wxID_OK);
+        strip->EditCurrentKey();
+        testsupport::SetModalAnswer(wxID_CANCEL);
+        testsupport::DrainEvents();
+        EXPECT_EQ(shown, "60");
+        EXPECT_FALSE(typable) << "the Frame field takes a frame that OK does not apply";
+        EXPECT_NE(KeyAt(0.6), -1) << "the key left the frame the dialog showed";
+        EXPECT_EQ(KeyAt(0.3), -1);
+    }
 }
 
 TEST_F(KeyStrip, KeyCheckKeysEveryComponentOfALinkedGroupInOneStep) {
