@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include <wx/translation.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/MessageHelpers.h"
 #include "common/gui/WidgetCommon.h"
 #include "platform/MemoryRelease.h"
+#include "platform/Trace.h"
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
@@ -445,8 +448,19 @@ void MainGLCanvas_cls::CaptureImage() {
                                                                 ? wxString("None")
                                                                 : GoImageSaver.snapshotPath))
                 return;
-            GoImageSaver.SaveSnapshot(std::move(picture));
-            if (m_services.snapshotSaved) m_services.snapshotSaved(GoImageSaver.snapshotPath);
+            // A name no image can be written under is refused at once; only a written
+            // snapshot is remembered (the sequence dialog proposes its name).
+            const wxString problem = ImageSaver_cls::TargetProblem(GoImageSaver.snapshotPath);
+            if (!problem.empty()) {
+                platform::ReportError(problem.utf8_string());
+                ShowMessageBox(parent, problem, "Error!");
+                return;
+            }
+            const wxString path = GoImageSaver.snapshotPath;
+            std::function<void(const wxString&)> saved = m_services.snapshotSaved;
+            GoImageSaver.SaveSnapshot(std::move(picture), [saved, path]() {
+                if (saved) saved(path);
+            });
         });
         return;
     }
