@@ -308,7 +308,8 @@ bool PovRayCtrl_cls::RenderSnap() {
     return true;
 }
 
-wxString PovRayCtrl_cls::RendererRefusal() const {
+wxString PovRayCtrl_cls::RendererRefusal() {
+    ReadControls();  // a path just typed into the dialog is the one the run would use
     const std::string program = pathPovRay.text.utf8_string();
     const std::string why = platform::ExecutableProblem(program);
     if (why.empty()) return wxString();

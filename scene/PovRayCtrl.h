@@ -131,10 +131,10 @@ public:
     /// or a render queue reads the scene, common and background files a snapshot export
     /// writes again.
     wxString SnapshotRefusal() const;
-    /// Why the renderer "PathPovRay=" cannot be started, "" when it can: a run that renders
-    /// its frames asks before it starts, so that it is refused once rather than failing at
-    /// every frame.
-    wxString RendererRefusal() const;
+    /// Why the renderer "PathPovRay=" (as the dialog's field holds it) cannot be started,
+    /// "" when it can: a run that renders its frames asks before it starts, so that it is
+    /// refused once rather than failing at every frame.
+    wxString RendererRefusal();
     /// The message of the last render that failed since the last call, or "" (GUI thread,
     /// after the completion). Clears it. It names the call and holds POV-Ray's own error
     /// lines. Within one render queue only the first failure is told; a renderer that

@@ -21,6 +21,7 @@
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
 #include "filters/FilterBG.h"
+#include "common/gui/TextCtrlEX.h"
 #include "scene/gui/PovRayGUI.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterFog.h"
@@ -716,8 +717,12 @@ TEST(PovExport, RenderedRunWithARendererThatCannotStartIsRefusedOnce) {
     ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     time->repeat.value = false;
+    // The user types the path into the dialog's field.
     const std::string missing = dir.File("no/such/povray");
-    pov->pathPovRay.text = wxString::FromUTF8(missing);
+    shell.Post(ID_POVRAY_CONFIG);
+    PovRayGUI_cls* dialog = shell.core->GetPovDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->exePath->SetValue(wxString::FromUTF8(missing));
     testsupport::DrainEvents();
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
