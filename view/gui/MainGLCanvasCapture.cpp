@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
@@ -456,10 +456,12 @@ void MainGLCanvas_cls::CaptureImage() {
                 ShowMessageBox(parent, problem, "Error!");
                 return;
             }
+            // The write is collected later, maybe after this view (and the frame that
+            // remembers the path) has gone: the weak link tells.
             const wxString path = GoImageSaver.snapshotPath;
-            std::function<void(const wxString&)> saved = m_services.snapshotSaved;
-            GoImageSaver.SaveSnapshot(std::move(picture), [saved, path]() {
-                if (saved) saved(path);
+            wxWeakRef<MainGLCanvas_cls> view(this);
+            GoImageSaver.SaveSnapshot(std::move(picture), [view, path]() {
+                if (view && view->m_services.snapshotSaved) view->m_services.snapshotSaved(path);
             });
         });
         return;
