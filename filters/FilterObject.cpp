@@ -56,9 +56,11 @@ std::string FilterObjectData_cls::LoadMesh(int frame) {
     const wxString path = MeshPath(frame);
     const MeshReadResult r = mesh.Load(path);
     if (r.message.empty()) return std::string();
-    // A ".pov" file that cannot be opened is tried on every draw; it is told once.
-    if (path == reportedPath_) return std::string();
-    reportedPath_ = path;
+    // A ".pov" file that cannot be opened is tried on every draw, and a pattern that names
+    // a missing file per data frame fails at every step: told once per path pattern.
+    const wxString pattern = importPath.Value();
+    if (pattern == reportedPattern_) return std::string();
+    reportedPattern_ = pattern;
     return r.message;
 }
 

@@ -52,7 +52,7 @@ public:
     /// "%03d", ...); a path with any other '%' conversion is used as it stands.
     wxString MeshPath(int frame) const;
     /// Loads the mesh for data frame `frame` (nothing when that path was read last). A
-    /// problem is returned once per path, "" otherwise.
+    /// problem is returned once per path pattern (ImportPath), "" otherwise.
     std::string LoadMesh(int frame);
     /// "\tmatrix<" the nine ArrayVector values ("%f" each, followed by ",") "0,0,0>".
     wxString PovMatrix() const;
@@ -67,7 +67,7 @@ public:
     ConfItemFLOATARRAY_cls arrayVector[3];  ///< "ArrayVector<i>=": images of the x, y, z axes
 
 private:
-    wxString reportedPath_;  ///< the last mesh path whose problem was returned
+    wxString reportedPattern_;  ///< the last path pattern whose problem was returned
 };
 
 /// One Object filter (kind 2, list 1). GUI thread only.

@@ -61,11 +61,15 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
                 skipTold_ = pattern;
                 Tell(note);
             }
-        } else if (pattern != "NONE" && error != lastError_) {
-            // Once per failure: a broken .bond file is read again at every draw until it
-            // is whole, and must not repeat its message each time.
+        } else if (pattern != "NONE") {
+            // Once per path pattern: a broken .bond file is read again at every draw until
+            // it is whole, and a pattern that names a missing file per data frame fails at
+            // every step; neither repeats its message.
             lastError_ = error;
-            Tell(error);
+            if (pattern != failTold_) {
+                failTold_ = pattern;
+                Tell(error);
+            }
         }
     } else {
         d->engine.Compute(frame, d->Rule());

@@ -70,7 +70,8 @@ public:
     /// Where a stick file failure is shown to the user besides standard error (the panel
     /// installs a message); may be empty.
     std::function<void(const std::string& message)> errorSink;
-    /// The last failure reported ("" when the last read worked).
+    /// The last read failure ("" when the last read worked); each path pattern's first
+    /// failure is the one told.
     const std::string& LastError() const { return lastError_; }
 
 private:
@@ -78,6 +79,7 @@ private:
     void Tell(const std::string& message);
 
     std::string lastError_;
+    std::string failTold_;   ///< the path pattern whose read failure was told
     std::string skipTold_;   ///< the path pattern whose passed-over lines were told
     std::string rangeTold_;  ///< the path pattern whose out-of-range stick was told
 };

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
@@ -15,6 +16,40 @@ namespace platform {
 
 namespace {
 constexpr size_t kKeptOutput = 4096;
+}
+
+namespace {
+
+// Why the file at `path` cannot be executed, "" when it can.
+std::string FileExecProblem(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "is a folder";
+    if (access(path.c_str(), X_OK) != 0) return std::strerror(errno);
+    return std::string();
+}
+
+}  // namespace
+
+std::string ExecutableProblem(const std::string& program) {
+    if (program.empty()) return "no program is named";
+    if (program.find('/') != std::string::npos) return FileExecProblem(program);
+    // A bare name is looked up on PATH, as execvp does.
+    const char* env = std::getenv("PATH");
+    const std::string path = env && *env ? env : "/bin:/usr/bin";
+    std::string first;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = path.find(':', at);
+        std::string dir = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (dir.empty()) dir = ".";
+        const std::string why = FileExecProblem(dir + "/" + program);
+        if (why.empty()) return why;
+        if (first.empty() || first == std::strerror(ENOENT)) first = why;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return first.empty() ? std::string(std::strerror(ENOENT)) : first + " (looked up on PATH)";
 }
 
 bool MakeDirectories(const std::string& path) {

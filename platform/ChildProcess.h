@@ -23,6 +23,11 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workDir, std::atomic<long>* pid = nullptr);
 
+/// Why `program` (a path, or a bare name looked up on PATH as RunChild does) cannot be
+/// started: "" when it names an executable file, else the reason ("No such file or
+/// directory", "is a folder", "Permission denied"). Any thread.
+std::string ExecutableProblem(const std::string& program);
+
 /// Asks a child started by RunChild to end (SIGTERM); 0 or a negative id does nothing.
 void TerminateChild(long pid);
 /// Ends a child started by RunChild that did not end when asked (SIGKILL, which it cannot

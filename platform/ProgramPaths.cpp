@@ -1,8 +1,11 @@
 #include "platform/ProgramPaths.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef PT_INSTALL_DATADIR
@@ -44,6 +47,15 @@ std::string InstalledDataDir() { return PT_INSTALL_DATADIR; }
 bool PathExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
+}
+
+std::string FolderWriteProblem(const std::string& folder) {
+    const std::string dir = folder.empty() ? std::string(".") : folder;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return std::string();
 }
 
 std::string FindProgramData(const std::string& relative) {

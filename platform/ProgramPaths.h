@@ -40,4 +40,9 @@ std::string ConfigFilePath(const std::string& fileName = "Pelthorn3Configure.txt
 /// True when `path` names an existing regular file or folder.
 bool PathExists(const std::string& path);
 
+/// Why no file can be created in the folder `folder` ("" the working directory): "" when
+/// it is an existing folder this process may write into, else the reason ("No such file or
+/// directory", "is not a folder", "Permission denied").
+std::string FolderWriteProblem(const std::string& folder);
+
 }  // namespace platform

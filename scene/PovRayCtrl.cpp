@@ -6,12 +6,15 @@
 #include <cmath>
 #include <thread>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <wx/intl.h>
 
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "common/UserPattern.h"
+#include "platform/ChildProcess.h"
 #include "platform/FileNumbers.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
@@ -275,10 +278,11 @@ void PovRayCtrl_cls::ReapThread() {
     renderThread_ = nullptr;
 }
 
-void PovRayCtrl_cls::StartRender(const PovRenderCommand_cls& command) {
-    ReapThread();
+void PovRayCtrl_cls::StartRender(const PovRenderCommand_cls& command, bool queued) {
+    CollectFinished();
     auto* thread = new ThreadPovRay_cls;
     PovRayHost_cls* host = host_;
+    renderQueued_ = queued;
     renderIdle.store(false, std::memory_order_release);
     if (!thread->Start(command, &renderIdle, [host]() {
             if (host) host->RenderDone();
@@ -299,9 +303,19 @@ void PovRayCtrl_cls::StartRender(const PovRenderCommand_cls& command) {
 
 bool PovRayCtrl_cls::RenderSnap() {
     if (!IsRenderIdle()) return false;
-    StartRender(MakeRenderCommand(GetPovFileName(FILE_SNAPSHOT)));
+    StartRender(MakeRenderCommand(GetPovFileName(FILE_SNAPSHOT)), false);
     UpdateBusyState();
     return true;
+}
+
+wxString PovRayCtrl_cls::RendererRefusal() {
+    ReadControls();  // a path just typed into the dialog is the one the run would use
+    const std::string program = pathPovRay.text.utf8_string();
+    const std::string why = platform::ExecutableProblem(program);
+    if (why.empty()) return wxString();
+    return wxString::Format(wxGetTranslation("POV-Ray cannot be started: \"%s\": %s.\nSet its path in "
+                                             "\"Exe Path\" of the POV-Ray dialog; nothing was rendered."),
+                            pathPovRay.text, wxString::FromUTF8(why));
 }
 
 wxString PovRayCtrl_cls::SnapshotRefusal() const {
@@ -320,10 +334,14 @@ void PovRayCtrl_cls::BuildRenderQueue() {
     for (int i = region->initial.value; i < animCounter; ++i) QueueAnimRender(i);
     output->pauseWhenDone.value = pause;
     animCounter = 0;
+    queueFailureTold_ = false;
 }
 
 void PovRayCtrl_cls::RenderNextAnimFrame() {
     if (!renderAfter || exporting || !IsRenderIdle()) return;
+    // The render that just returned is looked at first: one that could not start stops
+    // the queue rather than failing again at every frame.
+    if (CollectFinished()) return;
     if (renderQueue.empty() || animCounter < 0 || size_t(animCounter) >= renderQueue.size()) {
         exporting = false;
         renderAfter = false;
@@ -331,7 +349,7 @@ void PovRayCtrl_cls::RenderNextAnimFrame() {
         UpdateBusyState();
         return;
     }
-    StartRender(renderQueue[size_t(animCounter)]);
+    StartRender(renderQueue[size_t(animCounter)], true);
     ++animCounter;
     if (size_t(animCounter) >= renderQueue.size()) {
         exporting = false;
@@ -340,21 +358,73 @@ void PovRayCtrl_cls::RenderNextAnimFrame() {
     UpdateBusyState();
 }
 
-wxString PovRayCtrl_cls::TakeRenderFailure() {
-    if (renderThread_ && IsRenderIdle()) {
-        const platform::ChildResult r = renderThread_->Result();
-        const std::string call = renderThread_->Command().Text();
-        ReapThread();
-        if (!r.started) failure_ = "POV-Ray could not be started (" + call + "): " + r.error;
-        else if (r.exitCode != 0) {
-            std::string last = r.output;
-            while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
-            const size_t nl = last.rfind('\n');
-            if (nl != std::string::npos) last = last.substr(nl + 1);
-            failure_ = "POV-Ray ended with status " + std::to_string(r.exitCode) + " (" + call + ")" +
-                       (last.empty() ? std::string() : ": " + last);
-        }
+std::string PovRayCtrl_cls::RenderErrorLines(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= output.size()) {
+        size_t end = output.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(at, end - at);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        at = end + 1;
     }
+    if (lines.empty()) return std::string();
+    // POV-Ray names the file, the line and the fault ("File 'a.pov' line 4: Parse Error:
+    // Cannot open include file x.inc."), then how it ended ("Fatal error in parser: Cannot
+    // parse input.", "Render failed").
+    size_t first = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("Error") != std::string::npos || lines[i].find("error") != std::string::npos) {
+            first = i;
+            break;
+        }
+    if (first == lines.size()) return lines.back();
+    constexpr size_t kMostLines = 12;
+    if (lines.size() - first > kMostLines) first = lines.size() - kMostLines;
+    std::string text;
+    for (size_t i = first; i < lines.size(); ++i) text += (text.empty() ? "" : "\n") + lines[i];
+    return text;
+}
+
+bool PovRayCtrl_cls::CollectFinished() {
+    if (!renderThread_ || !IsRenderIdle()) return false;
+    const platform::ChildResult r = renderThread_->Result();
+    const std::string call = renderThread_->Command().Text();
+    ReapThread();
+    std::string why;
+    if (!r.started) {
+        why = "POV-Ray could not be started (" + call + "): " + r.error;
+    } else if (r.exitCode != 0) {
+        const std::string lines = RenderErrorLines(r.output);
+        why = "POV-Ray ended with status " + std::to_string(r.exitCode) + " (" + call + ")" +
+              (lines.empty() ? std::string() : (lines.find('\n') == std::string::npos ? ": " : ":\n") + lines);
+    }
+    if (why.empty() || !renderQueued_) {
+        if (!why.empty()) failure_ = why;
+        return false;
+    }
+    bool stopped = false;
+    if (!r.started && renderAfter) {
+        // The next frames would not start either.
+        renderQueue.clear();
+        exporting = false;
+        renderAfter = false;
+        UpdateBusyState();
+        why += "\nThe renders of the animation were stopped.";
+        stopped = true;
+    }
+    if (queueFailureTold_) {
+        platform::Trace(why);
+        return stopped;
+    }
+    queueFailureTold_ = true;
+    failure_ = why;
+    return stopped;
+}
+
+wxString PovRayCtrl_cls::TakeRenderFailure() {
+    CollectFinished();
     const wxString text = wxString::FromUTF8(failure_);
     failure_.clear();
     return text;

@@ -131,9 +131,19 @@ public:
     /// or a render queue reads the scene, common and background files a snapshot export
     /// writes again.
     wxString SnapshotRefusal() const;
+    /// Why the renderer "PathPovRay=" (as the dialog's field holds it) cannot be started,
+    /// "" when it can: a run that renders its frames asks before it starts, so that it is
+    /// refused once rather than failing at every frame.
+    wxString RendererRefusal();
     /// The message of the last render that failed since the last call, or "" (GUI thread,
-    /// after the completion). Clears it.
+    /// after the completion). Clears it. It names the call and holds POV-Ray's own error
+    /// lines. Within one render queue only the first failure is told; a renderer that
+    /// cannot be started stops the queue.
     wxString TakeRenderFailure();
+    /// POV-Ray's error lines in what it printed: from the first line that tells of an error
+    /// ("Parse Error", "Fatal error", ...) on, blank lines left out, at most the last 12;
+    /// the last line when none tells of an error. Any thread.
+    static std::string RenderErrorLines(const std::string& output);
     /// Ends a running renderer (Quit) and waits for its thread: asked to end (SIGTERM) for
     /// two seconds, then ended outright (SIGKILL).
     void StopRender();
@@ -176,14 +186,19 @@ public:
 private:
     void ReadControls();
     void UpdateBusyState();
-    void StartRender(const PovRenderCommand_cls& command);
+    void StartRender(const PovRenderCommand_cls& command, bool queued);
     /// Joins a finished render thread.
     void ReapThread();
+    /// Takes the result of a finished render thread into failure_ (by the rules of
+    /// TakeRenderFailure) and joins it. True when it stopped the render queue.
+    bool CollectFinished();
 
     PovRayHost_cls* host_ = nullptr;
     TimeCtrl_cls* time_ = nullptr;
     ThreadPovRay_cls* renderThread_ = nullptr;  ///< owned, joinable
     std::string failure_;  ///< message of the last failed render, until taken
+    bool renderQueued_ = false;       ///< the running or last render is one of a queue
+    bool queueFailureTold_ = false;   ///< a render of the current queue failed and was told
 };
 
 /// The one controller; set by its constructor, null after its destructor.

@@ -81,6 +81,12 @@ bool CaptureSequence_cls::WouldSave(int stepIndex, int eye) const {
     return !(eye == lastEye && stepIndex < lastIndex);
 }
 
+bool CaptureSequence_cls::CheckTarget(wxString* message) const {
+    const wxString problem = ImageSaver_cls::TargetProblem(FileNameFor(0, 0));
+    if (message) *message = problem;
+    return problem.empty();
+}
+
 bool CaptureSequence_cls::CheckOutputSize(wxString* message) const {
     if (outputWidth.value >= 1 && outputHeight.value >= 1) return true;
     if (message)

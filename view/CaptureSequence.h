@@ -40,10 +40,16 @@ public:
     /// message for the user in `message`.
     bool CheckOutputSize(wxString* message = nullptr) const;
 
-    /// A run begins: last index := 0, no eye has written a frame yet.
+    /// Why the files of a run cannot be written (the first file's extension names no image
+    /// format, its folder is missing or closed to writing), with a message for the user in
+    /// `message`; true when nothing stands in the way. A run checks it before it starts.
+    bool CheckTarget(wxString* message = nullptr) const;
+
+    /// A run begins: last index := 0, no eye has written a frame yet, no failure told.
     void BeginCapture() {
         lastIndex = 0;
         for (int& i : lastIndexOfEye) i = -1;
+        failureTold = false;
     }
     /// Name of the frame saved last: member last index + initial number; eye 1 tags "L",
     /// eye 2 "R", other eyes nothing.
@@ -71,6 +77,7 @@ public:
     int lastIndexOfEye[7] = {-1, -1, -1, -1, -1, -1, -1};  ///< last step written per eye (0..6)
     bool running = false;            ///< a run is under way
     bool snapOnly = false;           ///< the run saves one frame and ends
+    bool failureTold = false;        ///< a frame of this run failed and the user was told
     int previewWidth = 640;          ///< size of the view that draws the sequence (shown)
     int previewHeight = 480;
     float previewAngle = 35.0f;      ///< view angle of that view (shown)

@@ -7,9 +7,11 @@
 #include <new>
 
 #include <wx/thread.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 
 #include "common/PathParts.h"
+#include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 
 ImageSaver_cls GoImageSaver;
@@ -132,6 +134,23 @@ ImageFileFormat ImageSaver_cls::FormatOf(const wxString& path) {
 wxString ImageSaver_cls::WithDefaultExtension(const wxString& path) {
     if (path.empty() || !PathParts_cls(path).extension.empty()) return path;
     return path + ".png";
+}
+
+wxString ImageSaver_cls::TargetProblem(const wxString& path) {
+    if (path.empty() || PathParts_cls(path).name.empty())
+        return wxGetTranslation("No file name is given for the image.");
+    const wxString file = WithDefaultExtension(path);
+    const PathParts_cls parts(file);
+    if (FormatOf(file) == IMG_FORMAT_UNKNOWN)
+        return wxString::Format(wxGetTranslation("\"%s\" cannot be written: images are saved as PNG (.png), "
+                                                 "JPEG (.jpg), TIFF (.tif) or BMP (.bmp), and \"%s\" is none of them."),
+                                file, parts.extension);
+    wxString folder = parts.directory;
+    if (folder.empty() && file.StartsWith("/")) folder = "/";
+    const std::string why = platform::FolderWriteProblem(folder.utf8_string());
+    if (why.empty()) return wxString();
+    return wxString::Format(wxGetTranslation("\"%s\" cannot be written: the folder \"%s\": %s."), file,
+                            folder.empty() ? wxString(".") : folder, wxString::FromUTF8(why));
 }
 
 int ImageSaver_cls::SnapshotWidth(int windowWidth) {
@@ -279,11 +298,13 @@ void ImageSaver_cls::Collect() {
     }
     if (!slot_) return;
     ++finished_;
-    if (!slot_->written) {
-        failures_.push_back("ImgOutputFailed!!\n" + slot_->writtenPath + "\n" +
-                            wxString::FromUTF8(slot_->error));
+    std::unique_ptr<ImageWriteJob> job = std::move(slot_);
+    if (!job->written) {
+        failures_.push_back({"ImgOutputFailed!!\n" + job->writtenPath + "\n" + wxString::FromUTF8(job->error),
+                             job->sequenceFrame});
+    } else if (job->onWritten) {
+        job->onWritten();
     }
-    slot_.reset();
 }
 
 bool ImageSaver_cls::WriterRunning() const {
@@ -303,6 +324,12 @@ void ImageSaver_cls::WaitForWriter() {
 
 std::vector<wxString> ImageSaver_cls::TakeFailures() {
     std::vector<wxString> out;
+    for (const ImageWriteFailure& f : TakeFailedWrites()) out.push_back(f.message);
+    return out;
+}
+
+std::vector<ImageWriteFailure> ImageSaver_cls::TakeFailedWrites() {
+    std::vector<ImageWriteFailure> out;
     out.swap(failures_);
     return out;
 }
@@ -322,7 +349,7 @@ void ImageSaver_cls::Start(std::unique_ptr<ImageWriteJob> job, bool waitForIt) {
     if (waitForIt) WaitForWriter();
 }
 
-bool ImageSaver_cls::SaveWindow(CapturedPixels picture, const wxString& path) {
+bool ImageSaver_cls::SaveWindow(CapturedPixels picture, const wxString& path, std::function<void()> onWritten) {
     WaitForWriter();
     if (!picture.Valid()) {
         platform::Trace("Image Save Skipped!!");
@@ -333,6 +360,7 @@ bool ImageSaver_cls::SaveWindow(CapturedPixels picture, const wxString& path) {
     job->height = picture.height;
     job->path = path;
     job->picture = std::move(picture);
+    job->onWritten = std::move(onWritten);
     Start(std::move(job), false);
     return true;
 }
@@ -349,6 +377,7 @@ bool ImageSaver_cls::SaveFBO(CapturedPixels view, CapturedPixels overlay, int wi
     job->height = height;
     job->path = path;
     job->overlayLayout = sideBySide ? 1 : 0;
+    job->sequenceFrame = true;
     if (overlay.Valid() && overlay.channels == 4 && overlay.width == width &&
         overlay.height == height)
         job->overlay = std::move(overlay);

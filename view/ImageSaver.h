@@ -61,12 +61,21 @@ struct ImageWriteJob {
     int height = 0;
     wxString path;            ///< target file; ".png" is appended when it has no extension
     int jpegQuality = 95;
+    bool sequenceFrame = false;  ///< a frame of an image sequence (SaveFBO), not a snapshot
+    /// Run on the GUI thread when the finished write is collected and the file was written.
+    std::function<void()> onWritten;
 
     // Results, written by the writer before it sets `done`.
     bool written = false;     ///< the file was written
     wxString writtenPath;     ///< the path actually used
     std::string error;        ///< why not, when not written
     std::atomic<bool> done{false};  ///< set (release) as the writer's last act
+};
+
+/// A write that failed, as collected on the GUI thread.
+struct ImageWriteFailure {
+    wxString message;            ///< "ImgOutputFailed!!", the path and the reason, one per line
+    bool sequenceFrame = false;  ///< the write was a frame of an image sequence
 };
 
 /// The image saver: one per process (GoImageSaver). Every member function is for the GUI
@@ -102,6 +111,11 @@ public:
     /// directory "" and "snapshot.png"; "" presets nothing (false); any other path its
     /// directory and file name.
     static bool ProposeSnapshot(const wxString& current, wxString& directory, wxString& fileName);
+    /// Why an image cannot be written as `path` (".png" appended when it has no extension),
+    /// checked before anything is drawn or read: no name, an extension that names no format
+    /// this saver writes, or a folder that is missing or cannot be written into. "" when
+    /// nothing stands in the way. Any thread.
+    static wxString TargetProblem(const wxString& path);
 
     // Saving --------------------------------------------------------------------------
     /// Installs the encoder (not owned; must outlive every write). Null: writes fail.
@@ -114,9 +128,13 @@ public:
     /// Saves a window capture (RGB or RGBA, bottom-up, already at its output size) as
     /// `path`. Waits for the previous writer, starts a new one and returns at once.
     /// False only for an invalid picture (nothing is written then).
-    bool SaveWindow(CapturedPixels picture, const wxString& path);
-    /// SaveWindow(picture, snapshotPath).
-    bool SaveSnapshot(CapturedPixels picture) { return SaveWindow(std::move(picture), snapshotPath); }
+    /// `onWritten` runs on the GUI thread once the write is collected, only when the file
+    /// was written.
+    bool SaveWindow(CapturedPixels picture, const wxString& path, std::function<void()> onWritten = nullptr);
+    /// SaveWindow(picture, snapshotPath, onWritten).
+    bool SaveSnapshot(CapturedPixels picture, std::function<void()> onWritten = nullptr) {
+        return SaveWindow(std::move(picture), snapshotPath, std::move(onWritten));
+    }
     /// Saves a sequence frame: `view` is resampled (centre crop with the output's aspect
     /// ratio) when its size differs from width x height; `overlay` (RGBA at the output size,
     /// may be empty) is blended over it, squeezed into both halves when `sideBySide`. Waits
@@ -133,6 +151,8 @@ public:
     /// Messages of the writes that failed since the last call ("ImgOutputFailed!!", the
     /// path and the reason, one per failure), oldest first.
     std::vector<wxString> TakeFailures();
+    /// The same failures with what each write was, oldest first; taken like TakeFailures.
+    std::vector<ImageWriteFailure> TakeFailedWrites();
     /// Writes finished and collected since construction (ok or not).
     int FinishedCount() const { return finished_; }
 
@@ -158,7 +178,7 @@ private:
     std::function<void()> notify_;
     std::unique_ptr<ImageWriteJob> slot_;  ///< the running or finished, uncollected writer
     wxThread* thread_ = nullptr;           ///< its thread (joinable; joined when collected)
-    std::vector<wxString> failures_;
+    std::vector<ImageWriteFailure> failures_;
     int finished_ = 0;
 };
 

@@ -254,6 +254,9 @@ public:
     /// While a render or a render queue runs: tells the user that a snapshot waits, and
     /// returns true (the command is refused). False when a snapshot may be made.
     bool RefusePovSnapshot();
+    /// Before a run that renders its frames: when the renderer cannot be started, tells the
+    /// user why, once, and returns true (the run is refused). False when it may start.
+    bool RefusePovRenderRun();
     /// Writes the next frame of a POV-Ray animation run (after each paint of the main view).
     bool ExportPovAnimationFrame();
     /// Moves the time to the start of the run's range and switches repeat off.

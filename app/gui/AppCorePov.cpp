@@ -77,6 +77,14 @@ bool AppCore_cls::RefusePovSnapshot() {
     return true;
 }
 
+bool AppCore_cls::RefusePovRenderRun() {
+    const wxString why = m_povRay ? m_povRay->RendererRefusal() : wxString();
+    if (why.empty()) return false;
+    platform::ReportError(why.utf8_string());
+    if (m_frame) ShowMessageBox(m_frame, why, wxGetTranslation("Warning"));
+    return true;
+}
+
 bool AppCore_cls::ExportPovAnimationFrame() {
     if (!m_povWriter || !m_povRay || !m_povRay->exporting) return false;
     const bool ok = m_povWriter->ExportPovAnimationFrame();

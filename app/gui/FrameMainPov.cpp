@@ -34,7 +34,11 @@ void FrameMain_cls::OnPovAnimation(wxCommandEvent& event) {
     if (!pov) return;
     MainGLCanvas_cls* view = GetMainView();
     TimeCtrl_cls* time = GetTimeCtrl();
-    if (view && time && pov->ToggleExportAnim(event.GetId() == ID_POV_RENDER_ANIMATION)) {
+    const bool render = event.GetId() == ID_POV_RENDER_ANIMATION;
+    // A run that is to render its frames, and whose renderer cannot be started, is refused
+    // before it writes anything (the command that stops a run is never refused).
+    if (render && !pov->exporting && !pov->renderAfter && m_core->RefusePovRenderRun()) return;
+    if (view && time && pov->ToggleExportAnim(render)) {
         m_core->ApplyPovAnimRange();
         view->BeginPovAnimation();
         time->TogglePlay(1);

@@ -211,7 +211,7 @@ TEST_F(FilterObjectTest, MeshPathAndAffineMapEditsUndo) {
         for (int k = 0; k < 3; ++k) EXPECT_EQ(d->arrayVector[a].values[k], same[a][k]);
 }
 
-TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPath) {
+TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPattern) {
     ASSERT_TRUE(wxInitialize());  // the mesh2 list workers are wx threads
     testsupport::TempDir dir;
     FilterObjectData_cls d;
@@ -219,10 +219,23 @@ TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPath) {
     const std::string first = d.LoadMesh(1);
     EXPECT_EQ(first, dir.File("missing1.pov") + ": cannot be read");
     EXPECT_EQ(d.LoadMesh(1), "");  // tried again, not told again
-    EXPECT_NE(d.LoadMesh(2), "");
     testsupport::WriteFile(dir.File("missing3.pov"), "#declare M=mesh2{ vertex_vectors { 1, <0,0,0> } }");
     EXPECT_EQ(d.LoadMesh(3), "");
     EXPECT_EQ(d.mesh.VertexCount(), 1u);
+    // A sequence of meshes of which only 000..003 exist, played over 10 frames twice: the
+    // missing frames of the one pattern are told once, naming the first missing file.
+    for (int k = 0; k <= 3; ++k)
+        testsupport::WriteFile(dir.File(std::string("anim00") + char('0' + k) + ".obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    d.importPath.text = dir.File("anim%03d.obj");
+    std::vector<std::string> told;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int frame = 0; frame < 10; ++frame)
+            if (std::string m = d.LoadMesh(frame); !m.empty()) told.push_back(m);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(dir.File("anim004.obj")), std::string::npos) << told[0];
+    // Another pattern is told again.
+    d.importPath.text = dir.File("other%d.pov");
+    EXPECT_NE(d.LoadMesh(2), "");
     wxUninitialize();
 }
 

@@ -176,6 +176,29 @@ TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPatter
     EXPECT_EQ(shown.size(), 4u);
 }
 
+// A pattern whose files exist for frames 0 to 3 only, played over ten frames twice: the
+// missing files are told once, naming the first one; the sticks of the files that are
+// there are still read at their frames.
+TEST_F(FilterStickTest, MissingFilesOfOnePatternAreToldOnce) {
+    testsupport::TempDir dir;
+    for (int k = 0; k <= 3; ++k) testsupport::WriteFile(dir.File("bond000" + std::to_string(k) + ".txt"), "0 1\n");
+    FilterStick_cls* s = Add();
+    Line3 l;
+    const StickFrame_cls f = l.Frame();
+    StickBox_cls box;
+    std::vector<std::string> shown;
+    s->errorSink = [&](const std::string& m) { shown.push_back(m); };
+    s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond%04d.txt"));
+    for (int pass = 0; pass < 2; ++pass)
+        for (int frame = 0; frame < 10; ++frame) {
+            s->Prepare(&f, box, 0, frame);
+            EXPECT_EQ(s->Data()->engine.Size(), frame <= 3 ? 1u : 0u) << "frame " << frame;
+        }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("bond0004.txt"), std::string::npos) << shown[0];
+    EXPECT_NE(s->LastError().find("bond0009.txt"), std::string::npos) << s->LastError();
+}
+
 TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     FilterStick_cls* s = Add();
     FilterStickData_cls* d = s->Data();

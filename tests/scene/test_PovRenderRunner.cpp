@@ -111,6 +111,110 @@ TEST_F(PovRenderRunner, MissingOrFailingRendererIsReported) {
     EXPECT_EQ(host.done.load(), 2);
 }
 
+// A scene that includes a file POV-Ray cannot find: the message names the call and carries
+// POV-Ray's own lines, which name the missing file, not only how the render ended.
+TEST_F(PovRenderRunner, FailedRenderCarriesPovRaysErrorLines) {
+    if (!povprobe::Available()) GTEST_SKIP() << "POV-Ray is not installed";
+    testsupport::TempDir dir;
+    PovRayCtrl_cls ctrl;
+    CountingHost host;
+    ctrl.SetHost(&host);
+    ctrl.pathPovWork.text = dir.File("work");
+    ctrl.output->width.value = 32;
+    ctrl.output->height.value = 24;
+    ctrl.output->display.value = false;
+    PovSceneSources_cls nothing;
+    PovSceneWriter_cls writer(&ctrl, &nothing);
+    ASSERT_TRUE(writer.ExportPovSnapshot(true));
+    const std::string pov = dir.File("work/povsnap0000.pov");
+    testsupport::WriteFile(pov, testsupport::ReadFile(pov) + "#include \"does_not_exist.inc\"\n");
+    ASSERT_TRUE(ctrl.RenderSnap());
+    ASSERT_TRUE(WaitIdle(ctrl, 60000));
+    const std::string failed = ctrl.TakeRenderFailure().utf8_string();
+    EXPECT_NE(failed.find("POV-Ray ended with status"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("povsnap0000.ini"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("line"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("Parse Error"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("does_not_exist.inc"), std::string::npos) << failed;
+    EXPECT_EQ(ctrl.TakeRenderFailure(), "");  // told once
+}
+
+TEST(PovRenderErrorLines, TakesTheLinesFromTheFirstErrorOn) {
+    struct Case {
+        const char* output;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"Parser Options\n  Input file: a.pov\n==== [Parsing...] ====\nFile 'a.pov' line 4: Parse Error: Cannot "
+         "open include file x.inc.\nFatal error in parser: Cannot parse input.\nRender failed\n",
+         "File 'a.pov' line 4: Parse Error: Cannot open include file x.inc.\nFatal error in parser: Cannot parse "
+         "input.\nRender failed"},
+        {"Rendering 1 of 10\rRendering 2 of 10\r\n\nsomething went wrong\n\n", "something went wrong"},
+        {"", ""},
+        {"\n\n", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PovRayCtrl_cls::RenderErrorLines(c.output), c.lines) << c.output;
+    // A long tail keeps its last twelve lines.
+    std::string many = "Parse Error here\n";
+    for (int i = 0; i < 20; ++i) many += "line " + std::to_string(i) + "\n";
+    const std::string kept = PovRayCtrl_cls::RenderErrorLines(many);
+    EXPECT_EQ(kept.substr(0, 7), "line 8\n") << kept;
+    EXPECT_EQ(kept.substr(kept.size() - 7), "line 19") << kept;
+}
+
+// An animation's render queue: a renderer that cannot be started is refused before the
+// run, and stops a queue it is met in with one message; frames that fail one after the
+// other are told once per queue.
+TEST_F(PovRenderRunner, QueueFailuresAreToldOnceAndAMissingRendererStopsIt) {
+    testsupport::TempDir dir;
+    PovRayCtrl_cls ctrl;
+    CountingHost host;
+    ctrl.SetHost(&host);
+    ctrl.pathPovWork.text = dir.File("w");
+    ctrl.pathPovRay.text = dir.File("no/such/povray");
+    const std::string refusal = ctrl.RendererRefusal().utf8_string();
+    EXPECT_NE(refusal.find(dir.File("no/such/povray")), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("No such file"), std::string::npos) << refusal;
+    ctrl.pathPovRay.text = "sh";  // a bare name is looked up on PATH
+    EXPECT_EQ(ctrl.RendererRefusal(), "");
+
+    // Drives a queue of ten frames as the idle handler and the completion event do;
+    // returns the messages told and the renders started.
+    auto runQueue = [&](const std::string& renderer, int& started) {
+        ctrl.pathPovRay.text = wxString::FromUTF8(renderer);
+        EXPECT_TRUE(ctrl.ToggleExportAnim(true));
+        for (int i = 0; i < 10; ++i) ctrl.NextAnimFrame();
+        ctrl.OnExportRunEnd();
+        std::vector<std::string> told;
+        started = 0;
+        for (int step = 0; step < 8000 && (ctrl.renderAfter || !ctrl.IsRenderIdle()); ++step) {
+            const int before = ctrl.animCounter;
+            ctrl.RenderNextAnimFrame();
+            started += ctrl.animCounter != before;
+            if (ctrl.IsRenderIdle())
+                if (const wxString m = ctrl.TakeRenderFailure(); !m.empty()) told.push_back(m.utf8_string());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(WaitIdle(ctrl));
+        if (const wxString m = ctrl.TakeRenderFailure(); !m.empty()) told.push_back(m.utf8_string());
+        EXPECT_FALSE(ctrl.renderAfter);
+        return told;
+    };
+    int started = 0;
+    std::vector<std::string> told = runQueue(FakeRenderer(dir, 1), started);
+    EXPECT_EQ(started, 10) << "a frame that fails does not stop the others";
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("status 1"), std::string::npos) << told[0];
+
+    // The renderer goes missing after the run was let start.
+    told = runQueue(dir.File("gone/povray"), started);
+    EXPECT_EQ(started, 1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("could not be started"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("stopped"), std::string::npos) << told[0];
+    EXPECT_TRUE(ctrl.renderQueue.empty());
+}
+
 TEST_F(PovRenderRunner, QueueRendersEachFrameInTurnInTheWorkFolder) {
     testsupport::TempDir dir;
     PovRayCtrl_cls ctrl;

@@ -12,6 +12,10 @@
 
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/UserPrompts.h"
+#include "common/PathParts.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Trace.h"
+#include "view/gui/ImgSequence.h"
 
 bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
                                   const unsigned char* rgb, int width, int height, int jpegQuality,
@@ -41,7 +45,12 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
     image.SetOption(wxIMAGE_OPTION_QUALITY, jpegQuality);
     wxLogNull quiet;  // the failure is reported by the saver, once, on the GUI thread
     if (!image.SaveFile(path, type)) {
-        error = "the file could not be written";
+        // Most often the folder went away or was closed to writing after the run began.
+        wxString folder = PathParts_cls(path).directory;
+        if (folder.empty() && path.StartsWith("/")) folder = "/";
+        const std::string why = platform::FolderWriteProblem(folder.utf8_string());
+        error = why.empty() ? std::string("the file could not be written")
+                            : "the folder " + (folder.empty() ? std::string(".") : folder.utf8_string()) + ": " + why;
         return false;
     }
     return true;
@@ -70,9 +79,28 @@ void InstallImageSaving(ImageSaver_cls& saver) {
 
 void ReportImageSaveFailures(ImageSaver_cls& saver, wxWindow* parent) {
     saver.PollWriter();
-    for (const wxString& message : saver.TakeFailures())
-        ShowMessageBox(parent ? parent : wxTheApp ? wxTheApp->GetTopWindow() : nullptr, message,
-                       "Error!");
+    for (const ImageWriteFailure& failure : saver.TakeFailedWrites()) {
+        wxString message = failure.message;
+        if (failure.sequenceFrame) {
+            // A frame of a run that could not be written: the frames after it would fail
+            // alike. The run stops, and is told once; frames already on their way when it
+            // stopped fail without a further word.
+            CaptureSequence_cls* seq = GpCaptureSequence;
+            if (seq && seq->failureTold) {
+                platform::Trace(message.utf8_string());
+                continue;
+            }
+            if (seq) {
+                seq->failureTold = true;
+                if (seq->running) {
+                    if (auto* dialogSeq = dynamic_cast<ImgSequence_cls*>(seq)) dialogSeq->AbortCapture();
+                    message << "\n" << wxGetTranslation("The image sequence was stopped.");
+                }
+            }
+        }
+        platform::ReportError(message.utf8_string());
+        ShowMessageBox(parent ? parent : wxTheApp ? wxTheApp->GetTopWindow() : nullptr, message, "Error!");
+    }
 }
 
 CapturedPixels ReadGLPixels(int x, int y, int width, int height, int channels) {

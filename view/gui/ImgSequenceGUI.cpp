@@ -178,6 +178,11 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
         ShowMessageBox(this, message, wxGetTranslation("Sequence Format error"));
         return;
     }
+    // A run that could write no file is refused before it starts, with one message.
+    if (wxString problem; !owner->CheckTarget(&problem)) {
+        ShowMessageBox(this, problem, wxGetTranslation("Save Image Sequence"));
+        return;
+    }
     if (state == CaptureSequence_cls::PATTERN_NOT_NUMBERED) {
         if (!AskYesNo(this, wxGetTranslation("Sequence Format error"), message)) return;
         owner->AppendFourDigitTag();
@@ -205,6 +210,10 @@ void ImgSequenceGUI_cls::OnRenderSnap(wxCommandEvent&) {
     }
     if (owner->CheckPattern(&message) == CaptureSequence_cls::PATTERN_EMPTY) {
         ShowMessageBox(this, message, wxGetTranslation("Sequence Format error"));
+        return;
+    }
+    if (!owner->CheckTarget(&message)) {
+        ShowMessageBox(this, message, wxGetTranslation("Save Image Sequence"));
         return;
     }
     PostMenuCommand(GetParent(), ID_IMGSEQ_PRECHECK);

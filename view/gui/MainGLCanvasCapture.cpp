@@ -11,11 +11,14 @@
 #include <cstring>
 
 #include <wx/translation.h>
+#include <wx/weakref.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/MessageHelpers.h"
 #include "common/gui/WidgetCommon.h"
 #include "platform/MemoryRelease.h"
+#include "platform/Trace.h"
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
@@ -445,8 +448,21 @@ void MainGLCanvas_cls::CaptureImage() {
                                                                 ? wxString("None")
                                                                 : GoImageSaver.snapshotPath))
                 return;
-            GoImageSaver.SaveSnapshot(std::move(picture));
-            if (m_services.snapshotSaved) m_services.snapshotSaved(GoImageSaver.snapshotPath);
+            // A name no image can be written under is refused at once; only a written
+            // snapshot is remembered (the sequence dialog proposes its name).
+            const wxString problem = ImageSaver_cls::TargetProblem(GoImageSaver.snapshotPath);
+            if (!problem.empty()) {
+                platform::ReportError(problem.utf8_string());
+                ShowMessageBox(parent, problem, "Error!");
+                return;
+            }
+            // The write is collected later, maybe after this view (and the frame that
+            // remembers the path) has gone: the weak link tells.
+            const wxString path = GoImageSaver.snapshotPath;
+            wxWeakRef<MainGLCanvas_cls> view(this);
+            GoImageSaver.SaveSnapshot(std::move(picture), [view, path]() {
+                if (view && view->m_services.snapshotSaved) view->m_services.snapshotSaved(path);
+            });
         });
         return;
     }

@@ -90,10 +90,14 @@ TEST(FrameMain, EveryCommandIdReachesItsHandler) {
     shell.prompts.yes = false;  // Quit: No
 
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-    // POV-Ray writes into the test's folder and runs a renderer that is not there.
+    // POV-Ray writes into the test's folder and runs a stand-in renderer that fails (a
+    // renderer that is not there would refuse the rendering run before it plays).
     PovRayCtrl_cls* pov = shell.core->GetPovRay();
     pov->pathPovWork.text = wxString::FromUTF8(dir.File("POV"));
-    pov->pathPovRay.text = wxString::FromUTF8(dir.File("no-povray"));
+    const std::string failing = dir.File("failing-povray");
+    testsupport::WriteFile(failing, "#!/bin/sh\nexit 1\n");
+    std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+    pov->pathPovRay.text = wxString::FromUTF8(failing);
     for (const FrameMain_cls::CommandRow& c : FrameMain_cls::CommandRows()) {
         const std::string name = std::to_string(c.id);
         testsupport::DrainEvents();  // whatever an earlier step left queued has run

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include <wx/image.h>
 #include <wx/textentry.h>
 #include <wx/tglbtn.h>
@@ -422,4 +424,86 @@ TEST(ImageSequenceRun, RenderSnapWritesAnUnnumberedNameAsItStands) {
     EXPECT_EQ(img.GetHeight(), 120);
     EXPECT_FALSE(FileExists(Frame(dir, "", 0)));
     EXPECT_EQ(s.FieldText(12), wxString::FromUTF8(shot));
+}
+
+// A run whose files could not be written (a folder that does not exist, an extension that
+// names no image format) is refused before it starts, with one message, by either button.
+TEST(ImageSequenceRun, RunThatCouldWriteNothingIsRefusedWithOneMessage) {
+    struct Case {
+        const char* pattern;
+        const char* told;  ///< what the message says besides the file
+    };
+    const Case cases[] = {{"nofolder/shot%04d.png", "No such file or directory"}, {"img/shot%04d.gif", ".gif"}};
+    for (const Case& c : cases) {
+        for (const int button : {ID_IMGSEQ_RENDER_ANIM, ID_IMGSEQ_RENDER_SNAP}) {
+            SCOPED_TRACE(testing::Message() << c.pattern << (button == ID_IMGSEQ_RENDER_ANIM ? " Render Anim" : " Render Snap"));
+            TempDir dir;
+            SequenceShell s(dir);
+            s.seq->files.pattern = wxString::FromUTF8(dir.File(c.pattern));
+            s.seq->UpdateGUI(true);
+            testsupport::ResetModals();
+            s.Press(button);
+            ASSERT_TRUE(s.WaitForTheEnd());
+            testsupport::DrainEvents();
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            ASSERT_EQ(messages.size(), 1u);
+            const wxString first = wxString::FromUTF8(dir.File(c.pattern)).BeforeLast('%');
+            EXPECT_NE(messages[0].find(first), wxString::npos) << messages[0];
+            EXPECT_NE(messages[0].find(c.told), wxString::npos) << messages[0];
+            EXPECT_TRUE(s.shell.prompts.questions.empty()) << "refused before the run's questions";
+            EXPECT_FALSE(s.seq->running);
+            EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+            EXPECT_EQ(s.time->Frame(), 0) << "playback did not move";
+            EXPECT_FALSE(FileExists(Frame(dir, "", 0)));
+        }
+    }
+}
+
+// The folder goes away while a run writes into it: the run stops at the first frame that
+// cannot be written, with one message naming the file and why.
+TEST(ImageSequenceRun, WriteThatFailsDuringARunStopsItWithOneMessage) {
+    constexpr int kFrames = 30;
+    TempDir dir;
+    SequenceShell s(dir, kFrames);
+    ASSERT_EQ(s.time->MaxFrame(), kFrames - 1);
+    testsupport::ResetModals();
+    s.Press(ID_IMGSEQ_RENDER_ANIM);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return s.seq->lastIndex >= 1; }, "the second frame to be saved", 30000));
+    ASSERT_EQ(std::rename(dir.File("img").c_str(), dir.File("moved").c_str()), 0);
+    ASSERT_TRUE(s.WaitForTheEnd());
+    testsupport::DrainEvents();
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(wxString::FromUTF8(dir.File("img/shot"))), wxString::npos) << messages[0];
+    EXPECT_NE(messages[0].find("No such file or directory"), wxString::npos) << messages[0];
+    EXPECT_NE(messages[0].find("stopped"), wxString::npos) << messages[0];
+    EXPECT_LT(s.seq->lastIndex, kFrames - 1) << "the run ended before the end of the work area";
+    EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+    EXPECT_TRUE(FileExists(dir.File("moved/shot0000.png")));
+}
+
+// A snapshot name no image can be written under is refused at once, and the sequence
+// dialog then does not propose a name made from it.
+TEST(ImageSequenceRun, RefusedSnapshotIsToldAndNotProposedForASequence) {
+    TempDir dir;
+    SequenceShell s(dir);
+    s.Press(wxID_CANCEL);
+    const wxString before = s.seq->files.path;
+    const std::string shot = dir.File("img/shot2.gif");
+    s.shell.prompts.fileAnswer = wxID_OK;
+    s.shell.prompts.filePath = wxString::FromUTF8(shot);
+    testsupport::ResetModals();
+    s.shell.Post(ID_SAVE_SNAPSHOT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the snapshot's message"));
+    GoImageSaver.WaitForWriter();
+    testsupport::DrainEvents();
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(wxString::FromUTF8(shot)), wxString::npos) << messages[0];
+    EXPECT_NE(messages[0].find(".gif"), wxString::npos) << messages[0];
+    EXPECT_FALSE(FileExists(shot));
+    EXPECT_NE(s.shell.frame->LastOpenedImage(), wxString::FromUTF8(shot));
+    s.shell.Post(ID_SAVE_IMAGE_SEQUENCE);
+    EXPECT_EQ(s.seq->files.path, before);
+    EXPECT_EQ(s.seq->files.path.Find(".gif"), wxNOT_FOUND) << s.seq->files.path;
 }

@@ -21,6 +21,7 @@
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
 #include "filters/FilterBG.h"
+#include "common/gui/TextCtrlEX.h"
 #include "scene/gui/PovRayGUI.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterFog.h"
@@ -703,4 +704,44 @@ TEST(PovExport, FisheyePathViewIsExportedTurnedByItsOffset) {
     }
     EXPECT_NEAR(along, 1.0, 1e-4);
     EXPECT_NEAR(alongPath, std::cos(30 * 3.14159265 / 180), 1e-3);
+}
+
+// A run that is to render its frames with a renderer that cannot be started is refused
+// before it plays or writes anything, with one message that names the renderer and why.
+TEST(PovExport, RenderedRunWithARendererThatCannotStartIsRefusedOnce) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    PovRayCtrl_cls* pov = PreparePov(shell, dir);
+    shell.frame->SetSize(640, 480);
+    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    time->repeat.value = false;
+    // The user types the path into the dialog's field.
+    const std::string missing = dir.File("no/such/povray");
+    shell.Post(ID_POVRAY_CONFIG);
+    PovRayGUI_cls* dialog = shell.core->GetPovDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->exePath->SetValue(wxString::FromUTF8(missing));
+    testsupport::DrainEvents();
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    shell.Post(ID_POV_RENDER_ANIMATION);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !pov->exporting && !pov->renderAfter && pov->IsRenderIdle(); },
+                                     "the run and its renders to end", 40000));
+    testsupport::DrainEvents();
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(wxString::FromUTF8(missing)), wxString::npos) << messages[0];
+    EXPECT_NE(messages[0].find("No such file or directory"), wxString::npos) << messages[0];
+    EXPECT_FALSE(time->IsPlaying());
+    EXPECT_TRUE(shell.frame->IsEnabled());
+    EXPECT_FALSE(std::filesystem::exists(dir.File(AnimName(0, "pov"))));
+    // Exporting alone needs no renderer: the same run without renders goes on.
+    testsupport::ResetModals();
+    shell.Post(ID_POV_EXPORT_ANIMATION);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !pov->exporting && !time->IsPlaying(); }, "the export run to end", 40000));
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.File(AnimName(0, "pov"))));
 }

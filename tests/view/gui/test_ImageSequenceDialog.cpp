@@ -157,8 +157,11 @@ TEST_F(SequenceDialog, TemplatesSetTheOutputSizeAndLockTheSizeControls) {
 }
 
 TEST_F(SequenceDialog, RenderAnimAsksForANumberAndTogglesToAbort) {
-    // the snapshot's name, which holds no number, is proposed as it stands
-    seq->OpenFromMenu(300, 200, 35.0f, "/out/shot.png");
+    // the snapshot's name, which holds no number, is proposed as it stands (in a folder
+    // that exists: a run into a missing one is refused before it asks anything)
+    TempDir dir;
+    const wxString out = wxString::FromUTF8(dir.Path());
+    seq->OpenFromMenu(300, 200, 35.0f, out + "/shot.png");
     Click(ID_IMGSEQ_RENDER_ANIM);  // answered No: nothing starts
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0], "Sequence Format error|Not Sequence. Append 4-digit tag ?");
@@ -167,7 +170,7 @@ TEST_F(SequenceDialog, RenderAnimAsksForANumberAndTogglesToAbort) {
 
     prompts.yes = true;
     Click(ID_IMGSEQ_RENDER_ANIM);
-    EXPECT_EQ(seq->files.pattern, "/out/shot%04d.png");
+    EXPECT_EQ(seq->files.pattern, out + "/shot%04d.png");
     EXPECT_TRUE(seq->running);
     EXPECT_TRUE(Posted(ID_IMGSEQ_PRECHECK));
     wxButton* anim = dynamic_cast<wxButton*>(seq->gui->FindWindow(ID_IMGSEQ_RENDER_ANIM));
@@ -191,10 +194,12 @@ TEST_F(SequenceDialog, TypedPatternIsTakenAndSnapWritesEvenAnUnnumberedName) {
     seq->OpenFromMenu(300, 200, 35.0f, "None");
     auto* text = dynamic_cast<wxTextEntry*>(seq->gui->panel->GetItemControl(12));
     ASSERT_NE(text, nullptr);
-    text->ChangeValue("/typed/single.png");
+    TempDir dir;
+    const wxString typed = wxString::FromUTF8(dir.File("single.png"));
+    text->ChangeValue(typed);
     Click(ID_IMGSEQ_RENDER_SNAP);
     EXPECT_TRUE(prompts.questions.empty());
-    EXPECT_EQ(seq->files.path, "/typed/single.png");
+    EXPECT_EQ(seq->files.path, typed);
     EXPECT_TRUE(seq->running);
     EXPECT_TRUE(seq->snapOnly);
     EXPECT_TRUE(Posted(ID_IMGSEQ_PRECHECK));
