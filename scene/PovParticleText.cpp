@@ -1,6 +1,7 @@
 #include "scene/PovParticleText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -138,18 +139,22 @@ std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
         return counts.atOriginOfType[t] >= 2 && 2 * counts.atOriginOfType[t] > counts.writtenOfType[t];
     });
     std::string note;
-    const auto add = [&note](const std::string& part) { note += (note.empty() ? "POV-Ray: " : "\n") + part; };
+    // Each part a sentence of its own; the first follows the "POV-Ray: " that opens the note.
+    const auto add = [&note](std::string part) {
+        if (note.empty()) part[0] = char(std::tolower(static_cast<unsigned char>(part[0])));
+        note += (note.empty() ? "POV-Ray: " : "\n") + part;
+    };
     if (!noRadius.empty())
-        add("particles of type " + noRadius +
+        add("Particles of type " + noRadius +
             " are written with radius 0 and will not show in the rendered image.\n"
             "Their Radius is \"Use Data\", and the data give them no radius.\n"
             "The Radius choice \"Constant (unity)\" draws them.");
     if (!rounded.empty())
-        add("particles of type " + rounded +
+        add("Particles of type " + rounded +
             " have radii that round to 0 at the three decimals of the scene text (below 0.0005 "
             "after the type's radius factor): they are written with radius 0 and will not show.");
     if (!atOrigin.empty())
-        add("most particles of type " + atOrigin +
+        add("Most particles of type " + atOrigin +
             " are written at <0.000,0.000,0.000>: their positions round to 0 at the three decimals "
             "of the scene text.");
     if (!rounded.empty() || !atOrigin.empty())

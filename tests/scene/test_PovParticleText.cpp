@@ -170,8 +170,8 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
 // point to the loader's scaling; the lines keep their three decimals whatever the note says.
 TEST(PovParticleText, RadiusNoteTellsMissingRadiiFromRoundedData) {
     const std::string noRadius = "the data give them no radius";
-    const std::string roundedRadii = "particles of type 0 have radii that round to 0";
-    const std::string atOrigin = "most particles of type 0 are written at <0.000,0.000,0.000>";
+    const std::string roundedRadii = "of type 0 have radii that round to 0";
+    const std::string atOrigin = "of type 0 are written at <0.000,0.000,0.000>";
     const std::string scaling = "the Data Loader's \"Scaling\" enlarges positions, velocities and radii";
     struct Case {
         const char* what;
@@ -193,6 +193,13 @@ TEST(PovParticleText, RadiusNoteTellsMissingRadiiFromRoundedData) {
         {"one particle at the origin", 1.0f, 0.5f, false, "SP0(<0.000,-0.000,0.000>,0.500)\n", {},
          {noRadius, roundedRadii, atOrigin, scaling}},
     };
+    const std::string smallDataNote =
+        "POV-Ray: particles of type 0 have radii that round to 0 at the three decimals of the scene text (below "
+        "0.0005 after the type's radius factor): they are written with radius 0 and will not show.\n"
+        "Most particles of type 0 are written at <0.000,0.000,0.000>: their positions round to 0 at the three "
+        "decimals of the scene text.\n"
+        "The data are too small for the scene text: the Data Loader's \"Scaling\" enlarges positions, velocities "
+        "and radii when they are loaded.";
     for (const Case& c : cases) {
         PovParticleType_cls types[4];
         types[0].drawType = 2;
@@ -213,6 +220,8 @@ TEST(PovParticleText, RadiusNoteTellsMissingRadiiFromRoundedData) {
             EXPECT_EQ(note.find(part), std::string::npos) << c.what << ": " << part << "\n" << note;
         if (c.told.empty()) {
             EXPECT_EQ(note, "") << c.what;
+        } else if (&c == &cases[0]) {
+            EXPECT_EQ(note, smallDataNote);
         }
     }
 }
