@@ -34,14 +34,20 @@ unsigned int ConvertUInt(const wxString& text) {
     return static_cast<unsigned int>(std::min<int64_t>(v, std::numeric_limits<uint32_t>::max()));
 }
 
-// "nan" and "inf" are no numbers in the program's text (0, as for any text that is none);
-// an overflow is taken as the largest finite value of its sign, so no setting ever holds a
-// non-finite value that the next write would put into a file.
-double ConvertDouble(const wxString& text) { return platform::ToDouble(Narrow(text)); }
+// The runtime's text-to-double conversion: "0x10" is 16, and "inf" is the infinity that a
+// setting holding one writes, so a file the program wrote reads back the same. "nan" is
+// taken as no number (0): a NaN setting would fail every comparison and range of its owner.
+// A finite text beyond the range gives the largest value of its sign.
+double ConvertDouble(const wxString& text) {
+    double v = 0;
+    if (!platform::ParseRuntimeReal(Narrow(text), v) || std::isnan(v)) return 0;
+    return v;
+}
 
+// A finite value beyond a float is its largest; an infinity stays one.
 float NarrowToFloat(double v) {
-    if (v > FLT_MAX) return FLT_MAX;
-    if (v < -FLT_MAX) return -FLT_MAX;
+    if (v > FLT_MAX && !std::isinf(v)) return FLT_MAX;
+    if (v < -FLT_MAX && !std::isinf(v)) return -FLT_MAX;
     return static_cast<float>(v);
 }
 
@@ -246,17 +252,18 @@ void ReadIntList(const wxString& text, int* values, int& count) {
     }
 }
 
-// A non-finite element ("nan", "inf", an overflow) is no number: it ends the reading.
+// Elements are read as the scalar items read theirs (an infinity included); "nan" is no
+// number and ends the reading.
 bool ParseFloatToken(std::string_view& rest, float& out, size_t& used) {
     float v = 0.0f;
-    if (!platform::ParseFloat(rest, v, &used) || !std::isfinite(v)) return false;
+    if (!platform::ParseRuntimeReal(rest, v, &used) || std::isnan(v)) return false;
     out = v;
     return true;
 }
 
 bool ParseDoubleToken(std::string_view& rest, double& out, size_t& used) {
     double v = 0.0;
-    if (!platform::ParseDouble(rest, v, &used) || !std::isfinite(v)) return false;
+    if (!platform::ParseRuntimeReal(rest, v, &used) || std::isnan(v)) return false;
     out = v;
     return true;
 }

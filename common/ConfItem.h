@@ -139,6 +139,9 @@ private:
 };
 
 /// A float, written with six decimals ("%f"): magnitudes below 0.0000005 are written as 0.
+/// Read as the runtime's strtod reads (platform::ReadRuntimeNumber: "0x10" is 16, "inf" an
+/// infinity, which is written "inf" and so reads back), then narrowed; "nan" reads as 0 and a
+/// finite value beyond a float as its largest.
 class ConfItemFLOAT_cls : public ConfItem_cls {
 public:
     float value = 0.0f;
@@ -156,6 +159,8 @@ private:
 };
 
 /// A double, written with six significant digits ("%g", exponent form when large/small).
+/// Read as the float item reads ("0x10" is 16, "inf" an infinity, "nan" 0, a finite text
+/// beyond the range the largest value of its sign).
 class ConfItemDOUBLE_cls : public ConfItem_cls {
 public:
     double value = 0.0;
@@ -209,8 +214,9 @@ struct ConfBoolListFormat;
 class ConfItemINTARRAY_cls : public ConfItemArray_cls<int, CONF_INTARRAY, ConfIntListFormat> {};
 
 /// Up to 16 floats ("%f" each); count is fixed by the default text. A line's first
-/// `count` numbers are taken; reading stops at the first that does not parse, and the
-/// elements not reached keep what they held; values beyond count are ignored.
+/// `count` numbers are taken, each read as the float item reads it ("nan" does not
+/// parse); reading stops at the first that does not parse, and the elements not reached
+/// keep what they held; values beyond count are ignored.
 class ConfItemFLOATARRAY_cls : public ConfItemArray_cls<float, CONF_FLOATARRAY, ConfFloatListFormat> {
 public:
     ConfItemFLOATARRAY_cls() = default;

@@ -95,6 +95,88 @@ bool ParseNumberField(std::string_view field, T& out) {
     return true;
 }
 
+namespace {
+
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// `word` (lower case) at the start of `t`, in any case.
+bool StartsWithWord(std::string_view t, std::string_view word) {
+    if (t.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((t[i] | 0x20) != word[i]) return false;
+    return true;
+}
+
+// The length of the hexadecimal number after "0x" at the start of `t` (digits, an optional
+// '.' and fraction, an optional 'p' exponent), 0 when no hex digit stands there.
+size_t HexTextLength(std::string_view t) {
+    size_t i = 0, digits = 0;
+    while (i < t.size() && IsHexDigit(t[i])) ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsHexDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < t.size() && (t[i] == 'p' || t[i] == 'P')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        const size_t firstDigit = j;
+        while (j < t.size() && IsDigit(t[j])) ++j;
+        if (j > firstDigit) i = j;
+    }
+    return i;
+}
+
+}  // namespace
+
+template <typename T>
+size_t ReadRuntimeNumber(std::string_view text, T& out, bool* inRange) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const size_t signLength = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::string_view rest = text.substr(signLength);
+    T value{};
+    size_t length = 0;
+    bool within = true;
+    if (StartsWithWord(rest, "inf")) {
+        value = std::numeric_limits<T>::infinity();
+        length = StartsWithWord(rest, "infinity") ? 8 : 3;
+    } else if (StartsWithWord(rest, "nan")) {
+        value = std::numeric_limits<T>::quiet_NaN();
+        length = 3;
+        size_t j = 3;
+        if (j < rest.size() && rest[j] == '(') {
+            ++j;
+            while (j < rest.size() && (IsDigit(rest[j]) || ((rest[j] | 0x20) >= 'a' && (rest[j] | 0x20) <= 'z') ||
+                                       rest[j] == '_'))
+                ++j;
+            if (j < rest.size() && rest[j] == ')') length = j + 1;
+        }
+    } else if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X') &&
+               HexTextLength(rest.substr(2)) > 0) {
+        const size_t hex = HexTextLength(rest.substr(2));
+        const char* first = rest.data() + 2;
+        const std::from_chars_result res = std::from_chars(first, first + hex, value, std::chars_format::hex);
+        if (res.ec == std::errc::invalid_argument) return 0;
+        length = 2 + static_cast<size_t>(res.ptr - first);
+        if (res.ec == std::errc::result_out_of_range) {
+            within = false;
+            const std::string_view num(first, hex);
+            const size_t p = num.find_first_of("pP");
+            const bool tiny = p != std::string_view::npos && p + 1 < num.size() && num[p + 1] == '-';
+            value = tiny ? T(0) : std::numeric_limits<T>::max();
+        }
+    } else {
+        length = ReadNumber(text, out, inRange);
+        return length;
+    }
+    out = negative ? -value : value;
+    if (inRange) *inRange = within;
+    return signLength + length;
+}
+
+template size_t ReadRuntimeNumber<float>(std::string_view, float&, bool*);
+template size_t ReadRuntimeNumber<double>(std::string_view, double&, bool*);
+
 #define PT_NUMBER_TYPE(T)                                                   \
     template size_t ReadNumber<T>(std::string_view, T&, bool*);            \
     template bool ParseNumberField<T>(std::string_view, T&);
@@ -166,6 +248,21 @@ bool ParseUInt64(std::string_view text, uint64_t& out, size_t* used) {
 }
 bool ParseInt(std::string_view text, int& out, size_t* used) {
     return ParsePrefix(text, out, used);
+}
+
+bool ParseRuntimeReal(std::string_view text, double& out, size_t* used) {
+    const size_t blanks = SkipBlanks(text);
+    const size_t length = ReadRuntimeNumber(text.substr(blanks), out);
+    if (length == 0) return false;
+    if (used) *used = blanks + length;
+    return true;
+}
+bool ParseRuntimeReal(std::string_view text, float& out, size_t* used) {
+    const size_t blanks = SkipBlanks(text);
+    const size_t length = ReadRuntimeNumber(text.substr(blanks), out);
+    if (length == 0) return false;
+    if (used) *used = blanks + length;
+    return true;
 }
 
 double ToDouble(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "scene/PovParticleText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -115,18 +116,51 @@ wxString PovSphereMacroFilterAlpha(int type, MaterialColors_cls colours, bool fi
     return SphereMacro(type, colours, fixed, radius, roughness, singleForm, true);
 }
 
+namespace {
+
+/// "0, 2": the types for which `pick` holds; "" for none.
+template <typename Pick>
+std::string PovTypeList(Pick&& pick) {
+    std::string types;
+    for (int t = 0; t < 4; ++t)
+        if (pick(t)) types += std::string(types.empty() ? "" : ", ") + std::to_string(t);
+    return types;
+}
+
+}  // namespace
+
 std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
     // Only the types, not how many particles: an animation run tells the note once while it
     // stays the same, and the counts change from frame to frame.
-    std::string types;
-    int named = 0;
-    for (int t = 0; t < 4; ++t)
-        if (counts.zeroRadiusOfType[t] > 0) types += std::string(named++ ? ", " : "") + std::to_string(t);
-    if (types.empty()) return std::string();
-    return "POV-Ray: particles of type " + types +
-           " are written with radius 0 and will not show in the rendered image.\n"
-           "Their Radius is \"Use Data\", and the data give them no radius.\n"
-           "The Radius choice \"Constant (unity)\" draws them.";
+    const std::string noRadius = PovTypeList(
+        [&](int t) { return counts.zeroRadiusOfType[t] > counts.roundedRadiusOfType[t]; });
+    const std::string rounded = PovTypeList([&](int t) { return counts.roundedRadiusOfType[t] > 0; });
+    const std::string atOrigin = PovTypeList([&](int t) {
+        return counts.atOriginOfType[t] >= 2 && 2 * counts.atOriginOfType[t] > counts.writtenOfType[t];
+    });
+    std::string note;
+    // Each part a sentence of its own; the first follows the "POV-Ray: " that opens the note.
+    const auto add = [&note](std::string part) {
+        if (note.empty()) part[0] = char(std::tolower(static_cast<unsigned char>(part[0])));
+        note += (note.empty() ? "POV-Ray: " : "\n") + part;
+    };
+    if (!noRadius.empty())
+        add("Particles of type " + noRadius +
+            " are written with radius 0 and will not show in the rendered image.\n"
+            "Their Radius is \"Use Data\", and the data give them no radius.\n"
+            "The Radius choice \"Constant (unity)\" draws them.");
+    if (!rounded.empty())
+        add("Particles of type " + rounded +
+            " have radii that round to 0 at the three decimals of the scene text (below 0.0005 "
+            "after the type's radius factor): they are written with radius 0 and will not show.");
+    if (!atOrigin.empty())
+        add("Most particles of type " + atOrigin +
+            " are written at <0.000,0.000,0.000>: their positions round to 0 at the three decimals "
+            "of the scene text.");
+    if (!rounded.empty() || !atOrigin.empty())
+        note += "\nThe data are too small for the scene text: the Data Loader's \"Scaling\" enlarges "
+                "positions, velocities and radii when they are loaded.";
+    return note;
 }
 
 size_t PovParticleLine(char* buf, int type, const PovParticleType_cls& t, float x, float y, float z, float r,
@@ -237,6 +271,8 @@ PovParticleCounts_cls WriteLines(Emit&& emit, bool room, const PovParticleType_c
         for (int t = 0; t < 4; ++t) {
             counts.writtenOfType[t] += chunk.counts.writtenOfType[t];
             counts.zeroRadiusOfType[t] += chunk.counts.zeroRadiusOfType[t];
+            counts.roundedRadiusOfType[t] += chunk.counts.roundedRadiusOfType[t];
+            counts.atOriginOfType[t] += chunk.counts.atOriginOfType[t];
         }
         // A chunk that ran out of memory kept its lines whole; nothing after them is written.
         if (chunk.counts.outOfMemory) {

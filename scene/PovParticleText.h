@@ -72,12 +72,24 @@ struct PovParticleCounts_cls {
     bool writeFailed = false;  ///< the file took not every byte (disk full, I/O error): the text is cut
     int64_t writtenOfType[4] = {0, 0, 0, 0};  ///< lines written per particle type
     /// Lines per type whose radius argument reads "0.000" or less: POV-Ray draws no sphere
-    /// there (a type whose radius comes from data that hold none).
+    /// there (a type whose radius comes from data that hold none, or data so small that
+    /// their radii round to 0).
     int64_t zeroRadiusOfType[4] = {0, 0, 0, 0};
+    /// Of those, the lines whose particle has a radius above 0 in the data: the radius
+    /// written (data radius × the type's factor) rounds to 0.000 at three decimals.
+    int64_t roundedRadiusOfType[4] = {0, 0, 0, 0};
+    /// Lines per type whose position reads <0.000,0.000,0.000> (either sign): particles the
+    /// scene puts on one point.
+    int64_t atOriginOfType[4] = {0, 0, 0, 0};
 };
 
-/// What to tell the user of the types whose particles a write gave a radius of 0 ("" when
-/// none): which types, and that the Radius choice "Constant (unity)" draws them.
+/// What to tell the user of a write that leaves particles unseen ("" when nothing is):
+/// the types written with radius 0 because the data give them no radius (the Radius choice
+/// "Constant (unity)" draws them), the types whose radii round to 0 at the text's three
+/// decimals, and the types most of whose particles (two or more) are written at the origin
+/// because their positions round to 0; for the last two, that the Data Loader's "Scaling"
+/// makes the data larger. Names types only, no counts, so that the note stays the same
+/// from frame to frame of an animation.
 std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts);
 
 /// Appends the macros of the types not hidden, then "#declare PARTICLES=\nunion{\n", one

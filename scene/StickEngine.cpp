@@ -13,6 +13,7 @@
 #include "common/AsciiReader.h"
 #include "common/ForkJoin.h"
 #include "common/UserPattern.h"
+#include "platform/FileNumbers.h"
 #include "platform/TextDecoding.h"
 
 int StickFrame_cls::OrderIndex(size_t i) const {
@@ -273,6 +274,7 @@ void StickEngine_cls::Clear() {
     std::vector<uint8_t>().swap(class_);
     std::vector<float>().swap(factor_);
     std::vector<int64_t>().swap(skippedAt_);
+    std::vector<WideIndex_cls>().swap(wideIndices_);
     source_ = 0;
     loadNote_.clear();
     listChanged_ = true;
@@ -397,6 +399,18 @@ int32_t ReadLE32(const unsigned char* p) {
     return s;
 }
 
+/// The number of an index field that was scanned into `scanned` (the field may begin with
+/// blanks), as the file wrote it, when it lies beyond the 32-bit range and `scanned`, clamped,
+/// is not what the file says; "" otherwise.
+std::string WideFieldText(std::string_view field, int scanned) {
+    const size_t start = field.find_first_not_of(" \t\v\f\r\n");
+    field.remove_prefix(start == std::string_view::npos ? field.size() : start);
+    long long exact = 0;
+    bool inRange = false;
+    if (platform::ReadNumber(field, exact, &inRange) == 0 || (inRange && exact == scanned)) return std::string();
+    return std::string(field.substr(0, 40));
+}
+
 /// Lines of a text that may end in CR, LF or CR LF; stops at the end of the bytes.
 std::vector<std::string_view> SplitAnyLineEnd(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -463,8 +477,12 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
         int got = 0;
         const char* at = line.data();
         const char* end = line.data() + line.size();
-        for (; got < 3; ++got)
+        std::string wide[2];
+        for (; got < 3; ++got) {
+            const char* field = at;
             if (!AsciiReader_cls::ScanInt(at, end, v[got])) break;
+            if (got < 2) wide[got] = WideFieldText(std::string_view(field, size_t(at - field)), v[got]);
+        }
         if (got == 3) {
             // "nan" or "inf" would reach the POV-Ray text, which then does not parse: such a
             // factor counts as none.
@@ -484,6 +502,8 @@ StickParseResult_cls StickEngine_cls::ParseBytes(std::string_view bytes, bool bi
             skippedAt_.push_back(int64_t(l) + 1);
             continue;
         }
+        for (int e = 0; e < 2; ++e)
+            if (!wide[e].empty()) wideIndices_.push_back({first_.size(), e, std::move(wide[e])});
         const int cls = got >= 3 ? v[2] : 0;
         // The class is stored as a byte; one outside 0..255 is kept as 255, which, like
         // every class above 7, is neither drawn nor written.
@@ -510,13 +530,19 @@ void StickEngine_cls::CheckIndices(int64_t particleCount, int stride) {
     for (size_t k = 0; k < first_.size(); ++k) {
         if (!outside(first_[k]) && !outside(second_[k])) continue;
         valid_ = false;
-        const int bad = outside(first_[k]) ? first_[k] : second_[k];
-        invalidReason_ = SourceOf(k) + ": the stick from particle " + std::to_string(first_[k]) + " to " +
-                         std::to_string(second_[k]) + " names particle " + std::to_string(bad) + ",\nbut the frame has " +
+        const std::string bad = IndexText(k, outside(first_[k]) ? 0 : 1);
+        invalidReason_ = SourceOf(k) + ": the stick from particle " + IndexText(k, 0) + " to " + IndexText(k, 1) +
+                         " names particle " + bad + ",\nbut the frame has " +
                          std::to_string(particleCount) + " particles (0 to " + std::to_string(particleCount - 1) +
                          "); no stick of the list is drawn";
         return;
     }
+}
+
+std::string StickEngine_cls::IndexText(size_t m, int end) const {
+    for (const WideIndex_cls& w : wideIndices_)
+        if (w.stick == m && w.end == end) return w.text;
+    return std::to_string(end == 0 ? first_[m] : second_[m]);
 }
 
 std::string StickEngine_cls::SourceOf(size_t m) const {

@@ -192,6 +192,16 @@ private:
     /// ".bond" file.
     int source_ = 0;
     std::vector<int64_t> skippedAt_;  ///< 1-based lines of the text file passed over, ascending
+    /// An index of the text file beyond the 32-bit range (kept clamped in the list, so never
+    /// valid), as the file wrote it: messages quote it rather than the clamped number.
+    struct WideIndex_cls {
+        size_t stick;      ///< place in the list
+        int end;           ///< 0 the first index, 1 the second
+        std::string text;  ///< the field as written, cut to 40 bytes
+    };
+    std::vector<WideIndex_cls> wideIndices_;
+    /// Index `end` (0 or 1) of stick `m` as the file wrote it.
+    std::string IndexText(size_t m, int end) const;
     std::string loadNote_;
 };
 

@@ -80,7 +80,12 @@ size_t PovFormatParticleRange(SPTextBuffer_cls& b, PovParticleCounts_cls& counts
         ++counts.written;
         ++counts.writtenOfType[ty];
         // Below half a thousandth the radius is written as 0.000: a sphere POV-Ray never shows.
-        if (!t.fixedRadius && !(r >= 0.0005f)) ++counts.zeroRadiusOfType[ty];
+        if (!t.fixedRadius && !(r >= 0.0005f)) {
+            ++counts.zeroRadiusOfType[ty];
+            if (f.radii[p] > 0.0f) ++counts.roundedRadiusOfType[ty];
+        }
+        if (std::fabs(xyz[0]) < 0.0005f && std::fabs(xyz[1]) < 0.0005f && std::fabs(xyz[2]) < 0.0005f)
+            ++counts.atOriginOfType[ty];
     }
     return used;
 }

@@ -439,6 +439,12 @@ void AppCore_cls::InstallViewDrawing() {
             const wxString text = wxString::FromUTF8(message);
             frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
         });
+    // So is a BG filter's texture file that cannot be used.
+    if (FrameMain_cls* frame = m_frame)
+        m_viewScene->SetBackgroundErrorReporter([frame](const std::string& message) {
+            const wxString text = wxString::FromUTF8(message);
+            frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
+        });
     m_viewScene->Install(*m_viewServices);
     if (m_frame) m_frame->InstallViewDrawing();
 }

@@ -103,7 +103,7 @@ TEST(ConfItem, IntAndBoolConversions) {
         {"12abc", 12, true},  {"abc", 0, false},          {" -7", -7, true},
         {"+5", 5, true},      {"2", 2, true},             {"0", 0, false},
         {"", 0, false},       {"99999999999", INT_MAX, true}, {"-99999999999", INT_MIN, true},
-        {"1.9", 1, true},     {"word", 0, false},
+        {"1.9", 1, true},     {"word", 0, false},         {"0x10", 0, false},  // base 10: "0", then an 'x'
     };
     for (const Case& c : cases) {
         ConfItemINT_cls i("N=", "3");
@@ -278,10 +278,11 @@ TEST(ConfItem, FixedArraysKeepTheCountOfTheirDefault) {
     EXPECT_FLOAT_EQ(big.values[15], 16);
 }
 
-// A file never puts a non-finite number into a setting: "nan" reads as no number, an
-// infinity or overflow as the largest value of its sign, and in an array it ends the
-// reading like any other token that is no number.
-TEST(ConfItem, NonFiniteTextNeverBecomesAValue) {
+// Float and double text is read as the runtime's strtod reads it: "0x10" is 16 and "inf"
+// is the infinity that a setting holding one writes, so the program's own file reads back.
+// "nan" reads as no number (0), and in an array it ends the reading like any other token
+// that is no number; a finite text beyond the range reads as the largest value of its sign.
+TEST(ConfItem, FloatTextReadsAsTheRuntimeReadsIt) {
     struct Case {
         const char* text;
         const char* floatLine;
@@ -291,8 +292,16 @@ TEST(ConfItem, NonFiniteTextNeverBecomesAValue) {
         {"nan", "F=0.000000\r\n", "D=0\r\n"},
         {"-nan", "F=0.000000\r\n", "D=0\r\n"},
         {"NAN(1)", "F=0.000000\r\n", "D=0\r\n"},
-        {"inf", "F=0.000000\r\n", "D=0\r\n"},
-        {"-infinity", "F=0.000000\r\n", "D=0\r\n"},
+        {"inf", "F=inf\r\n", "D=inf\r\n"},
+        {"INF", "F=inf\r\n", "D=inf\r\n"},
+        {"-infinity", "F=-inf\r\n", "D=-inf\r\n"},
+        {" +Infinity xyz", "F=inf\r\n", "D=inf\r\n"},
+        {"0x10", "F=16.000000\r\n", "D=16\r\n"},
+        {"-0X1.8p1", "F=-3.000000\r\n", "D=-3\r\n"},
+        {"0x.8", "F=0.500000\r\n", "D=0.5\r\n"},
+        {"0x", "F=0.000000\r\n", "D=0\r\n"},
+        {"0xg", "F=0.000000\r\n", "D=0\r\n"},
+        {"0x1p99999", "F=340282346638528859811704183484516925440.000000\r\n", "D=1.79769e+308\r\n"},
         {"-1e999", "F=-340282346638528859811704183484516925440.000000\r\n", "D=-1.79769e+308\r\n"},
         {"1e999", "F=340282346638528859811704183484516925440.000000\r\n", "D=1.79769e+308\r\n"},
         {"2.5", "F=2.500000\r\n", "D=2.5\r\n"},
@@ -310,15 +319,17 @@ TEST(ConfItem, NonFiniteTextNeverBecomesAValue) {
     ConfItemFLOATARRAY_cls fa("V=", "1 2 3");
     ASSERT_TRUE(fa.ParseLine("V=4 nan 6"));
     EXPECT_EQ(ItemText(fa.ValueText()), "4.000000 2.000000 3.000000");
-    ASSERT_TRUE(fa.ParseLine("V=5 6 inf"));
-    EXPECT_EQ(ItemText(fa.ValueText()), "5.000000 6.000000 3.000000");
+    ASSERT_TRUE(fa.ParseLine("V=5 -inf 0x10"));
+    EXPECT_EQ(ItemText(fa.ValueText()), "5.000000 -inf 16.000000");
     ASSERT_TRUE(fa.ParseLine("V=1e39"));  // beyond a float: its largest value, as above
     EXPECT_EQ(ItemText(fa.ValueText()),
-              "340282346638528859811704183484516925440.000000 6.000000 3.000000");
+              "340282346638528859811704183484516925440.000000 -inf 16.000000");
     ConfItemDOUBLEARRAY_cls da;
     da.Init("W=", "1 2");
     ASSERT_TRUE(da.ParseLine("W=nan 7"));
     EXPECT_EQ(ItemText(da.ValueText()), "1 2");
+    ASSERT_TRUE(da.ParseLine("W=inf 0x1p-2"));
+    EXPECT_EQ(ItemText(da.ValueText()), "inf 0.25");
 }
 
 // A value's ValueText handed back as a default reproduces it, for every kind.

@@ -1,6 +1,9 @@
 #include "common/ConfItemGroup.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,6 +142,64 @@ TEST(ConfItemGroup, RoundTripIsByteIdentical) {
         EXPECT_EQ(target.u.value, 4000000000u) << v.name;
         EXPECT_EQ(target.ia.count, 3) << v.name;
         EXPECT_FLOAT_EQ(target.fa.values[3], 0.75f) << v.name;
+    }
+}
+
+// Every kind of item holding the extremes it can hold (the limits of its type, infinities,
+// the smallest magnitudes its format keeps, a full sixteen-value integer list, an empty and
+// an odd string) is read back from what it wrote with exactly the same values.
+TEST(ConfItemGroup, ExtremeValuesOfEveryKindReadBackEqual) {
+    constexpr float kInfF = std::numeric_limits<float>::infinity();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        const char* str;
+        int i;
+        int ia;  ///< every one of the sixteen elements
+        unsigned u;
+        float f;
+        float fa[4];
+        double d;
+        double da[3];
+        bool b;
+    };
+    const Case cases[] = {
+        {"lowest", "", INT_MIN, INT_MIN, 0u, -FLT_MAX, {-FLT_MAX, -kInfF, -0.000001f, -1e30f}, -kInf,
+         {-kInf, -1e308, -2.22507e-308}, false},
+        {"highest", " a=b =\t\xe3\x83\xa9 ", INT_MAX, INT_MAX, UINT_MAX, FLT_MAX,
+         {FLT_MAX, kInfF, 0.000001f, 1e30f}, kInf, {kInf, 1e308, 4.94066e-324}, true},
+        {"infinite", "None", -1, 0, 2147483648u, kInfF, {kInfF, kInfF, -kInfF, 0.0f}, -1.79769e+308,
+         {kInf, -kInf, 1.79769e+308}, true},
+    };
+    for (const Case& c : cases) {
+        AllKinds source;
+        source.str.text = wxString::FromUTF8(c.str);
+        source.i.value = c.i;
+        source.ia.count = 16;
+        for (int k = 0; k < 16; ++k) source.ia.values[k] = c.ia;
+        source.u.value = c.u;
+        source.f.value = c.f;
+        for (int k = 0; k < 4; ++k) source.fa.values[k] = c.fa[k];
+        source.d.value = c.d;
+        for (int k = 0; k < 3; ++k) source.da.values[k] = c.da[k];
+        source.b.value = c.b;
+        for (int k = 0; k < 3; ++k) source.ba.values[k] = c.b;
+        const std::string written = GroupText(source.group.WriteAll());
+
+        AllKinds target;
+        ReadText(target.group, written);
+        EXPECT_EQ(GroupText(target.str.text), c.str) << c.name;
+        EXPECT_EQ(target.i.value, c.i) << c.name;
+        ASSERT_EQ(target.ia.count, 16) << c.name;
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(target.ia.values[k], c.ia) << c.name << " element " << k;
+        EXPECT_EQ(target.u.value, c.u) << c.name;
+        EXPECT_EQ(target.f.value, c.f) << c.name;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(target.fa.values[k], c.fa[k]) << c.name << " element " << k;
+        EXPECT_EQ(target.d.value, c.d) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(target.da.values[k], c.da[k]) << c.name << " element " << k;
+        EXPECT_EQ(target.b.value, c.b) << c.name;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(target.ba.values[k], c.b) << c.name << " element " << k;
+        EXPECT_EQ(GroupText(target.group.WriteAll()), written) << c.name;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 std::string Printf(const char* fmt, double v) {
@@ -143,6 +145,63 @@ TEST(FileNumbers, OneRuleForNumbersInText) {
     EXPECT_FALSE(platform::ParseNumberField("-1", u));
     EXPECT_TRUE(platform::ParseNumberField("+18446744073709551615", u));
     EXPECT_EQ(u, UINT64_MAX);
+}
+
+// The settings' floating-point text is read as strtod and strtof read it in the "C" locale:
+// the same length and value, hexadecimal numbers, infinities and NaNs included. Only a
+// value beyond the range differs on purpose: the nearest finite value, said by `inRange`.
+TEST(FileNumbers, RuntimeReadingMatchesStrtod) {
+    const char* texts[] = {"0x10",  "-0X1.8p1", "0x",   "0xg",      "0x.8",  "0x1P-2",     "0x1p",
+                           "0x1p+", "inf",      "-Inf", "INFINITY", "infinit", "+infinity", "nan",
+                           "-nan(ab_1)", "nan(", "nan(a b)", "1.5e3", ".5", "5.", "+7", "1e", "-0",
+                           "abc", "", "x1", "-", "0x1.fffffep127", "4.94066e-324"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(std::string("\"") + t + "\"");
+        char* endD = nullptr;
+        char* endF = nullptr;
+        const double wantD = std::strtod(t, &endD);
+        const float wantF = std::strtof(t, &endF);
+        double d = -99;
+        float f = -99;
+        bool inD = false, inF = false;
+        EXPECT_EQ(platform::ReadRuntimeNumber(t, d, &inD), size_t(endD - t));
+        EXPECT_EQ(platform::ReadRuntimeNumber(t, f, &inF), size_t(endF - t));
+        if (endD == t) {
+            EXPECT_EQ(d, -99);
+            EXPECT_EQ(f, -99);
+            continue;
+        }
+        EXPECT_TRUE(inD);
+        EXPECT_EQ(inF, !(wantF == 0 && wantD != 0));  // a double's tiniest values are none of a float
+        if (std::isnan(wantD)) {
+            EXPECT_TRUE(std::isnan(d) && std::isnan(f));
+            EXPECT_EQ(std::signbit(d), std::signbit(wantD));
+        } else {
+            EXPECT_EQ(d, wantD);
+            EXPECT_EQ(f, wantF);
+            EXPECT_EQ(std::signbit(d), std::signbit(wantD));
+        }
+    }
+    // Beyond the range: the nearest finite value (0 for one too small), out of range.
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case beyond[] = {{"1e999", DBL_MAX}, {"-0x1p99999", -DBL_MAX}, {"0x1p-99999", 0.0}};
+    for (const Case& c : beyond) {
+        double d = -99;
+        bool in = true;
+        EXPECT_EQ(platform::ReadRuntimeNumber(c.text, d, &in), std::string(c.text).size()) << c.text;
+        EXPECT_EQ(d, c.value) << c.text;
+        EXPECT_FALSE(in) << c.text;
+    }
+    // With blanks first, as strtod: how many characters were taken, blanks included.
+    double d = 0;
+    size_t used = 0;
+    EXPECT_TRUE(platform::ParseRuntimeReal(" \t-0x10 9", d, &used));
+    EXPECT_EQ(d, -16);
+    EXPECT_EQ(used, 7u);
+    EXPECT_FALSE(platform::ParseRuntimeReal("  nope", d, &used));
 }
 
 TEST(FileNumbers, UnaffectedByADecimalCommaLocale) {

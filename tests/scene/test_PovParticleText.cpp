@@ -165,6 +165,67 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
     EXPECT_EQ(PovInvisibleTypesNote(none), "");
 }
 
+// The note tells why particles will not show: data that give no radius, radii that round
+// to 0 at the three decimals of the text, positions that round to the origin. The last two
+// point to the loader's scaling; the lines keep their three decimals whatever the note says.
+TEST(PovParticleText, RadiusNoteTellsMissingRadiiFromRoundedData) {
+    const std::string noRadius = "the data give them no radius";
+    const std::string roundedRadii = "of type 0 have radii that round to 0";
+    const std::string atOrigin = "of type 0 are written at <0.000,0.000,0.000>";
+    const std::string scaling = "the Data Loader's \"Scaling\" enlarges positions, velocities and radii";
+    struct Case {
+        const char* what;
+        float scale;      ///< of the positions (i, -i, 2i) of particle i
+        float radius;     ///< in the data, every particle
+        bool fixed;       ///< "Constant (unity)" radius
+        const char* line; ///< the first particle's line
+        std::vector<std::string> told, notTold;
+    };
+    const std::vector<Case> cases = {
+        {"data at 1e-6 with radius 1e-7", 1e-6f, 1e-7f, false, "SP0(<0.000,-0.000,0.000>,0.000)\n",
+         {roundedRadii, atOrigin, scaling}, {noRadius}},
+        {"no radius in the data", 1.0f, 0.0f, false, "SP0(<0.000,-0.000,0.000>,0.000)\n", {noRadius},
+         {roundedRadii, atOrigin, scaling}},
+        {"radii below half a thousandth", 1.0f, 1e-4f, false, "SP0(<0.000,-0.000,0.000>,0.000)\n",
+         {roundedRadii, scaling}, {noRadius, atOrigin}},
+        {"small positions, constant radius", 1e-6f, 0.0f, true, "SP0(<0.000,-0.000,0.000>)\n",
+         {atOrigin, scaling}, {noRadius, roundedRadii}},
+        {"one particle at the origin", 1.0f, 0.5f, false, "SP0(<0.000,-0.000,0.000>,0.500)\n", {},
+         {noRadius, roundedRadii, atOrigin, scaling}},
+    };
+    const std::string smallDataNote =
+        "POV-Ray: particles of type 0 have radii that round to 0 at the three decimals of the scene text (below "
+        "0.0005 after the type's radius factor): they are written with radius 0 and will not show.\n"
+        "Most particles of type 0 are written at <0.000,0.000,0.000>: their positions round to 0 at the three "
+        "decimals of the scene text.\n"
+        "The data are too small for the scene text: the Data Loader's \"Scaling\" enlarges positions, velocities "
+        "and radii when they are loaded.";
+    for (const Case& c : cases) {
+        PovParticleType_cls types[4];
+        types[0].drawType = 2;
+        types[0].fixedRadius = c.fixed;
+        Frame f;
+        for (int i = 0; i < 100; ++i) {
+            f.Add(0, c.scale * float(i), -c.scale * float(i), 2 * c.scale * float(i), c.radius);
+            f.order.push_back({i, 0, 1.0f});
+        }
+        std::string text;
+        const PovParticleCounts_cls counts = PovWriteParticles(text, types, f.View(), true);
+        EXPECT_EQ(counts.written, 100) << c.what;
+        EXPECT_NE(text.find(std::string("union{\n") + c.line), std::string::npos) << c.what << "\n" << text;
+        const std::string note = PovInvisibleTypesNote(counts);
+        for (const std::string& part : c.told)
+            EXPECT_NE(note.find(part), std::string::npos) << c.what << ": " << part << "\n" << note;
+        for (const std::string& part : c.notTold)
+            EXPECT_EQ(note.find(part), std::string::npos) << c.what << ": " << part << "\n" << note;
+        if (c.told.empty()) {
+            EXPECT_EQ(note, "") << c.what;
+        } else if (&c == &cases[0]) {
+            EXPECT_EQ(note, smallDataNote);
+        }
+    }
+}
+
 // Every number of a line is what printf's "%.3f" writes for the float widened to double:
 // zero of both signs, negatives that round to zero, ties (odd sixteenths) that go to the even
 // neighbour, values a hair either side of a thousandth's half, carries into a new integer

@@ -288,6 +288,11 @@ TEST(StickEngine, PassedOverLinesAndSticksPastTheCountNameTheirPlace) {
         {"past the count after a passed-over line", "x\n0 1\ny\n2 9 1\n", "line 1: 'x' is not a stick", 5,
          "line 4: the stick from particle 2 to 9 names particle 9"},
         {"a negative index", "-1 0\n", "", 4, "line 1: the stick from particle -1 to 0 names particle -1"},
+        // Numbers beyond 32 bits are quoted as the file wrote them, not as they were clamped.
+        {"an index past 32 bits", "0 1\n0 99999999999\n", "", 5,
+         "line 2: the stick from particle 0 to 99999999999 names particle 99999999999,\nbut the frame has 5"},
+        {"a first index far below zero", "x\n-4294967296 +1 2\n", "line 1: 'x' is not a stick", 5,
+         "line 2: the stick from particle -4294967296 to 1 names particle -4294967296,"},
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];

@@ -6,13 +6,18 @@
 
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "filters/ColorCurve.h"
 #include "filters/FilterBG.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextDecoding.h"
+#include "platform/Trace.h"
 #include "timeline/ParamGroup.h"
 #include "view/IcoSphere.h"
 #include "view/gui/IcoSphereGL.h"
@@ -146,24 +151,66 @@ void BuildDomeList(FilterBGGL_cls& c) {
     glEndList();
 }
 
+/// Reads the image file `path` into `image`; on failure returns why ("" when it loaded).
+std::string ReadTextureImage(const std::string& path, wxImage& image) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder, not an image file";
+    std::string bytes, why;
+    if (!platform::ReadFileBytes(path, bytes, why)) {
+        // The reader's text starts with the path, which the message names already.
+        const std::string prefix = path + ": ";
+        return why.compare(0, prefix.size(), prefix) == 0 ? why.substr(prefix.size()) : why;
+    }
+    if (bytes.empty()) return "the file is empty";
+    wxLogNull quiet;  // the toolkit's own complaints would come as a box of their own
+    EnsureImageHandlers();
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    if (!wxImage::CanRead(in)) return "it is not a PNG, JPEG, TIFF, GIF, TGA or BMP image";
+    in.SeekI(0);
+    if (!image.LoadFile(in, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return "the image cannot be decoded (the file is damaged or cut short)";
+    return std::string();
+}
+
 /// Loads `setting` into `texture` when it changed since the last load ("NONE" releases).
-void UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tried, const wxString& setting) {
-    if (tried && setting == loadedFrom) return;
+/// Returns why a file that was tried could not be used ("" otherwise); the old texture then
+/// stays, and the file is not tried again until the setting changes.
+std::string UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tried, const wxString& setting) {
+    if (tried && setting == loadedFrom) return std::string();
     tried = true;
     loadedFrom = setting;  // also after a failure: a missing file is not retried every frame
     if (setting == "NONE") {
         texture.Release();
-        return;
+        return std::string();
     }
     wxImage image;
-    {
-        wxLogNull quiet;  // a missing or foreign file keeps the old texture, without a box
-        EnsureImageHandlers();
-        if (!image.LoadFile(setting, wxBITMAP_TYPE_ANY) || !image.IsOk()) return;
-    }
+    const std::string why = ReadTextureImage(setting.utf8_string(), image);
+    if (!why.empty()) return why;
     FixFisheyeEdge(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, image.GetWidth(),
                    image.GetHeight());
     texture.UploadImage(image.Mirror(false));
+    return std::string();
+}
+
+/// Tells `report` (when set) that texture `which` ("A" or "B") of `d` could not be used.
+void TellTextureProblem(const FilterBGData_cls& d, const char* which, const wxString& file, const std::string& why,
+                        const BGProblemReport& report) {
+    if (why.empty()) return;
+    const std::string text = d.Name() + ": Texture " + which + " \"" + file.utf8_string() +
+                             "\" cannot be shown: " + why +
+                             ".\nThe sky keeps the texture it had; the file is read again when a texture is chosen.";
+    platform::ReportError(text);
+    if (report) report(text);
+}
+
+void UpdateTextureA(FilterBGGL_cls& c, const FilterBGData_cls& d, const BGProblemReport& report) {
+    const wxString file = d.textureA.Value();
+    TellTextureProblem(d, "A", file, UpdateTexture(c.textureA, c.fileA, c.triedA, file), report);
+}
+
+void UpdateTextureB(FilterBGGL_cls& c, const FilterBGData_cls& d, const BGProblemReport& report) {
+    const wxString file = d.textureB.Value();
+    TellTextureProblem(d, "B", file, UpdateTexture(c.textureB, c.fileB, c.triedB, file), report);
 }
 
 void DrawDomePasses(FilterBGGL_cls& c, const FilterBGData_cls& d, GLTexture_cls& t, bool lower) {
@@ -186,9 +233,9 @@ void DrawDomePasses(FilterBGGL_cls& c, const FilterBGData_cls& d, GLTexture_cls&
     }
 }
 
-void DrawFisheyeDomes(FilterBGGL_cls& c, const FilterBGData_cls& d) {
-    UpdateTexture(c.textureA, c.fileA, c.triedA, d.textureA.Value());
-    UpdateTexture(c.textureB, c.fileB, c.triedB, d.textureB.Value());
+void DrawFisheyeDomes(FilterBGGL_cls& c, const FilterBGData_cls& d, const BGProblemReport& report) {
+    UpdateTextureA(c, d, report);
+    UpdateTextureB(c, d, report);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
@@ -219,10 +266,10 @@ void UpdateColourTexture(FilterBGGL_cls& c, FilterBGData_cls& d) {
     c.colour.UploadRGBA(table.data(), 1, 256);
 }
 
-void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind) {
+void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind, const BGProblemReport& report) {
     GLTexture_cls* t = nullptr;
     if (kind == 0) {
-        UpdateTexture(c.textureA, c.fileA, c.triedA, d.textureA.Value());
+        UpdateTextureA(c, d, report);
         t = &c.textureA;
     } else {
         UpdateColourTexture(c, d);
@@ -259,7 +306,7 @@ void DrawSphere(FilterBGGL_cls& c, FilterBGData_cls& d, int kind) {
 
 }  // namespace
 
-void DrawFilterBG(FilterBG_cls& bg, double t) {
+void DrawFilterBG(FilterBG_cls& bg, double t, const BGProblemReport& report) {
     FilterBGData_cls* d = bg.Data();
     if (!d->filterValid.value) return;
     FilterBGGL_cls& c = CacheOf(bg);
@@ -278,11 +325,11 @@ void DrawFilterBG(FilterBG_cls& bg, double t) {
         case 0: DrawStars(c, *d); break;
         case 1:
             if (d->mappingType.value == 0)
-                DrawFisheyeDomes(c, *d);
+                DrawFisheyeDomes(c, *d, report);
             else if (d->mappingType.value == 1)
-                DrawSphere(c, *d, 0);
+                DrawSphere(c, *d, 0, report);
             break;
-        case 2: DrawSphere(c, *d, 1); break;
+        case 2: DrawSphere(c, *d, 1, report); break;
         default: break;
     }
     glDepthMask(depthWrite);

@@ -158,15 +158,16 @@ void ClearBackground(double t) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
 }
 
-/// The enabled BG filters of the world list at scene time `t`, behind everything.
-void DrawBackgrounds(double t) {
+/// The enabled BG filters of the world list at scene time `t`, behind everything; a texture
+/// that cannot be used is told to `report`.
+void DrawBackgrounds(double t, const BGProblemReport& report) {
     if (!GpFilterCtrls[2]) return;
     const std::vector<FilterBG_cls*> bgs = GpFilterCtrls[2]->GetEnabledBGs();
     if (bgs.empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT |
                  GL_POLYGON_BIT);
     glMatrixMode(GL_MODELVIEW);
-    for (FilterBG_cls* bg : bgs) DrawFilterBG(*bg, t);
+    for (FilterBG_cls* bg : bgs) DrawFilterBG(*bg, t, report);
     glPopAttrib();
 }
 
@@ -214,7 +215,7 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     const double sceneTime = args.time;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     ClearBackground(sceneTime);
-    DrawBackgrounds(sceneTime);
+    DrawBackgrounds(sceneTime, m_reportBackgroundError);
     // The scene's lights take over once they exist; before, one default light shows the
     // particles' colours.
     LightSRCCtrl_cls* lights = Lights();

@@ -97,6 +97,11 @@ public:
     /// Told when an Object filter's mesh file cannot be read (once per path); empty: the
     /// error line on stderr alone.
     void SetMeshErrorReporter(std::function<void(const std::string&)> report) { m_reportMeshError = std::move(report); }
+    /// Told when a BG filter's texture file cannot be used (once per file setting); empty:
+    /// the error line on stderr alone.
+    void SetBackgroundErrorReporter(std::function<void(const std::string&)> report) {
+        m_reportBackgroundError = std::move(report);
+    }
     /// The tag labels of view `view` (0..4) filled by its last draw.
     TagList_cls& Tags(int view);
 
@@ -142,6 +147,7 @@ private:
 
     std::function<ViewToggles(const MainGLCanvas_cls&)> m_toggles;
     std::function<void(const std::string&)> m_reportMeshError;
+    std::function<void(const std::string&)> m_reportBackgroundError;
     std::unique_ptr<TagList_cls> m_tags[5];
 
     TimeCtrl_cls* m_time;

@@ -453,7 +453,11 @@ TEST(AppCore, EverySettingsKeyOfEveryGroupIsATable) {
             }
             const std::string w = WithoutLineEnd(written);
             EXPECT_EQ(w.find("nan"), std::string::npos) << group << ": " << key << probe;
-            EXPECT_EQ(w.find("inf"), std::string::npos) << group << ": " << key << probe;
+            // An infinity comes only from the text that names one (the text an infinite
+            // value is written as), and then reads back as it was written.
+            if (std::string(probe) != "inf") {
+                EXPECT_EQ(w.find("inf"), std::string::npos) << group << ": " << key << probe;
+            }
             // what was written reads back the same
             read(w);
             EXPECT_EQ(item->WriteLine(), written) << group << ": " << key << probe;

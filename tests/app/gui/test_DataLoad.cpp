@@ -806,3 +806,66 @@ TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
     EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }))
         << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
 }
+
+// A text frame with a line that holds no numbers where a particle belongs: the frame is
+// left out, its file and line are named once on standard error and in the status line, and
+// the load gives one box with the same words, as a file cut short does.
+TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
+    struct Case {
+        const char* what;
+        int bad;              ///< frame whose line 7 is "abc def ghi"
+        int64_t particles;
+        int ioThreads;
+    };
+    const Case cases[] = {
+        {"first frame", 0, 40, 4},
+        {"middle frame, one reader", 2, 40, 1},
+        {"middle frame of a long file", 2, 300000, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        DemoSequenceOptions o;
+        o.frames = 4;
+        o.particles = c.particles;
+        std::string error;
+        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+        const std::string bad = dir.File("txt/" + o.FileName(c.bad));
+        {
+            std::string text = testsupport::ReadFile(bad);
+            size_t at = 0;
+            for (int line = 1; line < 7; ++line) at = text.find('\n', at) + 1;
+            text.replace(at, text.find('\n', at) - at, "abc def ghi");
+            testsupport::WriteFile(bad, text);
+        }
+        const std::string why = bad + ": line 7: value 1 'abc' is not a number";
+        shelltest::StderrCapture err;
+        {
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            testsupport::ResetModals();
+            GpDataLoader->dataType.value = 1;  // "Simple Ascii"
+            GiDataIOThreads = c.ioThreads;
+            shell.core->LoadData(wxString::FromUTF8(dir.File("txt/" + o.FileName(0))));
+            ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 4);
+            for (int pass = 0; pass < 2; ++pass)
+                for (int f = 0; f < 4; ++f) {
+                    ShowFrame(shell, f);
+                    if (f == c.bad) {
+                        EXPECT_TRUE(WaitForStatus(shell, wxString::FromUTF8(why), "")) << Field(shell, 0);
+                    } else {
+                        EXPECT_TRUE(WaitForStatus(shell, wxString::FromUTF8(dir.File("txt/" + o.FileName(f))),
+                                                  std::to_string(c.particles) + " particles"))
+                            << f << ": " << Field(shell, 0) << " | " << Field(shell, 1);
+                    }
+                }
+            EXPECT_TRUE(testsupport::DrainEvents());
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            ASSERT_EQ(messages.size(), 1u) << "one box for the load";
+            EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
+            EXPECT_EQ(messages[0], wxString::FromUTF8(why));
+            GiDataIOThreads = 4;
+        }
+        err.GtkComplaints();
+        EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+    }
+}

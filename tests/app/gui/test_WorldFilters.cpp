@@ -157,3 +157,53 @@ TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
     EXPECT_EQ(Names(world), "Fog00,BG00,");
     EXPECT_NE(page->GUIAt(1), nullptr);
 }
+
+// A "Texture Map" whose file cannot be read keeps the sky it had and says so in one box
+// naming the file and why, however often the views are drawn; choosing a file again tries
+// it again.
+TEST(WorldFilters, UnreadableSkyTextureIsToldInOneBox) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    std::map<int, ViewShot> shots;
+    RecordShots(shell.core->GetViewServices(), shots);
+    struct Guard {
+        ViewServices_cls& services;
+        ~Guard() { services.paintProbe = nullptr; }
+    } guard{shell.core->GetViewServices()};
+    shell.Post(ID_ADD_BG);
+    FilterCtrl_cls* world = shell.core->GetFilterCtrl(2);
+    auto* bg = static_cast<FilterBG_cls*>(world->GetNode(0));
+    ASSERT_NE(bg, nullptr);
+    const std::string missing = dir.File("sky.png");
+    testsupport::ResetModals();
+    world->SetValueByAddress("BG00::BGType=", 1, 1);
+    bg->Data()->textureA.text = wxString::FromUTF8(missing);
+    const auto paintTwice = [&] {
+        for (int k = 0; k < 2; ++k) {
+            shots.clear();
+            shell.frame->GetTopPanel()->RedrawViews();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return shots.count(0) > 0; }, "a paint of view 0"));
+        }
+        EXPECT_TRUE(testsupport::DrainEvents());
+    };
+    paintTwice();
+    ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+    EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
+    EXPECT_EQ(testsupport::ModalMessages()[0],
+              wxString::FromUTF8("BG00: Texture A \"" + missing +
+                                 "\" cannot be shown: No such file or directory.\nThe sky keeps the texture it had; "
+                                 "the file is read again when a texture is chosen."));
+    paintTwice();
+    EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << "told once, not at every paint";
+    // The same file chosen again is read again: still missing, it is told again.
+    shell.prompts.fileAnswer = wxID_OK;
+    shell.prompts.filePath = "NONE";
+    auto* bgGui = dynamic_cast<FilterBGGUI_cls*>(shell.frame->GetTopPanel()->FilterPage(2)->GUIAt(0));
+    ASSERT_NE(bgGui, nullptr);
+    bgGui->SelectTexture(0);
+    paintTwice();
+    shell.prompts.filePath = wxString::FromUTF8(missing);
+    bgGui->SelectTexture(0);
+    paintTwice();
+    EXPECT_EQ(testsupport::ModalMessages().size(), 2u);
+}

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "filters/ColorCurve.h"
@@ -183,6 +185,65 @@ TEST_F(BGFilterGL, FisheyeDomeCoversTheUpperHalfOnly) {
     DrawFilterBG(*bg, 0);
     Pixel(kSize / 2, kSize / 2, px);
     EXPECT_LT(px[0], 10);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A texture file that cannot be used keeps the sky that was there and is told once, with
+// the filter, the file and why; drawing on tells nothing more until another file is chosen.
+TEST_F(BGFilterGL, UnusableTextureKeepsTheSkyAndSaysWhichFileAndWhyOnce) {
+    if (!ready) GTEST_SKIP() << "no GL context";
+    testsupport::TempDir dir;
+    const std::string good = dir.File("sky.png");
+    ASSERT_TRUE(WritePlainPng(good, 255, 0, 0));
+    const std::string png = testsupport::ReadFile(good);
+    testsupport::WriteFile(dir.File("empty.png"), "");
+    testsupport::WriteFile(dir.File("notes.png"), "abc def ghi\n");
+    testsupport::WriteFile(dir.File("cut.png"), png.substr(0, png.size() / 2));
+    std::filesystem::create_directory(dir.File("folder.png"));
+    struct Case {
+        std::string file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {dir.File("missing.png"), "No such file or directory"},
+        {dir.File("empty.png"), "the file is empty"},
+        {dir.File("notes.png"), "it is not a PNG, JPEG, TIFF, GIF, TGA or BMP image"},
+        {dir.File("cut.png"), "the image cannot be decoded (the file is damaged or cut short)"},
+        {dir.File("folder.png"), "it is a folder, not an image file"},
+    };
+    FilterBGData_cls* d = bg->Data();
+    d->filterName.text = "Sky";
+    d->bgType.value = 1;
+    for (unsigned mapping : {0u, 1u}) {  // fisheye texture A and B, then the spherical one
+        d->mappingType.value = mapping;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            std::vector<std::string> told;
+            const BGProblemReport report = [&told](const std::string& m) { told.push_back(m); };
+            d->textureA.text = wxString::FromUTF8(good);
+            d->textureB.text = "NONE";
+            Look(0, 0, 1);
+            DrawFilterBG(*bg, 0, report);
+            EXPECT_TRUE(told.empty()) << told[0];
+            d->textureA.text = wxString::FromUTF8(c.file);
+            if (mapping == 0) d->textureB.text = wxString::FromUTF8(c.file);
+            for (int paint = 0; paint < 3; ++paint) {
+                Look(0, 0, 1);
+                DrawFilterBG(*bg, 0, report);
+                unsigned char px[4];
+                Pixel(kSize / 2, kSize / 2, px);
+                EXPECT_GT(px[0], 200) << "the sky keeps its texture";
+            }
+            const std::string expected = "Sky: Texture A \"" + c.file + "\" cannot be shown: " + c.why +
+                                         ".\nThe sky keeps the texture it had; the file is read again when a "
+                                         "texture is chosen.";
+            ASSERT_EQ(told.size(), mapping == 0 ? 2u : 1u) << "told once per texture, not once a paint";
+            EXPECT_EQ(told[0], expected);
+            if (mapping == 0) {
+                EXPECT_EQ(told[1], "Sky: Texture B" + expected.substr(14));
+            }
+        }
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
