@@ -6,12 +6,14 @@ unit per batch), so a static function, a name in an anonymous namespace, a names
 constant or a using-directive of one source is seen by the sources after it in its batch:
 two private functions of one name quietly overload each other, and a using-directive makes
 a neighbour compile only in its batch. A macro that a source defines and does not undefine
-reaches its neighbours the same way. This lists the private names of every source and
-reports each name that two sources of one target declare, and every file-scope
-using-directive.
+reaches its neighbours the same way, and turns their #ifdef, #ifndef and #if defined()
+tests of that name. This lists the private names of every source and reports each name
+that two sources of one target declare, each name a source tests in a condition that
+another source of its target leaves defined, and every file-scope using-directive.
 
 It reads declarations, not a full grammar: comments, literals and preprocessor lines are
-dropped (after the #define and #undef lines are read), attributes are dropped, braces are
+dropped (after the #define, #undef and condition lines are read), attributes ("[[...]]",
+"alignas(...)", "__attribute__((...))") are dropped, braces are
 matched, and a declaration at namespace scope gives the name before its first '(', '=',
 '[', '{', ';' or ',', and the name of each further declarator after a ','. Member
 definitions (a qualified name), operators and using-declarations are not private names.
