@@ -15,6 +15,9 @@ Every header (those proved by a source too) is also read for an anonymous namesp
 source that includes such a header gets types of its own under one name, which breaks the
 one-definition rule as soon as a type of the header uses them. A header that opens one
 fails the run.
+A group (sources, headers) with nothing to compile fails the run too, as does a given file
+that no entry of the build folder names: a build folder configured from another checkout
+names files outside this one, and a check that compiled nothing would pass everything.
 
 Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
                         [--all-headers] [--source DIR] [FILE...]
