@@ -134,10 +134,12 @@ priority)
     check_raise raised
     # and as a user who may not raise it
     command -v setpriv >/dev/null || fail "setpriv is needed to check the refusal as root"
+    # a copy the user can read wherever the checkout lies
     chmod 755 "$work"
+    install -m 644 "$top/scripts/background.sh" "$work/background.sh"
     status=0
     setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=-all \
-      bash -c "source '$top/scripts/background.sh' || exit 90; nice -n 10 sleep 600 & p=\$!;
+      bash -c "source '$work/background.sh' || exit 90; nice -n 10 sleep 600 & p=\$!;
                sleep 0.2; status=0; set_tree_priority \$p 0 || status=\$?; kill \$p; exit \$status" ||
       status=$?
     [ "$status" -eq 1 ] || fail "an unprivileged user's refused raise was not told (status $status)"
