@@ -6,12 +6,14 @@ unit per batch), so a static function, a name in an anonymous namespace, a names
 constant or a using-directive of one source is seen by the sources after it in its batch:
 two private functions of one name quietly overload each other, and a using-directive makes
 a neighbour compile only in its batch. A macro that a source defines and does not undefine
-reaches its neighbours the same way. This lists the private names of every source and
-reports each name that two sources of one target declare, and every file-scope
-using-directive.
+reaches its neighbours the same way, and turns their #ifdef, #ifndef and #if defined()
+tests of that name. This lists the private names of every source and reports each name
+that two sources of one target declare, each name a source tests in a condition that
+another source of its target leaves defined, and every file-scope using-directive.
 
 It reads declarations, not a full grammar: comments, literals and preprocessor lines are
-dropped (after the #define and #undef lines are read), attributes are dropped, braces are
+dropped (after the #define, #undef and condition lines are read), attributes ("[[...]]",
+"alignas(...)", "__attribute__((...))") are dropped, braces are
 matched, and a declaration at namespace scope gives the name before its first '(', '=',
 '[', '{', ';' or ',', and the name of each further declarator after a ','. Member
 definitions (a qualified name), operators and using-declarations are not private names.
@@ -95,16 +97,21 @@ SPECIFIERS = {"static", "inline", "constexpr", "const", "extern", "thread_local"
               "mutable", "constinit", "consteval"}
 
 
+# Attributes written as a word and a parenthesized list: "alignas(8)", GNU's
+# "__attribute__((target(\"ssse3\")))" and its short spelling.
+PAREN_ATTRIBUTES = {"alignas", "__attribute__", "__attribute"}
+
+
 def without_attributes(head):
-    """The head without its attributes ("[[nodiscard]]", "[[maybe_unused]]", "alignas(8)"):
-    the tokenizer gives "[[" as two "[", and an attribute before a name would otherwise
-    end the declaration's head before the name."""
+    """The head without its attributes ("[[nodiscard]]", "[[maybe_unused]]", "alignas(8)",
+    "__attribute__((noinline))"): the tokenizer gives "[[" as two "[", and an attribute
+    before a name would otherwise end the declaration's head before the name."""
     out = []
     i = 0
     while i < len(head):
         t = head[i][0]
         if (t == "[" and i + 1 < len(head) and head[i + 1][0] == "[") or (
-                t == "alignas" and i + 1 < len(head) and head[i + 1][0] == "("):
+                t in PAREN_ATTRIBUTES and i + 1 < len(head) and head[i + 1][0] == "("):
             opening, closing = ("[", "]") if t == "[" else ("(", ")")
             depth = 0
             j = i if t == "[" else i + 1
@@ -327,6 +334,34 @@ def macros(text):
     return sorted(defined.items(), key=lambda e: e[1])
 
 
+CONDITION = re.compile(r"\s*#\s*(?:if|ifdef|ifndef|elif|elifdef|elifndef)\b(.*)")
+
+
+def tested_macros(text):
+    """(name, line) of each name a source's #if, #ifdef, #ifndef or #elif line tests (with
+    defined() or by its value), the first test of each name only: a macro that another
+    source of the batch leaves defined turns such a test the other way than it goes when
+    the source is compiled alone."""
+    tested = {}
+    lines = text.split("\n")
+    number = 0
+    while number < len(lines):
+        first = number + 1
+        line = lines[number]
+        number += 1
+        while line.endswith("\\") and number < len(lines):
+            line = line[:-1] + " " + lines[number]
+            number += 1
+        m = CONDITION.match(line)
+        if not m:
+            continue
+        condition = re.sub(r"/\*.*?\*/|//.*", " ", m.group(1))
+        for name in re.findall(r"[A-Za-z_]\w*", condition):
+            if name != "defined":
+                tested.setdefault(name, first)
+    return sorted(tested.items(), key=lambda e: e[1])
+
+
 def paren_depth(head):
     depth = 0
     for t, _ in head:
@@ -419,6 +454,10 @@ def read_targets(arg):
     return targets, None
 
 
+def shown_path(src, root):
+    return os.path.relpath(src, root) if root else src
+
+
 def main(argv):
     stamp = None
     root = None
@@ -434,13 +473,21 @@ def main(argv):
     targets, tree = read_targets(argv[0])
     root = root or tree
     cache = {}
+    tests = {}
     errors = []
     for target, sources in sorted(targets.items()):
         seen = {}  # name -> (source, line)
+        left_defined = {}  # macro -> [(source, shown, line)] of each source that leaves it defined
         for src in sources:
             if src not in cache:
                 cache[src] = private_names(src)
-            shown = os.path.relpath(src, root) if root else src
+                with open(src, encoding="utf-8", errors="replace") as f:
+                    tests[src] = tested_macros(f.read())
+            for name, (line, what) in cache[src].items():
+                if what == "macro":
+                    left_defined.setdefault(name, []).append((src, shown_path(src, root), line))
+        for src in sources:
+            shown = shown_path(src, root)
             for name, (line, what) in sorted(cache[src].items(), key=lambda e: e[1][0]):
                 if what == "using-directive":
                     errors.append(f"{shown}:{line}: '{name}' at file scope reaches the sources "
@@ -453,6 +500,17 @@ def main(argv):
                                   f"declares it too; rename one")
                 else:
                     seen[name] = (shown, line)
+            # A macro that another source leaves defined decides this source's test in a
+            # batch, whichever of the two comes first: the batches change as sources come
+            # and go.
+            for name, line in tests[src]:
+                others = [(o, ol) for s, o, ol in left_defined.get(name, []) if s != src]
+                if others:
+                    other, other_line = others[0]
+                    errors.append(f"{shown}:{line}: tests macro '{name}', which {other}:"
+                                  f"{other_line} of the same target ({target}) leaves "
+                                  f"defined: batched with it, this source's test can go the "
+                                  f"other way; undefine it at the end of that source or rename one")
     if errors:
         sys.stderr.write("Names private to a source must be unique within its target "
                          "(its sources are compiled in batches):\n" + "\n".join(errors) + "\n")

@@ -25,61 +25,59 @@ size_t SkipBlanks(std::string_view t) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the number text at the start of `t` (ReadNumber's rule), 0 when none.
-size_t NumberTextLength(std::string_view t, bool fraction, bool minus) {
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || (minus && t[i] == '-'))) ++i;
-    size_t digits = 0;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-    if (fraction && i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+// The nearest value of `T` to the number text [first, last) that lies beyond its range.
+template <typename T>
+[[gnu::noinline]] T NearestInRange(const char* first, const char* last) {
+    const bool negative = *first == '-';
+    if constexpr (std::is_floating_point_v<T>) {
+        // tell overflow from underflow by the exponent's sign
+        const std::string_view num(first, static_cast<size_t>(last - first));
+        const size_t e = num.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
+        const T value = tiny ? T(0) : std::numeric_limits<T>::max();
+        return negative ? -value : value;
+    } else {
+        return negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
     }
-    if (digits == 0) return 0;
-    if (fraction && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        const size_t firstDigit = j;
-        while (j < t.size() && IsDigit(t[j])) ++j;
-        if (j > firstDigit) i = j;  // "1e" is the number 1 and an "e"
-    }
-    return i;
+}
+
+// The number under ReadNumber's rule that starts at `text`, read into `value`: the end of
+// its text, or null when none starts there. `within` tells whether it lay within the
+// type's range. The mesh and stick readers call it once a field, so it is one pass:
+// from_chars reads the rule as it stands once two things are settled here: it refuses the
+// rule's leading '+', and it takes "inf", "nan" and "infinity", which the rule refuses.
+// So after an optional sign a digit must follow (or, for a floating-point type, a '.');
+// from_chars then stops where the rule's number ends ("1e" is the number 1 and an "e",
+// "0x1" the number 0 and "x1").
+template <typename T>
+inline const char* ReadRuleNumber(const char* text, const char* end, T& value, bool& within) {
+    constexpr bool kFloating = std::is_floating_point_v<T>;
+    const bool sign = text < end && (*text == '+' || (std::is_signed_v<T> && *text == '-'));
+    const char* const lead = text + sign;
+    if (lead >= end || !(IsDigit(*lead) || (kFloating && *lead == '.'))) return nullptr;
+    const char* const first = *text == '+' ? lead : text;
+    std::from_chars_result res{};
+    if constexpr (kFloating)
+        res = std::from_chars(first, end, value, std::chars_format::general);
+    else
+        res = std::from_chars(first, end, value, 10);
+    if (res.ec == std::errc::invalid_argument) return nullptr;  // a '.' with no digit around it
+    within = res.ec == std::errc();
+    if (!within) value = NearestInRange<T>(first, res.ptr);
+    return res.ptr;
 }
 
 }  // namespace
 
 template <typename T>
 size_t ReadNumber(std::string_view text, T& out, bool* inRange) {
-    constexpr bool kFloating = std::is_floating_point_v<T>;
-    const size_t length = NumberTextLength(text, kFloating, std::is_signed_v<T>);
-    if (length == 0) return 0;
-    // from_chars takes the rest of the rule as it stands, but no '+'.
-    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
-    const char* last = text.data() + length;
     T value{};
-    std::from_chars_result res{};
-    if constexpr (kFloating)
-        res = std::from_chars(first, last, value, std::chars_format::general);
-    else
-        res = std::from_chars(first, last, value, 10);
-    if (res.ptr != last || res.ec == std::errc::invalid_argument) return 0;  // not reached
-    const bool within = res.ec == std::errc();
-    if (!within) {
-        const bool negative = *first == '-';
-        if constexpr (kFloating) {
-            // tell overflow from underflow by the exponent's sign
-            const std::string_view num(first, static_cast<size_t>(last - first));
-            const size_t e = num.find_first_of("eE");
-            const bool tiny = e != std::string_view::npos && e + 1 < num.size() && num[e + 1] == '-';
-            value = tiny ? T(0) : std::numeric_limits<T>::max();
-            if (negative) value = -value;
-        } else {
-            value = negative ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
-        }
-    }
+    bool within = false;
+    const char* const last = ReadRuleNumber(text.data(), text.data() + text.size(), value, within);
+    if (!last) return 0;
     out = value;
     if (inRange) *inRange = within;
-    return length;
+    return static_cast<size_t>(last - text.data());
 }
 
 template <typename T>
@@ -88,9 +86,10 @@ bool ParseNumberField(std::string_view field, T& out) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!field.empty() && blank(field.front())) field.remove_prefix(1);
     while (!field.empty() && blank(field.back())) field.remove_suffix(1);
+    const char* const end = field.data() + field.size();
     T value{};
     bool within = false;
-    if (field.empty() || ReadNumber(field, value, &within) != field.size() || !within) return false;
+    if (field.empty() || ReadRuleNumber(field.data(), end, value, within) != end || !within) return false;
     out = value;
     return true;
 }

@@ -15,6 +15,9 @@ Every header (those proved by a source too) is also read for an anonymous namesp
 source that includes such a header gets types of its own under one name, which breaks the
 one-definition rule as soon as a type of the header uses them. A header that opens one
 fails the run.
+A group (sources, headers) with nothing to compile fails the run too, as does a given file
+that no entry of the build folder names: a build folder configured from another checkout
+names files outside this one, and a check that compiled nothing would pass everything.
 
 Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
                         [--all-headers] [--source DIR] [FILE...]
@@ -32,7 +35,7 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 # The folders whose headers are compiled alone (each with its gui/ folder).
 HEADER_FOLDERS = ["platform", "common", "timeline", "data", "scene", "filters", "view", "app",
                   "tools", "tests", "bench"]
@@ -75,7 +78,7 @@ def run(job):
 def source_jobs(entries):
     jobs = []
     for e in entries:
-        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        path = os.path.realpath(os.path.join(e["directory"], e["file"]))
         if not path.startswith(SOURCE_DIR + os.sep) or not path.endswith(".cpp"):
             continue
         jobs.append((os.path.relpath(path, SOURCE_DIR), e["directory"], compiler_arguments(e)))
@@ -126,29 +129,32 @@ def anonymous_namespaces(rel):
 def header_jobs(entries, workdir, proved):
     """One job per header that no compiled source proves already (proved: the headers
     included first by a source): a source holding only its include, compiled with the flags
-    of a source in the header's folder (or the nearest folder above it that has one)."""
+    of a source in the header's folder (or the nearest folder above it that has one).
+    Returns the jobs and the headers that have such a source, the proved ones included."""
     by_folder = {}
     for e in entries:
-        path = os.path.normpath(os.path.join(e["directory"], e["file"]))
+        path = os.path.realpath(os.path.join(e["directory"], e["file"]))
         if path.startswith(SOURCE_DIR + os.sep) and path.endswith(".cpp"):
             by_folder.setdefault(os.path.dirname(path), (e, path))
     jobs = []
+    covered = []
     for root, rel in header_files():
         folder = root
         while folder.startswith(SOURCE_DIR) and folder not in by_folder:
             folder = os.path.dirname(folder)
         if folder not in by_folder:
             continue  # no source is compiled beside it in this configuration
+        covered.append(rel)
         entry, source = by_folder[folder]
         if rel in proved:
             continue
         unit = os.path.join(workdir, rel.replace(os.sep, "__") + ".cpp")
         with open(unit, "w", encoding="utf-8") as u:
             u.write('#include "%s"\n' % rel)
-        args = [unit if os.path.normpath(os.path.join(entry["directory"], a)) == source
+        args = [unit if a.endswith(".cpp") and os.path.realpath(os.path.join(entry["directory"], a)) == source
                 else a for a in compiler_arguments(entry)]
         jobs.append((rel, entry["directory"], args))
-    return sorted(jobs)
+    return sorted(jobs), covered
 
 
 def main(argv):
@@ -161,7 +167,7 @@ def main(argv):
     if "--jobs" in argv:
         jobs_n = int(argv[argv.index("--jobs") + 1])
     if "--source" in argv:
-        SOURCE_DIR = os.path.abspath(argv[argv.index("--source") + 1])
+        SOURCE_DIR = os.path.realpath(argv[argv.index("--source") + 1])
     only = set()
     k = 1
     while k < len(argv):
@@ -177,8 +183,12 @@ def main(argv):
     with tempfile.TemporaryDirectory(prefix="pt-alone-") as workdir:
         groups = []
         proved = set()
+        # What a group could compile, given files aside: when nothing, nothing was checked.
+        candidates = {}
         if "--headers-only" not in argv:
-            sources = [j for j in source_jobs(entries) if not only or j[0] in only]
+            all_sources = source_jobs(entries)
+            candidates["sources"] = [j[0] for j in all_sources]
+            sources = [j for j in all_sources if not only or j[0] in only]
             groups.append(("sources", sources))
             if "--all-headers" not in argv:
                 proved = {first_include(os.path.join(SOURCE_DIR, j[0])) for j in sources}
@@ -191,9 +201,26 @@ def main(argv):
                 print(b, flush=True)
             if breaches:
                 status = 1
-            headers = header_jobs(entries, workdir, proved)
+            headers, candidates["headers"] = header_jobs(entries, workdir, proved)
             groups.append(("headers", [j for j in headers if not only or j[0] in only]))
+        # A group with nothing to compile passes nothing: a build folder configured from
+        # another checkout names files outside this one, and every file would go unseen.
+        database = os.path.join(build, "compile_commands.json")
+        for what, _ in groups:
+            if not candidates[what]:
+                print("0 %s compiled alone: nothing to compile, as no source of the %d entries "
+                      "of %s lies under %s (is the build folder configured from another "
+                      "source folder?)" % (what, len(entries), database, SOURCE_DIR), flush=True)
+                status = 1
+        for f in sorted(only):
+            what = "sources" if f.endswith(".cpp") else "headers" if f.endswith(".h") else None
+            if what in candidates and candidates[what] and f not in candidates[what]:
+                print("%s: nothing compiles it alone: it is not among the %s of %s under %s" % (
+                    f, what, database, SOURCE_DIR), flush=True)
+                status = 1
         for what, jobs in groups:
+            if not candidates[what]:
+                continue
             start = time.monotonic()
             failed = []
             with ThreadPoolExecutor(max_workers=jobs_n) as pool:

@@ -8,6 +8,7 @@
 # ("phase <name> took <n> s, <c> processor s").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/background.sh
 
 # Sets cpu to the processor seconds this shell and the children it has waited for have
 # taken so far. bash's times runs in this shell and writes to the file $1: run in a command
@@ -55,6 +56,35 @@ jobs=$(nproc)
 #    coverage hooks (build-fuzz/): the fuzz targets and the logic tests under the sanitizers.
 # 3. The gcc build with ThreadSanitizer (build-tsan/) of the threaded logic tests.
 # Their report follows the shuffled tests, and a failure among them fails the run there.
+# Each phase has a time limit: one still running at its limit is stopped with all it
+# started, the later phases are skipped, and the run fails at the report with the last
+# lines of the log, which show where it hung. On a machine of two cores the phases took
+# about 1000 s, 160 s and 55 s at the lower priority, beside the main build and the window
+# tests; the limits leave room for a cold compiler cache and a busy machine, and a phase
+# that hangs still ends the run well within the CI's 90 minutes.
+limit_alone=2700
+limit_sanitizer=1500
+limit_tsan=900
+alone_phase() {
+  if [ -f build-alone/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-alone/CMakeCache.txt; then
+    rm -rf build-alone  # configured for gcc by an earlier version of this script
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPT_UNITY=OFF -DPT_PCH=OFF -DPT_WERROR=ON >/dev/null
+  python3 scripts/compile_alone.py build-alone --jobs "$jobs"
+}
+sanitizer_phase() {
+  FUZZ_BUILD_ONLY=1 FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON bash scripts/fuzz.sh
+}
+tsan_phase() {
+  if [ ! -f build-tsan/build.ninja ]; then
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
+  else
+    cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
+  fi
+  cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
+}
 background_checks() {
   set -euo pipefail
   renice -n 10 -p "$BASHPID" >/dev/null
@@ -63,28 +93,17 @@ background_checks() {
   times_file=$(mktemp /tmp/pelthorn3-times.XXXXXX)
   cpu_now "$times_file"
   c0=$cpu
-  if [ -f build-alone/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-alone/CMakeCache.txt; then
-    rm -rf build-alone  # configured for gcc by an earlier version of this script
-  fi
-  CC=clang CXX=clang++ cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPT_UNITY=OFF -DPT_PCH=OFF -DPT_WERROR=ON >/dev/null
-  python3 scripts/compile_alone.py build-alone --jobs "$jobs"
+  run_phase compile-alone "$limit_alone" alone_phase
   cpu_now "$times_file"
   echo "phase compile-alone took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   t=$SECONDS
   c0=$cpu
-  FUZZ_BUILD_ONLY=1 FUZZ_BUILD_TESTS=1 FUZZ_CMAKE_ARGS=-DPT_WERROR=ON bash scripts/fuzz.sh
+  run_phase "sanitizer and fuzz build" "$limit_sanitizer" sanitizer_phase
   cpu_now "$times_file"
   echo "phase sanitizer and fuzz build took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   t=$SECONDS
   c0=$cpu
-  if [ ! -f build-tsan/build.ninja ]; then
-    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPT_TSAN=ON -DPT_PURE_ONLY=ON -DPT_BENCH=OFF -DPT_WERROR=ON
-  else
-    cmake -S . -B build-tsan -DPT_WERROR=ON >/dev/null
-  fi
-  cmake --build build-tsan --target test_common test_data test_view test_filters test_scene
+  run_phase "thread sanitizer build" "$limit_tsan" tsan_phase
   cpu_now "$times_file"
   echo "phase thread sanitizer build took $((SECONDS - t)) s, $((cpu - c0)) processor s (background)"
   rm -f "$times_file"
@@ -92,15 +111,9 @@ background_checks() {
 background_log=$(mktemp /tmp/pelthorn3-background.XXXXXX)
 ( background_checks ) </dev/null >"$background_log" 2>&1 &
 background_pid=$!
+background_start=$SECONDS
 
-# Stops a process and everything it started: a failed phase ends the background checks.
-stop_tree() {
-  local p=$1 c
-  kill -STOP "$p" 2>/dev/null || return 0  # it starts nothing new while its children go
-  for c in $(ps -o pid= --ppid "$p" 2>/dev/null || true); do stop_tree "$c"; done
-  kill -TERM "$p" 2>/dev/null || true
-  kill -CONT "$p" 2>/dev/null || true
-}
+# A failed phase of the run ends the background checks (stop_tree: scripts/background.sh).
 stop_background() {
   if [ -n "${background_pid:-}" ]; then
     stop_tree "$background_pid"
@@ -170,21 +183,21 @@ phase_done "shuffled tests"
 # From here on nothing else of the run wants the cores: the background checks and the
 # compilers they run go back to this script's priority, so a machine busy with other work
 # does not leave them a sliver of it. A priority belongs to each thread, and the alone-check
-# starts its compilers from worker threads, so every thread is set. (Only root may raise a
-# priority; anyone else waits.)
+# starts its compilers from worker threads, so every thread is set. Only root (or a user
+# the system allows) may raise a priority: anyone else is told, and the checks finish at
+# the lower one.
 own_nice=$(ps -o ni= -p $$ | tr -d ' ')
-renice_tree() {
-  local c t
-  for t in /proc/"$1"/task/*; do
-    renice -n "$own_nice" -p "${t##*/}" >/dev/null 2>&1 || return 0
-  done
-  for c in $(ps -o pid= --ppid "$1" 2>/dev/null || true); do renice_tree "$c"; done
-}
-renice_tree "$background_pid"
+if ! set_tree_priority "$background_pid" "$own_nice"; then
+  echo "The background checks stay at their lower priority (nice 10): this user may not raise it back to $own_nice"
+fi
+# The phases keep their own limits; this wait holds the run no longer than all of them
+# from the start of the checks (and a minute more), should the job hang between phases.
 background_status=0
-wait "$background_pid" || background_status=$?
+wait_within "$background_pid" \
+  $((limit_alone + limit_sanitizer + limit_tsan + 60 - (SECONDS - background_start))) ||
+  background_status=$?
 background_pid=""
-cat "$background_log"
+show_background_log "$background_log" "$background_status"
 if [ "$background_status" -ne 0 ]; then
   echo "The background checks failed (exit $background_status)" >&2
   exit 1

@@ -1,11 +1,19 @@
 # Runs scripts/compile_alone.py on a small source tree and checks its verdict.
 #   cmake -DTREE=<tree> -DWORK=<folder> -DCXX=<compiler> -DPYTHON=<python> -DSCRIPT=<script>
-#         [-DEXPECT=<regex>] -P RunCompileAlone.cmake
+#         [-DEXPECT=<regex>] [-DELSEWHERE=ON] [-DFILES=<file;...>] -P RunCompileAlone.cmake
 # Each .cpp of the tree gets an entry in WORK/compile_commands.json, as a build folder
 # configured without batches would hold. Without EXPECT the check must pass; with it, the
-# check must fail (a non-zero exit) and its output must match EXPECT.
+# check must fail (a non-zero exit) and its output must match EXPECT. With ELSEWHERE the
+# entries name a copy of the tree (WORK/copy), as a build folder configured from another
+# checkout would, while the check is given the tree itself. FILES are given to the check
+# (paths from the tree), which then compiles only those.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+set(source_tree ${TREE})
+if(ELSEWHERE)
+  file(COPY ${TREE}/ DESTINATION ${WORK}/copy)
+  set(TREE ${WORK}/copy)
+endif()
 file(GLOB_RECURSE sources RELATIVE ${TREE} ${TREE}/*.cpp)
 list(SORT sources)
 set(entries "")
@@ -19,7 +27,7 @@ foreach(src ${sources})
 endforeach()
 file(WRITE ${WORK}/compile_commands.json "[\n${entries}\n]\n")
 
-execute_process(COMMAND ${PYTHON} ${SCRIPT} ${WORK} --source ${TREE} --jobs 2
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${WORK} --source ${source_tree} --jobs 2 ${FILES}
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("${out}")
 if(DEFINED EXPECT AND NOT EXPECT STREQUAL "")
