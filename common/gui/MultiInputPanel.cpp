@@ -100,6 +100,7 @@ void MultiInputPanel_cls::ConnectSlider(wxWindow*, int id) {
     auto* base = static_cast<MultiInputBase_cls*>(this);
     Bind(wxEVT_SCROLL_THUMBTRACK, &MultiInputBase_cls::OnSliderTrackRoad, base, id);
     Bind(wxEVT_SCROLL_THUMBRELEASE, &MultiInputBase_cls::OnSliderReleaseRoad, base, id);
+    Bind(wxEVT_SCROLL_CHANGED, &MultiInputBase_cls::OnSliderChangedRoad, base, id);
 }
 
 void MultiInputPanel_cls::OnChar(wxKeyEvent& event) {
