@@ -338,8 +338,14 @@ bool MultiInputItem_cls::HoldsTypedText() const {
     case MI_FLOAT_TEXT:
     case MI_DOUBLE_TEXT:
     case MI_STRING_TEXT:
-        // Text typed while the item edited another variable (another light) is not this one's.
-        return shownFor_ == variable && static_cast<const TextCtrlEX_cls*>(control)->HoldsTypedText();
+    {
+        // Text typed while the item edited another variable (another light) is not this
+        // one's; text left in a window that was closed (cancelled) is given up with it, so
+        // the window shows the values when it comes back.
+        const wxWindow* top = wxGetTopLevelParent(control);
+        return shownFor_ == variable && (!top || top->IsShown()) &&
+               static_cast<const TextCtrlEX_cls*>(control)->HoldsTypedText();
+    }
     default:
         return false;
     }

@@ -115,7 +115,8 @@ public:
     /// slider positions.
     bool Commit();
     /// Sets the control from the variable when they differ. An entry that holds text the
-    /// user typed for this variable and has not committed is left as it is.
+    /// user typed for this variable and has not committed is left as it is while its window
+    /// is shown (a closed window gives its typed text up).
     void UpdateControl();
 
     /// Enables or shows the control (not a group header's) and the label control.

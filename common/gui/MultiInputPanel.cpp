@@ -121,6 +121,13 @@ void MultiInputPanel_cls::OnMouse(wxMouseEvent& event) {
     OnLabelClickRoad(event);
 }
 
+void CommitPanelsWithin(wxWindow* window) {
+    if (!window) return;
+    if (auto* panel = dynamic_cast<MultiInputPanel_cls*>(window)) panel->CommitItems(MI_ALL_ITEMS, true);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) CommitPanelsWithin(child);
+}
+
 MultiInputPanel_cls* CreateMultiInputPanel(MultiInputPanel_cls** slot, wxWindow* parent) {
     auto* panel = new MultiInputPanel_cls(slot, parent, wxID_ANY);
     if (slot) *slot = panel;
