@@ -342,6 +342,20 @@ void MultiInputBase_cls::OnSliderReleaseRoad(wxCommandEvent& event) {
     event.Skip();
 }
 
+void MultiInputBase_cls::OnSliderChangedRoad(wxCommandEvent& event) {
+    // Also the end of every drag, whose track and release have committed already: an
+    // untouched slider commits nothing and tells nobody.
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].IsSlider() || items_[i].controlId != event.GetId()) continue;
+        if (!items_[i].Commit()) continue;
+        int payload = static_cast<int>(i);
+        notifier_->Dispatch(MIE_VALUE_CHANGED, &payload, items_[i].controlId, true);
+        RefreshSiblings(static_cast<int>(i));
+        notifier_->Dispatch(MIE_COMMITTED, &items_[i], -1, true);
+    }
+    event.Skip();
+}
+
 void MultiInputBase_cls::OnButtonRoad(wxCommandEvent& event) {
     bool any = false;
     for (const auto& item : items_) {

@@ -113,6 +113,10 @@ public:
     void OnComboBoxRoad(wxCommandEvent& event);
     void OnSliderTrackRoad(wxCommandEvent& event);
     void OnSliderReleaseRoad(wxCommandEvent& event);
+    /// The end of any slider move (a click on the track, a page step, a key the toolkit
+    /// acts on): the item commits when its slider no longer shows what the item set, so a
+    /// slider never shows a value its variable does not hold.
+    void OnSliderChangedRoad(wxCommandEvent& event);
     void OnButtonRoad(wxCommandEvent& event);
     void OnLabelClickRoad(wxMouseEvent& event);
     void OnCustomClickRoad(wxMouseEvent& event);

@@ -309,6 +309,7 @@ void MultiInputItem_cls::ApplyRange() {
 
 void MultiInputItem_cls::RememberShown() {
     if (!control) return;
+    shownFor_ = variable;
     switch (kind) {
     case MI_INT_SLIDER:
     case MI_FLOAT_SLIDER:
@@ -319,8 +320,34 @@ void MultiInputItem_cls::RememberShown() {
         shownLow_ = static_cast<DualSlider_cls*>(control)->GetValue(0);
         shownHigh_ = static_cast<DualSlider_cls*>(control)->GetValue(1);
         break;
+    case MI_INT_TEXT:
+    case MI_FLOAT_TEXT:
+    case MI_DOUBLE_TEXT:
+    case MI_STRING_TEXT:
+        // What the entry shows now stands for the variable: set from it, or committed.
+        static_cast<TextCtrlEX_cls*>(control)->AcceptText();
+        break;
     default:
         break;
+    }
+}
+
+bool MultiInputItem_cls::HoldsTypedText() const {
+    switch (kind) {
+    case MI_INT_TEXT:
+    case MI_FLOAT_TEXT:
+    case MI_DOUBLE_TEXT:
+    case MI_STRING_TEXT:
+    {
+        // Text typed while the item edited another variable (another light) is not this
+        // one's; text left in a window that was closed (cancelled) is given up with it, so
+        // the window shows the values when it comes back.
+        const wxWindow* top = wxGetTopLevelParent(control);
+        return shownFor_ == variable && (!top || top->IsShown()) &&
+               static_cast<const TextCtrlEX_cls*>(control)->HoldsTypedText();
+    }
+    default:
+        return false;
     }
 }
 
@@ -451,6 +478,8 @@ bool MultiInputItem_cls::Commit() {
 
 void MultiInputItem_cls::UpdateControl() {
     if (!control || !variable) return;
+    // The user's uncommitted text is his until he commits it or takes it back (Escape).
+    if (HoldsTypedText()) return;
     switch (kind) {
     case MI_INT_TEXT: {
         auto* entry = static_cast<AtoiTextCtrl_cls*>(control);
@@ -514,7 +543,7 @@ void MultiInputItem_cls::UpdateControl() {
     case MI_STRING_TEXT: {
         auto* entry = static_cast<AtoSTextCtrl_cls*>(control);
         const wxString& v = *static_cast<wxString*>(variable);
-        if (entry->GetValue() != v) entry->ChangeValue(v);
+        if (entry->GetValue() != v) entry->ShowText(v);
         break;
     }
     case MI_DUAL_SLIDER: {

@@ -114,7 +114,9 @@ public:
     /// the item last set counts as unchanged, even when the variable lies between two
     /// slider positions.
     bool Commit();
-    /// Sets the control from the variable when they differ.
+    /// Sets the control from the variable when they differ. An entry that holds text the
+    /// user typed for this variable and has not committed is left as it is while its window
+    /// is shown (a closed window gives its typed text up).
     void UpdateControl();
 
     /// Enables or shows the control (not a group header's) and the label control.
@@ -138,7 +140,10 @@ public:
 private:
     void RememberShown();
     bool ControlUntouched() const;
+    /// The entry of a text kind holds typed text meant for the bound variable.
+    bool HoldsTypedText() const;
 
     int shownPosition_ = 0;    ///< slider position as last set from (or committed to) the variable
     double shownLow_ = 0, shownHigh_ = 0;  ///< range slider values as last set
+    const void* shownFor_ = nullptr;  ///< the variable the control was last set from or committed to
 };

@@ -100,6 +100,7 @@ void MultiInputPanel_cls::ConnectSlider(wxWindow*, int id) {
     auto* base = static_cast<MultiInputBase_cls*>(this);
     Bind(wxEVT_SCROLL_THUMBTRACK, &MultiInputBase_cls::OnSliderTrackRoad, base, id);
     Bind(wxEVT_SCROLL_THUMBRELEASE, &MultiInputBase_cls::OnSliderReleaseRoad, base, id);
+    Bind(wxEVT_SCROLL_CHANGED, &MultiInputBase_cls::OnSliderChangedRoad, base, id);
 }
 
 void MultiInputPanel_cls::OnChar(wxKeyEvent& event) {
@@ -118,6 +119,13 @@ void MultiInputPanel_cls::OnKeyDown(wxKeyEvent& event) {
 
 void MultiInputPanel_cls::OnMouse(wxMouseEvent& event) {
     OnLabelClickRoad(event);
+}
+
+void CommitPanelsWithin(wxWindow* window) {
+    if (!window) return;
+    if (auto* panel = dynamic_cast<MultiInputPanel_cls*>(window)) panel->CommitItems(MI_ALL_ITEMS, true);
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) CommitPanelsWithin(child);
 }
 
 MultiInputPanel_cls* CreateMultiInputPanel(MultiInputPanel_cls** slot, wxWindow* parent) {

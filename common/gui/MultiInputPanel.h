@@ -49,6 +49,12 @@ private:
     bool built_ = false;
 };
 
+/// Commits every bound-widget panel inside `window` (the window itself included), each as
+/// the OK of a dialog does (commit-all, final). A button that acts on the values its window
+/// shows (export, render) calls it first, so that text typed without Return is what it
+/// acts on. GUI thread.
+void CommitPanelsWithin(wxWindow* window);
+
 /// Creates a panel (id -1, default position) on `parent`, stores it into `*slot` (when
 /// `slot` is not null; the slot is also the panel's owner slot) and returns it.
 MultiInputPanel_cls* CreateMultiInputPanel(MultiInputPanel_cls** slot, wxWindow* parent);

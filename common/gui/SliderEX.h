@@ -1,6 +1,7 @@
 // The program's sliders: integer, float and double values through a scale. One drag is one
 // undo step: the first thumb track opens an unnamed block in the command history and the
-// end of the drag closes it, also when the release never arrives.
+// end of the drag closes it, also when the release never arrives. A slider moves by the
+// mouse; the wheel scrolls the page that holds it and never moves the knob.
 #pragma once
 
 #include "common/gui/TabCtrl.h"
@@ -8,7 +9,10 @@
 
 #include <wx/slider.h>
 
-/// Slider whose key presses go to the parent under the parent's id (it never moves by keys).
+/// Slider whose key presses go to the parent under the parent's id (it never moves by the
+/// arrow keys). The mouse wheel over it does not move it either: it scrolls the nearest
+/// scrolled window that holds the slider (nothing when there is none), so that scrolling a
+/// page never changes the settings the pointer passes.
 class wxSliderEX : public wxSlider, public WidgetEX_cls {
 public:
     wxSliderEX(wxWindow* parent, wxWindowID id, int value, int minimum, int maximum,
@@ -18,12 +22,18 @@ public:
 
 private:
     void OnKeyDown(wxKeyEvent& event);
+    void OnWheel(wxMouseEvent& event);
+
+    double m_wheelRest = 0;  ///< pixels of page scroll not yet given (smooth wheels)
 };
 
 /// Integer slider. While a drag runs (first thumb track to release) exactly one unnamed
 /// block is open in GoCommandHistory; a lost release (focus lost, capture lost, a scroll
-/// end, destruction) closes it too. Keys pressed during a drag are dropped, so Ctrl+Z can
-/// not undo in the middle of a drag. GUI thread only.
+/// end, destruction) closes it too. Everything a mouse press does to the slider until its
+/// release (a jump of the knob to the pointer, page steps, the drag that follows) is one
+/// such block: the block opens at the press's first move and closes once the release has
+/// been handled. Keys pressed during a drag are dropped, so Ctrl+Z can not undo in the
+/// middle of a drag. GUI thread only.
 class SliderInt_cls : public wxSliderEX, public TabCtrl_cls {
 public:
     /// Window name "slider", horizontal, page size 1. `minimum` = `maximum` = 0 means the
@@ -43,6 +53,9 @@ protected:
     bool m_dragging = false;
 
 private:
+    void OnPress(wxMouseEvent& event);
+    void OnRelease(wxMouseEvent& event);
+    void OnStep(wxScrollEvent& event);
     void OnThumbTrack(wxScrollEvent& event);
     void OnThumbRelease(wxScrollEvent& event);
     void OnScrollChanged(wxScrollEvent& event);
@@ -50,8 +63,13 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKeyDownWhileDragging(wxKeyEvent& event);
     void Clamp();
+    /// Opens the drag's block when none is open.
+    void StartDrag();
     /// Closes the drag's block when one is open.
     void EndDrag();
+
+    bool m_pressed = false;     ///< a mouse button went down on the slider and is not up yet
+    bool m_endPending = false;  ///< released; the block closes once the release is handled
 };
 
 /// Float slider: value = position / scale; SetValueF rounds to the nearest position.

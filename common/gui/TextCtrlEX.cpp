@@ -37,8 +37,10 @@ bool IsWholeNumber(const std::string& text, bool integer) {
 
 TextCtrlEX_cls::TextCtrlEX_cls(wxWindow* parent, wxWindowID id, const wxString& value,
                                const wxPoint& pos, const wxSize& size, long style)
-    : wxTextCtrl(parent, id, value, pos, size, style | kEntryStyle, wxDefaultValidator, "text") {
+    : wxTextCtrl(parent, id, value, pos, size, style | kEntryStyle, wxDefaultValidator, "text"),
+      m_acceptedText(value) {
     Bind(wxEVT_CHAR, &TextCtrlEX_cls::OnChar, this);
+    Bind(wxEVT_CHAR_HOOK, &TextCtrlEX_cls::OnCharHook, this);
     Bind(wxEVT_TEXT_ENTER, &TextCtrlEX_cls::OnTextEnter, this);
     Bind(wxEVT_SET_FOCUS, &TextCtrlEX_cls::OnSetFocus, this);
     Bind(wxEVT_KILL_FOCUS, &TextCtrlEX_cls::OnKillFocus, this);
@@ -48,6 +50,11 @@ TextCtrlEX_cls::~TextCtrlEX_cls() {
     // The focus can leave while the window is torn down; the commit must not run then.
     Unbind(wxEVT_KILL_FOCUS, &TextCtrlEX_cls::OnKillFocus, this);
     Unbind(wxEVT_SET_FOCUS, &TextCtrlEX_cls::OnSetFocus, this);
+}
+
+void TextCtrlEX_cls::ShowText(const wxString& text) {
+    m_acceptedText = text;
+    ChangeValue(text);
 }
 
 void TextCtrlEX_cls::QueueEnter() { QueueEnterToParent(this); }
@@ -89,6 +96,17 @@ void TextCtrlEX_cls::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+void TextCtrlEX_cls::OnCharHook(wxKeyEvent& event) {
+    // The hook reaches the focused entry before its dialog, whose Escape then cancels: the
+    // text goes back first, so a dialog opened again does not show it.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && HoldsTypedText()) {
+        ChangeValue(m_acceptedText);
+        SelectAll();
+        CommitText(false);  // the text shown is the last committed one again
+    }
+    event.Skip();
+}
+
 void TextCtrlEX_cls::OnTextEnter(wxCommandEvent&) {
     // Only reached when the Enter character was not seen (some input methods).
     HandleEnter();
@@ -123,7 +141,7 @@ void AtofTextCtrl_cls::ShowValue(double value, const wxString& text) {
     m_shownValue = value;
     m_committed = value;
     m_committedSet = true;
-    ChangeValue(text);
+    ShowText(text);
 }
 
 void AtofTextCtrl_cls::SetFloat(float value) {
@@ -147,11 +165,10 @@ void AtofTextCtrl_cls::CommitText(bool enterRequested) {
     // Text that is no number ("abc", "2x") commits its reading (0, 2): show that reading.
     const wxString text = GetValue();
     if (text != m_shownText && !IsWholeNumber(Utf8(text), false)) {
-        const double before = m_committed;
-        const bool beforeSet = m_committedSet;
-        ShowValue(v, wxString::FromUTF8(FormatEntryNumber(v)));
-        m_committed = before;
-        m_committedSet = beforeSet;
+        // The reading is still the user's text: the item has not taken it.
+        m_shownText = wxString::FromUTF8(FormatEntryNumber(v));
+        m_shownValue = v;
+        ChangeValue(m_shownText);
     }
     const bool same = m_committedSet && (v == m_committed || (v != v && m_committed != m_committed));
     if (enterRequested && !same) {
@@ -179,7 +196,7 @@ int AtoiTextCtrl_cls::GetInt() const {
 void AtoiTextCtrl_cls::SetInt(int value) {
     const wxString text = wxString::FromUTF8(platform::FormatInt(value));
     m_committedText = text;
-    ChangeValue(text);
+    ShowText(text);
 }
 
 void AtoiTextCtrl_cls::SetRange(int minimum, int maximum) {

@@ -14,7 +14,10 @@
 /// - Enter: queued to the parent (which commits the bound item); then the focus moves on
 ///   when Enter navigates. Nothing is inserted.
 /// Losing the focus commits without Enter, so it never changes a bound variable by itself.
-/// GUI thread only.
+/// Text the user typed and the bound item has not taken yet (HoldsTypedText) stays until
+/// it is committed: a refresh of the item leaves it alone, and Escape in the entry takes it
+/// back (the entry shows the accepted text again; the Escape then goes on to the window,
+/// where a dialog cancels). GUI thread only.
 class TextCtrlEX_cls : public wxTextCtrl, public TabCtrl_cls {
 public:
     /// The style gains wxWANTS_CHARS, wxTE_PROCESS_ENTER and wxTE_PROCESS_TAB; window name "text".
@@ -35,6 +38,14 @@ public:
     /// changed since its last commit.
     virtual void CommitText(bool enterRequested) = 0;
 
+    /// Whether the text differs from the accepted text: what the program showed last (the
+    /// Set functions, ShowText) or what the bound item took at its last commit (AcceptText).
+    bool HoldsTypedText() const { return GetValue() != m_acceptedText; }
+    /// The text as it stands now is accepted: the bound item has taken it.
+    void AcceptText() { m_acceptedText = GetValue(); }
+    /// Shows `text` as accepted text (no text event).
+    void ShowText(const wxString& text);
+
 protected:
     /// Queues an Enter character (wxEVT_CHAR, key code 13) with this control's id to the parent.
     void QueueEnter();
@@ -47,11 +58,14 @@ protected:
 
 private:
     void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnTextEnter(wxCommandEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void HandleEnter();
     void MoveFocus(bool backward);
+
+    wxString m_acceptedText;  ///< see HoldsTypedText
 };
 
 /// Float / double entry. The text shows the value in the "%g" form when that reads back

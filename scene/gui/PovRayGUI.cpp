@@ -272,7 +272,11 @@ void PovRayGUI_cls::FitNotebooks() {
 }
 
 void PovRayGUI_cls::OnButton(wxCommandEvent& event) {
-    switch (event.GetId()) {
+    const int id = event.GetId();
+    // An export or render takes what the pages show, typed text included.
+    if (id == ID_EXPORT_SNAP || id == ID_EXPORT_ANIM || id == ID_RENDER_SNAP || id == ID_RENDER_ANIM)
+        CommitPanelsWithin(this);
+    switch (id) {
         case ID_BROWSE_EXE: OnBrowseExe(); break;
         case ID_BROWSE_WORK: OnBrowseWork(); break;
         case ID_EXPORT_SNAP:

@@ -12,8 +12,11 @@
 
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -255,6 +258,26 @@ private:
     if (!outcome.emptied)
         return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y << ", but "
                                              << DrainFailure(timeoutMs, outcome);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TurnWheel(int notches) {
+    // The toolkit's simulator knows three buttons; the wheel's are the X test extension's
+    // buttons 4 and 5 (the toolkit links the extension, so it is loaded already).
+    using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static FakeButton fake = [] {
+        void* xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (!xtst) xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        return xtst ? reinterpret_cast<FakeButton>(dlsym(xtst, "XTestFakeButtonEvent")) : nullptr;
+    }();
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    if (!fake || !display) return ::testing::AssertionFailure() << "no X test extension to turn the wheel with";
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        fake(display, button, True, CurrentTime);
+        fake(display, button, False, CurrentTime);
+    }
+    XSync(display, False);
     return ::testing::AssertionSuccess();
 }
 

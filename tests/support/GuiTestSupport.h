@@ -60,6 +60,12 @@ void DrainEventsBestEffort(int timeoutMs = 2000);
 /// happen within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
+/// Turns the mouse wheel where the pointer is, as the hardware does (X buttons 4 and 5):
+/// `notches` > 0 away from the user (up), < 0 towards the user (down). Returns when the X
+/// server has the clicks; the caller waits for what they should do. Fails when the X test
+/// extension is missing.
+[[nodiscard]] ::testing::AssertionResult TurnWheel(int notches);
+
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);
 

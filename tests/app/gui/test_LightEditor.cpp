@@ -10,6 +10,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/uiaction.h>
 
@@ -22,6 +23,7 @@
 #include "scene/gui/LightSRCGUI.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "timeline/TimeCtrl.h"
 
 using shelltest::Shell;
 using testsupport::PumpUntil;
@@ -96,6 +98,20 @@ protected:
         testsupport::DrainEvents();
     }
     bool Shown(int item) const { return gui->panel->GetItemControl(item)->IsShown(); }
+    wxTextCtrl* Entry(int item) const { return dynamic_cast<wxTextCtrl*>(gui->panel->GetItemControl(item)); }
+    /// Types `text` over the entry of panel item `item` as a user does, then `key` (0: none).
+    void TypeInto(int item, const wxString& text, int key) {
+        wxTextCtrl* entry = Entry(item);
+        ASSERT_NE(entry, nullptr);
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the entry to take the focus"));
+        testsupport::DrainEvents();
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(text.utf8_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == text; }, "the typed text"));
+        if (key) sim.Char(key);
+    }
 
     TempDir dir;
     std::unique_ptr<Shell> shell;
@@ -333,4 +349,54 @@ TEST_F(LightEditor, OpeningAProjectWithLightsAfterAllWereRemovedSelectsLightZero
     Press(ID_LIGHT_REMOVE);
     EXPECT_EQ(lights->LightNumber(), 1);
     EXPECT_EQ(Strip()->PageText(), "0/1");
+}
+
+TEST_F(LightEditor, TypedTextStaysUntilItIsCommittedOrTakenBack) {
+    // Light 0's y is keyed at frames 0 and 30, so the entries change with the frame.
+    TimeCtrl_cls* time = shell->core->GetTimeCtrl();
+    LightSRC_cls& light = lights->Light(0);
+    time->SetFrameUndoable(30, -1);
+    testsupport::DrainEvents();
+    const double t30 = GdCurrentTime;
+    ASSERT_GT(t30, 0);
+    time->SetFrameUndoable(0, -1);
+    testsupport::DrainEvents();
+    for (int k = 0; k < 3; ++k) light.translate->Component(k).SetTimeDependentValue(true);
+    light.translate->InsertKey(1, 0, 1);
+    light.translate->InsertKey(1, t30, 2);
+    GoCommandHistory.Clear();
+    shell->Post(ID_LIGHT_DIALOG_REFRESH);
+    const int x = gui->translateItem + 1, y = x + 1, z = x + 2;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Entry(y)->GetValue() == "1"; }, "the editor to show frame 0"));
+    Parameter_cls& px = light.translate->Component(0);
+    Parameter_cls& py = light.translate->Component(1);
+
+    // x typed, then y committed: the editor refreshes, x keeps what was typed.
+    const double xHeld = px.GetValue(GdCurrentTime);
+    TypeInto(x, "3", 0);
+    TypeInto(y, "4", WXK_RETURN);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return py.GetValue(GdCurrentTime) == 4; }, "y to be keyed"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(Entry(x)->GetValue().ToStdString(), "3");
+    EXPECT_EQ(px.GetValue(GdCurrentTime), xHeld) << "x was never committed";
+
+    // A frame step refreshes the editor; x still shows what was typed, and Return keys it
+    // at the new frame.
+    time->SetFrameUndoable(30, -1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Entry(y)->GetValue() == "2"; }, "the editor to show frame 30"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(Entry(x)->GetValue().ToStdString(), "3");
+    TypeInto(x, "3", WXK_RETURN);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return px.GetValue(GdCurrentTime) == 3; }, "x to be keyed at frame 30"));
+    EXPECT_EQ(py.GetValue(GdCurrentTime), 2);
+
+    // Escape takes typed text back (and closes the editor, as Escape does): nothing changes.
+    const uint32_t steps = GoCommandHistory.Cursor();
+    const wxString zShown = Entry(z)->GetValue();
+    const double zHeld = light.translate->Component(2).GetValue(GdCurrentTime);
+    TypeInto(z, "9", WXK_ESCAPE);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !gui->IsShown(); }, "Escape to close the editor"));
+    EXPECT_EQ(Entry(z)->GetValue().ToStdString(), zShown.ToStdString());
+    EXPECT_EQ(light.translate->Component(2).GetValue(GdCurrentTime), zHeld);
+    EXPECT_EQ(GoCommandHistory.Cursor(), steps);
 }

@@ -8,10 +8,14 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "common/CommandHistory.h"
@@ -19,6 +23,7 @@
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/DualSlider.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/SliderEX.h"
 #include "common/gui/WidgetCommon.h"
 
 using testsupport::Pump;
@@ -451,6 +456,224 @@ TEST_F(PanelTest, CustomControlPressesAreReported) {
     EXPECT_TRUE(PumpUntil([&] { return !keys.empty(); }, 2000));
     EXPECT_EQ(keys, std::vector<int>{MIE_CLICK});
     EXPECT_EQ(panel->GetItemControl(0), custom);
+}
+
+
+// A filter page in small: sliders between other rows on a page that scrolls, as a user meets
+// them while scrolling, clicking, dragging and pressing keys.
+class SliderWaysTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        GoCommandHistory.Clear();
+        ShortcutForwarder_cls::Install(&forwarder);
+        frame = new wxFrame(nullptr, wxID_ANY, "slider page", wxPoint(30, 30), wxSize(420, 240));
+        page = new wxScrolledWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+        page->SetScrollRate(0, 5);
+        panel = CreateMultiInputPanel(&slot, page);
+        for (int& row : above) panel->AddItem(MI_INT_TEXT, &row, "row");
+        panel->defaultControlWidth = 260;
+        panel->AddItem(MI_INT_SLIDER, &whole, "int");
+        panel->SetItemRange(MI_LAST_ITEM, 0, 100, 0);
+        panel->AddItem(MI_FLOAT_SLIDER, &single, "float");
+        panel->SetItemRange(MI_LAST_ITEM, 0, 200, 100);
+        panel->AddItem(MI_DOUBLE_SLIDER, &twice, "double");
+        panel->SetItemRange(MI_LAST_ITEM, 0, 200, 100);
+        panel->AddItem(MI_DUAL_SLIDER, range, "range");
+        panel->SetItemRange(MI_LAST_ITEM, 0, 300, 100);
+        panel->defaultControlWidth = 80;
+        for (int& row : below) panel->AddItem(MI_INT_TEXT, &row, "row");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        panel->CreateAndAddToSizer(sizer);
+        page->SetSizer(sizer);
+        page->FitInside();
+        frame->Show();
+        ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
+        frame->Raise();
+        testsupport::DrainEvents();
+        for (int k = 0; k < 4; ++k) {
+            wxWindow* control = panel->GetItemControl(kFirstSlider + k);
+            // The gesture's own events tell when it has arrived.
+            auto released = [this](wxMouseEvent& e) { ++releases; e.Skip(); };
+            control->Bind(wxEVT_LEFT_UP, released);
+            control->Bind(wxEVT_MIDDLE_UP, released);
+            control->Bind(wxEVT_RIGHT_UP, released);
+            control->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { ++keyDowns; e.Skip(); });
+        }
+    }
+    void TearDown() override {
+        ShortcutForwarder_cls::Install(nullptr);
+        frame->Destroy();
+        testsupport::DrainEvents();
+        GoCommandHistory.Clear();
+    }
+
+    // What slider k shows and what its variable holds, in slider positions.
+    std::vector<int> Shown(int k) {
+        wxWindow* control = panel->GetItemControl(kFirstSlider + k);
+        if (auto* dual = dynamic_cast<DualSlider_cls*>(control)) return {dual->GetPosition(0), dual->GetPosition(1)};
+        return {static_cast<wxSlider*>(control)->GetValue()};
+    }
+    std::vector<int> Held(int k) {
+        switch (k) {
+        case 0: return {whole};
+        case 1: return {SliderPositionOf(single, 100)};
+        case 2: return {SliderPositionOf(twice, 100)};
+        default: return {SliderPositionOf(range[0], 100), SliderPositionOf(range[1], 100)};
+        }
+    }
+    // Scrolls the page so that `control` stands in the middle of what the page shows.
+    void CenterOnPage(wxWindow* control) {
+        int x = 0, y = 0;
+        page->GetViewStart(&x, &y);
+        const int inPage = control->GetScreenPosition().y - page->GetScreenPosition().y + y * 5;
+        const int target = std::max(0, inPage + control->GetSize().y / 2 - page->GetClientSize().y / 2) / 5;
+        page->Scroll(0, target);
+        ASSERT_TRUE(testsupport::WaitFor([&] {
+            page->GetViewStart(&x, &y);
+            return y == target;
+        }, "the page to scroll to the slider"));
+        testsupport::DrainEvents();
+    }
+    int ViewTop() {
+        int x = 0, y = 0;
+        page->GetViewStart(&x, &y);
+        return y;
+    }
+    wxPoint OnControl(wxWindow* control, double fraction) {
+        const wxSize size = control->GetClientSize();
+        return control->ClientToScreen(wxPoint(static_cast<int>((size.x - 1) * fraction), size.y / 2));
+    }
+
+    static constexpr int kFirstSlider = 6;
+    wxFrame* frame = nullptr;
+    wxScrolledWindow* page = nullptr;
+    MultiInputPanel_cls* slot = nullptr;
+    MultiInputPanel_cls* panel = nullptr;
+    RecordingForwarder forwarder;
+    int above[6] = {};
+    int below[6] = {};
+    int whole = 40;
+    float single = 0.5f;
+    double twice = 1.5;
+    double range[2] = {0.5, 2.5};
+    int releases = 0;
+    int keyDowns = 0;
+};
+
+TEST_F(SliderWaysTest, EveryWayASliderMovesIsOneUndoStepOrNoMoveAtAll) {
+    wxUIActionSimulator sim;
+    struct Way {
+        const char* name;
+        std::function<void(SliderWaysTest&, wxUIActionSimulator&, wxWindow*)> act;
+    };
+    // A click: pressed and released at `fraction` of the control's width, with a button and
+    // keys held; waits until the control has had the release.
+    auto click = [](double fraction, int button, int modifiers) {
+        return [=](SliderWaysTest& t, wxUIActionSimulator& s, wxWindow* control) {
+            t.CenterOnPage(control);
+            ASSERT_TRUE(testsupport::MovePointer(s, t.OnControl(control, fraction)));
+            const int before = t.releases;
+            if (modifiers & wxMOD_SHIFT) s.KeyDown(WXK_SHIFT);
+            if (modifiers & wxMOD_CONTROL) s.KeyDown(WXK_CONTROL);
+            s.MouseDown(button);
+            s.MouseUp(button);
+            if (modifiers & wxMOD_CONTROL) s.KeyUp(WXK_CONTROL);
+            if (modifiers & wxMOD_SHIFT) s.KeyUp(WXK_SHIFT);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return t.releases > before; }, "the click to arrive"));
+            testsupport::Pump(400);  // the next click is no double click
+        };
+    };
+    auto key = [](int code, int modifiers) {
+        return [=](SliderWaysTest& t, wxUIActionSimulator& s, wxWindow* control) {
+            t.CenterOnPage(control);
+            control->SetFocus();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the slider to take the focus"));
+            const int before = t.keyDowns;
+            s.Char(code, modifiers);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return t.keyDowns > before; }, "the key to arrive"));
+        };
+    };
+    auto wheel = [](int notches) {
+        return [=](SliderWaysTest& t, wxUIActionSimulator& s, wxWindow* control) {
+            t.CenterOnPage(control);
+            ASSERT_TRUE(testsupport::MovePointer(s, t.OnControl(control, 0.5)));
+            const int top = t.ViewTop();
+            ASSERT_TRUE(testsupport::TurnWheel(notches));
+            // The page scrolls under the pointer, as it does over any other row.
+            ASSERT_TRUE(testsupport::WaitFor([&] { return t.ViewTop() != top; }, "the wheel to scroll the page"));
+        };
+    };
+    auto drag = [](double from, double to) {
+        return [=](SliderWaysTest& t, wxUIActionSimulator& s, wxWindow* control) {
+            t.CenterOnPage(control);
+            ASSERT_TRUE(testsupport::MovePointer(s, t.OnControl(control, from)));
+            const int before = t.releases;
+            s.MouseDown();
+            for (int step = 1; step <= 4; ++step)
+                ASSERT_TRUE(testsupport::MovePointer(s, t.OnControl(control, from + (to - from) * step / 4)));
+            s.MouseUp();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return t.releases > before; }, "the release to arrive"));
+            testsupport::Pump(400);
+        };
+    };
+    const Way ways[] = {
+        {"wheel down", wheel(-1)},
+        {"wheel up", wheel(1)},
+        {"Right", key(WXK_RIGHT, 0)},
+        {"Left", key(WXK_LEFT, 0)},
+        {"Up", key(WXK_UP, 0)},
+        {"Down", key(WXK_DOWN, 0)},
+        {"Page Up", key(WXK_PAGEUP, 0)},
+        {"Page Down", key(WXK_PAGEDOWN, 0)},
+        {"Home", key(WXK_HOME, 0)},
+        {"End", key(WXK_END, 0)},
+        {"Ctrl+Right", key(WXK_RIGHT, wxMOD_CONTROL)},
+        {"Ctrl+Page Down", key(WXK_PAGEDOWN, wxMOD_CONTROL)},
+        {"minus", key('-', 0)},
+        {"Ctrl+minus", key('-', wxMOD_CONTROL)},
+        {"keypad plus", key(WXK_NUMPAD_ADD, 0)},
+        {"click on the track's left end", click(0.0, wxMOUSE_BTN_LEFT, 0)},
+        {"click on the track's right end", click(1.0, wxMOUSE_BTN_LEFT, 0)},
+        {"click on the track", click(0.25, wxMOUSE_BTN_LEFT, 0)},
+        {"Shift+click on the track", click(0.8, wxMOUSE_BTN_LEFT, wxMOD_SHIFT)},
+        {"middle click on the track", click(0.7, wxMOUSE_BTN_MIDDLE, 0)},
+        {"right click on the track", click(0.1, wxMOUSE_BTN_RIGHT, 0)},
+        {"drag", drag(0.3, 0.6)},
+        {"drag to the left end", drag(0.6, 0.0)},
+    };
+    const char* names[] = {"int slider", "float slider", "double slider", "range slider"};
+    bool anyMoved = false;
+    for (int k = 0; k < 4; ++k) {
+        wxWindow* control = panel->GetItemControl(kFirstSlider + k);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(names[k]) + ", " + way.name);
+            if (k == 3 && way.name == std::string("drag")) {
+                // The range slider is dragged by a thumb: start on the low one.
+                auto* dual = static_cast<DualSlider_cls*>(control);
+                const double at = (dual->GetPosition(0) - dual->GetMinimum()) /
+                                  double(dual->GetMaximum() - dual->GetMinimum());
+                const double left = (5 + (control->GetClientSize().x - 10) * at) / (control->GetClientSize().x - 1);
+                drag(left, left + 0.2)(*this, sim, control);
+            } else {
+                way.act(*this, sim, control);
+            }
+            if (HasFatalFailure()) return;
+            testsupport::DrainEvents();
+            const std::vector<int> held = Held(k);
+            EXPECT_EQ(Shown(k), held) << "the slider shows a value it does not hold";
+            EXPECT_EQ(GoCommandHistory.BlockDepth(), 0);
+            if (GoCommandHistory.Cursor() == 0) continue;  // it did not move
+            anyMoved = true;
+            GoCommandHistory.Undo();
+            panel->UpdateWidgets(MI_ALL_ITEMS);  // what the page's refresh does after an undo
+            EXPECT_EQ(GoCommandHistory.Cursor(), 0u) << "more than one undo step";
+            const std::vector<int> before = Held(k);
+            EXPECT_EQ(Shown(k), before);
+            GoCommandHistory.Clear();
+            EXPECT_NE(before, held);
+        }
+    }
+    EXPECT_TRUE(anyMoved) << "no way moved any slider: the gestures did not reach them";
 }
 
 }  // namespace

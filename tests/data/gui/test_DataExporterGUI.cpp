@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
+#include "common/CommandIds.h"
 #include "common/MenuCommandPoster.h"
+#include "common/gui/MultiInputPanel.h"
 #include "common/gui/UserPrompts.h"
 #include "data/DataExporter.h"
 #include "data/DataLoader.h"
@@ -113,6 +117,65 @@ TEST(DataExporterGUI, CopyFromLoaderShowsTheLoadersLists) {
     f.dialog->OnCopyFromLoader(ev);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(f.dialog->headerList), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(f.dialog->bodyList), (std::vector<int>{0, 4, 8}));
+}
+
+
+// The main frame's side of the history's update bits: the dialog's refresh (6024).
+class RefreshingPoster : public MenuCommandPoster_cls {
+public:
+    explicit RefreshingPoster(DataExporter_cls& e) : exporter(e) {}
+    DataExporter_cls& exporter;
+    void PostMenuCommand(int id) override {
+        if (id == ID_EXPORTER_DIALOG_REFRESH && exporter.gui)
+            exporter.gui->CallAfter([this] { UpdateDataExporterDialog(exporter); });
+    }
+};
+
+TEST(DataExporterGUI, APatternTypedBeforeAnotherFieldIsCommittedIsTheOneExported) {
+    Fixture f;
+    RefreshingPoster refresh(f.exporter);
+    MenuCommandPoster_cls* framePoster = GoCommandHistory.Poster();
+    GoCommandHistory.SetPoster(&refresh);
+    GoCommandHistory.Clear();
+    f.exporter.output.path = "bin%04d.dat";
+    f.exporter.runAvailable = true;
+    f.dialog->UpdateControls();
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    auto* initial = dynamic_cast<wxTextCtrl*>(f.dialog->panel->GetItemControl(3));
+    auto* pattern = dynamic_cast<wxTextCtrl*>(f.dialog->panel->GetItemControl(5));
+    ASSERT_TRUE(initial && pattern);
+    EXPECT_EQ(pattern->GetValue().ToStdString(), "bin%04d.dat");
+
+    wxUIActionSimulator sim;
+    auto type = [&](wxTextCtrl* entry, const wxString& text) {
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the entry to take the focus"));
+        testsupport::DrainEvents();
+        entry->SelectAll();
+        sim.Text(text.utf8_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == text; }, "the typed text"));
+    };
+    // The pattern typed without Return, then 3 and Return in "Initial sequence": its commit
+    // refreshes the dialog, and the pattern stays as typed.
+    type(pattern, "asc%04d.txt");
+    type(initial, "3");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return f.exporter.initNum.value == 3; }, "the first number to be committed"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(pattern->GetValue().ToStdString(), "asc%04d.txt");
+    EXPECT_EQ(f.exporter.output.path.ToStdString(), "bin%04d.dat") << "not committed yet";
+
+    // "Export Data" commits what the fields show before it starts the run.
+    const wxRect r = f.dialog->exportButton->GetScreenRect();
+    ASSERT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+    sim.MouseClick();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !f.poster.ids.empty(); }, "the run to start"));
+    EXPECT_EQ(f.poster.ids, std::vector<int>{6058});
+    EXPECT_EQ(f.exporter.output.path.ToStdString(), "asc%04d.txt");
+    f.exporter.BeginRun();
+    EXPECT_EQ(f.exporter.NextFileName().ToStdString(), "asc0003.txt");
+    GoCommandHistory.SetPoster(framePoster);
+    GoCommandHistory.Clear();
 }
 
 }  // namespace

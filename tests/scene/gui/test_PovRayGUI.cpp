@@ -2,6 +2,8 @@
 // choices show and hide the fields they concern, and its buttons reflect and start runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -14,6 +16,7 @@
 #include "common/gui/TextCtrlEX.h"
 #include "common/gui/UserPrompts.h"
 #include "scene/PovOutputSettings.h"
+#include "scene/PovPhotonsSettings.h"
 #include "scene/PovRadiositySettings.h"
 #include "scene/PovRayCtrl.h"
 #include "scene/PovTraceSettings.h"
@@ -203,4 +206,33 @@ TEST_F(PovRayGUITest, AdvancedDialogCancelKeepsAndOkWritesBack) {
     EditPovTraceSettings(*ctrl.trace, dialog);
     EXPECT_EQ(ctrl.trace->maxTraceLevel.value, 12);  // OK on untouched fields changes nothing
     testsupport::ResetModals();
+}
+
+TEST_F(PovRayGUITest, ExportAndRenderTakeTheTextTypedInThePages) {
+    answers.yes = true;  // go on without a renderer
+    MultiInputPanel_cls* page = ctrl.photons->page;
+    auto* entry = dynamic_cast<TextCtrlEX_cls*>(page->GetItemControl(ctrl.photons->itemCount + 1));
+    ASSERT_NE(entry, nullptr);
+    const int before = ctrl.photons->count.value;
+    struct Case {
+        int button;
+        int posted;
+        const char* typed;
+    } cases[] = {{PovRayGUI_cls::ID_RENDER_SNAP, ID_POV_RENDER_SNAPSHOT, "40"},
+                 {PovRayGUI_cls::ID_EXPORT_SNAP, ID_POV_EXPORT_SNAPSHOT, "41"},
+                 {PovRayGUI_cls::ID_RENDER_ANIM, ID_POV_RENDER_ANIMATION, "42"},
+                 {PovRayGUI_cls::ID_EXPORT_ANIM, ID_POV_EXPORT_ANIMATION, "43"}};
+    for (const Case& c : cases) {
+        entry->ChangeValue(c.typed);  // typed, no Return
+        ASSERT_TRUE(entry->HoldsTypedText());
+        posted.clear();
+        wxCommandEvent press(wxEVT_BUTTON, c.button);
+        dialog->ProcessWindowEvent(press);
+        EXPECT_EQ(posted, std::vector<int>{c.posted}) << c.typed;
+        EXPECT_EQ(ctrl.photons->count.value, atoi(c.typed)) << "the run takes what the page shows";
+    }
+    // One undoable step each: the first Undo takes the last typed value back.
+    GoCommandHistory.Undo();
+    EXPECT_EQ(ctrl.photons->count.value, 42);
+    EXPECT_NE(before, 42);
 }
