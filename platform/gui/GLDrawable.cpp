@@ -81,11 +81,6 @@ bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId) {
     return WindowWithVisual(canvas, visualId, a) && a.map_state == IsViewable;
 }
 
-bool WindowCanTakeContext(const wxGLCanvas& canvas, unsigned long visualId) {
-    XWindowAttributes a{};
-    return WindowWithVisual(canvas, visualId, a);
-}
-
 bool MakeCurrentChecked(wxGLContext& context, wxGLCanvas& canvas) {
     Display* d = CanvasDisplay();
     const Window w = canvas.GetXWindow();

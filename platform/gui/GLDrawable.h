@@ -17,10 +17,6 @@ unsigned long CanvasVisualId(const wxGLCanvas& canvas);
 /// realised with another visual cannot be bound to the context: binding or swapping it
 /// raises BadMatch. GUI thread.
 bool WindowReadyForContext(const wxGLCanvas& canvas, unsigned long visualId);
-/// True when `canvas` has its X window made with the visual `visualId`, mapped or not: the
-/// context can be bound to it (a hidden window shows nothing drawn, but names can be made
-/// and deleted in the context). GUI thread.
-bool WindowCanTakeContext(const wxGLCanvas& canvas, unsigned long visualId);
 
 /// Makes `context` current on `canvas`. X errors raised by the bind are caught here (the
 /// toolkit's handler would end the process); false when the bind failed, raised an error,

@@ -3,9 +3,12 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -187,8 +190,6 @@ bool DrainEvents(int timeoutMs, const char* file, int line) {
     return outcome.emptied;
 }
 
-void DrainEventsBestEffort(int timeoutMs) { Drain(timeoutMs); }
-
 bool DrainEventsAfterTests(int timeoutMs, std::string& busy) {
     const DrainOutcome outcome = Drain(timeoutMs);
     if (!outcome.emptied) busy = DrainFailure(timeoutMs, outcome);
@@ -280,6 +281,121 @@ private:
     XSync(display, False);
     return ::testing::AssertionSuccess();
 }
+
+// Polls from the timer's events, which the dialog's modal loop handles like the main loop.
+class ModalDialogDriver::Watch : public wxTimer {
+public:
+    Watch(std::function<void(wxDialog&)> act, std::string what, int timeoutMs, const char* file, int line)
+        : act_(std::move(act)), what_(std::move(what)), timeoutMs_(timeoutMs), file_(file), line_(line),
+          outer_(wxEventLoopBase::GetActive()) {
+        Start(5);
+    }
+    ~Watch() override {
+        Stop();
+        if (!acted_ && !gaveUp_)
+            ADD_FAILURE_AT(file_, line_) << what_ << " did not show as a modal dialog while the test waited for it";
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    void Notify() override {
+        if (!acted_) {
+            // Only once the dialog's own loop runs (a dialog ended while it is being shown,
+            // before its loop starts, would leave that loop running), and once the server
+            // has mapped it and the toolkit has had the news: a map that comes after the
+            // dialog was hidden shows it again.
+            wxDialog* d = wxEventLoopBase::GetActive() != outer_ ? ModalDialog(true) : nullptr;
+            if (d && !MappedAndSeen(*d)) d = nullptr;
+            if (d) {
+                // Not again while `act` runs: a click may pump the event loop.
+                Stop();
+                acted_ = true;
+                dialog_ = d;
+                act_(*d);
+                watch_.Start();
+                Start(5);
+            } else if (watch_.Time() > timeoutMs_) {
+                GiveUp(ModalDialog(false), "show");
+            }
+            return;
+        }
+        const bool open = wxTopLevelWindows.Find(dialog_) && dialog_->IsModal();
+        if (!open)
+            Stop();
+        else if (watch_.Time() > timeoutMs_)
+            GiveUp(dialog_, "close");
+    }
+
+private:
+    // Whether an X window titled as `dialog` is viewable on the server and
+    // the toolkit has handled every event the server sent so far.
+    static bool MappedAndSeen(const wxDialog& dialog) {
+        auto* display = static_cast<Display*>(wxGetX11Display());
+        if (!display) return true;
+        const std::string title = dialog.GetTitle().utf8_string();
+        // A window may go while it is looked at: that error is no fault of the test.
+        XSync(display, False);
+        int (*handler)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+        const bool viewable = ViewableWindowTitled(display, DefaultRootWindow(display), title, 3);
+        XSync(display, False);
+        XSetErrorHandler(handler);
+        if (!viewable) return false;
+        SyncWithServer();
+        return !wxTheApp->Pending();
+    }
+    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+    // Searches `depth` levels below `parent` (a window manager puts each window in a frame).
+    static bool ViewableWindowTitled(Display* display, Window parent, const std::string& title, int depth) {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, parent, &root, &up, &children, &count)) return false;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                XWindowAttributes a{};
+                found = title == name && XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+                XFree(name);
+            }
+            if (!found && depth > 1) found = ViewableWindowTitled(display, children[i], title, depth - 1);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+
+    // The modal dialog running now (on screen, when `shown`), or null.
+    static wxDialog* ModalDialog(bool shown) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w))
+                if (d->IsModal() && (!shown || d->IsShownOnScreen())) return d;
+        return nullptr;
+    }
+
+    void GiveUp(wxDialog* running, const char* toDo) {
+        Stop();
+        gaveUp_ = true;
+        ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to " << toDo;
+        if (running) running->EndModal(wxID_CANCEL);
+    }
+
+    std::function<void(wxDialog&)> act_;
+    std::string what_;
+    int timeoutMs_;
+    const char* file_;
+    int line_;
+    const wxEventLoopBase* outer_;  ///< the loop that runs while no dialog does
+    wxStopWatch watch_;
+    bool acted_ = false;
+    bool gaveUp_ = false;
+    wxDialog* dialog_ = nullptr;
+};
+
+ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog&)> act, const std::string& what, int timeoutMs,
+                                     const char* file, int line)
+    : m_watch(std::make_unique<Watch>(std::move(act), what, timeoutMs, file, line)) {}
+
+ModalDialogDriver::~ModalDialogDriver() = default;
 
 void SetModalAnswer(int id) { State().answer = id; }
 

@@ -10,9 +10,11 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class wxDialog;
 class wxUIActionSimulator;
 class wxWindow;
 
@@ -45,11 +47,6 @@ void Pump(int ms = 0);
 /// `file` and `line` are the caller's; leave them out.
 bool DrainEvents(int timeoutMs = 30000, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
-/// DrainEvents for a test that goes on while something keeps posting events (a playback
-/// or a timer it started runs) and only needs what is queued now handled: after `timeoutMs`
-/// it stops without a failure. The test waits for the state it needs by other means.
-void DrainEventsBestEffort(int timeoutMs = 2000);
-
 /// Shows `window` (a top-level window) and waits until it is on screen with its size and
 /// what showing it queued (sizing, first paints) has run; fails when it never shows, or when
 /// events keep coming after it shows (as DrainEvents does).
@@ -68,6 +65,28 @@ void DrainEventsBestEffort(int timeoutMs = 2000);
 
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);
+
+/// For a test that runs a modal dialog for real (SetModalAnswer(wxID_NONE)): made before
+/// the call that runs the dialog, it waits inside the dialog's modal loop until a modal
+/// dialog is on screen and then calls `act` with it once; `act` ends it (a click on one of
+/// its buttons, a Close). When no modal dialog shows within `timeoutMs`, or the one `act`
+/// had is still modal `timeoutMs` later, the running test fails at the line that made the
+/// driver with "waited <ms> ms for <what> to show" or "... to close", and the modal dialog
+/// still running is ended with wxID_CANCEL, so the test goes on instead of hanging. It
+/// stops when it is destroyed, and fails the same way when no modal dialog has shown by
+/// then. `file` and `line` are the caller's; leave them out.
+class ModalDialogDriver {
+public:
+    ModalDialogDriver(std::function<void(wxDialog&)> act, const std::string& what, int timeoutMs = 20000,
+                      const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    ~ModalDialogDriver();
+    ModalDialogDriver(const ModalDialogDriver&) = delete;
+    ModalDialogDriver& operator=(const ModalDialogDriver&) = delete;
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};
 
 /// Titles and messages of the modal dialogs answered since the last ResetModals().
 std::vector<wxString> ModalTitles();

@@ -81,6 +81,67 @@ int FBOBindDepth() {
     return int(g_bindStack.size());
 }
 
+namespace {
+
+// The driver holds at most this many frame records (Mesa's llvmpipe: 64); each short frame
+// queued behind the long one takes up the first record that is not still drawing.
+constexpr int kDriverFrameRecords = 64;
+// The long frame: enough full-buffer quads that the short frames are all queued before it
+// is drawn, however fast the machine (some 30 million blended pixels).
+constexpr int kLongFrameQuads = 480;
+constexpr int kRecycleSide = 256;
+
+}  // namespace
+
+void RecycleDriverFrames() {
+    if (!GbFBOSupported || !FunctionsPresent() || !g_bindStack.empty()) return;
+    FBO_cls scratch(kRecycleSide, kRecycleSide);
+    scratch.bits = 8;
+    scratch.Allocate(true);
+    if (!scratch.Created()) return;
+    GLint program = 0;
+    if (gl::UseProgram) glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (gl::UseProgram) gl::UseProgram(0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    scratch.Bind(true);  // pushes every attribute, popped by Unbind
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0.001f, 0.001f, 0.001f, 0.001f);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < kLongFrameQuads; ++i) {
+        glVertex2f(-1, -1);
+        glVertex2f(1, -1);
+        glVertex2f(1, 1);
+        glVertex2f(-1, 1);
+    }
+    glEnd();
+    scratch.Unbind();
+    glFlush();
+    for (int i = 0; i < kDriverFrameRecords; ++i) {
+        scratch.Bind(true);
+        scratch.Unbind();
+        glFlush();
+    }
+    glFinish();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    if (gl::UseProgram) gl::UseProgram(GLuint(program));
+}
+
 FBO_cls::FBO_cls(int w, int h) : width(w), height(h) {
     if (!g_fetched) FetchFBOEntryPoints();
 }

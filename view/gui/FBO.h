@@ -67,6 +67,16 @@ public:
 /// The bind stack depth (for checks and tests).
 int FBOBindDepth();
 
+/// Has the GL driver let go of the storage of buffers just deleted, so that it leaves the
+/// process. A software driver (Mesa's llvmpipe with its drawing threads) keeps what each
+/// finished frame drew into or with until it reuses that frame's record, and a program that
+/// draws little reuses only the first: buffers deleted after a run of large frames stayed in
+/// memory. One long frame into a small buffer of its own, with enough short ones queued
+/// behind it, has every record taken up again. Takes some tens of milliseconds: call it
+/// after a large release, not on every pass. Context current, no buffer bound (nothing
+/// without FBO support); the GL state is as before. GUI thread.
+void RecycleDriverFrames();
+
 class FBOPool_cls {
 public:
     FBOPool_cls() = default;

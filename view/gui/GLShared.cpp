@@ -59,7 +59,7 @@ void GLShared_cls::AddView(MainGLCanvas_cls& view) {
 
 void GLShared_cls::RemoveView(MainGLCanvas_cls& view) {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), &view), m_views.end());
-    if (m_views.empty() && m_context) Close(view);
+    if (m_views.empty() && m_context) Close();
 }
 
 MainGLCanvas_cls* GLShared_cls::FindView(int viewIndex) const {
@@ -77,28 +77,26 @@ void GLShared_cls::Open(MainGLCanvas_cls& first) {
     m_info = GLInfo_cls();
     m_pool = std::make_unique<FBOPool_cls>();
     m_sphere = std::make_unique<IcoSphere_cls>();
-    // Made in the order translation, scale, single ring, rotation; kept at the index the
-    // views find them by (GpTransformGizmos), the single ring last.
+    // Kept at the index the views find them by (GpTransformGizmos).
     m_gizmos[0] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Translation, 4);
-    m_gizmos[2] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Scale, 3);
-    m_gizmos[3] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 1);
     m_gizmos[1] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Rotation, 3);
+    m_gizmos[2] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Scale, 3);
     m_lens = std::make_unique<DistortionMesh_cls>();
     const std::string path = platform::FindProgramData("Resource/distortion.obj");
     std::string error;
     if (!m_lens->Load(path, &error)) platform::ReportError(error);
 }
 
-void GLShared_cls::Close(MainGLCanvas_cls& last) {
+void GLShared_cls::Close() {
     // Every name of the context goes while it is current; objects that outlive it (a
     // filter's lists, a record's texture) then hold no name and make new ones in the next.
-    // The last view is usually hidden by now (its frame is hidden before it is deleted, and
-    // while another top-level window is shown): an unmapped window still takes the context.
-    // A view that was never shown has no window to take it; an unmapped one of the context's
-    // visual made for the purpose does.
-    bool current = platform::WindowCanTakeContext(last, m_visual) && platform::MakeCurrentChecked(*m_context, last);
+    // The last view cannot always take the context for that: it may never have been shown
+    // (no window), or be going with its frame. An unmapped window of the context's visual,
+    // made for the purpose, always can, whatever became of the views. A context that was
+    // never current has made no name.
+    bool current = false;
     std::unique_ptr<platform::ScratchGLBinding> scratch;
-    if (!current && m_contextId) {
+    if (m_contextId) {
         scratch = std::make_unique<platform::ScratchGLBinding>(m_contextId, m_visual);
         current = scratch->Bound();
     }

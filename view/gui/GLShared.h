@@ -45,11 +45,11 @@ public:
     /// lens mesh unloaded, reported once).
     void AddView(MainGLCanvas_cls& view);
     /// Removes a view. With the last one every name made in the context goes while it is
-    /// current: the context is bound to that view's window, shown or hidden, or, when that
-    /// view never had a window, to a hidden one made for the purpose (the names are only
-    /// forgotten, and go with the context, when neither can be bound). Then the context and
-    /// the GL-wide objects are deleted and the module pointers cleared. The owner is then empty; a later first view
-    /// opens it again with a new context.
+    /// current: the context is bound to a hidden window made for the purpose, whether the
+    /// last view is shown, hidden or never had a window (the names are only forgotten, and
+    /// go with the context, when it cannot be bound). Then the context and the GL-wide
+    /// objects are deleted and the module pointers cleared. The owner is then empty; a later
+    /// first view opens it again with a new context.
     void RemoveView(MainGLCanvas_cls& view);
     /// The views, in the order they were made.
     const std::vector<MainGLCanvas_cls*>& Views() const { return m_views; }
@@ -91,16 +91,15 @@ public:
     /// The icosphere of sphere particles and markers (null while no view exists).
     IcoSphere_cls* Sphere() const { return m_sphere.get(); }
     /// The gizmo at index `i` of GpTransformGizmos: 0 translation (Translation, 4), 1 rotation
-    /// (Rotation, 3), 2 scale (Scale, 3); 3 is the single-ring rotation gizmo (Rotation, 1),
-    /// which nothing draws. Null while no view exists, and for `i` above 3.
-    TransformGizmo_cls* Gizmo(std::size_t i) const { return i < 4 ? m_gizmos[i].get() : nullptr; }
+    /// (Rotation, 3), 2 scale (Scale, 3). Null while no view exists, and for `i` above 2.
+    TransformGizmo_cls* Gizmo(std::size_t i) const { return i < 3 ? m_gizmos[i].get() : nullptr; }
     /// The display lists of the context's symbols, rings, cone, cube and floor grids; their
     /// names read 0 until built in a paint and again once the context has gone.
     SceneLists_cls& Lists() { return m_lists; }
 
 private:
     void Open(MainGLCanvas_cls& first);
-    void Close(MainGLCanvas_cls& last);
+    void Close();
     void Publish();
     void Unpublish();
 
@@ -121,5 +120,5 @@ private:
     std::unique_ptr<DistortionMesh_cls> m_lens;
     std::unique_ptr<ShaderProgram_cls> m_shaders;
     std::unique_ptr<IcoSphere_cls> m_sphere;
-    std::unique_ptr<TransformGizmo_cls> m_gizmos[4];
+    std::unique_ptr<TransformGizmo_cls> m_gizmos[3];
 };

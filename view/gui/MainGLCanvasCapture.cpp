@@ -134,9 +134,11 @@ void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
         released = true;
     }
     // Now rather than at the next paint, and out of the process: the driver's storage of
-    // these buffers would otherwise stay in the allocator's heaps.
+    // these buffers would otherwise stay in the frames it drew them in, and in the
+    // allocator's heaps.
     if (!released) return;
     m_shared.Names().ReleasePending();
+    RecycleDriverFrames();
     platform::ReturnFreedMemory();
 }
 

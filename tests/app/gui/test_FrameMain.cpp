@@ -8,7 +8,7 @@
 #include <wx/filedlg.h>
 #include <wx/splitter.h>
 #include <wx/menu.h>
-#include <wx/stopwatch.h>
+#include <wx/dialog.h>
 
 #include <cstring>
 #include <functional>
@@ -652,23 +652,16 @@ TEST(FrameMain, SceneDialogClosedByTheWindowManagerRunsAgain) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
     std::vector<wxDialog*> closed;
-    // Inside the modal loop: closes the modal dialog once it is on screen.
-    std::function<void(wxStopWatch)> closeWhenShown = [&](wxStopWatch watch) {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* d = dynamic_cast<wxDialog*>(w);
-            if (d && d->IsModal() && d->IsShownOnScreen()) {
-                closed.push_back(d);
-                d->Close();
-                return;
-            }
-        }
-        if (watch.Time() > 20000) return;
-        wxMilliSleep(2);
-        wxTheApp->CallAfter([&closeWhenShown, watch] { closeWhenShown(watch); });
-    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        wxTheApp->CallAfter([&closeWhenShown] { closeWhenShown(wxStopWatch()); });
+        // Inside the modal loop: closes the dialog once it is on screen, as the window
+        // manager's close box does.
+        testsupport::ModalDialogDriver closeWhenShown(
+            [&closed](wxDialog& d) {
+                closed.push_back(&d);
+                d.Close();
+            },
+            "the scene dialog");
         shell.Post(ID_SCENE_CONFIG);
         ASSERT_EQ(closed.size(), size_t(round + 1)) << "the dialog ran and was closed";
         testsupport::DrainEvents();

@@ -203,18 +203,57 @@ TEST(GuiHarness, ADrainOfWorkThatEndsRunsItAndPasses) {
     EXPECT_EQ(steps, 20);
 }
 
-TEST(GuiHarness, ABestEffortDrainStopsQuietlyWhileEventsKeepComing) {
-    BusyTimer busy;
-    busy.Start();
-    wxStopWatch watch;
-    ::testing::TestPartResultArray failures;
-    CatchFailures(failures, [] { testsupport::DrainEventsBestEffort(300); });
-    const long took = watch.Time();
-    busy.Stop();
-    testsupport::DrainEvents();
-    EXPECT_EQ(failures.size(), 0);
-    EXPECT_GT(busy.handled, 0);
-    EXPECT_GE(took, 300);
+// A dialog a test runs for real ends however the test's part in it goes: closed by the
+// test, or, when it does not show or the test's click does not close it, ended by the
+// driver with a failure at the driver's line that says what it waited for.
+TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
+    struct Case {
+        const char* name;
+        bool runs;        ///< the dialog is run at all
+        bool actCloses;   ///< the test's act ends it
+        const char* says;  ///< the failure, empty when none
+        int returns;      ///< what ShowModal gives
+    };
+    const Case cases[] = {
+        {"closed by the act", true, true, "", wxID_OK},
+        {"left open by the act", true, false, "waited 300 ms for the test dialog to close", wxID_CANCEL},
+        {"never run", false, false, "waited 300 ms for the test dialog to show", 0},
+    };
+    testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "modal", wxPoint(80, 80), wxSize(200, 120));
+        int acted = 0;
+        int returned = 0;
+        int line = 0;
+        const auto act = [&](wxDialog& d) {
+            ++acted;
+            if (c.actCloses) d.EndModal(wxID_OK);
+        };
+        ::testing::TestPartResultArray failures;
+        CatchFailures(failures, [&] {
+            line = __LINE__ + 1;
+            testsupport::ModalDialogDriver driver(act, "the test dialog", 300);
+            if (c.runs)
+                returned = dialog->ShowModal();
+            else
+                EXPECT_TRUE(testsupport::PumpUntil([&] { return failures.size() > 0; }, 20000));
+        });
+        dialog->Destroy();
+        testsupport::DrainEvents();
+        EXPECT_EQ(returned, c.returns);
+        EXPECT_EQ(acted, c.runs ? 1 : 0);
+        if (*c.says == 0) {
+            EXPECT_EQ(failures.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1);
+        const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
+        EXPECT_STREQ(f.file_name(), __FILE__);
+        EXPECT_EQ(f.line_number(), line);
+        EXPECT_NE(std::string(f.message()).find(c.says), std::string::npos) << f.message();
+    }
+    testsupport::ResetModals();
 }
 
 TEST(GuiHarness, WaitsThatTimeOutSayWhatTheyWaitedFor) {

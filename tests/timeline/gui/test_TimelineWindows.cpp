@@ -26,6 +26,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/event.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -629,12 +630,8 @@ protected:
         scene->ReadFromTimeCtrl();
         SceneGUI_cls* gui = scene->gui;
         bool filled = false;
-        std::function<void()> fill = [&] {
-            if (!gui->IsShownOnScreen()) {
-                wxMilliSleep(5);
-                frame->CallAfter(fill);
-                return;
-            }
+        const auto fill = [&](wxDialog& shown) {
+            EXPECT_EQ(&shown, gui);
             auto* lengthSpin = dynamic_cast<wxSpinCtrl*>(gui->panel->GetItemControl(0));
             auto* firstSpin = dynamic_cast<wxSpinCtrl*>(gui->panel->GetItemControl(2));
             auto* typeBox = dynamic_cast<wxItemContainer*>(gui->panel->GetItemControl(4));
@@ -648,8 +645,8 @@ protected:
             sim.MouseMove(Centre(gui->FindWindow(button)));
             sim.MouseClick();
         };
-        frame->CallAfter(fill);
         testsupport::SetModalAnswer(wxID_NONE);  // really show it
+        testsupport::ModalDialogDriver driver(fill, "the scene dialog");
         const bool ok = scene->RunModal(frame);
         testsupport::ResetModals();
         EXPECT_TRUE(filled);

@@ -38,6 +38,7 @@
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "common/gui/AppFonts.h"
+#include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/GLResources.h"
@@ -137,13 +138,12 @@ protected:
         services.scenePaths = {};
         ParamHistoryFixture::TearDown();
     }
-    /// Paints once more and returns the picture.
-    const Shot& Paint() {
-        MainGLCanvas_cls* v = bar->View();
-        for (int i = 0; i < 3; ++i) {
-            const int before = v->DrawCount();
-            v->Refresh(false);
-            if (testsupport::PumpUntil([&] { return v->DrawCount() > before; }, 2000)) break;
+    /// Paints once more and returns the picture. When the view does not paint within 20 s
+    /// the test fails at the caller's line and the picture is empty: never the last one.
+    const Shot& Paint(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        if (!PaintTimes(*bar->View(), 1, 5000)) {
+            ADD_FAILURE_AT(file, line) << "waited 20000 ms for the view to paint";
+            shot = Shot();
         }
         return shot;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -17,7 +18,10 @@
 #include <wx/image.h>
 #include <wx/sizer.h>
 
+#include <unistd.h>
+
 #include "common/gui/UserPrompts.h"
+#include "platform/MemoryRelease.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "tests/support/GuiTestSupport.h"
@@ -446,6 +450,39 @@ TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
     EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0));
     ASSERT_TRUE(PaintTimes(1));
     expectPlanarAsBefore("after the other view went planar");
+}
+
+namespace {
+
+/// Resident memory of this process (MB), as the system counts it.
+long ProcessResidentMB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+}  // namespace
+
+// What a fisheye or panorama view draws with (hundreds of MB at 4096) leaves the process,
+// not only the view, once the view draws planar again: round after round the process comes
+// back near its size before the first.
+TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain) {
+    ASSERT_TRUE(GbFBOSupported);
+    ASSERT_TRUE(PaintTimes(2));
+    platform::ReturnFreedMemory();
+    const long before = ProcessResidentMB();
+    for (unsigned geometry : {GEOMETRY_FISHEYE, GEOMETRY_PANORAMA, GEOMETRY_FISHEYE}) {
+        view->settings.geometry.value = geometry;
+        ASSERT_TRUE(PaintTimes(3));
+        const long wide = ProcessResidentMB();
+        ASSERT_GT(wide, before + 150) << "geometry " << geometry << " draws at 4096";
+        view->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+        ASSERT_TRUE(PaintTimes(1));
+        const long back = ProcessResidentMB();
+        EXPECT_LT(back, before + 40) << before << " MB before, " << wide << " MB with geometry " << geometry
+                                     << ", " << back << " MB back in perspective";
+    }
 }
 
 TEST_F(CaptureViewFixture, RedCyanShiftsTheNearParticleOppositeWaysInTheTwoChannels) {

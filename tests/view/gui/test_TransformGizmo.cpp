@@ -185,11 +185,7 @@ TEST(GizmoSet, EditModesChooseTranslationScaleRotationOfTheViewsOwner) {
             EXPECT_EQ(g->variant, c.variant) << c.mode;
         }
         EXPECT_EQ(GizmoForEditMode(3), nullptr);
-        // The single-ring rotation gizmo is made too, and nothing draws it.
-        ASSERT_NE(owner->Gizmo(3), nullptr);
-        EXPECT_EQ(owner->Gizmo(3)->kind, TransformGizmo_cls::Rotation);
-        EXPECT_EQ(owner->Gizmo(3)->variant, 1);
-        EXPECT_EQ(owner->Gizmo(4), nullptr);
+        EXPECT_EQ(owner->Gizmo(3), nullptr);
     }
     EXPECT_EQ(GizmoForEditMode(0), nullptr);
     EXPECT_EQ(services.GL()->Gizmo(0), nullptr);
