@@ -25,6 +25,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/stopwatch.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
@@ -432,9 +433,23 @@ TEST_F(BarFixture, ExtraViewBarWidenedPastEachControlKeepsGtkQuiet) {
     const Window window = FindTitled(display, DefaultRootWindow(display), "bar");
     ASSERT_NE(window, 0u);
     for (int w : widths) {
+        // The window manager may pass over a request that comes while it still places the
+        // window (the first one, at the width the window was made with): asked again now
+        // and then until the bar has the width.
+        wxStopWatch asked;
         XResizeWindow(display, window, w, 300);
         XFlush(display);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return bar->GetSize().x == w; }, "the bar's new width"))
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                if (bar->GetSize().x == w) return true;
+                if (asked.Time() > 500) {
+                    XResizeWindow(display, window, w, 300);
+                    XFlush(display);
+                    asked.Start();
+                }
+                return false;
+            },
+            "the bar's new width"))
             << w << " wanted, " << bar->GetSize().x << " given";
         testsupport::DrainEvents();
         if (w == 800) {
