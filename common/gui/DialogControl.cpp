@@ -20,7 +20,7 @@ void DialogControl_cls::Show(wxWindow* frame) {
         UpdateGUI(true);
         // Reopen where the user left it.
         if (x != -1 || y != -1) dialog->Move(x, y);
-        if (width > 0 && height > 0) dialog->SetSize(width, height);
+        if (width > 0 && height > 0) dialog->RestoreSize(wxSize(width, height));
         dialog->Show();
     }
     platform::Trace("Raise");
@@ -36,6 +36,6 @@ bool DialogControl_cls::RunModal(wxWindow* frame) {
     }
     UpdateGUI(true);
     if (x != -1 || y != -1) dialog->Move(x, y);
-    if (width > 0 && height > 0) dialog->SetSize(width, height);
+    if (width > 0 && height > 0) dialog->RestoreSize(wxSize(width, height));
     return dialog->ShowModal() == wxID_OK;
 }

@@ -74,9 +74,11 @@ void wxDialogEXKey::OnCloseWindow(wxCloseEvent& event) {
 }
 
 void wxDialogEXKey::CloseDialog(int returnCode) {
+    m_closedSize = GetSize();
+    m_closedClientSize = GetClientSize();
     if (m_geometry) {
         const wxPoint p = GetPosition();
-        const wxSize s = GetSize();
+        const wxSize s = m_closedSize;
         m_geometry->x = p.x;
         m_geometry->y = p.y;
         m_geometry->width = s.x;
@@ -86,6 +88,18 @@ void wxDialogEXKey::CloseDialog(int returnCode) {
         EndModal(returnCode);
     else
         Hide();
+}
+
+void wxDialogEXKey::RestoreSize(const wxSize& size) {
+    if (size == m_closedSize && m_closedClientSize.x > 0 && m_closedClientSize.y > 0) {
+        // GTK maps a window again at the size it was last asked for, not at the one the user
+        // dragged it to, and wx asks only for a size other than the one it knows: the size
+        // goes through another one so that GTK is asked for it.
+        SetClientSize(m_closedClientSize + wxSize(1, 1));
+        SetClientSize(m_closedClientSize);
+    } else {
+        SetSize(size);
+    }
 }
 
 void wxDialogEXKey::Relayout() {

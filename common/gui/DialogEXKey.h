@@ -36,6 +36,12 @@ public:
     void SetGeometryStore(DialogGeometry* store) { m_geometry = store; }
     DialogGeometry* GetGeometryStore() const { return m_geometry; }
 
+    /// Gives the hidden dialog the size `size` (outer, as the geometry store holds it) before
+    /// it is shown again. When `size` is the one stored at the last close, the inside it had
+    /// then comes back: a hidden dialog has no window-manager frame, so an outer size given to
+    /// it would become its inside and the dialog would grow by the frame at each reopening.
+    void RestoreSize(const wxSize& size);
+
     /// Lays the dialog out again after its content changed and fits it to its sizer.
     void Relayout();
 
@@ -56,4 +62,6 @@ private:
 
     int m_closeId = wxID_CANCEL;
     DialogGeometry* m_geometry = nullptr;  ///< not owned: the controller's geometry
+    wxSize m_closedSize;        ///< outer size at the last close (default: never closed)
+    wxSize m_closedClientSize;  ///< inside size at the last close
 };

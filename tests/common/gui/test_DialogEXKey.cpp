@@ -4,6 +4,7 @@
 #include "common/gui/DialogEXKey.h"
 #include "common/gui/WidgetCommon.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include <memory>
 
 namespace {
 
@@ -107,6 +110,72 @@ TEST_F(DialogEXKeyTest, EscAndCtrlWHideAndTheDialogReopensWhereItWasLeft) {
         EXPECT_EQ(d->GetPosition(), where);
         EXPECT_EQ(d->GetSize(), size);
         d->CloseDialog(wxID_CANCEL);
+    }
+}
+
+// Closed and opened again three times, with a window manager around it and without, a
+// dialog comes back at the size it had: as the toolkit first laid it out, and after the user
+// made it larger. Sizes are compared once the dialog is on screen and, under a window
+// manager, framed.
+TEST_F(DialogEXKeyTest, ReopenedThreeTimesADialogKeepsItsSize) {
+    struct Case {
+        bool windowManager;
+        wxSize userSize;  // the inside the user drags it to while first shown; (-1,-1) for none
+    } cases[] = {
+        {false, wxSize(-1, -1)},
+        {false, wxSize(420, 260)},
+        {true, wxSize(-1, -1)},
+        {true, wxSize(420, 260)},
+    };
+    std::unique_ptr<testsupport::WindowManager> wm;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << (k.windowManager ? "with" : "without") << " a window manager, size "
+                                        << k.userSize.x << "x" << k.userSize.y);
+        if (k.windowManager && !wm) {
+            wm = std::make_unique<testsupport::WindowManager>();
+            ASSERT_TRUE(wm->Running());
+        }
+        TestController c;
+        TestDialog* d = nullptr;
+        // On screen: under a window manager once the manager has put its frame around it.
+        auto onScreen = [&](const char* what) {
+            return testsupport::WaitFor(
+                [&] {
+                    return d->IsShownOnScreen() && (!k.windowManager || (testsupport::IsFramed("test dialog") &&
+                                                                         d->GetSize() != d->GetClientSize()));
+                },
+                what);
+        };
+        c.Show(frame);
+        d = static_cast<TestDialog*>(c.dialog);
+        ASSERT_TRUE(onScreen("the dialog shown"));
+        if (k.userSize.x > 0) {
+            ASSERT_TRUE(testsupport::ResizeFromOutside("test dialog", k.userSize));
+            ASSERT_TRUE(testsupport::WaitFor([&] { return d->GetClientSize() == k.userSize; }, "the user's size"));
+        }
+        ASSERT_TRUE(testsupport::DrainEvents());
+        for (int round = 1; round <= 3; ++round) {
+            // The size it has as it closes (read in the same turn: nothing comes between).
+            const wxSize outer = d->GetSize();
+            const wxSize inner = d->GetClientSize();
+            if (k.userSize.x > 0) {
+                EXPECT_EQ(inner, k.userSize) << "closing " << round;
+            }
+            d->CloseDialog(wxID_CANCEL);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return !d->IsShown(); }, "the dialog hidden"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+            c.Show(frame);
+            ASSERT_TRUE(onScreen("the dialog shown again"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+            EXPECT_EQ(d->GetClientSize(), inner) << "opening " << round;
+            EXPECT_EQ(d->GetSize(), outer) << "opening " << round;
+            // What the X server has on the screen.
+            EXPECT_EQ(testsupport::XWindowSize("test dialog"), inner) << "opening " << round;
+        }
+        d->CloseDialog(wxID_CANCEL);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !d->IsShown(); }, "the dialog hidden"));
+        d->Destroy();
+        ASSERT_TRUE(testsupport::DrainEvents());
     }
 }
 

@@ -8,11 +8,6 @@
 
 #include <GL/gl.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -29,7 +24,6 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "common/CommandIds.h"
@@ -37,6 +31,7 @@
 #include "scene/CameraPath.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "common/gui/AppFonts.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
@@ -345,53 +340,6 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
 
 namespace {
 
-/// A window manager (openbox) on the test's display while it lives. With one, a frame's new
-/// size reaches the program as GTK allocates it, as on a desktop; without, the program's own
-/// resize lays the frame out at once.
-class WindowManager {
-public:
-    WindowManager() {
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        char name[] = "openbox";
-        char noSession[] = "--sm-disable";
-        char* argv[] = {name, noSession, nullptr};
-        if (posix_spawnp(&m_pid, name, &quiet, nullptr, argv, environ) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&quiet);
-    }
-    ~WindowManager() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-    /// Waits until the window manager has announced itself on the screen.
-    ::testing::AssertionResult Running() const {
-        if (m_pid <= 0) return ::testing::AssertionFailure() << "openbox cannot be started";
-        auto* display = static_cast<Display*>(wxGetX11Display());
-        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-        return testsupport::WaitFor(
-            [&] {
-                Atom type = None;
-                int format = 0;
-                unsigned long count = 0, after = 0;
-                unsigned char* data = nullptr;
-                const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                                    XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-                                 count == 1;
-                if (data) XFree(data);
-                return set;
-            },
-            "openbox to run");
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
 /// The X window of the top-level window titled `title` below `w` (0 when there is none).
 Window FindTitled(Display* display, Window w, const char* title) {
     char* name = nullptr;
@@ -417,7 +365,7 @@ Window FindTitled(Display* display, Window w, const char* title) {
 // every width where the row takes a control back: GTK says nothing.
 TEST_F(BarFixture, ExtraViewBarWidenedPastEachControlKeepsGtkQuiet) {
     InitAppFonts();  // the bar's font, as in the program
-    WindowManager wm;
+    testsupport::WindowManager wm;
     ASSERT_TRUE(wm.Running());
     shelltest::StderrCapture capture;
     Make(4, 0, wxSize(550, 300));

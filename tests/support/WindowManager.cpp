@@ -1,0 +1,172 @@
+#include "tests/support/WindowManager.h"
+
+#include "tests/support/GuiTestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Windows of other clients may go while they are looked at: an error about one that is gone
+// is no fault of the test. Queries go through this, which waits for the server's answers.
+class XErrorsIgnored {
+public:
+    explicit XErrorsIgnored(Display* display) : m_display(display) {
+        XSync(m_display, False);
+        m_previous = XSetErrorHandler(IgnoreXError);
+    }
+    ~XErrorsIgnored() {
+        XSync(m_display, False);
+        XSetErrorHandler(m_previous);
+    }
+    XErrorsIgnored(const XErrorsIgnored&) = delete;
+    XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
+
+private:
+    Display* m_display;
+    int (*m_previous)(Display*, XErrorEvent*) = nullptr;
+};
+
+Window FindWindowTitled(Display* display, Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name) {
+        const bool same = std::strcmp(name, title) == 0;
+        XFree(name);
+        if (same) return w;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = FindWindowTitled(display, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+// Whether `w` is a window on the screen now: a window manager that ended leaves its
+// announcement on the root window, naming a window that is gone.
+bool IsTopWindow(Display* display, Window w) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) found = children[i] == w;
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+namespace testsupport {
+
+WindowManager::WindowManager() {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    char name[] = "openbox";
+    char noSession[] = "--sm-disable";
+    char* argv[] = {name, noSession, nullptr};
+    if (posix_spawnp(&m_pid, name, &quiet, nullptr, argv, environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+}
+
+WindowManager::~WindowManager() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    // The manager moved the keyboard focus last, later than any input the toolkit has seen,
+    // and the X server ignores a focus request stamped with an older time: the toolkit could
+    // no longer give a window the focus until the user pressed something. A click on a
+    // window of the program gives it a newer time; the pointer goes back where it was.
+    const wxPoint pointer = wxGetMousePosition();
+    // As wide as the screen: whatever the ended manager left where, the click lands on it.
+    auto* spot = new wxFrame(nullptr, wxID_ANY, "focus time", wxPoint(0, 0), wxGetDisplaySize(),
+                             wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    bool clicked = false;
+    spot->Bind(wxEVT_LEFT_UP, [&clicked](wxMouseEvent&) { clicked = true; });
+    EXPECT_TRUE(ShowAndWait(spot));
+    wxUIActionSimulator sim;
+    spot->Raise();  // the windows the manager gave back may lie above a new one
+    DrainEvents();
+    EXPECT_TRUE(MovePointer(sim, spot->ClientToScreen(wxPoint(30, 30))));
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return clicked; }, "a click after the window manager ended"));
+    spot->Destroy();
+    EXPECT_TRUE(MovePointer(sim, pointer));
+    DrainEvents();
+}
+
+::testing::AssertionResult WindowManager::Running() const {
+    if (m_pid <= 0) return ::testing::AssertionFailure() << "openbox cannot be started";
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    return WaitFor(
+        [&] {
+            XErrorsIgnored quiet(display);
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                                XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                             count == 1 && data && IsTopWindow(display, *reinterpret_cast<Window*>(data));
+            if (data) XFree(data);
+            return set;
+        },
+        "openbox to run");
+}
+
+wxSize XWindowSize(const char* title) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window w = FindWindowTitled(display, DefaultRootWindow(display), title);
+    if (!w) return wxSize(0, 0);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, w, &root, &x, &y, &width, &height, &border, &depth)) return wxSize(0, 0);
+    return wxSize(int(width), int(height));
+}
+
+bool IsFramed(const char* title) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window w = FindWindowTitled(display, DefaultRootWindow(display), title);
+    if (!w) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent != root;
+}
+
+bool ResizeFromOutside(const char* title, const wxSize& inside) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window w = FindWindowTitled(display, DefaultRootWindow(display), title);
+    if (!w) return false;
+    XResizeWindow(display, w, unsigned(inside.x), unsigned(inside.y));
+    XFlush(display);
+    return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,41 @@
+// A window manager (openbox) on the test's display while a test needs one: a top-level window
+// then gets the manager's frame and its sizes reach the program as on a desktop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <wx/gdicmn.h>
+
+namespace testsupport {
+
+/// Starts openbox on the test's display; ends it (and waits for it) when destroyed.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    /// Waits until the window manager has announced itself on the screen; fails when it
+    /// could not be started or does not announce itself in time.
+    [[nodiscard]] ::testing::AssertionResult Running() const;
+
+private:
+    pid_t m_pid = -1;
+};
+
+/// The size the X server has for the top-level window titled `title`: its inside, without a
+/// window manager's frame; (0, 0) when there is no such window.
+wxSize XWindowSize(const char* title);
+
+/// Whether the top-level window titled `title` sits in a window manager's frame (the manager
+/// has taken it over); false when there is no such window.
+bool IsFramed(const char* title);
+
+/// Resizes the top-level window titled `title` to the inside size `inside` from outside the
+/// program, as a user's drag on the window manager's frame does; true when it was found. The
+/// new size reaches the program later, with the toolkit's events.
+bool ResizeFromOutside(const char* title, const wxSize& inside);
+
+}  // namespace testsupport
