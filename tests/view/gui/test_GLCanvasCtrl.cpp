@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 
-
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -22,18 +21,15 @@
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/tglbtn.h>
-#include <wx/utils.h>
-
-#include <X11/Xlib.h>
 
 #include "common/CommandIds.h"
+#include "common/gui/AppFonts.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
-#include "tests/support/WindowManager.h"
 #include "tests/support/ParamHistoryFixture.h"
-#include "common/gui/AppFonts.h"
+#include "tests/support/WindowManager.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/gui/FBO.h"
 #include "view/gui/GLCanvasCtrl.h"
@@ -338,28 +334,6 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
     for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
 }
 
-namespace {
-
-/// The X window of the top-level window titled `title` below `w` (0 when there is none).
-Window FindTitled(Display* display, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(display, w, &name) && name) {
-        const bool same = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (same) return w;
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = FindTitled(display, children[i], title);
-    if (children) XFree(children);
-    return found;
-}
-
-}  // namespace
-
 // The extra view's frame widened and narrowed under a window manager, again and again across
 // the width where the pivot check box comes back (550 to 600 pixels), and bit by bit across
 // every width where the row takes a control back: GTK says nothing.
@@ -377,23 +351,18 @@ TEST_F(BarFixture, ExtraViewBarWidenedPastEachControlKeepsGtkQuiet) {
     for (int w = 800; w >= 150; w -= 50) widths.push_back(w);
     // Resized from outside, as the user's drag through the window manager does: the new
     // size comes to the program with GTK's allocation.
-    auto* display = static_cast<Display*>(wxGetX11Display());
-    const Window window = FindTitled(display, DefaultRootWindow(display), "bar");
-    ASSERT_NE(window, 0u);
     for (int w : widths) {
         // The window manager may pass over a request that comes while it still places the
         // window (the first one, at the width the window was made with): asked again now
         // and then until the bar has the width.
         wxStopWatch asked;
-        XResizeWindow(display, window, w, 300);
-        XFlush(display);
+        ASSERT_TRUE(testsupport::ResizeFromOutside("bar", wxSize(w, 300)));
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {
                 if (bar->GetSize().x == w) return true;
                 if (asked.Time() > 500) {
-                    XResizeWindow(display, window, w, 300);
-                    XFlush(display);
                     asked.Start();
+                    return !testsupport::ResizeFromOutside("bar", wxSize(w, 300));
                 }
                 return false;
             },
