@@ -4,6 +4,7 @@
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputDialog.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamViews.h"
 #include "timeline/Parameter.h"
@@ -202,25 +203,6 @@ TEST_F(ParamKeyDialog, OkOnAnUnchangedKeyAddsNoStep) {
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
 }
 
-// Acts on the key dialog while it is "shown" (before the answering hook returns its
-// answer): hooks registered later are asked first.
-class DialogHook : public wxModalDialogHook {
-public:
-    explicit DialogHook(std::function<void(MultiInputDialog_cls&)> act) : act_(std::move(act)) {
-        Register();
-    }
-    ~DialogHook() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* d = dynamic_cast<MultiInputDialog_cls*>(dialog)) act_(*d);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(MultiInputDialog_cls&)> act_;
-};
 
 // Item layout of the dialog of an n-component group: "Frame", one value per component,
 // "Interpolate Type", then per component an "Ease Factor" group (slider, entry).
@@ -239,7 +221,7 @@ TEST_F(ParamKeyDialog, SemiAutoTypeShowsTheEaseRowAndKeysEveryComponent) {
     GdCurrentTime = 0.5;
     bool iconOk = false, easeHiddenAtStart = false, easeShownAfterChoice = false,
          otherEaseHidden = false;
-    DialogHook hook([&](MultiInputDialog_cls& d) {
+    keydialogtest::KeyDialogHook hook([&](MultiInputDialog_cls& d) {
         const int n = 2;
         iconOk = d.GetIcons().GetIcon(wxSize(16, 16)).IsOk();
         easeHiddenAtStart = !d.panel->GetItemControl(EaseSlider(n, 0))->IsShown() &&
@@ -296,7 +278,7 @@ TEST_F(ParamKeyDialog, OkOnUntouchedInexactValuesAddsNoStep) {
     g.header = header;
     GdCurrentTime = 0.3;
     testsupport::SetModalAnswer(wxID_OK);
-    DialogHook hook([](MultiInputDialog_cls& d) { d.panel->CommitItems(MI_ALL_ITEMS, true); });
+    keydialogtest::KeyDialogHook hook([](MultiInputDialog_cls& d) { d.panel->CommitItems(MI_ALL_ITEMS, true); });
     EditKeyDialog(g, wxPoint(0, 0), 0, 0, 30, 0.3);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
     EXPECT_EQ(p.keys[1].ease, 47.123456789);

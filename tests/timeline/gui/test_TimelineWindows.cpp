@@ -4,6 +4,7 @@
 #include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputPanel.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamOwner.h"
 #include "timeline/Parameter.h"
@@ -416,23 +417,6 @@ TEST_F(KeyStrip, RubberBandSelectsTheKeysBetweenPressAndRelease) {
     EXPECT_EQ(p.keys[size_t(KeyAt(0.0))].selected, 0);
 }
 
-// Acts on a key dialog while it is shown, before the test's answer closes it (hooks
-// registered later are asked first).
-class KeyDialogHook : public wxModalDialogHook {
-public:
-    explicit KeyDialogHook(std::function<void(MultiInputDialog_cls&)> act) : act_(std::move(act)) { Register(); }
-    ~KeyDialogHook() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* d = dynamic_cast<MultiInputDialog_cls*>(dialog)) act_(*d);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::function<void(MultiInputDialog_cls&)> act_;
-};
 
 TEST_F(KeyStrip, KeyDialogShowsTheKeysFrameInAFieldThatTakesNoTyping) {
     // "Edit Key" on the key at frame 60, by the dialog of a linked group and by the strip's
@@ -451,7 +435,7 @@ TEST_F(KeyStrip, KeyDialogShowsTheKeysFrameInAFieldThatTakesNoTyping) {
         ASSERT_EQ(strip->currentKey, KeyAt(0.6));
         wxString shown;
         bool typable = true;
-        KeyDialogHook hook([&](MultiInputDialog_cls& d) {
+        keydialogtest::KeyDialogHook hook([&](MultiInputDialog_cls& d) {
             wxWindow* field = d.panel->GetItemControl(0);
             auto* entry = dynamic_cast<wxTextEntry*>(field);
             ASSERT_NE(entry, nullptr);
