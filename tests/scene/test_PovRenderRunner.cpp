@@ -62,6 +62,15 @@ protected:
     void TearDown() override { wxUninitialize(); }
 };
 
+// A 32 x 24 render without a display window, into the folder "work" of `dir`, reported to `host`.
+void SmallRenderInto(testsupport::TempDir& dir, PovRayCtrl_cls& ctrl, CountingHost& host) {
+    ctrl.SetHost(&host);
+    ctrl.pathPovWork.text = dir.File("work");
+    ctrl.output->width.value = 32;
+    ctrl.output->height.value = 24;
+    ctrl.output->display.value = false;
+}
+
 }  // namespace
 
 TEST_F(PovRenderRunner, SnapshotRenderWritesTheImage) {
@@ -69,11 +78,7 @@ TEST_F(PovRenderRunner, SnapshotRenderWritesTheImage) {
     testsupport::TempDir dir;
     PovRayCtrl_cls ctrl;
     CountingHost host;
-    ctrl.SetHost(&host);
-    ctrl.pathPovWork.text = dir.File("work");
-    ctrl.output->width.value = 32;
-    ctrl.output->height.value = 24;
-    ctrl.output->display.value = false;
+    SmallRenderInto(dir, ctrl, host);
     PovSceneSources_cls nothing;  // a scene of the controller's own parts: background only
     PovSceneWriter_cls writer(&ctrl, &nothing);
     ASSERT_TRUE(writer.ExportPovSnapshot(true));
@@ -118,11 +123,7 @@ TEST_F(PovRenderRunner, FailedRenderCarriesPovRaysErrorLines) {
     testsupport::TempDir dir;
     PovRayCtrl_cls ctrl;
     CountingHost host;
-    ctrl.SetHost(&host);
-    ctrl.pathPovWork.text = dir.File("work");
-    ctrl.output->width.value = 32;
-    ctrl.output->height.value = 24;
-    ctrl.output->display.value = false;
+    SmallRenderInto(dir, ctrl, host);
     PovSceneSources_cls nothing;
     PovSceneWriter_cls writer(&ctrl, &nothing);
     ASSERT_TRUE(writer.ExportPovSnapshot(true));
