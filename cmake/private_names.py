@@ -271,7 +271,9 @@ def private_names(path):
             head.append(("{}", line))
             continue
         if t == "{":
-            words = [w for w, _ in head]
+            # "namespace [[gnu::visibility(...)]] {" and "namespace __attribute__((...)) {"
+            # open an anonymous namespace too
+            words = [w for w, _ in without_attributes(head)]
             if words in (["namespace"], ["inline", "namespace"]):
                 stack.append("anon")
             elif words and (words[0] == "namespace" or words[:2] == ["inline", "namespace"]):

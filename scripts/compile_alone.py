@@ -113,7 +113,10 @@ def header_files():
 
 COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'',
                              re.S)
-ANONYMOUS_NAMESPACE = re.compile(r'(?<![\w$])namespace\s*\{')
+# An attribute may stand between the keyword and the brace ("namespace [[gnu::visibility(
+# "hidden")]] {", "namespace __attribute__((visibility("hidden"))) {"): still anonymous.
+ANONYMOUS_NAMESPACE = re.compile(r'(?<![\w$])namespace\s*'
+                                 r'(?:(?:\[\[[^\]]*\]\]|__attribute__\s*\(\((?:[^()]|\([^()]*\))*\)\))\s*)*\{')
 
 
 def anonymous_namespaces(rel):
