@@ -289,14 +289,19 @@ void GrammerBaseGUI_cls::MoveSelectedRows(wxListCtrl* list, int kind, int direct
     const long n = list->GetItemCount();
     if (n < 2) return;
     auto selected = [&](long r) { return list->GetItemState(r, wxLIST_STATE_SELECTED) != 0; };
+    auto focused = [&](long r) { return list->GetItemState(r, wxLIST_STATE_FOCUSED) != 0; };
     auto swapRows = [&](long a, long b) {
         const int codeA = static_cast<int>(list->GetItemData(a));
         const int codeB = static_cast<int>(list->GetItemData(b));
         const bool selA = selected(a), selB = selected(b);
+        const bool focA = focused(a), focB = focused(b);
         WriteRow(list, a, codeB, kind);
         WriteRow(list, b, codeA, kind);
         list->SetItemState(a, selB ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
         list->SetItemState(b, selA ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        // The list's current row goes with its field too: left behind, the list takes the
+        // next click for one on its current row and keeps the moved rows selected.
+        if (focA != focB) list->SetItemState(focA ? b : a, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     };
     if (direction > 0) {
         for (long r = n - 1; r >= 0; --r)

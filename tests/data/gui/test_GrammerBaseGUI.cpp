@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/font.h>
@@ -389,4 +390,52 @@ TEST(GrammerBaseGUI, ListsShowAFewWholeRowsWhateverTheLayoutAndFont) {
             << list->GetCountPerPage() << " rows in view";
     dialog->Destroy();
     testsupport::DrainEvents();
+}
+
+TEST(GrammerBaseGUI, AClickAfterMovesSelectsOnlyTheClickedRowAndDownMovesOnlyIt) {
+    // "ID" clicked and moved up three times with the Up button, then "Radius" clicked: only
+    // Radius is selected, and Down moves Radius alone.
+    GrammerFixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
+    wxListCtrl* body = f.dialog->bodyList;
+    f.dialog->FillList(body, {0, 1, 5, 6, 7, 8}, GrammerBaseGUI_cls::BODY);
+    testsupport::DrainEvents();
+    wxUIActionSimulator sim;
+    const auto clickRow = [&](long row) -> ::testing::AssertionResult {
+        wxRect rect;
+        if (!body->GetItemRect(row, rect)) return ::testing::AssertionFailure() << "no row " << row;
+        const ::testing::AssertionResult moved =
+            testsupport::MovePointer(sim, body->ClientToScreen(rect.GetPosition() + wxPoint(60, rect.height / 2)));
+        if (!moved) return moved;
+        sim.MouseClick();
+        return testsupport::WaitFor([&] { return f.Selected(body) == std::vector<long>{row}; },
+                                    "row " + std::to_string(row) + " alone to be selected");
+    };
+    const auto clickButton = [&](wxButton* button) -> ::testing::AssertionResult {
+        const std::vector<int> codes = GrammerBaseGUI_cls::ListCodes(body);
+        const ::testing::AssertionResult moved =
+            testsupport::MovePointer(sim, button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        if (!moved) return moved;
+        sim.MouseClick();
+        return testsupport::WaitFor([&] { return GrammerBaseGUI_cls::ListCodes(body) != codes; },
+                                    "the button to move the rows");
+    };
+    ASSERT_EQ(body->GetItemText(3, 1), "ID");
+    ASSERT_TRUE(clickRow(3));
+    for (int k = 0; k < 3; ++k) {
+        testsupport::Pump(600);  // no double click
+        ASSERT_TRUE(clickButton(f.dialog->bodyUp));
+    }
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{6, 0, 1, 5, 7, 8}));
+    EXPECT_EQ(f.Selected(body), std::vector<long>{0});
+    ASSERT_EQ(body->GetItemText(3, 1), "Radius");
+    testsupport::Pump(600);
+    EXPECT_TRUE(clickRow(3));
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(f.Selected(body), std::vector<long>{3}) << "only the clicked row";
+    testsupport::Pump(600);
+    ASSERT_TRUE(clickButton(f.dialog->bodyDown));
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{6, 0, 1, 7, 5, 8}));
+    EXPECT_EQ(f.Selected(body), std::vector<long>{4});
 }
