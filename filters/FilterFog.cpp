@@ -24,6 +24,9 @@ FilterFogData_cls::FilterFogData_cls() : FilterData_cls(false, true) {
     fogParams->SetKeyFrame({0.0, 1.0}, true, -1);
     GbParamUndoEnabled = undoWas;
     group->children.push_back(fogParams);
+    // The transform stays apart (it plays no part in the fog), which leaves the container
+    // unlisted; it holds the density and alpha, which the user keys in the lower panel.
+    group->listed = 1;
     colors.push_back(new ColorCurve_cls("FogColor", "FogColor", "0.5 0.5 0.5 1", 0, nullptr));
 }
 
