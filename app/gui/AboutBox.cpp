@@ -16,8 +16,10 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
                "dialog") {
     auto* label =
         new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(480, -1), 0, "staticText");
-    m_link = new wxHyperlinkCtrl(this, wxID_ANY, ProductPage(), ProductPage(), wxDefaultPosition,
-                                 wxSize(480, -1), wxHL_DEFAULT_STYLE, "hyperlink");
+    // GTK's own link button draws in the theme's link colour whatever it is told: the
+    // link that draws itself shows the colours set here.
+    m_link = new wxGenericHyperlinkCtrl(this, wxID_ANY, ProductPage(), ProductPage(), wxDefaultPosition,
+                                        wxSize(480, -1), wxHL_DEFAULT_STYLE, "hyperlink");
     m_link->SetVisitedColour(wxColour(32, 32, 255));
     m_link->SetNormalColour(wxColour(255, 32, 32));
     auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0,

@@ -3,7 +3,7 @@
 
 #include <wx/dialog.h>
 
-class wxHyperlinkCtrl;
+class wxGenericHyperlinkCtrl;
 
 class AboutBox_cls : public wxDialog {
 public:
@@ -14,8 +14,9 @@ public:
     /// "OK" (wxID_OK), fitted to its content. Shown modally by its creator.
     AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& text);
 
-    wxHyperlinkCtrl* Link() const { return m_link; }
+    /// The web page link; it draws itself, in red until visited.
+    wxGenericHyperlinkCtrl* Link() const { return m_link; }
 
 private:
-    wxHyperlinkCtrl* m_link;
+    wxGenericHyperlinkCtrl* m_link;
 };

@@ -26,7 +26,11 @@
 #include "common/gui/FileDialogEX.h"
 #include "platform/ProgramPaths.h"
 
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/hyperlink.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -354,6 +358,40 @@ TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
     EXPECT_TRUE(testsupport::DrainEvents());
     EXPECT_EQ(followed, 0) << "Enter followed the web link";
     EXPECT_EQ(pressed, 1) << "Enter is OK's";
+    box->Destroy();
+    testsupport::DrainEvents();
+}
+
+TEST(FrameMain, AboutLinkShowsItsRedOnTheScreen) {
+    // The link's text is drawn in its normal colour (255, 32, 32), read back from the X
+    // server where the box shows it; no pixel of it is the theme's link blue.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n");
+    ASSERT_TRUE(testsupport::ShowAndWait(box));
+    wxWindow* link = box->Link();
+    const wxRect area(link->GetPosition(), link->GetSize());
+    ASSERT_FALSE(area.IsEmpty());
+    int red = 0, blue = 0;
+    const auto count = [&] {
+        wxBitmap bitmap(area.width, area.height, 24);
+        {
+            wxClientDC screen(box);
+            wxMemoryDC dc(bitmap);
+            dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        red = blue = 0;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                red += r > 200 && g < 90 && b < 90;
+                blue += b > 150 && r < 90;
+            }
+        return red > 0;
+    };
+    EXPECT_TRUE(testsupport::WaitFor(count, "the link's text in red")) << blue << " blue pixels";
+    EXPECT_EQ(blue, 0);
     box->Destroy();
     testsupport::DrainEvents();
 }
