@@ -37,15 +37,6 @@ void CommandFilterMake_cls::Execute(bool) {
     Notify();
 }
 
-CommandFilterRename_cls::CommandFilterRename_cls(FilterCtrl_cls* list, const wxString& from,
-                                                 const wxString& to, uint64_t updateFlags)
-    : CommandItem_cls(COMMAND_PLAIN, "FilterRename", updateFlags), list_(list), from_(from), to_(to) {}
-
-void CommandFilterRename_cls::Execute(bool) {
-    list_->RenameFilter(from_, to_);
-    Notify();
-}
-
 CommandFilterMove_cls::CommandFilterMove_cls(FilterCtrl_cls* list, int index, int offset,
                                              uint64_t updateFlags)
     : CommandItem_cls(COMMAND_PLAIN, "FilterMove", updateFlags), list_(list), index_(index), offset_(offset) {}

@@ -122,37 +122,6 @@ void FilterCtrl_cls::SelectEverywhere(FilterBase_cls* filter) {
         SelectFilter(filter);
 }
 
-wxString FilterCtrl_cls::RenameFilter(const wxString& oldName, const wxString& newName) {
-    FilterBase_cls* f = FindByName(oldName);
-    wxString name = newName;
-    name.Trim(true).Trim(false);
-    if (!f || name.empty()) return "";
-    if (name == oldName) return oldName;
-    // Names stay unique in the list: commands and lookups find filters by them.
-    if (FindByName(name)) return "";
-    FilterData_cls* d = f->GetData();
-    d->filterName.text = name;
-    if (d->group) d->group->Rename(oldName.utf8_string(), name.utf8_string());
-    if (d->group && !d->TransformInGroup())
-        for (ParamGroup_cls* g : {d->translate, d->rotation, d->scale})
-            if (g) g->Rename(oldName.utf8_string(), name.utf8_string());
-    if (view_) view_->FilterChanged(f);
-    return name;
-}
-
-wxString FilterCtrl_cls::RenameUndoable(FilterBase_cls* filter, const wxString& newName) {
-    if (IndexOf(filter) < 0) return "";
-    const wxString oldName = filter->GetData()->filterName.Value();
-    wxString wanted = newName;
-    wanted.Trim(true).Trim(false);
-    if (wanted.empty() || wanted == oldName || FindByName(wanted)) return "";
-    const wxString name = wanted;
-    GoCommandHistory.Push(new CommandFilterRename_cls(this, oldName, name),
-                          new CommandFilterRename_cls(this, name, oldName));
-    GoCommandHistory.Redo();
-    return name;
-}
-
 FilterBase_cls* FilterCtrl_cls::GetNode(int index) const {
     return index >= 0 && index < Count() ? filters_[static_cast<size_t>(index)].get() : nullptr;
 }
@@ -481,24 +450,7 @@ CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, float
 CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, double value, uint64_t flags) {
     return new CommandFilterValue_cls(this, address, value, static_cast<int>(value), flags);
 }
-CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, const wxString& value,
-                                                  uint64_t flags) {
-    // The name is the one string setting edited through the history: a rename pair. The
-    // editor asks for the do half (the new name) first, then the undo half (the name the
-    // address still carries), which renames back from the new name.
-    const int sep = address.Find("::");
-    if (sep != wxNOT_FOUND && address.Mid(static_cast<size_t>(sep) + 2) == "FilterName=") {
-        const wxString current = address.Left(static_cast<size_t>(sep));
-        if (value != current) {
-            wxString trimmed = value;
-            trimmed.Trim(true).Trim(false);
-            pendingRenameTo_ = trimmed.empty() || FindByName(trimmed) ? current : trimmed;
-            return new CommandFilterRename_cls(this, current, pendingRenameTo_, flags);
-        }
-        const wxString from = pendingRenameTo_.empty() ? current : pendingRenameTo_;
-        pendingRenameTo_.clear();
-        return new CommandFilterRename_cls(this, from, current, flags);
-    }
-    // Other string settings are edited directly; a value address carries numbers only.
+CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString&, const wxString&, uint64_t flags) {
+    // String settings are edited directly; a value address carries numbers only.
     return new CommandFilterValue_cls(this, "", 0, 0, flags);
 }

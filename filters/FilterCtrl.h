@@ -65,13 +65,6 @@ public:
     void DeleteSelected();
     /// Undoable move of the selected filter by `offset` when it stays inside the list.
     void MoveSelected(int offset);
-    /// Renames filter `oldName` to `newName` (blanks trimmed): its settings, registry names
-    /// and panel follow. An empty name, or one another filter of the list has, is refused.
-    /// Returns the new name, or "" when there is no such filter or the name is refused.
-    wxString RenameFilter(const wxString& oldName, const wxString& newName);
-    /// Undoable RenameFilter of `filter` (one history step); "" when nothing changed (the
-    /// same name, an empty one, or one that is taken).
-    wxString RenameUndoable(FilterBase_cls* filter, const wxString& newName);
     /// Selects `filter` (null: none) and deselects the others; true when any changed.
     bool SelectFilter(const FilterBase_cls* filter);
 
@@ -106,7 +99,8 @@ public:
     /// address naming no filter or setting does nothing.
     void SetValueByAddress(const wxString& address, double x, int n);
     /// Stores `text` into the string setting at `address` ("<name>::<key>"); the name
-    /// itself is not changed this way (see RenameFilter). Anything else does nothing.
+    /// itself is not changed this way (commands find filters by it). Anything else does
+    /// nothing.
     void SetTextByAddress(const wxString& address, const wxString& text);
     /// Keys group `paramName` ("Filter Scale", ...) of filter `filterName` at the current
     /// time with `values` when it has exactly that many components.
@@ -203,7 +197,6 @@ private:
     FilterListView_cls* view_ = nullptr;
     std::vector<wxString> readNotes_;  ///< see TakeReadNotes
     wxString povCopyTransform_;  ///< the periodic copy the scene writer writes now
-    wxString pendingRenameTo_;  ///< the do half of a name edit, for its undo half
     std::vector<std::unique_ptr<FilterBase_cls>> filters_;
     std::unique_ptr<PovBGContext_cls> bgRun_;  ///< the BG common files of the current export run
 };

@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 
-#include <wx/textdlg.h>
 
 #include "app/gui/AppCore.h"
 #include "common/gui/MessageHelpers.h"
@@ -38,9 +37,6 @@ FilterPanelPain_cls* MakeFilterPage(wxWindow* book, wxWindow* frame, AppCore_cls
         if (core) core->SelectFilter(f, clear);
     };
     page->hooks.postCommand = [frame](int id) { WidgetCommon_cls::PostMenuCommand(frame, id); };
-    page->hooks.askName = [page](const wxString& current) {
-        return wxGetTextFromUser(wxGetTranslation("Name"), wxGetTranslation("Rename"), current, page);
-    };
     page->hooks.reportError = [page](const wxString& message) {
         ShowMessageBox(page, message, wxGetTranslation("Warning"));
     };

@@ -139,10 +139,6 @@ void FilterGUI_cls::ConnectPanelCallbacks(MultiInputPanel_cls* panel) {
         [this](void*, void* payload) {
             auto* e = static_cast<wxMouseEvent*>(payload);
             if (!e) return;
-            if (e->LeftDClick()) {
-                AskRename();
-                return;
-            }
             if (!e->LeftDown() && !e->RightDown()) return;
             if (hooks_.selectFilter) hooks_.selectFilter(filter_, true);
             if (e->RightDown()) Post(ID_FILTER_CONTEXT_MENU);
@@ -193,14 +189,4 @@ void FilterGUI_cls::RefreshWidgets() {
     UpdateHeaderLabel();
     // An undo may have changed a choice that decides which rows show.
     if (panel_->IsShownFlag()) RefreshRows();
-}
-
-void FilterGUI_cls::AskRename() {
-    if (!hooks_.askName || !filter_->List()) return;
-    const wxString current = filter_->GetData()->filterName.Value();
-    wxString name = hooks_.askName(current);
-    name.Trim(true).Trim(false);
-    if (name.empty() || name == current) return;  // cancelled or unchanged
-    if (filter_->List()->RenameUndoable(filter_, name).empty() && hooks_.reportError)
-        hooks_.reportError(wxString::Format(wxGetTranslation("The name \"%s\" is used by another filter."), name));
 }

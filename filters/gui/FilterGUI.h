@@ -30,8 +30,6 @@ struct FilterGUIHooks {
     std::function<void(FilterBase_cls* filter, bool clearParams)> selectFilter;
     /// Queue a command-bus id (ID_REDRAW_VIEWS, ID_PAGES_RELAYOUT, ...) to the main frame.
     std::function<void(int id)> postCommand;
-    /// Ask for a new name (current name given); "" cancels.
-    std::function<wxString(const wxString& current)> askName;
     /// Tell the user why something was refused (a message box in the program).
     std::function<void(const wxString& message)> reportError;
     /// Edit `record` in the texture editor under `title` (a filter with a texture record
@@ -75,8 +73,6 @@ public:
     void ShowSelection();
     /// Every control shows its variable again, and the header its name.
     void RefreshWidgets();
-    /// Asks for a new name and renames the filter through the history.
-    void AskRename();
     /// The filter's texture record (Object and Stick kinds), or null.
     virtual TexProperty_cls* TextureRecord() { return nullptr; }
 

@@ -1,5 +1,5 @@
 // A long random walk through what a user does to a scene: filters of every kind added,
-// deleted, moved and renamed; their values, colour curves and key frames edited; lights
+// deleted and moved; their values, colour curves and key frames edited; lights
 // added, removed and keyed; undo and redo at random; the project saved and reopened.
 // Every undo and redo must give back exactly the project text of that step, every reopen
 // the text that was saved, and at the end every step is undone back to the start.
@@ -128,15 +128,6 @@ protected:
             action = "move " + f->GetData()->Name();
             list->SelectFilter(f);
             list->MoveSelected(Uniform(2) ? 1 : -1);
-        }
-    }
-    void RenameFilter() {
-        static const char* const kNames[] = {"Alpha", "Beta", "Box 1", "Boolean00", "Grid00", "  Gamma  "};
-        FilterCtrl_cls* list = nullptr;
-        if (FilterBase_cls* f = AnyFilter(list)) {
-            const char* name = kNames[Uniform(6)];
-            action = "rename " + f->GetData()->Name() + " to " + name;
-            list->RenameUndoable(f, name);
         }
     }
     /// What `item` keeps of the value `text` (its range clamps it, as the panel's control
@@ -331,7 +322,6 @@ TEST_P(SceneWalk, ThousandsOfStepsUndoAndRedoExactlyAndReopenAsSaved) {
         if (roll < 45) AddFilter();
         else if (roll < 51) DeleteFilter();
         else if (roll < 56) MoveFilter();
-        else if (roll < 61) RenameFilter();
         else if (roll < 72) EditValue();
         else if (roll < 80) KeyTransform();
         else if (roll < 90) EditCurve();

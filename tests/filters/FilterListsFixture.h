@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filters/FilterCtrl.h"
+#include "filters/FilterData.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "tests/timeline/TextFeed.h"
 #include "timeline/ParamTextStream.h"
@@ -23,5 +24,13 @@ protected:
         while (stream.ReadLine(line))
             for (int i = 0; i < 3; ++i)
                 if (into[i]) into[i]->ReadSection(stream, line, into);
+    }
+    /// A filter of `kind` carrying the name a project file gives it, read into its list
+    /// (no history step); null when the list made the name unique.
+    FilterBase_cls* ReadNamedFilter(int kind, const std::string& name) {
+        const std::string list = std::to_string(FilterListOfKind(kind));
+        ReadAllInto(lists, "---FilterCtrl" + list + "Begin\n-FilterBegin\nFilterType=" + std::to_string(kind) +
+                               "\nFilterName=" + name + "\n-FilterEnd\n---FilterCtrl" + list + "End\n");
+        return lists[FilterListOfKind(kind)]->FindByName(wxString::FromUTF8(name.c_str()));
     }
 };

@@ -53,24 +53,24 @@ TEST_F(FilterParamRegistryTest, CurveEditsOfADeletedFilterAreUndoneOnTheFilterTh
         int kind;
         int record;    ///< index of the colour record edited
         Edit edit;
-        bool renamed;  ///< the filter is renamed between the edit and the delete
+        bool named;  ///< the filter carries a name its project file gave it
     };
     const Case cases[] = {
         {"BG key", FILTER_BG, 0, Edit::InsertKey, false},
-        {"BG flip, renamed", FILTER_BG, 0, Edit::Flip, true},
+        {"BG flip, named by the project", FILTER_BG, 0, Edit::Flip, true},
         {"Fog key", FILTER_FOG, 0, Edit::InsertKey, false},
         {"Fog swap", FILTER_FOG, 0, Edit::SwapRGB, false},
-        {"Grid key, renamed", FILTER_GRID, 0, Edit::InsertKey, true},
+        {"Grid key, named by the project", FILTER_GRID, 0, Edit::InsertKey, true},
         {"Object first record key", FILTER_OBJECT, 0, Edit::InsertKey, false},
         {"Object second record flip", FILTER_OBJECT, 1, Edit::Flip, false},
-        {"Object third record key, renamed", FILTER_OBJECT, 2, Edit::InsertKey, true},
+        {"Object third record key, named by the project", FILTER_OBJECT, 2, Edit::InsertKey, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FilterCtrl_cls* list = lists[FilterListOfKind(c.kind)];
         // Another filter of the kind first, whose curve is named like the edited one.
         AddFilterCommand(GoCommandHistory, list, c.kind);
-        FilterBase_cls* f = AddFilterCommand(GoCommandHistory, list, c.kind);
+        FilterBase_cls* f = c.named ? ReadNamedFilter(c.kind, "Renamed") : AddFilterCommand(GoCommandHistory, list, c.kind);
         ASSERT_NE(f, nullptr);
         ASSERT_GT(int(f->GetData()->colors.size()), c.record);
         const std::string before = All();
@@ -78,26 +78,21 @@ TEST_F(FilterParamRegistryTest, CurveEditsOfADeletedFilterAreUndoneOnTheFilterTh
         Apply(c.edit, *f->GetData()->colors[size_t(c.record)]);
         const std::string edited = All();
         ASSERT_NE(edited, before) << "the edit changes the project text";
-        if (c.renamed) {
-            ASSERT_FALSE(list->RenameUndoable(f, "Renamed").empty());
-        }
         const std::string beforeDelete = All();
         list->SelectFilter(f);
         list->DeleteSelected();
         ASSERT_EQ(list->Count(), 1);
         const std::string deleted = All();
 
-        // Undo brings the filter back as a new object, with the edit; the next undo takes
-        // the rename back and then the edit, on that new object.
+        // Undo brings the filter back as a new object, with the edit and its name; the next
+        // undo takes the edit back, on that new object.
         GoCommandHistory.Undo();
         EXPECT_EQ(All(), beforeDelete);
-        if (c.renamed) GoCommandHistory.Undo();
         GoCommandHistory.Undo();
         EXPECT_EQ(All(), before);
         // And forward again to the deleted filter.
         GoCommandHistory.Redo();
         EXPECT_EQ(All(), edited);
-        if (c.renamed) GoCommandHistory.Redo();
         GoCommandHistory.Redo();
         EXPECT_EQ(All(), deleted);
 
@@ -112,11 +107,9 @@ TEST_F(FilterParamRegistryTest, AddressesTellApartWhatSharesARegistryName) {
     FilterBase_cls* b = AddFilterCommand(GoCommandHistory, &list1, FILTER_OBJECT);
     // A Boolean and a BG filter of one name (names are unique within a list only): their
     // Translate components share registry names.
-    FilterBase_cls* boolean = AddFilterCommand(GoCommandHistory, &list0, FILTER_BOOLEAN);
-    FilterBase_cls* bg = AddFilterCommand(GoCommandHistory, &list2, FILTER_BG);
+    FilterBase_cls* boolean = ReadNamedFilter(FILTER_BOOLEAN, "Same");
+    FilterBase_cls* bg = ReadNamedFilter(FILTER_BG, "Same");
     ASSERT_TRUE(a && b && boolean && bg);
-    ASSERT_FALSE(list0.RenameUndoable(boolean, "Same").empty());
-    ASSERT_FALSE(list2.RenameUndoable(bg, "Same").empty());
 
     struct Pair {
         const char* what;
@@ -150,11 +143,9 @@ TEST_F(FilterParamRegistryTest, AddressesTellApartWhatSharesARegistryName) {
 }
 
 TEST_F(FilterParamRegistryTest, KeysOfSameNamedFiltersInTwoListsAreUndoneOnTheirOwn) {
-    FilterBase_cls* boolean = AddFilterCommand(GoCommandHistory, &list0, FILTER_BOOLEAN);
-    FilterBase_cls* bg = AddFilterCommand(GoCommandHistory, &list2, FILTER_BG);
+    FilterBase_cls* boolean = ReadNamedFilter(FILTER_BOOLEAN, "Same");
+    FilterBase_cls* bg = ReadNamedFilter(FILTER_BG, "Same");
     ASSERT_TRUE(boolean && bg);
-    ASSERT_FALSE(list0.RenameUndoable(boolean, "Same").empty());
-    ASSERT_FALSE(list2.RenameUndoable(bg, "Same").empty());
     const std::string before = All();
     bg->GetData()->translate->SetKeyFrame({0.5, -0.5, 2.0}, true, 0.0);
     const std::string keyed = All();
@@ -182,10 +173,8 @@ TEST_F(FilterParamRegistryTest, KeysOfLightsAndPathsStayOnThemWhateverTheFilters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FilterCtrl_cls* list = lists[FilterListOfKind(c.kind)];
-        FilterBase_cls* f = AddFilterCommand(GoCommandHistory, list, c.kind);
+        FilterBase_cls* f = ReadNamedFilter(c.kind, c.name);
         ASSERT_NE(f, nullptr);
-        ASSERT_FALSE(list->RenameUndoable(f, c.name).empty());
         GbParamUndoEnabled = 0;  // the object's own first keys are no undo step
         std::unique_ptr<SceneObj_cls> object = c.make();
         GbParamUndoEnabled = 1;

@@ -1,7 +1,8 @@
 // The filter pages in the running program: the Filter menu adds filters whose panels stand
-// in list order; Up, Down, Delete, a rename and an edit in a panel are each undone and
-// redone exactly (panels, names, settings, selection), a colour undone shows on its button;
-// a project read rebuilds the panels.
+// in list order; Up, Down, Delete and an edit in a panel are each undone and redone exactly
+// (panels, names, settings, selection), a colour undone shows on its button; a double click
+// on a panel asks nothing; a project read rebuilds the panels; a Fog filter's density and
+// alpha are listed in the lower panel.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/AtoiComboCtrl.h"
+#include "common/gui/BitmapPanel.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/TextCtrlEX.h"
 #include "common/gui/UserPrompts.h"
@@ -36,9 +38,11 @@
 #include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/ParamViews.h"
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/ParamGroupGUI.h"
 #include "timeline/gui/TimeCtrlGUI.h"
 
 using shelltest::Shell;
@@ -353,7 +357,7 @@ TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
     EXPECT_EQ(PanelColour(shell, bool0->GetNode(0)), wxColour(191, 216, 216));
     states.push_back(State(shell));
 
-    // Up, Delete, rename and an edit of BorderFactor in the panel, one step each.
+    // Up, Delete and an edit of BorderFactor in the panel, one step each.
     shell.Post(ID_FILTER_UP);
     EXPECT_EQ(ListNames(bool0), "Boolean01,Boolean00,Filtering00,");
     states.push_back(State(shell));
@@ -380,12 +384,6 @@ TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
     EXPECT_FLOAT_EQ(boolData->borderFactor.value, 0.25f);
     states.push_back(State(shell));
 
-    ASSERT_EQ(bool0->RenameUndoable(bool0->GetNode(2), "Left side"), "Left side");
-    testsupport::DrainEvents();
-    EXPECT_NE(bool0->FindByName("Left side"), nullptr);
-    EXPECT_NE(bool0->FindParam("Left side Translate x"), nullptr) << "registry names follow the name";
-    states.push_back(State(shell));
-
     shell.Post(ID_FILTER_DELETE);
     EXPECT_EQ(ListNames(bool0), "Boolean00,Filtering00,");
     EXPECT_EQ(shell.core->SelectedFilter(), nullptr);
@@ -409,7 +407,7 @@ TEST(FilterPages, EveryEditIsUndoneAndRedoneExactly) {
     }
     // Undoing the delete brings the filter back selected, its panel coloured so.
     shell.Post(ID_UNDO);
-    FilterBase_cls* back = bool0->FindByName("Left side");
+    FilterBase_cls* back = bool0->FindByName("Boolean01");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(shell.core->SelectedFilter(), back);
     EXPECT_EQ(PanelColour(shell, back), wxColour(240, 230, 180));
@@ -607,4 +605,113 @@ TEST(FilterPages, ABooleanPanelFollowsEveryMoveOfTheTimeAndReturnInItKeysNothing
         EXPECT_EQ(translate->Component(2).GetKeyCount(), zKeys);
         EXPECT_DOUBLE_EQ(y.Evaluate(double(c.frame) / M, -1), expected);
     }
+}
+
+TEST(FilterPages, ADoubleClickOnAPanelSelectsItAndAsksNothing) {
+    // A double click on a panel's background (as a quick triple click near a field ends):
+    // the press selects the filter; no question opens, and the name, the panel's header and
+    // the history stay as they were.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_BOOLEAN);
+    FilterCtrl_cls* bool0 = shell.core->GetFilterCtrl(0);
+    ASSERT_EQ(bool0->Count(), 1);
+    FilterBase_cls* f = bool0->GetNode(0);
+    ASSERT_TRUE(ShowPage(shell, 0));
+    MultiInputPanel_cls* panel = Page(shell, 0)->GUIOf(f)->Panel();
+    // A spot of the panel's own background: inside it, outside every control.
+    wxPoint spot(-1, -1);
+    const wxSize size = panel->GetClientSize();
+    for (int y = 2; y < size.y - 2 && spot.x < 0; y += 2)
+        for (int x = size.x - 3; x > 2 && spot.x < 0; x -= 2) {
+            bool onControl = false;
+            for (wxWindow* child : panel->GetChildren())
+                onControl = onControl || (child->IsShown() && child->GetRect().Inflate(2).Contains(x, y));
+            if (!onControl) spot = wxPoint(x, y);
+        }
+    ASSERT_GE(spot.x, 0) << "the panel shows no background";
+    shell.core->SelectFilter(nullptr, true);
+    testsupport::DrainEvents();
+    const uint32_t steps = GoCommandHistory.Cursor();
+    testsupport::ResetModals();
+
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(testsupport::MovePointer(sim, panel->ClientToScreen(spot)));
+    sim.MouseDblClick();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.core->SelectedFilter() == f; }, "the press to select the filter"));
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_TRUE(testsupport::ModalTitles().empty()) << testsupport::ModalTitles().front();
+    EXPECT_EQ(f->GetData()->Name(), "Boolean00");
+    EXPECT_EQ(PanelNames(Page(shell, 0)), "Boolean00,");
+    EXPECT_EQ(GoCommandHistory.Cursor(), steps);
+}
+
+TEST(FilterPages, AFogFiltersDensityAndAlphaAreListedInTheLowerPanel) {
+    // As the Boolean, Object, DataBox and Grid groups are: the Fog filter's group shows in
+    // the lower panel with its density and alpha rows; a density typed on its page is keyed
+    // there, and the group goes and comes back with the filter.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_FOG);
+    FilterCtrl_cls* world = shell.core->GetFilterCtrl(2);
+    ASSERT_EQ(world->Count(), 1);
+    FilterData_cls* data = world->GetNode(0)->GetData();
+    ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
+    ASSERT_NE(params, nullptr);
+    ASSERT_NE(data->group, nullptr);
+    ASSERT_EQ(data->group->children.size(), 1u);
+    ParamGroup_cls* fog = data->group->children[0];
+    ASSERT_EQ(fog->ComponentCount(), 2);
+    const auto listed = [&] {
+        auto* top = dynamic_cast<wxWindow*>(data->group->header);
+        auto* head = dynamic_cast<wxWindow*>(fog->header);
+        if (!top || !head || !top->IsShownOnScreen() || !head->IsShownOnScreen() || fog->rows.size() != 2u) return false;
+        for (ParamRowView_cls* r : fog->rows)
+            if (!dynamic_cast<wxWindow*>(r) || !dynamic_cast<wxWindow*>(r)->IsShownOnScreen()) return false;
+        return true;
+    };
+    // Listed folded, as every filter's group: the folders of the group and of its density
+    // and alpha opened as clicks on them do, each once it shows.
+    const auto openFolders = [&]() -> ::testing::AssertionResult {
+        for (ParamGroup_cls* g : {data->group, data->group->children[0]}) {
+            const ::testing::AssertionResult shown = testsupport::WaitFor(
+                [&] { return g->header && dynamic_cast<wxWindow*>(g->header)->IsShownOnScreen(); },
+                "the header of " + g->displayName + " in the lower panel");
+            if (!shown) return shown;
+            BitmapPanel_cls* folder = dynamic_cast<ParamGroupGUI_cls*>(g->header)->folderButton;
+            for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+                wxMouseEvent e(type);
+                e.SetEventObject(folder);
+                folder->GetEventHandler()->ProcessEvent(e);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(openFolders());
+    EXPECT_TRUE(testsupport::WaitFor(listed, "the Fog group's density and alpha rows in the lower panel"));
+    EXPECT_EQ(data->group->displayName, "Fog00");
+
+    // The density typed on the filter's page is keyed at the current time.
+    ASSERT_TRUE(ShowPage(shell, 2));
+    MultiInputPanel_cls* panel = Page(shell, 2)->GUIOf(world->GetNode(0))->Panel();
+    int density = -1;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &fog->Component(0).cachedValue) density = i;
+    ASSERT_GE(density, 0);
+    dynamic_cast<wxTextEntry*>(panel->GetItemControl(density))->ChangeValue("0.25");
+    panel->CommitItems(density, true);
+    testsupport::DrainEvents();
+    EXPECT_DOUBLE_EQ(fog->GetValues(GdCurrentTime, 0)[0], 0.25);
+
+    // Deleted and brought back by undo: listed again.
+    world->SelectFilter(world->GetNode(0));
+    shell.Post(ID_FILTER_DELETE);
+    ASSERT_EQ(world->Count(), 0);
+    shell.Post(ID_UNDO);
+    ASSERT_EQ(world->Count(), 1);
+    data = world->GetNode(0)->GetData();
+    fog = data->group->children[0];
+    ASSERT_TRUE(openFolders());
+    EXPECT_TRUE(testsupport::WaitFor(listed, "the Fog group's rows back in the lower panel"));
+    EXPECT_DOUBLE_EQ(fog->GetValues(GdCurrentTime, 0)[0], 0.25);
 }

@@ -207,14 +207,14 @@ TEST_F(ColorButtonTest, PastedColourKeepsItsAlphaAndUndoRestores) {
 }
 
 TEST_F(ColorButtonTest, AFiltersColourEditIsUndoneOnTheFilterThatCameBackUnderItsName) {
-    // A BG filter renamed after its button was made, coloured, deleted and brought back by
-    // undo as a new object: the next undo gives the colour back to that filter. Another
-    // filter made meanwhile outside the list may live where the deleted one did.
+    // A BG filter coloured on its button, deleted and brought back by undo as a new object:
+    // the next undo gives the colour back to that filter. Another filter made meanwhile
+    // outside the list may live where the deleted one did.
     FilterCtrl_cls list(2);
     FilterBase_cls* bg = list.AddFilter(FILTER_BG, -1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(bg, nullptr);
     ColorCurveBtn_cls* filterButton = MakeFilterColorButton(frame, bg, 0, true);
-    ASSERT_FALSE(list.RenameFilter(bg->GetData()->filterName.Value(), "Sky").empty());
+    const wxString name = bg->GetData()->filterName.Value();
     const std::vector<float> before(bg->GetData()->colors[0]->ConstantColor(),
                                     bg->GetData()->colors[0]->ConstantColor() + 4);
 
@@ -235,7 +235,7 @@ TEST_F(ColorButtonTest, AFiltersColourEditIsUndoneOnTheFilterThatCameBackUnderIt
     elsewhere.AddFilter(FILTER_BG, -1, nullptr, nullptr, nullptr, nullptr);
     GoCommandHistory.Undo();
     ASSERT_EQ(list.Count(), 1);
-    FilterBase_cls* back = list.FindByName("Sky");
+    FilterBase_cls* back = list.FindByName(name);
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->GetData()->colors[0]->ConstantColor()[0], 51 / 255.0f);
     GoCommandHistory.Undo();

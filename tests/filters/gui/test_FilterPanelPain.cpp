@@ -1,5 +1,5 @@
 // A filter page on its own: clicks on a panel's labels select its filter and ask for the
-// context menu, a double click renames it (one undo step), the open button collapses the
+// context menu, a double click only selects, the open button collapses the
 // rows, typing into a transform row keys the value (undoable), the enable box redraws,
 // clicks on the empty page unselect and ask for the add menu, and panels follow the list.
 #include <gtest/gtest.h>
@@ -41,7 +41,6 @@ protected:
             list.SelectFilter(f);
         };
         page->hooks.postCommand = [this](int id) { posted.push_back(id); };
-        page->hooks.askName = [this](const wxString&) { return answerName; };
         page->hooks.reportError = [this](const wxString& m) { errors.push_back(m); };
         ComParamBase_cls::SetRegistry(&registry);
         frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { menus.push_back({e.GetId(), e.GetInt()}); });
@@ -73,7 +72,6 @@ protected:
     std::vector<std::pair<FilterBase_cls*, bool>> selections;
     std::vector<int> posted;
     std::vector<std::pair<int, int>> menus;
-    wxString answerName;
     std::vector<wxString> errors;
     /// Parameter commands find the filters' parameters again by name, as in the program.
     struct Registry : ParamRegistry_cls {
@@ -122,33 +120,22 @@ TEST_F(FilterPanelPainTest, PanelsFollowTheListAndClicksSelect) {
     EXPECT_EQ(PanelAt(1)->GetItemControl(2)->GetLabel(), "Filtering00");
 }
 
-TEST_F(FilterPanelPainTest, DoubleClickRenamesInOneUndoStep) {
+TEST_F(FilterPanelPainTest, DoubleClickOnAPanelSelectsAndChangesNothing) {
+    // A double click comes as press, release, double click, release: the press selects, and
+    // the rest leaves the name, the registry names and the history as they were.
     AddFilterCommand(GoCommandHistory, &list, FILTER_BOOLEAN);
     const size_t before = GoCommandHistory.Cursor();
-    answerName = "Core";
-    Mouse(PanelAt(0), wxEVT_LEFT_DCLICK);
-    EXPECT_EQ(list.GetNode(0)->GetData()->Name(), "Core");
-    EXPECT_EQ(PanelAt(0)->GetItemControl(2)->GetLabel(), "Core");
-    EXPECT_NE(list.FindParam("Core Scale x"), nullptr);
-    EXPECT_EQ(GoCommandHistory.Cursor(), before + 1);
-    GoCommandHistory.Undo();
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP})
+        Mouse(PanelAt(0), type);
+    testsupport::DrainEvents();
+    ASSERT_EQ(selections.size(), 1u);
+    EXPECT_EQ(selections[0].first, list.GetNode(0));
     EXPECT_EQ(list.GetNode(0)->GetData()->Name(), "Boolean00");
     EXPECT_EQ(PanelAt(0)->GetItemControl(2)->GetLabel(), "Boolean00");
     EXPECT_NE(list.FindParam("Boolean00 Scale x"), nullptr);
-    // A name another filter of the list has is refused with a message; a blank one
-    // changes nothing. Either way no step is recorded.
-    AddFilterCommand(GoCommandHistory, &list, FILTER_BOOLEAN);
-    const size_t steps = GoCommandHistory.Cursor();
-    answerName = "Boolean00";
-    Mouse(PanelAt(1), wxEVT_LEFT_DCLICK);
-    EXPECT_EQ(list.GetNode(1)->GetData()->Name(), "Boolean01");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].Find("Boolean00"), wxNOT_FOUND);
-    answerName = "  ";
-    Mouse(PanelAt(1), wxEVT_LEFT_DCLICK);
-    EXPECT_EQ(list.GetNode(1)->GetData()->Name(), "Boolean01");
-    EXPECT_EQ(errors.size(), 1u);
-    EXPECT_EQ(GoCommandHistory.Cursor(), steps);
+    EXPECT_EQ(GoCommandHistory.Cursor(), before);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(posted.empty());
 }
 
 TEST_F(FilterPanelPainTest, OpenButtonCollapsesAndTransformRowsKeyUndoably) {
