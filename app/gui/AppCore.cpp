@@ -433,18 +433,16 @@ void AppCore_cls::InstallViewDrawing() {
     };
     m_viewScene = std::make_unique<ViewScene_cls>(m_timeCtrl.get(), m_sequenceRenderer.get(), m_drawOptions.get());
     m_viewScene->SetExposure(m_exposure.get());
-    // A mesh file that cannot be read is said once per path, after the paint has ended.
-    if (FrameMain_cls* frame = m_frame)
-        m_viewScene->SetMeshErrorReporter([frame](const std::string& message) {
+    // A mesh file that cannot be read is said once per path, after the paint has ended; so
+    // is a BG filter's texture file that cannot be used.
+    if (FrameMain_cls* frame = m_frame) {
+        const auto warnAfterPaint = [frame](const std::string& message) {
             const wxString text = wxString::FromUTF8(message);
             frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
-        });
-    // So is a BG filter's texture file that cannot be used.
-    if (FrameMain_cls* frame = m_frame)
-        m_viewScene->SetBackgroundErrorReporter([frame](const std::string& message) {
-            const wxString text = wxString::FromUTF8(message);
-            frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
-        });
+        };
+        m_viewScene->SetMeshErrorReporter(warnAfterPaint);
+        m_viewScene->SetBackgroundErrorReporter(warnAfterPaint);
+    }
     m_viewScene->Install(*m_viewServices);
     if (m_frame) m_frame->InstallViewDrawing();
 }

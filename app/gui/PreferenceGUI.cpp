@@ -76,10 +76,11 @@ void PreferenceGUI_cls::BuildMousePage() {
     // The choice itself is stored directly: OnTemplateSelected makes the index and the
     // bindings it sets one undo step.
     templateChoice_ = controller->templateIndex;
+    const auto pageMode = p->commitMode;
     p->commitMode = MI_COMMIT_DIRECT;
     templateItem = p->AddChoiceItem(MI_COMBO, &templateChoice_, 2, templates,
                                     wxGetTranslation("Template"));
-    p->commitMode = MI_COMMIT_UNDO;
+    p->commitMode = pageMode;
     p->BuildControls();
     p->AddItemCallback([this](void*, void*) { OnTemplateSelected(); }, MIE_SELECT_CHANGED,
                        templateItem);

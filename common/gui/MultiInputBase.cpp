@@ -347,11 +347,8 @@ void MultiInputBase_cls::OnSliderChangedRoad(wxCommandEvent& event) {
     // untouched slider commits nothing and tells nobody.
     for (size_t i = 0; i < items_.size(); ++i) {
         if (!items_[i].IsSlider() || items_[i].controlId != event.GetId()) continue;
-        if (!items_[i].Commit()) continue;
-        int payload = static_cast<int>(i);
-        notifier_->Dispatch(MIE_VALUE_CHANGED, &payload, items_[i].controlId, true);
-        RefreshSiblings(static_cast<int>(i));
-        notifier_->Dispatch(MIE_COMMITTED, &items_[i], -1, true);
+        if (CommitStep(static_cast<int>(i), true, false, false, static_cast<int>(i)))
+            notifier_->Dispatch(MIE_COMMITTED, &items_[i], -1, true);
     }
     event.Skip();
 }

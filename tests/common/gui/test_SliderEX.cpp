@@ -1,5 +1,6 @@
-// Sliders: one drag is one undo step, also when the release is lost; keys never act in the
-// middle of a drag; positions round to the nearest step.
+// Sliders: one drag is one undo step, also when the release is lost or the toolkit moves
+// the knob once more after it; keys never act in the middle of a drag; positions round to
+// the nearest step.
 #include "common/CommandHistory.h"
 #include "common/CommandSetValue.h"
 #include "common/gui/SliderEX.h"
@@ -133,6 +134,40 @@ TEST_F(SliderTest, ALostReleaseStillClosesTheBlock) {
         GoCommandHistory.Redo();
         position += 20;
     }
+}
+
+TEST_F(SliderTest, AMoveTheToolkitMakesAfterTheReleaseBelongsToThePressesStep) {
+    // GTK handles a release after the program's handler and may move the knob once more
+    // then (its scroll end): that last move is part of the press's one undo step.
+    panel->Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent& e) {
+        const double v = slider->GetValueD();
+        if (v != value) {
+            GoCommandHistory.Push(new CommandSetValue_cls(&value, v, 0), new CommandSetValue_cls(&value, value, 0));
+            GoCommandHistory.Redo();
+        }
+        e.Skip();
+    });
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(press);
+    Track(40);
+    ASSERT_EQ(value, 0.4);
+    wxMouseEvent release(wxEVT_LEFT_UP);
+    release.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(release);
+    // The toolkit's own move, in the same turn of the event loop as the release.
+    slider->SetValue(60);
+    wxScrollEvent changed(wxEVT_SCROLL_CHANGED, slider->GetId(), 60, wxHORIZONTAL);
+    changed.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(value, 0.6);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !slider->IsDragging(); }, "the press's block to close"));
+    EXPECT_EQ(GoCommandHistory.BlockDepth(), 0);
+    GoCommandHistory.Undo();  // the whole press, the late move with it
+    EXPECT_EQ(value, 0.2);
+    EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
+    GoCommandHistory.Redo();
+    EXPECT_EQ(value, 0.6);
 }
 
 TEST_F(SliderTest, DestroyingTheSliderMidDragClosesTheBlock) {
