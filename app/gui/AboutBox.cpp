@@ -17,9 +17,12 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     auto* label =
         new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(480, -1), 0, "staticText");
     // GTK's own link button draws in the theme's link colour whatever it is told: the
-    // link that draws itself shows the colours set here.
+    // link that draws itself shows the colours set here. It centres its text in the room
+    // its text needs beyond its best size, so the width is given after it is made (a width
+    // given to the constructor becomes its best size and puts the text at the left).
     m_link = new wxGenericHyperlinkCtrl(this, wxID_ANY, ProductPage(), ProductPage(), wxDefaultPosition,
-                                        wxSize(480, -1), wxHL_DEFAULT_STYLE, "hyperlink");
+                                        wxDefaultSize, wxHL_DEFAULT_STYLE, "hyperlink");
+    m_link->SetSize(wxSize(480, -1));
     m_link->SetVisitedColour(wxColour(32, 32, 255));
     m_link->SetNormalColour(wxColour(255, 32, 32));
     auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0,

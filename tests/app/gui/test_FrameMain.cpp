@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/dialog.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -364,7 +365,8 @@ TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
 
 TEST(FrameMain, AboutLinkShowsItsRedOnTheScreen) {
     // The link's text is drawn in its normal colour (255, 32, 32), read back from the X
-    // server where the box shows it; no pixel of it is the theme's link blue.
+    // server where the box shows it, centred in the link's 480 pixels; no pixel of it is
+    // the theme's link blue.
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n");
@@ -372,7 +374,7 @@ TEST(FrameMain, AboutLinkShowsItsRedOnTheScreen) {
     wxWindow* link = box->Link();
     const wxRect area(link->GetPosition(), link->GetSize());
     ASSERT_FALSE(area.IsEmpty());
-    int red = 0, blue = 0;
+    int red = 0, blue = 0, left = area.width, right = -1;
     const auto count = [&] {
         wxBitmap bitmap(area.width, area.height, 24);
         {
@@ -385,13 +387,18 @@ TEST(FrameMain, AboutLinkShowsItsRedOnTheScreen) {
         for (int y = 0; y < area.height; ++y)
             for (int x = 0; x < area.width; ++x) {
                 const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-                red += r > 200 && g < 90 && b < 90;
+                const bool isRed = r > 200 && g < 90 && b < 90;
+                red += isRed;
                 blue += b > 150 && r < 90;
+                if (isRed) left = std::min(left, x), right = std::max(right, x);
             }
         return red > 0;
     };
     EXPECT_TRUE(testsupport::WaitFor(count, "the link's text in red")) << blue << " blue pixels";
     EXPECT_EQ(blue, 0);
+    // 480 pixels wide, the text centred in them.
+    EXPECT_EQ(area.width, 480);
+    EXPECT_NEAR(left + right, area.width, 6) << "text from " << left << " to " << right;
     box->Destroy();
     testsupport::DrainEvents();
 }
