@@ -216,6 +216,22 @@ bool FilterBG_cls::PovTextureWritten(int which) const {
     return file != "NONE" && PovPathUsable(file);
 }
 
+bool FilterBG_cls::PovDomeSphere(double t, double centre[3], double& radius) const {
+    const FilterBGData_cls* d = Data();
+    if (!d->filterValid.value || d->bgType.value != 1 || d->mappingType.value != 0) return false;
+    if (!PovTextureWritten(0) && !PovTextureWritten(1)) return false;
+    if (!d->translate || !d->scale) return false;
+    // The union is scaled, turned and moved as PovTransform writes it: the turn keeps the
+    // sphere's centre, the move takes it along.
+    std::vector<double> T = d->translate->GetValues(t, -1), S = d->scale->GetValues(t, -1);
+    T.resize(3, 0.0);
+    S.resize(3, 1.0);
+    const double s = std::min({std::fabs(S[0]), std::fabs(S[1]), std::fabs(S[2])});
+    for (int k = 0; k < 3; ++k) centre[k] = T[k];
+    radius = double(d->bgScale.value) * s;
+    return radius > 0.0;
+}
+
 void FilterBG_cls::PovDome(wxString& out, int which) {
     FilterBGData_cls* d = Data();
     if (!PovTextureWritten(which)) return;

@@ -133,4 +133,9 @@ public:
     /// POV-Ray can open its name.
     bool PovTextureWritten(int which) const;
     wxString PovFinish() const;
+    /// The sphere of the fisheye domes this filter writes at time t (their centre, and their
+    /// radius in scene units: BGScale by the smallest scale factor); false when it writes
+    /// none. A dome hides everything behind it when seen from outside, so a camera must
+    /// stand inside it to show what the views show.
+    bool PovDomeSphere(double t, double centre[3], double& radius) const;
 };

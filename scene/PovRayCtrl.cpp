@@ -2,6 +2,7 @@
 // render runner.
 #include "scene/PovRayCtrl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -157,6 +158,25 @@ wxString PovRayCtrl_cls::WriteCameraAngle(double angle, bool fisheye) {
     return s;
 }
 
+void PovViewCamera_cls::KeepInside(const double centre[3], double radius) {
+    const double* p = camera.pose.position;
+    const double* u = camera.frame.direction;
+    double q[3], along = 0.0, qq = 0.0, uu = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        q[k] = p[k] - centre[k];
+        along += q[k] * u[k];
+        qq += q[k] * q[k];
+        uu += u[k] * u[k];
+    }
+    // A little short of the surface, so the start is not lost in the numbers of the text.
+    const double r = radius * 0.999;
+    if (!(uu > 0.0) || !(qq < r * r)) return;
+    // The step s back along -u where |q - s u| = r: the larger root of
+    // uu s^2 - 2 (q.u) s + (qq - r^2) = 0, which is positive as the camera is inside.
+    const double s = (along + std::sqrt(along * along - uu * (qq - r * r))) / uu;
+    orthoBack = std::max(0.0, std::min(orthoBack, s));
+}
+
 wxString PovRayCtrl_cls::WriteCamera(const PovViewCamera_cls& view) const {
     const GLCamera_cls& camera = view.camera;
     float location[3], lookAt[3], sky[3];
@@ -167,8 +187,8 @@ wxString PovRayCtrl_cls::WriteCamera(const PovViewCamera_cls& view) const {
     const double skySign = view.type == POV_CAMERA_SPHERICAL ? -1.0 : 1.0;
     // An orthographic view also draws what lies behind its camera, up to its depth range;
     // POV-Ray's orthographic rays start at the location, so the location steps back that far
-    // (the parallel rays show the same picture from there).
-    const double back = view.type == POV_CAMERA_ORTHOGRAPHIC ? GLProjection_cls::kOrthoDepth : 0.0;
+    // (the parallel rays show the same picture from there), but not out of a background dome.
+    const double back = view.type == POV_CAMERA_ORTHOGRAPHIC ? view.orthoBack : 0.0;
     for (int i = 0; i < 3; ++i) {
         location[i] = float(camera.pose.position[i] - back * camera.frame.direction[i]);
         lookAt[i] = float(camera.pose.position[i] + reach * camera.frame.direction[i]);

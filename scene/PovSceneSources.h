@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include "common/GLCamera.h"
+#include "common/GLProjection.h"
 
 class PovRayCtrl_cls;
 
@@ -32,6 +33,13 @@ struct PovViewCamera_cls {
     /// Orthographic: the height in scene units of the box the view shows (its projection's
     /// box); the render keeps it and widens with the image's aspect.
     double orthoHeight = 1.0;
+    /// Orthographic: how far behind the view's position the render's rays start, in scene
+    /// units. The view draws that far behind itself (its depth range); KeepInside shortens it.
+    double orthoBack = GLProjection_cls::kOrthoDepth;
+    /// Shortens orthoBack so that the rays start inside the sphere of `radius` about
+    /// `centre` (a background that hides all behind it from outside) when the camera stands
+    /// inside that sphere; a camera outside it keeps its step.
+    void KeepInside(const double centre[3], double radius);
 };
 
 /// All calls on the GUI thread, while a scene is written.

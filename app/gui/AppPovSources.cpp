@@ -7,6 +7,7 @@
 #include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
 #include "filters/ColorCurve.h"
+#include "filters/FilterBG.h"
 #include "filters/FilterCopy.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterDataBox.h"
@@ -59,6 +60,16 @@ bool AppPovSources_cls::MainViewCamera(PovViewCamera_cls& out) {
     double left, right, bottom, top;
     view->projection.OrthoBox(view->camera, left, right, bottom, top);
     out.orthoHeight = top - bottom;
+    // The views draw the background behind everything, wherever the camera stands; in the
+    // render a fisheye dome is a shape that hides all behind it from outside, so an
+    // orthographic camera's step back stays inside it.
+    if (out.type == POV_CAMERA_ORTHOGRAPHIC && GpFilterCtrls[2]) {
+        const double t = NormalizedTime();
+        for (FilterBG_cls* bg : GpFilterCtrls[2]->GetEnabledBGs()) {
+            double centre[3], radius = 0.0;
+            if (bg->PovDomeSphere(t, centre, radius)) out.KeepInside(centre, radius);
+        }
+    }
     return true;
 }
 

@@ -233,6 +233,41 @@ TEST_F(FilterBGTest, TextureAndColourSkyText) {
     EXPECT_NE(odd.find("function{asin(z)/3.14159 + 0.5}"), wxString::npos);
 }
 
+TEST_F(FilterBGTest, OnlyWrittenFisheyeDomesGiveTheirSphere) {
+    FilterBG_cls* bg = AddBG();
+    FilterBGData_cls* d = bg->Data();
+    d->textureA.text = "sky/upper.png";
+    d->SetTranslateKey(1, 2, 3);
+    d->SetScaleKey(2, 0.5, 3);
+    const struct {
+        unsigned type, mapping;
+        bool enabled;
+        const char* textureA;
+        bool dome;
+        const char* what;
+    } cases[] = {
+        {1, 0, true, "sky/upper.png", true, "a fisheye sky"},
+        {1, 0, false, "sky/upper.png", false, "a disabled one"},
+        {1, 0, true, "NONE", false, "a fisheye sky without a picture"},
+        {1, 1, true, "sky/upper.png", false, "a panorama (seen through from outside)"},
+        {0, 0, true, "sky/upper.png", false, "stars"},
+        {2, 0, true, "sky/upper.png", false, "a colour sky"},
+    };
+    for (const auto& k : cases) {
+        d->bgType.value = k.type;
+        d->mappingType.value = k.mapping;
+        d->filterValid.value = k.enabled;
+        d->textureA.text = k.textureA;
+        double centre[3] = {0, 0, 0}, radius = 0;
+        ASSERT_EQ(bg->PovDomeSphere(0, centre, radius), k.dome) << k.what;
+        if (!k.dome) continue;
+        EXPECT_DOUBLE_EQ(radius, 500.0) << "BGScale by the smallest scale";
+        EXPECT_DOUBLE_EQ(centre[0], 1.0);
+        EXPECT_DOUBLE_EQ(centre[1], 2.0);
+        EXPECT_DOUBLE_EQ(centre[2], 3.0);
+    }
+}
+
 TEST_F(FilterBGTest, PovRayRendersTheColourSkyAndParsesStarsAndDomes) {
     if (!povprobe::Available()) GTEST_SKIP() << "no POV-Ray";
     TempDir dir;

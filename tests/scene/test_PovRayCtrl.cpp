@@ -2,6 +2,9 @@
 // animation run states.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "common/GLCamera.h"
 #include "scene/PovFocalBlurSettings.h"
 #include "scene/PovOutputSettings.h"
@@ -276,6 +279,45 @@ TEST(PovRayCtrl, GlobalSettingsAndCameraText) {
     c.objectIndent = -2;
     c.objectModifier.clear();
     EXPECT_EQ(S(c.WrapObject("STICKS0")), "object {\n\tSTICKS0\n}\n");
+}
+
+TEST(PovRayCtrl, OrthographicCameraStepsBackOnlyAsFarAsABackgroundDomeAllows) {
+    // The camera stands 5 below the origin looking along +y; the orthographic rays start
+    // behind it, at most the view's depth range, and inside a dome that holds the camera.
+    PovRayCtrl_cls c;
+    const double pos[3] = {0, -5, 0}, second[3] = {0, 0, 0}, dir[3] = {0, 1, 0}, up[3] = {0, 0, 1},
+                 right[3] = {1, 0, 0};
+    const struct {
+        double centre[3];
+        double radius;
+        double startY;  ///< where the rays start along y
+        const char* what;
+    } cases[] = {
+        {{0, 0, 0}, 1000, -999.0, "a dome about the origin: just inside its far side"},
+        {{0, 0, 0}, 2000, -1005.0, "a dome wider than the depth range changes nothing"},
+        {{0, -5, 0}, 10, -14.99, "a small dome about the camera"},
+        {{0, 500, 0}, 100, -1005.0, "a dome the camera stands outside changes nothing"},
+        {{300, 0, 0}, 500, -std::sqrt(499.5 * 499.5 - 300.0 * 300.0), "a dome off to the side: where the line leaves it"},
+    };
+    for (const auto& k : cases) {
+        PovViewCamera_cls view;
+        view.camera = GLCamera_cls(pos, second, dir, up, right);
+        view.type = POV_CAMERA_ORTHOGRAPHIC;
+        view.KeepInside(k.centre, k.radius);
+        const std::string text = S(c.WriteCamera(view));
+        double x = 1, y = 0, z = 1;
+        ASSERT_EQ(std::sscanf(text.c_str(), "camera {\n\torthographic\n\tlocation<%lf,%lf,%lf>", &x, &y, &z), 3)
+            << text;
+        EXPECT_NEAR(y, k.startY, 0.01) << k.what;
+        EXPECT_EQ(x, 0.0) << k.what;
+        EXPECT_EQ(z, 0.0) << k.what;
+    }
+    // A perspective camera starts at its own place whatever the dome.
+    PovViewCamera_cls view;
+    view.camera = GLCamera_cls(pos, second, dir, up, right);
+    const double origin[3] = {0, 0, 0};
+    view.KeepInside(origin, 3);
+    EXPECT_NE(S(c.WriteCamera(view)).find("\tlocation<0.00000,-5.00000,0.00000>\n"), std::string::npos);
 }
 
 TEST(PovRayCtrl, FocalBlurAndPhotonsModifier) {

@@ -538,6 +538,12 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
         if (GpIcoSphere) CallIcoSphereTextured(*GpIcoSphere, 3);
     };
     if (m_reportMeshError) c.reportError = m_reportMeshError;
+    // The particle passes may leave depth writes off (classified drawing and billboards
+    // do): the solids must write depth, or their far faces and the grid show through them
+    // and the shadow volumes find nothing to fall on. The caller's depth state comes back.
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     // Meshes once per periodic copy inside its translation, then the solids once.
     c.pass = 1;
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
@@ -561,6 +567,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     }
     c.pass = 0;
     DrawFilterObjects(*objects, c);
+    glPopAttrib();
 }
 
 void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawRequest& request,

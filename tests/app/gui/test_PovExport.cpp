@@ -32,6 +32,7 @@
 #include "scene/PovRayCtrl.h"
 #include "scene/PovRegionSettings.h"
 #include "tests/support/PovRayProbe.h"
+#include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/TimeCtrl.h"
 #include "view/ParticleRecord.h"
 #include "view/Snap.h"
@@ -744,4 +745,76 @@ TEST(PovExport, RenderedRunWithARendererThatCannotStartIsRefusedOnce) {
     testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty());
     EXPECT_TRUE(std::filesystem::exists(dir.File(AnimName(0, "pov"))));
+}
+
+// An axis view looks from outside the scene's middle with an orthographic camera; its render
+// must not start its rays outside a fisheye sky, which hides everything from outside.
+TEST(PovExport, AxisViewRenderWithAFisheyeSkyShowsTheObjectWhereTheViewDoes) {
+    if (!povprobe::Available()) GTEST_SKIP() << "POV-Ray is not installed";
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(800, 600);
+    PovRayCtrl_cls* pov = PreparePov(shell, dir);
+    const int w = 160, h = 120;
+    pov->output->width.value = w;
+    pov->output->height.value = h;
+    pov->output->format.value = 4;  // PPM
+    // A pale blue sky picture.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxImage sky(64, 64);
+    sky.SetRGB(wxRect(0, 0, 64, 64), 190, 210, 255);
+    const std::string skyFile = dir.File("sky.png");
+    ASSERT_TRUE(sky.SaveFile(wxString::FromUTF8(skyFile), wxBITMAP_TYPE_PNG));
+    shell.Post(ID_ADD_BG);
+    const std::vector<FilterBG_cls*> bgs = shell.core->GetFilterCtrl(2)->GetEnabledBGs();
+    ASSERT_EQ(bgs.size(), 1u);
+    bgs[0]->Data()->bgType.value = 1;
+    bgs[0]->Data()->mappingType.value = 0;
+    bgs[0]->Data()->textureA.text = wxString::FromUTF8(skyFile);
+    // A red box about the origin.
+    auto* object = static_cast<FilterObject_cls*>(shell.core->AddFilter(nullptr, FILTER_OBJECT));
+    ASSERT_NE(object, nullptr);
+    FilterObjectData_cls* box = object->Data();
+    const float dim[4] = {0.3f, 0, 0, 1}, red[4] = {1, 0, 0, 1}, black[4] = {0, 0, 0, 1};
+    std::copy(dim, dim + 4, box->colors[0]->constantColor.values);
+    std::copy(red, red + 4, box->colors[1]->constantColor.values);
+    std::copy(black, black + 4, box->colors[2]->constantColor.values);
+    box->SetScaleKey(0.5, 0.5, 0.5);
+    MainGLCanvas_cls* view = shell.frame->GetMainView();
+    ASSERT_NE(view, nullptr);
+    view->SetCameraChoice(CAMERA_AXIS_LAST);  // "From +Z to -Z"
+    view->Refresh(false);
+    view->Update();
+    testsupport::DrainEvents();
+    ASSERT_EQ(view->projection.perspective, 0);
+    shell.Post(ID_POV_RENDER_SNAPSHOT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the snapshot's render to end", 30000));
+    testsupport::DrainEvents();
+    EXPECT_EQ(pov->TakeRenderFailure(), "");
+    int rw = 0, rh = 0;
+    const std::string rgb = PpmPixels(testsupport::ReadFile(dir.File("POV/povsnap0000.ppm")), rw, rh);
+    ASSERT_EQ(rw, w);
+    ASSERT_EQ(rh, h);
+    auto redAt = [&](double x, double y) {
+        const int px = int(std::lround(x)), py = int(std::lround(y));
+        if (px < 0 || py < 0 || px >= w || py >= h) return false;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(rgb.data()) + 3 * (size_t(py) * w + px);
+        return p[0] > p[1] + 40 && p[0] > p[2] + 40;
+    };
+    // Where the view's own projection puts the box's centre and its corners, at the
+    // render's size (rows from the top).
+    const std::string scene = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
+    double c[3];
+    ProjectInView(*view, w, h, 0, 0, 0.25, c);
+    EXPECT_TRUE(redAt(c[0], h - c[1])) << "no box at the view's centre of it\n" << scene.substr(0, 900);
+    int inside = 0;
+    for (double x : {-0.2, 0.2})
+        for (double y : {-0.2, 0.2}) {
+            ProjectInView(*view, w, h, x, y, 0.25, c);
+            inside += redAt(c[0], h - c[1]);
+        }
+    EXPECT_EQ(inside, 4);
+    // And no box well outside it.
+    ProjectInView(*view, w, h, 0.6, 0.6, 0, c);
+    EXPECT_FALSE(redAt(c[0], h - c[1]));
 }

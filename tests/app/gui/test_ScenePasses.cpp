@@ -1,6 +1,8 @@
 // What the views' scene passes draw in the running program: with the items hidden the Grid
 // filters still draw and a click on a filter region selects nothing; the particles' shadows
-// fall on an Object filter, with one shadow-casting light and with several.
+// fall on an Object filter, with one shadow-casting light and with several, and under
+// either classification; a solid hides the ground grid behind it however the particles
+// are drawn.
 #include "tests/app/gui/ViewZeroFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/gui/Preference.h"
@@ -165,4 +168,105 @@ TEST_F(ScenePasses, ParticleShadowsFallOnAnObjectFilter) {
     options->shadow.value = 0;
     EXPECT_GT(bothShadowed, bothPlain / 2) << "the lights' own passes leave the floor dark";
     EXPECT_LT(bothShadowed, bothPlain - 500) << bothShadowed << " of " << bothPlain;
+}
+
+TEST_F(ScenePasses, ShadowsFallOnAnObjectPlaneUnderEitherClassification) {
+    // Classified drawing leaves depth writes off after its particles: the plane drawn after
+    // them must still stand in the depth buffer the shadow volumes are counted against.
+    useFBO = true;
+    view->settings.showItems.value = false;
+    LoadSpheres(300, 0.08f);
+    FilterObjectData_cls* plane = AddFloor(-0.4);
+    ASSERT_NE(plane, nullptr);
+    plane->objectType.value = OBJECT_PLANE;
+    plane->SetScaleKey(6, 6, 1);
+    const double above[3] = {0.3, 0.2, 0.933};
+    Aim(0, above);
+    lights->Light(1).strength->SetKeyFrame({0.0}, true, -1);
+    lights->Light(1).castShadow.value = false;
+    DrawOptions_cls* options = shell->core->GetDrawOptions();
+    // The same spheres drawn either way: the same shadows on the plane.
+    int darkened[2] = {0, 0};
+    for (unsigned classify : {0u, 1u}) {
+        options->classify.value = classify;
+        options->shadow.value = 0;
+        ASSERT_TRUE(Repaint());
+        const int plain = LitFloor();
+        options->shadow.value = 1;
+        ASSERT_TRUE(Repaint());
+        const int shadowed = LitFloor();
+        EXPECT_GT(plain, 10000) << "classification " << classify;
+        EXPECT_LT(shadowed, plain - 500) << "classification " << classify << ": no shadow on the plane, "
+                                         << shadowed << " of " << plain;
+        EXPECT_GT(shadowed, plain / 2) << "classification " << classify;
+        darkened[classify] = plain - shadowed;
+    }
+    options->shadow.value = 0;
+    EXPECT_NEAR(darkened[1], darkened[0], darkened[0] / 10)
+        << "pixels of the plane in the shadows, with every type's own set against the first set's";
+}
+
+TEST_F(ScenePasses, ABoxHidesTheGroundGridHoweverTheParticlesAreDrawn) {
+    // Tiny particles, so the pictures differ only where the box or the grid differs.
+    LoadSpheres(30, 0.002f);
+    view->settings.showItems.value = false;
+    view->settings.showGrid.value = true;
+    // A box standing on the grid's plane: the grid is behind it wherever it is seen.
+    FilterObjectData_cls* box = AddFloor(0.6);
+    ASSERT_NE(box, nullptr);
+    box->SetScaleKey(1, 1, 1);
+    DrawOptions_cls* options = shell->core->GetDrawOptions();
+    ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+    const double centre[3] = {0, 0, 0.6};
+    // The pixels of the square of `half` pixels about the box's centre.
+    auto nearBox = [&](int half, const std::function<void(const unsigned char*, size_t)>& each) {
+        const wxPoint c = Pixel(centre);
+        for (int y = c.y - half; y <= c.y + half; ++y)
+            for (int x = c.x - half; x <= c.x + half; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h) {
+                    const size_t i = 4 * (size_t(h - 1 - y) * size_t(w) + size_t(x));
+                    each(&rgba[i], i);
+                }
+    };
+    auto gridNearBox = [&] {
+        int n = 0;
+        nearBox(25, [&](const unsigned char* p, size_t) {
+            if (std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12 && p[0] > 50) ++n;
+        });
+        return n;
+    };
+    // Without the box the grid shows there.
+    box->filterValid.value = false;
+    ASSERT_TRUE(Repaint());
+    ASSERT_GT(gridNearBox(), 30) << "no grid to hide";
+    box->filterValid.value = true;
+    const struct {
+        unsigned classify;
+        unsigned drawType;
+        const char* name;
+    } cases[] = {
+        {0, 2, "spheres, first attribute set"},
+        {1, 2, "spheres, every type its own set"},
+        {0, 1, "billboards, first attribute set"},
+        {1, 1, "billboards, every type its own set"},
+    };
+    std::vector<unsigned char> reference;
+    for (const auto& c : cases) {
+        options->classify.value = c.classify;
+        for (int t = 0; t < 4; ++t) attribs[t]->drawType.value = c.drawType;
+        GbSnapDataRefresh = true;
+        ASSERT_TRUE(Repaint());
+        EXPECT_LT(gridNearBox(), 3) << c.name << ": the grid shows through the box";
+        // Its near faces, not its far ones, whatever drew the particles.
+        if (reference.empty()) {
+            reference = rgba;
+            continue;
+        }
+        int differing = 0;
+        nearBox(80, [&](const unsigned char* p, size_t i) {
+            if (std::abs(p[0] - reference[i]) + std::abs(p[1] - reference[i + 1]) + std::abs(p[2] - reference[i + 2]) > 30)
+                ++differing;
+        });
+        EXPECT_LT(differing, 40) << c.name;
+    }
 }
