@@ -242,7 +242,7 @@ void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
     FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     pool->UseWide(GeometryMode() != 0);
-    const int s = DrawBufferSize(0, pool->BufferSize());
+    const int s = DrawBufferSize(0, SharedPlanarSide());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
     const int n = GeometryMode() == 0 ? 1 : 4;
     // The square buffer is shown over the view's wider side: an orthographic box must
@@ -271,6 +271,8 @@ bool MainGLCanvas_cls::InitGL() {
     SetDefaultGLState();
     m_shared.QueryInfoOnce();
     FetchFBOEntryPoints();
+    // Before any large buffer is drawn in this context, so that the driver never holds one.
+    RecycleDriverFrames(m_shared.DriverFrames());
     if (GbFBOSupported) {
         m_small = std::make_unique<FBO_cls>(128, 128);
         m_small->Allocate(false);

@@ -125,8 +125,8 @@ public:
     /// sequence capture runs (its frames are saved from the buffers at that size) and in a
     /// fisheye or panorama view (the four sub-views at the FBOBufferSize entry, the eye
     /// buffers and the composition at 4096), else BufferSideForView of the view's wider
-    /// side, never below `current` (the side of the planar views' shared buffers already
-    /// made) nor above BufferSize(flag).
+    /// side, never below `current` (the side the planar views sharing the buffers need,
+    /// SharedPlanarSide) nor above BufferSize(flag).
     int DrawBufferSize(int flag, int current) const;
     /// The default free camera.
     void ResetCamera();
@@ -252,9 +252,16 @@ private:
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);
-    /// Before a planar view's passes: drops its own fisheye composition and, when no view
-    /// shown shows a fisheye or panorama, the shared full-size buffers of those views.
-    void ReleaseWideBuffersUnused();
+    /// Before a view's passes: a planar view drops its own fisheye composition and, when no
+    /// view shown shows a fisheye or panorama, the shared full-size buffers of those views;
+    /// once no capture runs, the capture's overlay and eye pair go; the planar views' shared
+    /// buffers are remade smaller once SharedPlanarSide is well below their side. Whatever
+    /// went leaves the process at once (context current).
+    void ReleaseBuffersUnused(bool wide);
+    /// The side the planar views' shared buffers and eye pair need: the largest of
+    /// BufferSideForView of each shown planar view (this one counted even when not yet
+    /// shown) and BufferSize(0) of a planar view capturing a sequence; 0 when none.
+    int SharedPlanarSide() const;
     void SaveSequenceFrame(int buffer, int eye);
     /// Motion-blur samples are being added up in this view's eye buffers (it captures).
     bool Accumulating() const;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <wx/translation.h>
 #include <wx/weakref.h>
@@ -22,6 +23,7 @@
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
+#include "view/BufferSide.h"
 #include "view/CaptureSequence.h"
 #include "view/DistortionMesh.h"
 #include "view/ExposureSettings.h"
@@ -114,32 +116,77 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 
 // ------------------------------------------------------------------------- eyes
 
-void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
-    // This view's own fisheye composition goes as soon as it draws planar.
-    bool released = m_distortionBuffer != nullptr;
-    m_distortionBuffer.reset();
-    bool wideShown = false;
-    for (const MainGLCanvas_cls* v : m_shared.Views())
-        wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
-    // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB at
-    // 4096) go back until one does again.
-    FBOPool_cls* pool = m_shared.Pool();
+int MainGLCanvas_cls::SharedPlanarSide() const {
+    int side = 0;
+    for (const MainGLCanvas_cls* v : m_shared.Views()) {
+        if (v->GeometryMode() != 0) continue;
+        const bool capturing = v->m_captureOn && v->m_sequenceCapture;
+        if (!capturing && v != this && !v->IsShownOnScreen()) continue;
+        const wxSize size = v->GetClientSize();
+        const int limit = v->BufferSize(0);
+        side = std::max(side, capturing ? limit : BufferSideForView(std::max(size.x, size.y), 0, limit));
+    }
+    return side;
+}
+
+void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     StereoGram_cls& stereo = Stereo();
-    const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
-                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
-                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
-    if (!wideShown && wideHeld) {
-        if (pool) pool->ReleaseWide();
-        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+    FBOPool_cls* pool = m_shared.Pool();
+    bool released = false;
+    if (!wide) {
+        // This view's own fisheye composition goes as soon as it draws planar.
+        released = m_distortionBuffer != nullptr;
+        m_distortionBuffer.reset();
+        bool wideShown = false;
+        for (const MainGLCanvas_cls* v : m_shared.Views())
+            wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
+        // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB
+        // at 4096) go back until one does again.
+        const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
+                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
+                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
+        if (!wideShown && wideHeld) {
+            if (pool) pool->ReleaseWide();
+            ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+            released = true;
+        }
+    }
+    // What a capture drew at its full and output sizes goes when it has ended: the overlay
+    // at once, the capture's eye pair once no view captures.
+    if (!m_sequenceCapture && m_overlayCapture) {
+        m_overlayCapture.reset();
         released = true;
     }
-    // Now rather than at the next paint, and out of the process: the driver's storage of
-    // these buffers would otherwise stay in the frames it drew them in, and in the
-    // allocator's heaps.
+    bool capturing = false;
+    for (const MainGLCanvas_cls* v : m_shared.Views()) capturing = capturing || v->m_sequenceCapture;
+    if (!capturing && (stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0) ||
+                       stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 1))) {
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_CAPTURE);
+        released = true;
+    }
+    // The planar views' buffers follow SharedPlanarSide, and come down once what made them
+    // large has gone (a capture at the full size, a window made smaller). When they come
+    // down by more than a quarter of their side their memory leaves the process here; a
+    // window dragged smaller step by step only remakes them at their next Allocate.
+    const int need = SharedPlanarSide();
+    if (need > 0) {
+        const auto shrink = [&](FBO_cls* f) {
+            if (!f || !f->Created() || f->allocWidth * 3 <= need * 4) return;
+            f->Release();
+            released = true;
+        };
+        for (int i = 0; i < 4; ++i) shrink(pool ? pool->SlotOfSet(false, i) : nullptr);
+        for (int i = 0; i < 2; ++i) shrink(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, i));
+    }
+    // Now rather than at the next paint, and out of the process rather than kept in the
+    // allocator's heaps. (The software driver's frame records hold none of it: they were
+    // settled at the context's set-up, RecycleDriverFrames.)
     if (!released) return;
+    const long long start = NowUs();
     m_shared.Names().ReleasePending();
-    RecycleDriverFrames();
     platform::ReturnFreedMemory();
+    if (platform::TraceEnabled())
+        platform::Trace("Buffers given back in " + std::to_string((NowUs() - start) / 1000) + " ms");
 }
 
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
@@ -171,7 +218,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         return;
     }
     const bool wide = GeometryMode() != 0;
-    if (!wide) ReleaseWideBuffersUnused();
+    ReleaseBuffersUnused(wide);
     stereo.UseEyeBufferSet(m_sequenceCapture ? StereoGram_cls::EYE_SET_CAPTURE
                            : wide            ? StereoGram_cls::EYE_SET_WIDE
                                              : StereoGram_cls::EYE_SET_VIEWS);
@@ -179,10 +226,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) ClearEyeBuffers(stereo);
-    int eyeSide = 0;  // the planar views' eye pair is shared by them: it only grows
-    for (int i = 0; i < 2; ++i)
-        if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
-    stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);
+    stereo.eyeBufferSize = DrawBufferSize(1, SharedPlanarSide());
     for (int pass = 0; pass < stereo.PassCount(); ++pass) {
         PrepareEyeBuffer(stereo, pass);
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(pass), t);
@@ -424,8 +468,12 @@ void MainGLCanvas_cls::BeginSequenceCapture(CaptureSequence_cls* sequence) {
 }
 
 void MainGLCanvas_cls::EndSequenceCapture() {
+    const bool wasCapturing = m_sequenceCapture;
     if (m_sequenceCapture) m_captureOn = false;
     m_sequenceCapture = false;
+    // The capture's full-size buffers go at the next paint (a GL context is current only in
+    // a paint): now, not whenever the view happens to be drawn again.
+    if (wasCapturing) Refresh(false);
 }
 
 void MainGLCanvas_cls::RequestSnapshot() {

@@ -280,3 +280,48 @@ TEST(GLShared, EachOwnerDrawsWithTheDisplayListsOfItsOwnContext) {
     ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
     EXPECT_TRUE(glIsList(two.GL()->Lists().cube.Name()));
 }
+
+// The closing owner binds its own context to delete its names, whatever context is current
+// when its last view goes: with another owner's context current, deleting "its" names there
+// would take that owner's lists, textures and buffers (the same numbers in each context).
+TEST(GLShared, ClosingOneOwnerWhileAnotherContextIsCurrentLeavesTheOthersNames) {
+    ViewServices_cls one, two;
+    one.sceneDrawer = two.sceneDrawer = DrawOwnersCube;
+    std::map<int, ViewShot> shotsOne, shotsTwo;
+    RecordShots(one, shotsOne);
+    RecordShots(two, shotsTwo);
+    SharedViewsFrame a(one, 1, wxPoint(0, 0));
+    SharedViewsFrame b(two, 1, wxPoint(400, 0));
+    ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
+    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+    ASSERT_TRUE(ShowsTheCube(shotsOne));
+    ASSERT_TRUE(ShowsTheCube(shotsTwo));
+    GLShared_cls& first = *one.GL();
+    GLShared_cls& second = *two.GL();
+    ASSERT_NE(first.Context(), second.Context());
+    const NameCounts before(first);
+    ASSERT_GT(before.live, 0u);
+    const GLuint cube = second.Lists().cube.Name();
+    const FBO_cls* slot = second.Pool()->Slot(0);
+    ASSERT_TRUE(slot && slot->Created());
+    const GLuint texture = slot->texture.Name();
+    const GLuint frameBuffer = slot->frameBuffer.Name();
+    ASSERT_NE(cube, 0u);
+    // The first owner's cube has the same number in its own context: deleting the first
+    // owner's names in the wrong context would hit the second's.
+    ASSERT_EQ(first.Lists().cube.Name(), cube);
+
+    ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
+    a.Close();
+    EXPECT_TRUE(DeletedEveryName(before, NameCounts(first)));
+    EXPECT_EQ(first.Context(), nullptr);
+
+    ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
+    EXPECT_TRUE(glIsList(cube)) << "the second owner's cube list was deleted";
+    EXPECT_TRUE(glIsTexture(texture)) << "the second owner's buffer texture was deleted";
+    EXPECT_TRUE(gl::IsFramebufferEXT && gl::IsFramebufferEXT(frameBuffer))
+        << "the second owner's frame buffer was deleted";
+    shotsTwo.clear();
+    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+    EXPECT_TRUE(ShowsTheCube(shotsTwo));
+}
