@@ -306,13 +306,14 @@ void FBOPool_cls::UseWide(bool wide) {
     m_usingWide = wide;
 }
 
-void FBOPool_cls::ReleaseWide() {
-    FBO_cls** set = m_usingWide ? m_fbo : m_parked;
+void FBOPool_cls::ReleaseSet(bool wide) {
+    FBO_cls** set = wide == m_usingWide ? m_fbo : m_parked;
     for (int i = 0; i < 4; ++i) {
         delete set[i];
         set[i] = nullptr;
     }
-    (m_usingWide ? m_buffer : m_parkedBuffer) = 0;
+    (wide == m_usingWide ? m_buffer : m_parkedBuffer) = 0;
+    if (!wide) return;
     for (GLName_cls& l : m_lists) l.Release();
     m_listAngle = -1;
 }

@@ -118,7 +118,11 @@ public:
     bool UsingWide() const { return m_usingWide; }
     /// Hands the wide set's buffers and the composition lists to their context's registry
     /// (no GL call); the set is made again by the next wide sub-view.
-    void ReleaseWide();
+    void ReleaseWide() { ReleaseSet(true); }
+    /// Hands the buffers of the wide set (with the composition lists) or of the planar set to
+    /// their context's registry (no GL call); the set's side is 0 again, so the next
+    /// sub-view of that set makes it at the size it needs.
+    void ReleaseSet(bool wide);
     /// Slot `i` of the wide set or of the planar one, in use or not.
     FBO_cls* SlotOfSet(bool wide, int i) const;
 

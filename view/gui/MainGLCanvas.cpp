@@ -242,7 +242,7 @@ void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
     FBOPool_cls* pool = m_shared.Pool();
     if (!pool) return;
     pool->UseWide(GeometryMode() != 0);
-    const int s = DrawBufferSize(0, SharedPlanarSide());
+    const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
     const int n = GeometryMode() == 0 ? 1 : 4;
     // The square buffer is shown over the view's wider side: an orthographic box must

@@ -125,8 +125,8 @@ public:
     /// sequence capture runs (its frames are saved from the buffers at that size) and in a
     /// fisheye or panorama view (the four sub-views at the FBOBufferSize entry, the eye
     /// buffers and the composition at 4096), else BufferSideForView of the view's wider
-    /// side, never below `current` (the side the planar views sharing the buffers need,
-    /// SharedPlanarSide) nor above BufferSize(flag).
+    /// side, never below `current` (the side of the planar views' shared buffers already
+    /// made) nor above BufferSize(flag).
     int DrawBufferSize(int flag, int current) const;
     /// The default free camera.
     void ResetCamera();
@@ -255,12 +255,13 @@ private:
     /// Before a view's passes: a planar view drops its own fisheye composition and, when no
     /// view shown shows a fisheye or panorama, the shared full-size buffers of those views;
     /// once no capture runs, the capture's overlay and eye pair go; the planar views' shared
-    /// buffers are remade smaller once SharedPlanarSide is well below their side. Whatever
-    /// went leaves the process at once (context current).
+    /// buffers and eye pair start again from the views' sizes after a planar capture, or
+    /// when more than twice SharedPlanarSide. Whatever went leaves the process at once
+    /// (context current).
     void ReleaseBuffersUnused(bool wide);
-    /// The side the planar views' shared buffers and eye pair need: the largest of
-    /// BufferSideForView of each shown planar view (this one counted even when not yet
-    /// shown) and BufferSize(0) of a planar view capturing a sequence; 0 when none.
+    /// The side the planar views' shared buffers need for the views shown: the largest
+    /// BufferSideForView of a shown planar view (this one counted even when not yet shown);
+    /// 0 when none.
     int SharedPlanarSide() const;
     void SaveSequenceFrame(int buffer, int eye);
     /// Motion-blur samples are being added up in this view's eye buffers (it captures).
@@ -317,6 +318,7 @@ private:
     bool m_overlayCaptured = false;  ///< the overlay capture buffer holds this paint's overlay
     bool m_captureOn = false;        ///< the next completed paint saves an image
     bool m_sequenceCapture = false;  ///< ... as a frame of GpCaptureSequence
+    bool m_planarCaptured = false;   ///< a planar capture has ended: its full-size buffers go
     bool m_useFBO = true;            ///< this paint draws through the off-screen buffers
     int m_messageCount = 0;          ///< info passes drawn ("Count")
     std::string m_lastMessage;       ///< message text of the last info pass

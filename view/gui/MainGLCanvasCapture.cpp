@@ -119,12 +119,9 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 int MainGLCanvas_cls::SharedPlanarSide() const {
     int side = 0;
     for (const MainGLCanvas_cls* v : m_shared.Views()) {
-        if (v->GeometryMode() != 0) continue;
-        const bool capturing = v->m_captureOn && v->m_sequenceCapture;
-        if (!capturing && v != this && !v->IsShownOnScreen()) continue;
+        if (v->GeometryMode() != 0 || (v != this && !v->IsShownOnScreen())) continue;
         const wxSize size = v->GetClientSize();
-        const int limit = v->BufferSize(0);
-        side = std::max(side, capturing ? limit : BufferSideForView(std::max(size.x, size.y), 0, limit));
+        side = std::max(side, BufferSideForView(std::max(size.x, size.y), 0, v->BufferSize(0)));
     }
     return side;
 }
@@ -164,20 +161,24 @@ void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
         ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_CAPTURE);
         released = true;
     }
-    // The planar views' buffers follow SharedPlanarSide, and come down once what made them
-    // large has gone (a capture at the full size, a window made smaller). When they come
-    // down by more than a quarter of their side their memory leaves the process here; a
-    // window dragged smaller step by step only remakes them at their next Allocate.
+    // The planar views' shared buffers only grow while they are in use, so that views of
+    // different sizes do not remake them in turn and each keeps its picture. They start
+    // again from the views' sizes once a capture has drawn them at the full size, or once
+    // they are more than twice the side the views shown need (a window made large, then
+    // small again).
     const int need = SharedPlanarSide();
-    if (need > 0) {
-        const auto shrink = [&](FBO_cls* f) {
-            if (!f || !f->Created() || f->allocWidth * 3 <= need * 4) return;
-            f->Release();
-            released = true;
-        };
-        for (int i = 0; i < 4; ++i) shrink(pool ? pool->SlotOfSet(false, i) : nullptr);
-        for (int i = 0; i < 2; ++i) shrink(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, i));
+    const auto tooLarge = [need](const FBO_cls* f) { return f && f->Created() && need > 0 && f->allocWidth > 2 * need; };
+    const FBO_cls* planar = pool ? pool->SlotOfSet(false, 0) : nullptr;
+    if (!capturing && planar && (tooLarge(planar) || (m_planarCaptured && planar->Created()))) {
+        pool->ReleaseSet(false);
+        released = true;
     }
+    if (tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)) ||
+        tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 1))) {
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
+        released = true;
+    }
+    if (!capturing) m_planarCaptured = false;
     // Now rather than at the next paint, and out of the process rather than kept in the
     // allocator's heaps. (The software driver's frame records hold none of it: they were
     // settled at the context's set-up, RecycleDriverFrames.)
@@ -226,7 +227,10 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
     // sample as it comes.
     const MotionBlur_cls* blur = Blur(m_services);
     if (!Accumulating() || blur->IsFirstSample()) ClearEyeBuffers(stereo);
-    stereo.eyeBufferSize = DrawBufferSize(1, SharedPlanarSide());
+    int eyeSide = 0;  // the planar views' eye pair is shared by them: it only grows
+    for (int i = 0; i < 2; ++i)
+        if (const FBO_cls* f = stereo.EyeBuffer(i)) eyeSide = std::max(eyeSide, f->Created() ? f->width : 0);
+    stereo.eyeBufferSize = DrawBufferSize(1, eyeSide);
     for (int pass = 0; pass < stereo.PassCount(); ++pass) {
         PrepareEyeBuffer(stereo, pass);
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(pass), t);
@@ -471,6 +475,7 @@ void MainGLCanvas_cls::EndSequenceCapture() {
     const bool wasCapturing = m_sequenceCapture;
     if (m_sequenceCapture) m_captureOn = false;
     m_sequenceCapture = false;
+    if (wasCapturing && GeometryMode() == 0) m_planarCaptured = true;
     // The capture's full-size buffers go at the next paint (a GL context is current only in
     // a paint): now, not whenever the view happens to be drawn again.
     if (wasCapturing) Refresh(false);

@@ -284,8 +284,9 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     EXPECT_GT(img.CentroidX(IsRedOnly), img.w / 2.0 + 5);
     view->EndSequenceCapture();
 
-    // Back on screen, smaller again: the capture's full-size buffers and the larger view's
-    // are not kept, and the picture is the one the smaller buffers drew.
+    // Back on screen, smaller again: the capture's full-size buffers are not kept; the eye
+    // pair the larger view grew is (less than twice the side needed), and the picture is
+    // the one the smaller buffers drew.
     view->SetMinSize(wxSize(240, 180));
     frame->SetClientSize(360, 300);
     frame->Layout();
@@ -294,7 +295,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
     EXPECT_EQ(slot, 256);
-    EXPECT_EQ(eye0, 256);
+    EXPECT_EQ(eye0, 320);
     EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0)) << "the capture's pair is given back";
     const Picture again = Window();
     ASSERT_EQ(again.w, small.w);
