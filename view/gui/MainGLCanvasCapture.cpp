@@ -167,7 +167,9 @@ void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     // they are more than twice the side the views shown need (a window made large, then
     // small again).
     const int need = SharedPlanarSide();
-    const auto tooLarge = [need](const FBO_cls* f) { return f && f->Created() && need > 0 && f->allocWidth > 2 * need; };
+    const auto tooLarge = [need](const FBO_cls* f) {
+        return f && f->Created() && need > 0 && f->allocWidth > 2 * need;
+    };
     const FBO_cls* planar = pool ? pool->SlotOfSet(false, 0) : nullptr;
     if (!capturing && planar && (tooLarge(planar) || (m_planarCaptured && planar->Created()))) {
         pool->ReleaseSet(false);
