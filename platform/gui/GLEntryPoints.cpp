@@ -15,6 +15,9 @@ PT_GLEXT_FBO_FUNCTIONS(PT_GL_FUNC)
 #undef PT_GL_FUNC
 PFNGLBLENDEQUATIONEXTPROC BlendEquationEXT = nullptr;
 PFNGLBLENDCOLORPROC BlendColor = nullptr;
+PFNGLFENCESYNCPROC FenceSync = nullptr;
+PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
+PFNGLDELETESYNCPROC DeleteSync = nullptr;
 }  // namespace gl
 
 namespace {
@@ -106,5 +109,9 @@ int LoadGLExtEntryPoints() {
         gl::BlendColor = nullptr;
         all = false;
     }
+    const bool sync = (GLVersionAtLeast(3, 2) || GLHasExtension("GL_ARB_sync")) &&
+                      Fetch(gl::FenceSync, "glFenceSync") && Fetch(gl::ClientWaitSync, "glClientWaitSync") &&
+                      Fetch(gl::DeleteSync, "glDeleteSync");
+    if (!sync) gl::FenceSync = nullptr, gl::ClientWaitSync = nullptr, gl::DeleteSync = nullptr;
     return all ? 0 : 1;
 }

@@ -76,6 +76,11 @@ PT_GLEXT_FBO_FUNCTIONS(PT_GL_FUNC)
 extern PFNGLBLENDEQUATIONEXTPROC BlendEquationEXT;
 /// "glBlendColor": OpenGL 1.4, or GL_EXT_blend_color.
 extern PFNGLBLENDCOLORPROC BlendColor;
+/// "glFenceSync", "glClientWaitSync" and "glDeleteSync": OpenGL 3.2, or GL_ARB_sync; all
+/// three or none. Optional: their absence does not count in LoadGLExtEntryPoints' result.
+extern PFNGLFENCESYNCPROC FenceSync;
+extern PFNGLCLIENTWAITSYNCPROC ClientWaitSync;
+extern PFNGLDELETESYNCPROC DeleteSync;
 #undef PT_GL_FUNC
 }  // namespace gl
 
@@ -96,6 +101,7 @@ bool GLHasExtension(const char* name);
 /// to standard error and returns 1 (the table is then left null); 0 on success.
 int LoadGL2EntryPoints();
 /// Fills the EXT frame-buffer table when GL_EXT_framebuffer_object is named, and the blend
-/// equation and blend colour where the version or their extension promise them. Returns 0
-/// when all of them are available, 1 otherwise (the unavailable ones stay null).
+/// equation, blend colour and sync functions where the version or their extension promise
+/// them. Returns 0 when all but the sync functions are available, 1 otherwise (the
+/// unavailable ones stay null).
 int LoadGLExtEntryPoints();

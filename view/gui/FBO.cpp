@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "common/GLCamera.h"
@@ -23,6 +25,10 @@ namespace {
 
 std::vector<FBO_cls*> g_bindStack;
 bool g_fetched = false;
+// The driver is Mesa's llvmpipe, whose frame records ("scenes") keep what their frames drew
+// into until taken up again (see RecycleDriverFrames); other drivers let go of a buffer when
+// it is deleted.
+bool g_driverHoldsFrames = false;
 
 bool FunctionsPresent() {
     return gl::GenFramebuffersEXT && gl::DeleteFramebuffersEXT && gl::BindFramebufferEXT &&
@@ -70,6 +76,8 @@ bool FetchFBOEntryPoints() {
                                    probe.depthStencil.Name());
     const GLenum status = gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    g_driverHoldsFrames = renderer && std::strstr(reinterpret_cast<const char*>(renderer), "llvmpipe");
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
         GbFBOSupported = false;
         platform::ReportError("OpenGL: frame-buffer objects are not supported (a test buffer is incomplete)");
@@ -83,18 +91,68 @@ int FBOBindDepth() {
 
 namespace {
 
-// The driver holds at most this many frame records (Mesa's llvmpipe: 64); each short frame
-// queued behind the long one takes up the first record that is not still drawing.
-constexpr int kDriverFrameRecords = 64;
-// The long frame: enough full-buffer quads that the short frames are all queued before it
-// is drawn, however fast the machine (some 30 million blended pixels).
-constexpr int kLongFrameQuads = 480;
+// Full-buffer quads of the first long frame: short enough to cost little; a long frame that
+// ends before the driver runs out of records is drawn again, twice as long.
+constexpr int kFirstLongFrameQuads = 16;
+constexpr int kMaxLongFrameQuads = 2048;
+// A bound on the records looked for, far beyond any driver's.
+constexpr int kMaxDriverFrameRecords = 1024;
 constexpr int kRecycleSide = 256;
+
+bool SyncPresent() { return gl::FenceSync && gl::ClientWaitSync && gl::DeleteSync; }
+
+bool FrameDone(GLsync fence) {
+    const GLenum r = gl::ClientWaitSync(fence, 0, 0);
+    return r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED || r == GL_WAIT_FAILED;
+}
+
+// One long frame into `scratch`, then short frames queued behind it until the long one is
+// seen done. Returns how many short frames were queued, the one it ended during included.
+int QueueBehindLongFrame(FBO_cls& scratch, int quads) {
+    // Every earlier frame done, so that the long frame takes the first record.
+    glFinish();
+    scratch.Bind(true);  // pushes every attribute, popped by Unbind
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0.001f, 0.001f, 0.001f, 0.001f);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < quads; ++i) {
+        glVertex2f(-1, -1);
+        glVertex2f(1, -1);
+        glVertex2f(1, 1);
+        glVertex2f(-1, 1);
+    }
+    glEnd();
+    scratch.Unbind();
+    GLsync longFrame = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    int queued = 0;
+    do {
+        scratch.Bind(true);
+        scratch.Unbind();
+        glFlush();
+        ++queued;
+    } while (queued < kMaxDriverFrameRecords && !FrameDone(longFrame));
+    gl::DeleteSync(longFrame);
+    glFinish();
+    return queued;
+}
 
 }  // namespace
 
-void RecycleDriverFrames() {
-    if (!GbFBOSupported || !FunctionsPresent() || !g_bindStack.empty()) return;
+bool DriverHoldsFrames() { return g_driverHoldsFrames; }
+
+void RecycleDriverFrames(DriverFrames_cls& frames) {
+    if (frames.settled || !g_driverHoldsFrames || !GbFBOSupported || !FunctionsPresent() || !SyncPresent() ||
+        !g_bindStack.empty())
+        return;
     FBO_cls scratch(kRecycleSide, kRecycleSide);
     scratch.bits = 8;
     scratch.Allocate(true);
@@ -108,38 +166,29 @@ void RecycleDriverFrames() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    scratch.Bind(true);  // pushes every attribute, popped by Unbind
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_FOG);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glColor4f(0.001f, 0.001f, 0.001f, 0.001f);
-    glBegin(GL_QUADS);
-    for (int i = 0; i < kLongFrameQuads; ++i) {
-        glVertex2f(-1, -1);
-        glVertex2f(1, -1);
-        glVertex2f(1, 1);
-        glVertex2f(-1, 1);
+    // While records are free, each short frame queued behind the long one takes up one (a
+    // new one while the driver makes more); once it has all its records, the first short
+    // frame already waits for the long one. A long frame that ends early only leaves fewer
+    // short frames queued, so the long frame doubles until two in a row end at the first
+    // short frame: the driver has made all its records, the others hold the scratch buffer
+    // only, and it never takes them up again.
+    // A driver that never shows that (not the one this was written for) is left as it is
+    // after one try: trying at every release would cost that much every time.
+    int waitedAtFirst = 0;
+    for (int quads = kFirstLongFrameQuads; quads <= kMaxLongFrameQuads && !frames.allMade; quads *= 2) {
+        const int queued = QueueBehindLongFrame(scratch, quads);
+        frames.records = std::max(frames.records, queued);
+        waitedAtFirst = queued == 1 ? waitedAtFirst + 1 : 0;
+        frames.allMade = waitedAtFirst == 2;
     }
-    glEnd();
-    scratch.Unbind();
-    glFlush();
-    for (int i = 0; i < kDriverFrameRecords; ++i) {
-        scratch.Bind(true);
-        scratch.Unbind();
-        glFlush();
-    }
-    glFinish();
+    frames.settled = true;
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     if (gl::UseProgram) gl::UseProgram(GLuint(program));
+    platform::Trace("OpenGL: the driver's frame records (" + std::to_string(frames.records) +
+                    (frames.allMade ? ") all made" : ") not all seen"));
 }
 
 FBO_cls::FBO_cls(int w, int h) : width(w), height(h) {
@@ -257,13 +306,14 @@ void FBOPool_cls::UseWide(bool wide) {
     m_usingWide = wide;
 }
 
-void FBOPool_cls::ReleaseWide() {
-    FBO_cls** set = m_usingWide ? m_fbo : m_parked;
+void FBOPool_cls::ReleaseSet(bool wide) {
+    FBO_cls** set = wide == m_usingWide ? m_fbo : m_parked;
     for (int i = 0; i < 4; ++i) {
         delete set[i];
         set[i] = nullptr;
     }
-    (m_usingWide ? m_buffer : m_parkedBuffer) = 0;
+    (wide == m_usingWide ? m_buffer : m_parkedBuffer) = 0;
+    if (!wide) return;
     for (GLName_cls& l : m_lists) l.Release();
     m_listAngle = -1;
 }

@@ -67,15 +67,29 @@ public:
 /// The bind stack depth (for checks and tests).
 int FBOBindDepth();
 
-/// Has the GL driver let go of the storage of buffers just deleted, so that it leaves the
-/// process. A software driver (Mesa's llvmpipe with its drawing threads) keeps what each
-/// finished frame drew into or with until it reuses that frame's record, and a program that
-/// draws little reuses only the first: buffers deleted after a run of large frames stayed in
-/// memory. One long frame into a small buffer of its own, with enough short ones queued
-/// behind it, has every record taken up again. Takes some tens of milliseconds: call it
-/// after a large release, not on every pass. Context current, no buffer bound (nothing
-/// without FBO support); the GL state is as before. GUI thread.
-void RecycleDriverFrames();
+/// What RecycleDriverFrames did in one context (each context has its driver's records).
+struct DriverFrames_cls {
+    bool settled = false;  ///< it has run; nothing more to do in this context
+    bool allMade = false;  ///< the driver was seen to have made all its records
+    int records = 0;       ///< the most records it was seen to take up (the driver's count once allMade)
+};
+
+/// Keeps the GL driver from holding the storage of deleted buffers, so that it leaves the
+/// process. Only the software driver (Mesa's llvmpipe with its drawing threads) needs it: it
+/// queues each frame in one of its frame records and lets go of what the frame drew into or
+/// with only when it takes that record up again. While it has fewer records than it may make,
+/// it takes up the first free one, so the others keep what large frames last held; once it
+/// has made them all, it only ever waits for and takes up the first. How many it makes is
+/// the driver's own (64 in Mesa 22): short frames of a small scratch buffer are queued behind
+/// a long one until the driver is seen to have made them all, after which the others hold
+/// only the scratch buffer for good. Runs once per context (some tens of milliseconds), at
+/// its set-up before any large buffer exists; later calls return at once. Nothing with any
+/// other driver, without FBO or sync support, or while a buffer is bound. Context current;
+/// the GL state is as before. GUI thread.
+void RecycleDriverFrames(DriverFrames_cls& frames);
+/// Whether the driver found by FetchFBOEntryPoints keeps deleted buffers in its frame records
+/// (Mesa's llvmpipe), so that RecycleDriverFrames does its work.
+bool DriverHoldsFrames();
 
 class FBOPool_cls {
 public:
@@ -104,7 +118,11 @@ public:
     bool UsingWide() const { return m_usingWide; }
     /// Hands the wide set's buffers and the composition lists to their context's registry
     /// (no GL call); the set is made again by the next wide sub-view.
-    void ReleaseWide();
+    void ReleaseWide() { ReleaseSet(true); }
+    /// Hands the buffers of the wide set (with the composition lists) or of the planar set to
+    /// their context's registry (no GL call); the set's side is 0 again, so the next
+    /// sub-view of that set makes it at the size it needs.
+    void ReleaseSet(bool wide);
     /// Slot `i` of the wide set or of the planar one, in use or not.
     FBO_cls* SlotOfSet(bool wide, int i) const;
 

@@ -76,6 +76,7 @@ void GLShared_cls::Open(MainGLCanvas_cls& first) {
     m_infoRead = m_initDone = m_gl2 = false;
     m_info = GLInfo_cls();
     m_pool = std::make_unique<FBOPool_cls>();
+    m_driverFrames = DriverFrames_cls();
     m_sphere = std::make_unique<IcoSphere_cls>();
     // Kept at the index the views find them by (GpTransformGizmos).
     m_gizmos[0] = std::make_unique<TransformGizmo_cls>(TransformGizmo_cls::Translation, 4);

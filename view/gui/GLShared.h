@@ -82,6 +82,8 @@ public:
     /// after it (context current).
     GLTexture_cls* MaskTexture();
     GLTexture_cls* FisheyeGridTexture();
+    /// What RecycleDriverFrames did in this context (made anew with each context).
+    DriverFrames_cls& DriverFrames() { return m_driverFrames; }
     /// The sub-view buffers (null while no view exists).
     FBOPool_cls* Pool() const { return m_pool.get(); }
     /// The lens mesh of the distortion pass (null while no view exists).
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<GLTexture_cls> m_mask, m_grid;
     bool m_maskMade = false, m_gridMade = false;  ///< the textures' first use has made them
     std::unique_ptr<FBOPool_cls> m_pool;
+    DriverFrames_cls m_driverFrames;
     std::unique_ptr<DistortionMesh_cls> m_lens;
     std::unique_ptr<ShaderProgram_cls> m_shaders;
     std::unique_ptr<IcoSphere_cls> m_sphere;

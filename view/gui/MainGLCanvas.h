@@ -252,9 +252,17 @@ private:
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);
-    /// Before a planar view's passes: drops its own fisheye composition and, when no view
-    /// shown shows a fisheye or panorama, the shared full-size buffers of those views.
-    void ReleaseWideBuffersUnused();
+    /// Before a view's passes: a planar view drops its own fisheye composition and, when no
+    /// view shown shows a fisheye or panorama, the shared full-size buffers of those views;
+    /// once no capture runs, the capture's overlay and eye pair go; the planar views' shared
+    /// buffers and eye pair start again from the views' sizes after a planar capture, or
+    /// when more than twice SharedPlanarSide. Whatever went leaves the process at once
+    /// (context current).
+    void ReleaseBuffersUnused(bool wide);
+    /// The side the planar views' shared buffers need for the views shown: the largest
+    /// BufferSideForView of a shown planar view (this one counted even when not yet shown);
+    /// 0 when none.
+    int SharedPlanarSide() const;
     void SaveSequenceFrame(int buffer, int eye);
     /// Motion-blur samples are being added up in this view's eye buffers (it captures).
     bool Accumulating() const;
@@ -310,6 +318,7 @@ private:
     bool m_overlayCaptured = false;  ///< the overlay capture buffer holds this paint's overlay
     bool m_captureOn = false;        ///< the next completed paint saves an image
     bool m_sequenceCapture = false;  ///< ... as a frame of GpCaptureSequence
+    bool m_planarCaptured = false;   ///< a planar capture has ended: its full-size buffers go
     bool m_useFBO = true;            ///< this paint draws through the off-screen buffers
     int m_messageCount = 0;          ///< info passes drawn ("Count")
     std::string m_lastMessage;       ///< message text of the last info pass

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include <wx/translation.h>
 #include <wx/weakref.h>
@@ -22,6 +23,7 @@
 #include "platform/gui/GLEntryPoints.h"
 #include "scene/SceneObj.h"
 #include "timeline/TimeCtrl.h"
+#include "view/BufferSide.h"
 #include "view/CaptureSequence.h"
 #include "view/DistortionMesh.h"
 #include "view/ExposureSettings.h"
@@ -114,32 +116,80 @@ StereoGram_cls& MainGLCanvas_cls::Stereo() {
 
 // ------------------------------------------------------------------------- eyes
 
-void MainGLCanvas_cls::ReleaseWideBuffersUnused() {
-    // This view's own fisheye composition goes as soon as it draws planar.
-    bool released = m_distortionBuffer != nullptr;
-    m_distortionBuffer.reset();
-    bool wideShown = false;
-    for (const MainGLCanvas_cls* v : m_shared.Views())
-        wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
-    // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB at
-    // 4096) go back until one does again.
-    FBOPool_cls* pool = m_shared.Pool();
+int MainGLCanvas_cls::SharedPlanarSide() const {
+    int side = 0;
+    for (const MainGLCanvas_cls* v : m_shared.Views()) {
+        if (v->GeometryMode() != 0 || (v != this && !v->IsShownOnScreen())) continue;
+        const wxSize size = v->GetClientSize();
+        side = std::max(side, BufferSideForView(std::max(size.x, size.y), 0, v->BufferSize(0)));
+    }
+    return side;
+}
+
+void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     StereoGram_cls& stereo = Stereo();
-    const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
-                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
-                          stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
-    if (!wideShown && wideHeld) {
-        if (pool) pool->ReleaseWide();
-        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+    FBOPool_cls* pool = m_shared.Pool();
+    bool released = false;
+    if (!wide) {
+        // This view's own fisheye composition goes as soon as it draws planar.
+        released = m_distortionBuffer != nullptr;
+        m_distortionBuffer.reset();
+        bool wideShown = false;
+        for (const MainGLCanvas_cls* v : m_shared.Views())
+            wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
+        // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB
+        // at 4096) go back until one does again.
+        const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
+                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
+                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
+        if (!wideShown && wideHeld) {
+            if (pool) pool->ReleaseWide();
+            ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
+            released = true;
+        }
+    }
+    // What a capture drew at its full and output sizes goes when it has ended: the overlay
+    // at once, the capture's eye pair once no view captures.
+    if (!m_sequenceCapture && m_overlayCapture) {
+        m_overlayCapture.reset();
         released = true;
     }
-    // Now rather than at the next paint, and out of the process: the driver's storage of
-    // these buffers would otherwise stay in the frames it drew them in, and in the
-    // allocator's heaps.
+    bool capturing = false;
+    for (const MainGLCanvas_cls* v : m_shared.Views()) capturing = capturing || v->m_sequenceCapture;
+    if (!capturing && (stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0) ||
+                       stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 1))) {
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_CAPTURE);
+        released = true;
+    }
+    // The planar views' shared buffers only grow while they are in use, so that views of
+    // different sizes do not remake them in turn and each keeps its picture. They start
+    // again from the views' sizes once a capture has drawn them at the full size, or once
+    // they are more than twice the side the views shown need (a window made large, then
+    // small again).
+    const int need = SharedPlanarSide();
+    const auto tooLarge = [need](const FBO_cls* f) {
+        return f && f->Created() && need > 0 && f->allocWidth > 2 * need;
+    };
+    const FBO_cls* planar = pool ? pool->SlotOfSet(false, 0) : nullptr;
+    if (!capturing && planar && (tooLarge(planar) || (m_planarCaptured && planar->Created()))) {
+        pool->ReleaseSet(false);
+        released = true;
+    }
+    if (tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)) ||
+        tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 1))) {
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
+        released = true;
+    }
+    if (!capturing) m_planarCaptured = false;
+    // Now rather than at the next paint, and out of the process rather than kept in the
+    // allocator's heaps. (The software driver's frame records hold none of it: they were
+    // settled at the context's set-up, RecycleDriverFrames.)
     if (!released) return;
+    const long long start = NowUs();
     m_shared.Names().ReleasePending();
-    RecycleDriverFrames();
     platform::ReturnFreedMemory();
+    if (platform::TraceEnabled())
+        platform::Trace("Buffers given back in " + std::to_string((NowUs() - start) / 1000) + " ms");
 }
 
 GLCamera_cls MainGLCanvas_cls::EyeSceneCamera(int eye, double t) {
@@ -171,7 +221,7 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         return;
     }
     const bool wide = GeometryMode() != 0;
-    if (!wide) ReleaseWideBuffersUnused();
+    ReleaseBuffersUnused(wide);
     stereo.UseEyeBufferSet(m_sequenceCapture ? StereoGram_cls::EYE_SET_CAPTURE
                            : wide            ? StereoGram_cls::EYE_SET_WIDE
                                              : StereoGram_cls::EYE_SET_VIEWS);
@@ -424,8 +474,13 @@ void MainGLCanvas_cls::BeginSequenceCapture(CaptureSequence_cls* sequence) {
 }
 
 void MainGLCanvas_cls::EndSequenceCapture() {
+    const bool wasCapturing = m_sequenceCapture;
     if (m_sequenceCapture) m_captureOn = false;
     m_sequenceCapture = false;
+    if (wasCapturing && GeometryMode() == 0) m_planarCaptured = true;
+    // The capture's full-size buffers go at the next paint (a GL context is current only in
+    // a paint): now, not whenever the view happens to be drawn again.
+    if (wasCapturing) Refresh(false);
 }
 
 void MainGLCanvas_cls::RequestSnapshot() {

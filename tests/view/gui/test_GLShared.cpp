@@ -254,29 +254,77 @@ TEST(GLShared, TheLastViewDeletesEveryNameWhetherItsFrameIsShownOrHidden) {
     }
 }
 
+namespace {
+
+/// Two owners at once, each with one shown view drawing DrawOwnersCube, pictures recorded.
+class TwoOwners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        one.sceneDrawer = two.sceneDrawer = DrawOwnersCube;
+        RecordShots(one, shotsOne);
+        RecordShots(two, shotsTwo);
+        a = std::make_unique<SharedViewsFrame>(one, 1, wxPoint(0, 0));
+        b = std::make_unique<SharedViewsFrame>(two, 1, wxPoint(400, 0));
+        ASSERT_TRUE(PaintTimes(*a->views[0], 1, 3000));
+        ASSERT_TRUE(PaintTimes(*b->views[0], 1, 3000));
+    }
+    ViewServices_cls one, two;
+    std::map<int, ViewShot> shotsOne, shotsTwo;
+    std::unique_ptr<SharedViewsFrame> a, b;
+};
+
+}  // namespace
+
 // Each owner's display lists are names of its own context: two sets of views open at once
 // each draw with their own, and the lists of the one that goes leave the other's drawing.
-TEST(GLShared, EachOwnerDrawsWithTheDisplayListsOfItsOwnContext) {
-    ViewServices_cls one, two;
-    one.sceneDrawer = two.sceneDrawer = DrawOwnersCube;
-    std::map<int, ViewShot> shotsOne, shotsTwo;
-    RecordShots(one, shotsOne);
-    RecordShots(two, shotsTwo);
-    SharedViewsFrame a(one, 1, wxPoint(0, 0));
-    SharedViewsFrame b(two, 1, wxPoint(400, 0));
-    ASSERT_TRUE(PaintTimes(*a.views[0], 1, 3000));
-    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+TEST_F(TwoOwners, EachOwnerDrawsWithTheDisplayListsOfItsOwnContext) {
     ASSERT_NE(one.GL()->Context(), two.GL()->Context());
     EXPECT_NE(&one.GL()->Lists(), &two.GL()->Lists());
     EXPECT_TRUE(ShowsTheCube(shotsOne));
     EXPECT_TRUE(ShowsTheCube(shotsTwo)) << "the second context called a list it does not have";
     // The first set goes, its lists with its context; the second still draws with its own.
-    a.Close();
+    a->Close();
     EXPECT_EQ(one.GL()->Lists().cube.Name(), 0u);
     EXPECT_NE(two.GL()->Lists().cube.Name(), 0u);
     shotsTwo.clear();
-    ASSERT_TRUE(PaintTimes(*b.views[0], 1, 3000));
+    ASSERT_TRUE(PaintTimes(*b->views[0], 1, 3000));
     EXPECT_TRUE(ShowsTheCube(shotsTwo));
-    ASSERT_TRUE(b.views[0]->SetCurrent(*b.views[0]->SharedContext()));
+    ASSERT_TRUE(b->views[0]->SetCurrent(*b->views[0]->SharedContext()));
     EXPECT_TRUE(glIsList(two.GL()->Lists().cube.Name()));
+}
+
+// The closing owner binds its own context to delete its names, whatever context is current
+// when its last view goes: with another owner's context current, deleting "its" names there
+// would take that owner's lists, textures and buffers (the same numbers in each context).
+TEST_F(TwoOwners, ClosingOneOwnerWhileAnotherContextIsCurrentLeavesTheOthersNames) {
+    ASSERT_TRUE(ShowsTheCube(shotsOne));
+    ASSERT_TRUE(ShowsTheCube(shotsTwo));
+    GLShared_cls& first = *one.GL();
+    GLShared_cls& second = *two.GL();
+    ASSERT_NE(first.Context(), second.Context());
+    const NameCounts before(first);
+    ASSERT_GT(before.live, 0u);
+    const GLuint cube = second.Lists().cube.Name();
+    const FBO_cls* slot = second.Pool()->Slot(0);
+    ASSERT_TRUE(slot && slot->Created());
+    const GLuint texture = slot->texture.Name();
+    const GLuint frameBuffer = slot->frameBuffer.Name();
+    ASSERT_NE(cube, 0u);
+    // The first owner's cube has the same number in its own context: deleting the first
+    // owner's names in the wrong context would hit the second's.
+    ASSERT_EQ(first.Lists().cube.Name(), cube);
+
+    ASSERT_TRUE(b->views[0]->SetCurrent(*b->views[0]->SharedContext()));
+    a->Close();
+    EXPECT_TRUE(DeletedEveryName(before, NameCounts(first)));
+    EXPECT_EQ(first.Context(), nullptr);
+
+    ASSERT_TRUE(b->views[0]->SetCurrent(*b->views[0]->SharedContext()));
+    EXPECT_TRUE(glIsList(cube)) << "the second owner's cube list was deleted";
+    EXPECT_TRUE(glIsTexture(texture)) << "the second owner's buffer texture was deleted";
+    EXPECT_TRUE(gl::IsFramebufferEXT && gl::IsFramebufferEXT(frameBuffer))
+        << "the second owner's frame buffer was deleted";
+    shotsTwo.clear();
+    ASSERT_TRUE(PaintTimes(*b->views[0], 1, 3000));
+    EXPECT_TRUE(ShowsTheCube(shotsTwo));
 }

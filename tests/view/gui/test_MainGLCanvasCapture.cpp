@@ -242,7 +242,8 @@ TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
 }
 
 // On screen the off-screen buffers follow the view (the fixture's limit is 512); a sequence
-// frame is drawn at the full size whatever the view's, and the screen's buffers only grow.
+// frame is drawn at the full size whatever the view's, and once the capture has ended the
+// buffers follow the view again, smaller as well as larger.
 TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullSize) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
@@ -283,7 +284,8 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     EXPECT_GT(img.CentroidX(IsRedOnly), img.w / 2.0 + 5);
     view->EndSequenceCapture();
 
-    // Back on screen, smaller again: the buffers already made are kept, and the picture is
+    // Back on screen, smaller again: the capture's full-size buffers are not kept; the eye
+    // pair the larger view grew is (less than twice the side needed), and the picture is
     // the one the smaller buffers drew.
     view->SetMinSize(wxSize(240, 180));
     frame->SetClientSize(360, 300);
@@ -292,8 +294,9 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_EQ(view->GetClientSize(), wxSize(240, 180));
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
-    EXPECT_EQ(slot, 512);
+    EXPECT_EQ(slot, 256);
     EXPECT_EQ(eye0, 320);
+    EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0)) << "the capture's pair is given back";
     const Picture again = Window();
     ASSERT_EQ(again.w, small.w);
     EXPECT_NEAR(again.CentroidX(IsRedOnly), small.CentroidX(IsRedOnly), 1.0);
@@ -483,6 +486,120 @@ TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain)
         EXPECT_LT(back, before + 40) << before << " MB before, " << wide << " MB with geometry " << geometry
                                      << ", " << back << " MB back in perspective";
     }
+}
+
+// A sequence capture draws at the full buffer size, the overlay at the output size: that
+// memory leaves the process when the capture ends (without any other paint asked for),
+// round after round, and the view draws at its own size again.
+TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
+    ASSERT_TRUE(GbFBOSupported);
+    GoRenderConfig.bufferSizeIndex.value = 3;  // 2048: some 100 MB for the capture
+    seq.outputWidth.value = 1024, seq.outputHeight.value = 768;
+    services.overlayDrawer = [](MainGLCanvas_cls&, int, int) {};
+    ASSERT_TRUE(PaintTimes(2));
+    platform::ReturnFreedMemory();
+    const long before = ProcessResidentMB();
+    FBOPool_cls* pool = view->Shared().Pool();
+    ASSERT_TRUE(pool);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view->BeginSequenceCapture(&seq);
+        PaintAndWrite();
+        EXPECT_EQ(MadeSide(pool->Slot(0)), 2048);
+        EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 2048);
+        const long capturing = ProcessResidentMB();
+        ASSERT_GT(capturing, before + 60) << "the capture draws at 2048";
+        const int drawn = view->DrawCount();
+        view->EndSequenceCapture();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return view->DrawCount() > drawn; }, "the paint after the capture"));
+        GoImageSaver.WaitForWriter();
+        platform::ReturnFreedMemory();
+        const long back = ProcessResidentMB();
+        EXPECT_LT(back, before + 30) << before << " MB before, " << capturing << " MB capturing, " << back
+                                     << " MB after the capture";
+        EXPECT_EQ(MadeSide(pool->Slot(0)), 256);
+        EXPECT_EQ(MadeSide(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)), 256);
+        EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0));
+    }
+}
+
+// The buffers of a large window follow it down when it is made small again, and their memory
+// leaves the process as a wide view's does.
+TEST_F(CaptureViewFixture, MemoryOfALargeViewLeavesTheProcessWhenItIsSmallAgain) {
+    ASSERT_TRUE(GbFBOSupported);
+    GoRenderConfig.bufferSizeIndex.value = 4;  // 4096: the limit does not hold the view's side
+    ASSERT_TRUE(PaintTimes(2));
+    platform::ReturnFreedMemory();
+    const long before = ProcessResidentMB();
+    const Picture small = Window();
+    FBOPool_cls* pool = view->Shared().Pool();
+    ASSERT_TRUE(pool);
+    const auto resize = [&](int w, int h) {
+        view->SetMinSize(wxSize(w, h));
+        frame->SetClientSize(w, h);
+        frame->Layout();
+        return testsupport::WaitFor([&] { return view->GetClientSize() == wxSize(w, h); }, "the view's new size");
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(resize(2000, 1500));
+        ASSERT_TRUE(PaintTimes(1));
+        EXPECT_EQ(MadeSide(pool->Slot(0)), 2048);
+        EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 2048);
+        const long large = ProcessResidentMB();
+        ASSERT_GT(large, before + 60) << "the view draws at 2048";
+        ASSERT_TRUE(resize(240, 180));
+        ASSERT_TRUE(PaintTimes(1));
+        platform::ReturnFreedMemory();
+        const long back = ProcessResidentMB();
+        EXPECT_LT(back, before + 30) << before << " MB before, " << large << " MB large, " << back
+                                     << " MB small again";
+        EXPECT_EQ(MadeSide(pool->Slot(0)), 256);
+        EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 256);
+        const Picture again = Window();
+        ASSERT_EQ(again.w, small.w);
+        EXPECT_LT(BlurredDifference(again, small), 1.0) << "the small view draws as before";
+    }
+}
+
+// The software driver keeps what its frames drew into in its frame records until it takes
+// them up again: the view's context is settled at its set-up, so that a large buffer drawn
+// into by enough frames to fill every record, then deleted, leaves the process at once.
+TEST_F(CaptureViewFixture, ALargeBufferDrawnIntoByManyFramesLeavesTheProcessWhenDeleted) {
+    ASSERT_TRUE(GbFBOSupported);
+    ASSERT_TRUE(PaintTimes(1));
+    ASSERT_TRUE(view->SetCurrent(*view->SharedContext()));
+    if (!DriverHoldsFrames()) GTEST_SKIP() << "only the software driver keeps frames";
+    const DriverFrames_cls& frames = view->Shared().DriverFrames();
+    EXPECT_TRUE(frames.settled);
+    EXPECT_TRUE(frames.allMade);
+    EXPECT_GE(frames.records, 2);
+    platform::ReturnFreedMemory();
+    const long before = ProcessResidentMB();
+    long held = 0;
+    {
+        FBO_cls big(2048, 2048);
+        big.bits = 8;
+        big.Allocate(true);
+        ASSERT_TRUE(big.Created());
+        // Each frame clears 2048 x 2048: queued far faster than drawn, they would take up
+        // every record the driver has.
+        for (int i = 0; i < 200; ++i) {
+            big.Bind(true);
+            big.Unbind();
+            glFlush();
+        }
+        glFinish();
+        held = ProcessResidentMB();
+    }
+    ASSERT_GT(held, before + 20) << "a 2048 x 2048 buffer with its depth";
+    // The next paint deletes its names and draws frames of its own.
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_EQ(shots.at(0).error, GLenum(GL_NO_ERROR));
+    platform::ReturnFreedMemory();
+    const long back = ProcessResidentMB();
+    EXPECT_LT(back, before + 10) << before << " MB before, " << held << " MB drawing, " << back
+                                 << " MB after the next paint";
 }
 
 TEST_F(CaptureViewFixture, RedCyanShiftsTheNearParticleOppositeWaysInTheTwoChannels) {
