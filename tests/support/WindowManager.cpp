@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -72,11 +73,21 @@ bool IsTopWindow(Display* display, Window w) {
     return found;
 }
 
+// Waits at most `timeoutMs` for the child `pid` to end; true once it has and is reaped.
+bool Reaped(pid_t pid, int timeoutMs) {
+    for (int waited = 0;; waited += 5) {
+        const pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return true;
+        if (waited >= timeoutMs) return false;
+        wxMilliSleep(5);
+    }
+}
+
 }  // namespace
 
 namespace testsupport {
 
-WindowManager::WindowManager() {
+WindowManager::WindowManager(const char* file, int line) : m_file(file), m_line(line) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -91,7 +102,11 @@ WindowManager::WindowManager() {
 WindowManager::~WindowManager() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    if (!Reaped(m_pid, 10000)) {
+        ADD_FAILURE_AT(m_file, m_line) << "openbox did not end within 10000 ms of being asked to; killed";
+        kill(m_pid, SIGKILL);
+        if (!Reaped(m_pid, 10000)) ADD_FAILURE_AT(m_file, m_line) << "openbox did not end within 10000 ms of being killed";
+    }
     // The manager moved the keyboard focus last, later than any input the toolkit has seen,
     // and the X server ignores a focus request stamped with an older time: the toolkit could
     // no longer give a window the focus until the user pressed something. A click on a
