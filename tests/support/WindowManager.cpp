@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -133,7 +134,7 @@ WindowManager::~WindowManager() {
     if (m_pid <= 0) return ::testing::AssertionFailure() << "openbox cannot be started";
     auto* display = static_cast<Display*>(wxGetX11Display());
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    return WaitFor(
+    const ::testing::AssertionResult announced = WaitFor(
         [&] {
             XErrorsIgnored quiet(display);
             Atom type = None;
@@ -147,6 +148,36 @@ WindowManager::~WindowManager() {
             return set;
         },
         "openbox to run");
+    if (!announced) return announced;
+    // openbox announces itself before it manages windows, and passes over a window mapped
+    // while it still starts (one in a test program that ran a manager before): a window of
+    // its own, mapped again now and then until the manager has framed it, shows that it
+    // manages what maps from now on.
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+    XStoreName(display, probe, "window manager probe");
+    wxStopWatch mapped;
+    XMapWindow(display, probe);
+    XFlush(display);
+    const ::testing::AssertionResult framed = WaitFor(
+        [&] {
+            XErrorsIgnored quiet(display);
+            Window top = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            const bool queried = XQueryTree(display, probe, &top, &parent, &children, &count);
+            if (children) XFree(children);
+            if (queried && parent != root) return true;
+            if (mapped.Time() > 500) {
+                XMapWindow(display, probe);
+                mapped.Start();
+            }
+            return false;
+        },
+        "openbox to frame a window");
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
 }
 
 wxSize XWindowSize(const char* title) {

@@ -19,8 +19,9 @@ public:
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
-    /// Waits until the window manager has announced itself on the screen; fails when it
-    /// could not be started or does not announce itself in time.
+    /// Waits until the window manager has announced itself on the screen and frames a
+    /// window mapped now; fails when it could not be started or either does not happen in
+    /// time.
     [[nodiscard]] ::testing::AssertionResult Running() const;
 
 private:
