@@ -151,6 +151,23 @@ void CatchFailures(::testing::TestPartResultArray& failures, Statement statement
     statement();
 }
 
+// No failure when `says` is empty; else one, at `file`:`line`, whose message holds `says`.
+::testing::AssertionResult FailedAtWith(const ::testing::TestPartResultArray& failures, const char* file, int line,
+                                        const std::string& says) {
+    if (says.empty()) {
+        if (failures.size() == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "an unexpected failure: " << failures.GetTestPartResult(0).message();
+    }
+    if (failures.size() != 1) return ::testing::AssertionFailure() << failures.size() << " failures, not 1";
+    const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
+    if (std::string(f.file_name() ? f.file_name() : "") != file || f.line_number() != line)
+        return ::testing::AssertionFailure() << "failed at " << (f.file_name() ? f.file_name() : "?") << ":"
+                                             << f.line_number() << ", not at line " << line;
+    if (std::string(f.message()).find(says) == std::string::npos)
+        return ::testing::AssertionFailure() << "the failure says \"" << f.message() << "\", not \"" << says << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(GuiHarness, ADrainThatDoesNotEndFailsAtTheCallerSayingWhatKeptItBusy) {
@@ -258,15 +275,7 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         if (c.nested) {
             EXPECT_EQ(nestedReturned, wxID_CANCEL) << "the nested dialog is ended too";
         }
-        if (*c.says == 0) {
-            EXPECT_EQ(failures.size(), 0);
-            continue;
-        }
-        ASSERT_EQ(failures.size(), 1);
-        const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
-        EXPECT_STREQ(f.file_name(), __FILE__);
-        EXPECT_EQ(f.line_number(), line);
-        EXPECT_NE(std::string(f.message()).find(c.says), std::string::npos) << f.message();
+        EXPECT_TRUE(FailedAtWith(failures, __FILE__, line, c.says));
     }
     testsupport::ResetModals();
 }
@@ -314,15 +323,7 @@ TEST(GuiHarness, APopUpMenuLeftOpenFailsAtTheDriversLineAndIsClosed) {
         testsupport::DrainEvents();
         EXPECT_EQ(opened, 1);
         EXPECT_EQ(closed, 1);
-        if (*c.says == 0) {
-            EXPECT_EQ(failures.size(), 0);
-            continue;
-        }
-        ASSERT_EQ(failures.size(), 1);
-        const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
-        EXPECT_STREQ(f.file_name(), __FILE__);
-        EXPECT_EQ(f.line_number(), line);
-        EXPECT_NE(std::string(f.message()).find(c.says), std::string::npos) << f.message();
+        EXPECT_TRUE(FailedAtWith(failures, __FILE__, line, c.says));
     }
     frame->Destroy();
     testsupport::DrainEvents();
