@@ -1,6 +1,6 @@
 // Helpers of the window tests: pumping the event loop until something holds or until
-// nothing is left to handle, answering modal dialogs without showing them, and choosing in
-// a combo box.
+// nothing is left to handle, answering modal dialogs without showing them or driving them
+// with a limit, closing pop-up menus with a limit, and choosing in a combo box.
 #pragma once
 
 #include <gtest/gtest.h>
