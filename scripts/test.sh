@@ -56,9 +56,10 @@ jobs=$(nproc)
 #    coverage hooks (build-fuzz/): the fuzz targets and the logic tests under the sanitizers.
 # 3. The gcc build with ThreadSanitizer (build-tsan/) of the threaded logic tests.
 # Their report follows the shuffled tests, and a failure among them fails the run there.
-# Each phase has a time limit: one still running at its limit is stopped with all it
-# started, the later phases are skipped, and the run fails at the report with the last
-# lines of the log, which show where it hung. On a machine of two cores the phases took
+# Each phase runs in a process group of its own and has a time limit: one still running at
+# its limit is stopped with all it started, the later phases are skipped, and the run fails
+# at the report, naming the phase (and one that failed, with its status), with the first
+# and last lines of the log and its size. On a machine of two cores the phases took
 # about 1000 s, 160 s and 55 s at the lower priority, beside the main build and the window
 # tests; the limits leave room for a cold compiler cache and a busy machine, and a phase
 # that hangs still ends the run well within the CI's 90 minutes.

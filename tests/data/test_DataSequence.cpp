@@ -25,6 +25,7 @@
 #include "data/ThreadInterpolator.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WorkerWait.h"
 #include "timeline/ParamTextStream.h"
 
 namespace {
@@ -583,7 +584,7 @@ TEST(DataSequence, PrefetchDoesNotWaitForARunningInterpolation) {
 
     HeldPoster held;
     ASSERT_TRUE(ThreadInterpolator_cls::Start(InterpolationJob_cls(), nullptr, &held, 1));
-    while (!held.entered) wxMilliSleep(1);
+    testsupport::AwaitWorker([&] { return held.entered.load(); }, "the interpolator to signal its end");
     sleeps = 0;
     cache.set.PrepareFrame(0, 0.5, false, false);
     // Neither a polling wait (it would sleep) nor a join (it would return only once the

@@ -12,6 +12,7 @@
 #include "common/CommandHistory.h"
 #include "common/MenuCommandPoster.h"
 #include "data/ThreadInterpolator.h"
+#include "tests/support/WorkerWait.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
+// Waits until the registered interpolator has ended, then joins it as the GUI thread does.
+void JoinInterpolator(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    testsupport::AwaitWorker([] { return !ThreadInterpolator_cls::IsRunning(); }, "the interpolator to end", 60000,
+                             file, line);
+    ThreadInterpolator_cls::WaitUntilFinished([](int ms) { wxMilliSleep(ms); });
+}
+
 bool WaitFor(const std::atomic<bool>& flag) {
     for (int k = 0; k < 2000 && !flag.load(std::memory_order_acquire); ++k) wxMilliSleep(3);
     return flag.load(std::memory_order_acquire);
@@ -170,7 +178,7 @@ TEST(InterpolationThread, StartComputesOnAThreadAndSignalsCompletion) {
         // The worker never clears its registration: the GUI thread's wait joins the
         // thread and then forgets it.
         EXPECT_NE(GpInterpolatorThread.load(), nullptr);
-        ThreadInterpolator_cls::WaitUntilFinished([](int ms) { wxMilliSleep(ms); });
+        JoinInterpolator();
         EXPECT_FALSE(ThreadInterpolator_cls::IsRunning());
         EXPECT_EQ(GpInterpolatorThread.load(), nullptr);
         EXPECT_EQ(poster.Ids(), std::vector<int>{ID_TIME_REFRESH});
@@ -199,10 +207,10 @@ TEST(InterpolationThread, OnlyOneInterpolatorAtATime) {
                                               nullptr, 1));
     ASSERT_TRUE(WaitFor(ratesReady));
     // Ended but still registered until the GUI thread forgets it: no second start before.
-    while (ThreadInterpolator_cls::IsRunning()) wxMilliSleep(1);
+    testsupport::AwaitWorker([] { return !ThreadInterpolator_cls::IsRunning(); }, "the interpolator to end");
     EXPECT_FALSE(ThreadInterpolator_cls::Start(pair.Job(INTERP_LINEAR, 0, {}), &ratesReady,
                                                nullptr, 1));
-    ThreadInterpolator_cls::WaitUntilFinished([](int ms) { wxMilliSleep(ms); });
+    JoinInterpolator();
     EXPECT_TRUE(GbInterpolatorDone.load());
     EXPECT_FALSE(std::isnan(pair.radRateA[0]));
     EXPECT_EQ(GpInterpolatorThread.load(), nullptr);
@@ -215,7 +223,7 @@ TEST(InterpolationThread, OnlyOneInterpolatorAtATime) {
     ASSERT_TRUE(ThreadInterpolator_cls::Start(big.Job(INTERP_LINEAR, 0, {}), &bigReady,
                                               nullptr, 1));
     GpInterpolatorThread.store(other);  // as if cleared by a wait and taken by a successor
-    ThreadInterpolator_cls::WaitUntilFinished([](int ms) { wxMilliSleep(ms); });
+    JoinInterpolator();
     EXPECT_TRUE(bigReady.load());
     EXPECT_EQ(GpInterpolatorThread.load(), other);
     GpInterpolatorThread.store(nullptr);

@@ -4,6 +4,7 @@
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -282,86 +283,110 @@ private:
     return ::testing::AssertionSuccess();
 }
 
-// Polls from the timer's events, which the dialog's modal loop handles like the main loop.
-class ModalDialogDriver::Watch : public wxTimer {
+namespace {
+
+// A function of the toolkit's own libraries (loaded already), or null.
+template <class Function>
+Function ToolkitFunction(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+int IgnoreGoneWindow(Display*, XErrorEvent*) { return 0; }
+
+// The X window of the top-level window `window`, or 0 while it has none.
+unsigned long XWindowOf(const wxWindow& window) {
+    using GetWindow = void* (*)(void*);
+    using GetXid = unsigned long (*)(void*);
+    static const GetWindow getWindow = ToolkitFunction<GetWindow>("gtk_widget_get_window");
+    static const GetXid getXid = ToolkitFunction<GetXid>("gdk_x11_window_get_xid");
+    if (!getWindow || !getXid || !window.GetHandle()) return 0;
+    void* gdkWindow = getWindow(window.GetHandle());
+    return gdkWindow ? getXid(gdkWindow) : 0;
+}
+
+}  // namespace
+
+bool IsOnScreen(const wxWindow& topLevel) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    if (!display) return topLevel.IsShownOnScreen();
+    const unsigned long xid = XWindowOf(topLevel);
+    if (!xid) return false;
+    // The window may go while it is looked at: that error is no fault of the test.
+    XSync(display, False);
+    int (*handler)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreGoneWindow);
+    XWindowAttributes a{};
+    const bool viewable = XGetWindowAttributes(display, xid, &a) && a.map_state == IsViewable;
+    XSync(display, False);
+    XSetErrorHandler(handler);
+    if (!viewable) return false;
+    SyncWithServer();
+    return !wxTheApp->Pending();
+}
+
+::testing::AssertionResult WaitOnScreen(wxWindow* topLevel, int timeoutMs) {
+    if (PumpUntil([topLevel] { return IsOnScreen(*topLevel); }, timeoutMs)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for window \""
+                                         << topLevel->GetLabel().utf8_string() << "\" to be on screen";
+}
+
+// Polls from timers' events, which the dialog's modal loop handles like the main loop. One
+// timer looks for the dialog; once `act` has it, another keeps the limit, also while `act`
+// runs: a timer does not fire again while its own handler runs, and `act` may run a loop of
+// its own (a nested modal dialog).
+class ModalDialogDriver::Watch {
 public:
     Watch(std::function<void(wxDialog&)> act, std::string what, int timeoutMs, const char* file, int line)
         : act_(std::move(act)), what_(std::move(what)), timeoutMs_(timeoutMs), file_(file), line_(line),
           outer_(wxEventLoopBase::GetActive()) {
-        Start(5);
+        look_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
+        limit_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepLimit(); });
+        look_.Start(5);
     }
-    ~Watch() override {
-        Stop();
+    ~Watch() {
+        look_.Stop();
+        limit_.Stop();
         if (!acted_ && !gaveUp_)
             ADD_FAILURE_AT(file_, line_) << what_ << " did not show as a modal dialog while the test waited for it";
     }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    void Notify() override {
-        if (!acted_) {
-            // Only once the dialog's own loop runs (a dialog ended while it is being shown,
-            // before its loop starts, would leave that loop running), and once the server
-            // has mapped it and the toolkit has had the news: a map that comes after the
-            // dialog was hidden shows it again.
-            wxDialog* d = wxEventLoopBase::GetActive() != outer_ ? ModalDialog(true) : nullptr;
-            if (d && !MappedAndSeen(*d)) d = nullptr;
-            if (d) {
-                // Not again while `act` runs: a click may pump the event loop.
-                Stop();
-                acted_ = true;
-                dialog_ = d;
-                act_(*d);
-                watch_.Start();
-                Start(5);
-            } else if (watch_.Time() > timeoutMs_) {
-                GiveUp(ModalDialog(false), "show");
-            }
-            return;
+private:
+    void Look() {
+        // Only once the dialog's own loop runs (a dialog ended while it is being shown,
+        // before its loop starts, would leave that loop running), and once the server has
+        // mapped it and the toolkit has had the news: a map that comes after the dialog
+        // was hidden shows it again.
+        wxDialog* d = wxEventLoopBase::GetActive() != outer_ ? ModalDialog(true) : nullptr;
+        if (d && !IsOnScreen(*d)) d = nullptr;
+        if (d) {
+            look_.Stop();
+            acted_ = true;
+            dialog_ = d;
+            watch_.Start();
+            limit_.Start(5);
+            act_(*d);
+        } else if (watch_.Time() > timeoutMs_) {
+            look_.Stop();
+            gaveUp_ = true;
+            ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to show";
+            if (wxDialog* running = ModalDialog(false)) running->EndModal(wxID_CANCEL);
         }
-        const bool open = wxTopLevelWindows.Find(dialog_) && dialog_->IsModal();
-        if (!open)
-            Stop();
-        else if (watch_.Time() > timeoutMs_)
-            GiveUp(dialog_, "close");
     }
 
-private:
-    // Whether an X window titled as `dialog` is viewable on the server and
-    // the toolkit has handled every event the server sent so far.
-    static bool MappedAndSeen(const wxDialog& dialog) {
-        auto* display = static_cast<Display*>(wxGetX11Display());
-        if (!display) return true;
-        const std::string title = dialog.GetTitle().utf8_string();
-        // A window may go while it is looked at: that error is no fault of the test.
-        XSync(display, False);
-        int (*handler)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
-        const bool viewable = ViewableWindowTitled(display, DefaultRootWindow(display), title, 3);
-        XSync(display, False);
-        XSetErrorHandler(handler);
-        if (!viewable) return false;
-        SyncWithServer();
-        return !wxTheApp->Pending();
-    }
-    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
-    // Searches `depth` levels below `parent` (a window manager puts each window in a frame).
-    static bool ViewableWindowTitled(Display* display, Window parent, const std::string& title, int depth) {
-        Window root = 0, up = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, parent, &root, &up, &children, &count)) return false;
-        bool found = false;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            char* name = nullptr;
-            if (XFetchName(display, children[i], &name) && name) {
-                XWindowAttributes a{};
-                found = title == name && XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
-                XFree(name);
-            }
-            if (!found && depth > 1) found = ViewableWindowTitled(display, children[i], title, depth - 1);
+    void KeepLimit() {
+        if (!wxTopLevelWindows.Find(dialog_) || !dialog_->IsModal()) {
+            limit_.Stop();
+            return;
         }
-        if (children) XFree(children);
-        return found;
+        if (watch_.Time() <= timeoutMs_) return;
+        if (!gaveUp_) {
+            gaveUp_ = true;
+            ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to close";
+        }
+        // The innermost first, one a tick: ending a dialog whose loop is not the running one
+        // would end the running loop instead.
+        if (wxDialog* innermost = InnermostModal()) innermost->EndModal(wxID_CANCEL);
     }
 
     // The modal dialog running now (on screen, when `shown`), or null.
@@ -371,12 +396,13 @@ private:
                 if (d->IsModal() && (!shown || d->IsShownOnScreen())) return d;
         return nullptr;
     }
-
-    void GiveUp(wxDialog* running, const char* toDo) {
-        Stop();
-        gaveUp_ = true;
-        ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to " << toDo;
-        if (running) running->EndModal(wxID_CANCEL);
+    // The modal dialog made last: one that a modal dialog opened runs inside its loop.
+    static wxDialog* InnermostModal() {
+        wxDialog* last = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(w))
+                if (d->IsModal()) last = d;
+        return last;
     }
 
     std::function<void(wxDialog&)> act_;
@@ -385,6 +411,8 @@ private:
     const char* file_;
     int line_;
     const wxEventLoopBase* outer_;  ///< the loop that runs while no dialog does
+    wxTimer look_;
+    wxTimer limit_;
     wxStopWatch watch_;
     bool acted_ = false;
     bool gaveUp_ = false;
@@ -396,6 +424,89 @@ ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog&)> act, const s
     : m_watch(std::make_unique<Watch>(std::move(act), what, timeoutMs, file, line)) {}
 
 ModalDialogDriver::~ModalDialogDriver() = default;
+
+// Notes the pop-up menu open now, from the toolkit's open and close events.
+class PopupMenuDriver::Watch : public wxEventFilter {
+public:
+    Watch(std::function<void(wxMenu&)> act, std::string what, int timeoutMs, const char* file, int line)
+        : act_(std::move(act)), what_(std::move(what)), timeoutMs_(timeoutMs), file_(file), line_(line) {
+        wxEvtHandler::AddFilter(this);
+        tick_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        tick_.Start(20);
+    }
+    ~Watch() override {
+        tick_.Stop();
+        wxEvtHandler::RemoveFilter(this);
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN || type == wxEVT_MENU_CLOSE) {
+            wxMenu* menu = static_cast<wxMenuEvent&>(event).GetMenu();
+            if (type == wxEVT_MENU_OPEN && menu && menu->m_popupShown && menu != open_) {
+                open_ = menu;
+                ++opened_;
+                openFor_.Start();
+                actedAgo_.Start(kRepeatMs);
+            } else if (type == wxEVT_MENU_CLOSE && menu && menu == open_) {
+                open_ = nullptr;
+                ++closed_;
+            }
+        }
+        return Event_Skip;
+    }
+
+    int opened_ = 0;
+    int closed_ = 0;
+
+private:
+    // A key sent before the menu holds the keyboard goes elsewhere: `act` comes again while
+    // the menu stays open.
+    static constexpr long kRepeatMs = 250;
+
+    void Tick() {
+        if (!open_ || !open_->m_popupShown || acting_) return;
+        if (openFor_.Time() > timeoutMs_) {
+            ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to close";
+            using Popdown = void (*)(void*);
+            static const Popdown popdown = ToolkitFunction<Popdown>("gtk_menu_popdown");
+            wxMenu* menu = open_;
+            open_ = nullptr;
+            ++closed_;
+            if (popdown) popdown(menu->m_menu);
+            return;
+        }
+        if (actedAgo_.Time() < kRepeatMs) return;
+        actedAgo_.Start();
+        acting_ = true;
+        act_(*open_);
+        acting_ = false;
+    }
+
+    std::function<void(wxMenu&)> act_;
+    std::string what_;
+    int timeoutMs_;
+    const char* file_;
+    int line_;
+    wxTimer tick_;
+    wxMenu* open_ = nullptr;
+    wxStopWatch openFor_;
+    wxStopWatch actedAgo_;
+    bool acting_ = false;
+};
+
+PopupMenuDriver::PopupMenuDriver(std::function<void(wxMenu&)> act, const std::string& what, int timeoutMs,
+                                 const char* file, int line)
+    : m_watch(std::make_unique<Watch>(std::move(act), what, timeoutMs, file, line)) {}
+
+PopupMenuDriver::~PopupMenuDriver() = default;
+
+int PopupMenuDriver::Opened() const { return m_watch->opened_; }
+int PopupMenuDriver::Closed() const { return m_watch->closed_; }
+
+void PressEscape(wxMenu&) { wxUIActionSimulator().Char(WXK_ESCAPE); }
 
 void SetModalAnswer(int id) { State().answer = id; }
 

@@ -1,6 +1,6 @@
 // Helpers of the window tests: pumping the event loop until something holds or until
-// nothing is left to handle, answering modal dialogs without showing them, and choosing in
-// a combo box.
+// nothing is left to handle, answering modal dialogs without showing them or driving them
+// with a limit, closing pop-up menus with a limit, and choosing in a combo box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 class wxDialog;
+class wxMenu;
 class wxUIActionSimulator;
 class wxWindow;
 
@@ -63,18 +64,29 @@ bool DrainEvents(int timeoutMs = 30000, const char* file = __builtin_FILE(), int
 /// extension is missing.
 [[nodiscard]] ::testing::AssertionResult TurnWheel(int notches);
 
+/// Whether the X server shows the top-level window `topLevel` (a window manager, where one
+/// runs, has mapped it) and the toolkit has had every event the server sent so far: what
+/// the user sees, where a window only asked to show may still be waiting for the manager.
+bool IsOnScreen(const wxWindow& topLevel);
+
+/// Waits until IsOnScreen(topLevel) holds; fails saying which window when it does not
+/// within `timeoutMs`.
+[[nodiscard]] ::testing::AssertionResult WaitOnScreen(wxWindow* topLevel, int timeoutMs = 20000);
+
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);
 
 /// For a test that runs a modal dialog for real (SetModalAnswer(wxID_NONE)): made before
 /// the call that runs the dialog, it waits inside the dialog's modal loop until a modal
-/// dialog is on screen and then calls `act` with it once; `act` ends it (a click on one of
-/// its buttons, a Close). When no modal dialog shows within `timeoutMs`, or the one `act`
-/// had is still modal `timeoutMs` later, the running test fails at the line that made the
-/// driver with "waited <ms> ms for <what> to show" or "... to close", and the modal dialog
-/// still running is ended with wxID_CANCEL, so the test goes on instead of hanging. It
-/// stops when it is destroyed, and fails the same way when no modal dialog has shown by
-/// then. `file` and `line` are the caller's; leave them out.
+/// dialog's own window is on screen (IsOnScreen) and then calls `act` with it once; `act`
+/// ends it (a click on one of its buttons, a Close). When no modal dialog shows within
+/// `timeoutMs`, or the one `act` had is still modal `timeoutMs` after `act` began (also
+/// while `act` itself still runs, say in a nested modal dialog it opened), the running test
+/// fails at the line that made the driver with "waited <ms> ms for <what> to show" or
+/// "... to close", and the modal dialogs still running are ended with wxID_CANCEL, the
+/// innermost first, so the test goes on instead of hanging. It stops when it is destroyed,
+/// and fails the same way when no modal dialog has shown by then. `file` and `line` are the
+/// caller's; leave them out.
 class ModalDialogDriver {
 public:
     ModalDialogDriver(std::function<void(wxDialog&)> act, const std::string& what, int timeoutMs = 20000,
@@ -87,6 +99,32 @@ private:
     class Watch;
     std::unique_ptr<Watch> m_watch;
 };
+
+/// For a test whose click pops up a real menu, which waits for the user in a loop of its
+/// own inside the click's handling: made before the click, it calls `act` with a pop-up
+/// menu once it is open, and again every 250 ms while it stays open (a key sent before the
+/// menu holds the keyboard goes elsewhere). A menu still open `timeoutMs` after it opened
+/// fails the running test at the line that made the driver with "waited <ms> ms for <what>
+/// to close" and is closed by the driver, so the test goes on instead of hanging. `file`
+/// and `line` are the caller's; leave them out.
+class PopupMenuDriver {
+public:
+    PopupMenuDriver(std::function<void(wxMenu&)> act, const std::string& what, int timeoutMs = 20000,
+                    const char* file = __builtin_FILE(), int line = __builtin_LINE());
+    ~PopupMenuDriver();
+    PopupMenuDriver(const PopupMenuDriver&) = delete;
+    PopupMenuDriver& operator=(const PopupMenuDriver&) = delete;
+    /// Pop-up menus opened and closed since the driver was made.
+    int Opened() const;
+    int Closed() const;
+
+private:
+    class Watch;
+    std::unique_ptr<Watch> m_watch;
+};
+
+/// An act for PopupMenuDriver: Escape, as the user closes a menu without a choice.
+void PressEscape(wxMenu& menu);
 
 /// Titles and messages of the modal dialogs answered since the last ResetModals().
 std::vector<wxString> ModalTitles();

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -72,11 +74,21 @@ bool IsTopWindow(Display* display, Window w) {
     return found;
 }
 
+// Waits at most `timeoutMs` for the child `pid` to end; true once it has and is reaped.
+bool Reaped(pid_t pid, int timeoutMs) {
+    for (int waited = 0;; waited += 5) {
+        const pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) return true;
+        if (waited >= timeoutMs) return false;
+        wxMilliSleep(5);
+    }
+}
+
 }  // namespace
 
 namespace testsupport {
 
-WindowManager::WindowManager() {
+WindowManager::WindowManager(const char* file, int line) : m_file(file), m_line(line) {
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -91,7 +103,11 @@ WindowManager::WindowManager() {
 WindowManager::~WindowManager() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    if (!Reaped(m_pid, 10000)) {
+        ADD_FAILURE_AT(m_file, m_line) << "openbox did not end within 10000 ms of being asked to; killed";
+        kill(m_pid, SIGKILL);
+        if (!Reaped(m_pid, 10000)) ADD_FAILURE_AT(m_file, m_line) << "openbox did not end within 10000 ms of being killed";
+    }
     // The manager moved the keyboard focus last, later than any input the toolkit has seen,
     // and the X server ignores a focus request stamped with an older time: the toolkit could
     // no longer give a window the focus until the user pressed something. A click on a
@@ -118,7 +134,7 @@ WindowManager::~WindowManager() {
     if (m_pid <= 0) return ::testing::AssertionFailure() << "openbox cannot be started";
     auto* display = static_cast<Display*>(wxGetX11Display());
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    return WaitFor(
+    const ::testing::AssertionResult announced = WaitFor(
         [&] {
             XErrorsIgnored quiet(display);
             Atom type = None;
@@ -132,6 +148,36 @@ WindowManager::~WindowManager() {
             return set;
         },
         "openbox to run");
+    if (!announced) return announced;
+    // openbox announces itself before it manages windows, and passes over a window mapped
+    // while it still starts (one in a test program that ran a manager before): a window of
+    // its own, mapped again now and then until the manager has framed it, shows that it
+    // manages what maps from now on.
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 16, 16, 0, 0, 0);
+    XStoreName(display, probe, "window manager probe");
+    wxStopWatch mapped;
+    XMapWindow(display, probe);
+    XFlush(display);
+    const ::testing::AssertionResult framed = WaitFor(
+        [&] {
+            XErrorsIgnored quiet(display);
+            Window top = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            const bool queried = XQueryTree(display, probe, &top, &parent, &children, &count);
+            if (children) XFree(children);
+            if (queried && parent != root) return true;
+            if (mapped.Time() > 500) {
+                XMapWindow(display, probe);
+                mapped.Start();
+            }
+            return false;
+        },
+        "openbox to frame a window");
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
 }
 
 wxSize XWindowSize(const char* title) {

@@ -10,19 +10,24 @@
 
 namespace testsupport {
 
-/// Starts openbox on the test's display; ends it (and waits for it) when destroyed.
+/// Starts openbox on the test's display; ends it (and waits for it) when destroyed. One
+/// that does not end within 10 s of being asked to fails the test at the line that made it,
+/// and is killed. `file` and `line` are the caller's; leave them out.
 class WindowManager {
 public:
-    WindowManager();
+    explicit WindowManager(const char* file = __builtin_FILE(), int line = __builtin_LINE());
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
-    /// Waits until the window manager has announced itself on the screen; fails when it
-    /// could not be started or does not announce itself in time.
+    /// Waits until the window manager has announced itself on the screen and frames a
+    /// window mapped now; fails when it could not be started or either does not happen in
+    /// time.
     [[nodiscard]] ::testing::AssertionResult Running() const;
 
 private:
     pid_t m_pid = -1;
+    const char* m_file;
+    int m_line;
 };
 
 /// The size the X server has for the top-level window titled `title`: its inside, without a

@@ -21,6 +21,7 @@
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/KeptAppFonts.h"
 #include "tests/support/TestFiles.h"
 
 namespace shelltest {
@@ -118,6 +119,8 @@ public:
         core->LoadFileSequence(wxString::FromUTF8(first));
     }
 
+    /// The program sets its fonts at its start: they go back as they were with the shell.
+    testsupport::KeptAppFonts fonts;
     ScriptedPrompts prompts;
     AppCore_cls* core = nullptr;
     FrameMain_cls* frame = nullptr;

@@ -151,6 +151,23 @@ void CatchFailures(::testing::TestPartResultArray& failures, Statement statement
     statement();
 }
 
+// No failure when `says` is empty; else one, at `file`:`line`, whose message holds `says`.
+::testing::AssertionResult FailedAtWith(const ::testing::TestPartResultArray& failures, const char* file, int line,
+                                        const std::string& says) {
+    if (says.empty()) {
+        if (failures.size() == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "an unexpected failure: " << failures.GetTestPartResult(0).message();
+    }
+    if (failures.size() != 1) return ::testing::AssertionFailure() << failures.size() << " failures, not 1";
+    const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
+    if (std::string(f.file_name() ? f.file_name() : "") != file || f.line_number() != line)
+        return ::testing::AssertionFailure() << "failed at " << (f.file_name() ? f.file_name() : "?") << ":"
+                                             << f.line_number() << ", not at line " << line;
+    if (std::string(f.message()).find(says) == std::string::npos)
+        return ::testing::AssertionFailure() << "the failure says \"" << f.message() << "\", not \"" << says << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(GuiHarness, ADrainThatDoesNotEndFailsAtTheCallerSayingWhatKeptItBusy) {
@@ -205,30 +222,42 @@ TEST(GuiHarness, ADrainOfWorkThatEndsRunsItAndPasses) {
 
 // A dialog a test runs for real ends however the test's part in it goes: closed by the
 // test, or, when it does not show or the test's click does not close it, ended by the
-// driver with a failure at the driver's line that says what it waited for.
+// driver with a failure at the driver's line that says what it waited for. The driver finds
+// the dialog by its own window, whatever its title, and keeps its limit while the test's
+// part is held in a nested dialog.
 TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
     struct Case {
         const char* name;
+        const char* title;
         bool runs;        ///< the dialog is run at all
-        bool actCloses;   ///< the test's act ends it
+        bool nested;      ///< the act runs a modal dialog of its own that nobody ends
+        bool actCloses;   ///< the act ends it
         const char* says;  ///< the failure, empty when none
         int returns;      ///< what ShowModal gives
     };
     const Case cases[] = {
-        {"closed by the act", true, true, "", wxID_OK},
-        {"left open by the act", true, false, "waited 300 ms for the test dialog to close", wxID_CANCEL},
-        {"never run", false, false, "waited 300 ms for the test dialog to show", 0},
+        {"closed by the act", "modal", true, false, true, "", wxID_OK},
+        {"titled outside Latin-1", "\u8a2d\u5b9a \u2192 \u0394", true, false, true, "", wxID_OK},
+        {"left open by the act", "modal", true, false, false, "waited 300 ms for the test dialog to close", wxID_CANCEL},
+        {"act held in a nested dialog", "modal", true, true, false, "waited 300 ms for the test dialog to close",
+         wxID_CANCEL},
+        {"never run", "modal", false, false, false, "waited 300 ms for the test dialog to show", 0},
     };
     testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* dialog = new wxDialog(nullptr, wxID_ANY, "modal", wxPoint(80, 80), wxSize(200, 120));
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(c.title), wxPoint(80, 80), wxSize(200, 120));
         int acted = 0;
         int returned = 0;
+        int nestedReturned = 0;
         int line = 0;
         const auto act = [&](wxDialog& d) {
             ++acted;
-            if (c.actCloses) d.EndModal(wxID_OK);
+            if (c.nested) {
+                wxDialog inner(&d, wxID_ANY, "inner", wxPoint(120, 120), wxSize(150, 80));
+                nestedReturned = inner.ShowModal();
+            }
+            if (c.actCloses && d.IsModal()) d.EndModal(wxID_OK);
         };
         ::testing::TestPartResultArray failures;
         CatchFailures(failures, [&] {
@@ -243,17 +272,61 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         testsupport::DrainEvents();
         EXPECT_EQ(returned, c.returns);
         EXPECT_EQ(acted, c.runs ? 1 : 0);
-        if (*c.says == 0) {
-            EXPECT_EQ(failures.size(), 0);
-            continue;
+        if (c.nested) {
+            EXPECT_EQ(nestedReturned, wxID_CANCEL) << "the nested dialog is ended too";
         }
-        ASSERT_EQ(failures.size(), 1);
-        const ::testing::TestPartResult& f = failures.GetTestPartResult(0);
-        EXPECT_STREQ(f.file_name(), __FILE__);
-        EXPECT_EQ(f.line_number(), line);
-        EXPECT_NE(std::string(f.message()).find(c.says), std::string::npos) << f.message();
+        EXPECT_TRUE(FailedAtWith(failures, __FILE__, line, c.says));
     }
     testsupport::ResetModals();
+}
+
+// A pop-up menu waits for the user in a loop of its own inside the click that opened it:
+// the driver closes it with the test's act, or, when the act does not close it, fails at
+// its line and closes it itself.
+TEST(GuiHarness, APopUpMenuLeftOpenFailsAtTheDriversLineAndIsClosed) {
+    struct Case {
+        const char* name;
+        void (*act)(wxMenu&);
+        const char* says;  ///< the failure, empty when none
+    };
+    const Case cases[] = {
+        {"closed by Escape", testsupport::PressEscape, ""},
+        {"left open by the act", [](wxMenu&) {}, "waited 300 ms for the test menu to close"},
+    };
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menu", wxPoint(60, 60), wxSize(240, 160));
+    wxMenu menu;
+    menu.Append(wxID_ANY, "first");
+    menu.Append(wxID_ANY, "second");
+    int popups = 0;
+    frame->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& e) {
+        frame->PopupMenu(&menu, e.GetPosition());
+        ++popups;
+    });
+    ASSERT_TRUE(testsupport::ShowAndWait(frame));
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(testsupport::MovePointer(sim, frame->ClientToScreen(wxPoint(40, 40))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = popups;
+        int line = 0;
+        int opened = 0;
+        int closed = 0;
+        ::testing::TestPartResultArray failures;
+        CatchFailures(failures, [&] {
+            line = __LINE__ + 1;
+            testsupport::PopupMenuDriver driver(c.act, "the test menu", 300);
+            sim.MouseClick(wxMOUSE_BTN_RIGHT);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return popups > before; }, "the menu to open and close"));
+            opened = driver.Opened();
+            closed = driver.Closed();
+        });
+        testsupport::DrainEvents();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(closed, 1);
+        EXPECT_TRUE(FailedAtWith(failures, __FILE__, line, c.says));
+    }
+    frame->Destroy();
+    testsupport::DrainEvents();
 }
 
 TEST(GuiHarness, WaitsThatTimeOutSayWhatTheyWaitedFor) {

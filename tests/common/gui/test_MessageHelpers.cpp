@@ -5,6 +5,7 @@
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/UserPrompts.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/KeptAppFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,7 @@ TEST(ColourDialogEX, TakesAndGivesFloatColours) {
 }
 
 TEST(AppFonts, SizesFollowTheScreenResolution) {
+    testsupport::KeptAppFonts kept;
     struct Case {
         int dpi;
         int sizes[4];

@@ -13,7 +13,6 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "common/gui/MultiInputPanel.h"
@@ -216,15 +215,9 @@ TEST(GrammerBaseGUI, AddMenuPopsUpBelowTheRowsAndEscapeClosesIt) {
         wxUIActionSimulator sim;
         EXPECT_TRUE(testsupport::MovePointer(sim, list->ClientToScreen(wxPoint(60, list->GetClientSize().y - 20))));
         // The menu waits for the user inside the click's handling: Escape comes from a timer.
-        bool escaped = false;
-        wxTimer escape;
-        escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            escaped = true;
-            wxUIActionSimulator().Char(WXK_ESCAPE);
-        });
-        escape.StartOnce(300);
+        testsupport::PopupMenuDriver escape(testsupport::PressEscape, "the add menu");
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return escaped; }, 3000));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return escape.Closed() == 1; }, "the add menu to open and close"));
         testsupport::DrainEvents();
         EXPECT_TRUE(f.dialog->IsShown());
     }

@@ -28,6 +28,7 @@
 #include "scene/CameraPath.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/KeptAppFonts.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "tests/support/WindowManager.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
@@ -93,6 +94,7 @@ class BarFixture : public ParamHistoryFixture {
 protected:
     void SetUp() override {
         ParamHistoryFixture::SetUp();
+        InitAppFonts();  // the bar's fonts, as in the program (put back by `fonts`)
         GoAxisPivotPose = GLCameraPose_cls();
         GoPivotPose = GLCameraPose_cls();
         path = std::make_unique<CameraPath_cls>();
@@ -147,6 +149,7 @@ protected:
         combo->GetEventHandler()->ProcessEvent(e);
     }
 
+    testsupport::KeptAppFonts fonts;
     std::unique_ptr<CameraPath_cls> path;
     std::unique_ptr<AnchorPath_cls> anchor;
     ViewServices_cls services;
@@ -291,9 +294,9 @@ TEST_F(BarFixture, NarrowBarsShedControlsGeometryFirst) {
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false})) << "100 pixels show nothing";
 }
 
-// The extra view's bar in a narrow window: what it shows is whole (each control at least
-// as large as GTK draws it, inside the row), the camera list stays while there is room for
-// it and the toggles, and GTK says nothing.
+// The extra view's bar in a narrow window, with the program's fonts: what it shows is whole
+// (each control at least as large as GTK draws it, inside the row), the camera list stays
+// while there is room for it and the toggles, and GTK says nothing.
 TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
     shelltest::StderrCapture capture;
     Make(4, 0, wxSize(600, 300));
@@ -326,8 +329,18 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
                 },
                 5000))
             for (const std::string& f : faults) ADD_FAILURE() << f;
-        if (w >= 370) {
-            EXPECT_TRUE(bar->CameraCombo()->IsShown()) << "width " << w;
+        // Room for the toggles and the camera list, which keeps its gap of 10 pixels to the
+        // geometry list's place, as GTK measures them under the program's fonts.
+        int toggles = 0;
+        for (int i = 0; i < 4; ++i) {
+            bar->Toggle(i)->InvalidateBestSize();
+            toggles += bar->Toggle(i)->GetBestSize().x;
+        }
+        bar->CameraCombo()->InvalidateBestSize();
+        const int withCamera = toggles + bar->CameraCombo()->GetBestSize().x + 10;
+        ASSERT_LT(withCamera, 600) << "the widest bar has room for the camera list";
+        if (w >= withCamera) {
+            EXPECT_TRUE(bar->CameraCombo()->IsShown()) << "width " << w << ", " << withCamera << " needed";
             EXPECT_TRUE(bar->Toggle(0)->IsShown()) << "width " << w;
         }
     }
@@ -338,7 +351,6 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
 // the width where the pivot check box comes back (550 to 600 pixels), and bit by bit across
 // every width where the row takes a control back: GTK says nothing.
 TEST_F(BarFixture, ExtraViewBarWidenedPastEachControlKeepsGtkQuiet) {
-    InitAppFonts();  // the bar's font, as in the program
     testsupport::WindowManager wm;
     ASSERT_TRUE(wm.Running());
     shelltest::StderrCapture capture;

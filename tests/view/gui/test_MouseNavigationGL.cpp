@@ -13,7 +13,6 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "app/PreferenceSettings.h"
@@ -271,9 +270,7 @@ TEST_F(MouseViewTest, EachTemplateRoutesThePlainButtons) {
         e.Skip();
     });
     // A menu that opens runs its own loop: Escape closes it.
-    wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
-    closer.Start(250);
+    testsupport::PopupMenuDriver closer(testsupport::PressEscape, "the view's context menu");
     for (const Case& c : cases) {
         prefs->ApplyMouseTemplate(c.tmpl);
         const GLCamera_cls before = Cam();
@@ -286,7 +283,7 @@ TEST_F(MouseViewTest, EachTemplateRoutesThePlainButtons) {
         EXPECT_EQ(zoomed, c.expect == 2) << c.tmpl << " " << c.button;
         Cam() = before;
     }
-    closer.Stop();
+    EXPECT_EQ(closer.Closed(), closer.Opened());
 }
 
 TEST_F(MouseViewTest, ClickSelectsTheBoxUnderItAndEmptySpaceChangesNothing) {

@@ -40,6 +40,9 @@ protected:
         frame->Show();
         control = new StereoGramControl_cls(frame, &stereo);
         control->Show(frame);
+        // On screen as the user meets it: under a window manager the map comes later, and
+        // a map that comes after the dialog was closed shows it again.
+        ASSERT_TRUE(testsupport::WaitOnScreen(Gui()));
         testsupport::DrainEvents();
     }
     void TearDown() override {
