@@ -36,6 +36,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/uiaction.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -869,10 +870,14 @@ struct PaintCount {
     PaintCount& operator=(const PaintCount&) = delete;
     void OnPaint(wxPaintEvent& e) {
         ++paints;
+        last = wxGetLocalTimeMillis();
         e.Skip();
     }
+    /// No paint for `ms` milliseconds.
+    bool QuietFor(int ms) const { return wxGetLocalTimeMillis() - last >= ms; }
     std::vector<wxWindow*> windows;
     int paints = 0;
+    wxLongLong last = wxGetLocalTimeMillis();
 };
 
 TEST_F(TimelineWindows, OpenRowsAtRestStopPainting) {
@@ -896,8 +901,10 @@ TEST_F(TimelineWindows, OpenRowsAtRestStopPainting) {
     SyncTimelineGeometry();
     params->RefreshRows();
     ASSERT_TRUE(testsupport::WaitFor([&] { return count.paints > 0; }, "the rows to paint"));
-    testsupport::DrainEvents();
-    testsupport::Pump(300);
+    // The toolkit may animate a control for a moment (its own paints, at the screen's
+    // rate); then the rows must come to rest.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count.QuietFor(250); }, "the rows to stop painting"))
+        << count.paints << " paints";
     const int settled = count.paints;
     testsupport::Pump(1000);  // an idle second
     EXPECT_LE(count.paints - settled, 1) << "paints in an idle second";
