@@ -195,6 +195,13 @@ void FilterGUI_cls::RefreshWidgets() {
     if (panel_->IsShownFlag()) RefreshRows();
 }
 
+bool FilterGUI_cls::ShownRowsChanged(unsigned shownRows) {
+    const unsigned key = (shownRows << 1) | (panel_ && panel_->IsShownFlag() ? 1u : 0u);
+    if (key == lastShownRows_) return false;
+    lastShownRows_ = key;
+    return true;
+}
+
 void FilterGUI_cls::AskRename() {
     if (!hooks_.askName || !filter_->List()) return;
     const wxString current = filter_->GetData()->filterName.Value();

@@ -266,3 +266,44 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
     GpFilterCtrls[2]->DeleteAll();
     GoCommandHistory.Clear();
 }
+
+TEST(ViewPlayback, EachStepOfAPlayedRunPaintsTheMainViewOnce) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.frames = 11;
+    o.particles = 200;
+    o.drift[0] = 0.3f;
+    std::string error;
+    const std::string folder = dir.File("seq");
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(folder, error)) << error;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    std::map<int, int> paintsAt;  // view 0's scene paints by the frame they showed
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
+        if (v.ViewIndex() == 0) ++paintsAt[time->Frame()];
+    };
+    shell.frame->SetSize(800, 600);
+    shell.LoadTypesAsPoints(folder + "/" + o.FileName(0), kTypeColours, 4);
+    // A background and a fog, whose panels show their rows by their choices.
+    for (int kind : {8, 4}) ASSERT_NE(shell.core->AddFilter(shell.core->GetFilterCtrl(2), kind), nullptr) << kind;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return GpSnap && GpSnap->allocated && paintsAt.count(0) > 0; },
+                                     "frame 0 drawn"));
+    testsupport::DrainEvents();
+    ASSERT_EQ(time->Frame(), 0);
+    ASSERT_EQ(time->MaxFrame(), 10);
+
+    paintsAt.clear();
+    shell.frame->ForwardKey(' ', 0);  // Space: play forward to the last frame
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "the run to end", 60000));
+    testsupport::DrainEvents();
+    EXPECT_EQ(time->Frame(), 10);
+    int total = 0;
+    for (const auto& [frame, paints] : paintsAt) {
+        total += paints;
+        EXPECT_EQ(paints, 1) << "paints of frame " << frame;
+    }
+    EXPECT_EQ(total, 10) << "paints over a run of 10 steps";
+    GoCommandHistory.Clear();
+}
