@@ -117,6 +117,14 @@ void ForEachDialog(Shell& shell, const std::function<void(wxTopLevelWindow*)>& c
     testsupport::DrainEvents();
 }
 
+// The frame at 1100 x 800 with room for the lower panel; its parameter tracks.
+ParamGUICtrl_cls* WithRoomForTracks(Shell& shell) {
+    shell.frame->SetSize(1100, 800);
+    shell.core->GetFrameMain()->AdjustSash(true);
+    testsupport::DrainEvents();
+    return ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
+}
+
 }  // namespace
 
 TEST(DialogLayout, EveryControlShowsWholeAndNoneOverlap) {
@@ -165,14 +173,11 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
     {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"));
-        shell.frame->SetSize(1100, 800);
-        shell.core->GetFrameMain()->AdjustSash(true);
-        testsupport::DrainEvents();
+        ParamGUICtrl_cls* params = WithRoomForTracks(shell);
+        ASSERT_NE(params, nullptr);
 
         // a parameter with two keys in the lower panel, and a drag of the first key
         TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-        ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(time);
-        ASSERT_NE(params, nullptr);
         auto group = std::make_unique<ParamGroup_cls>("Drag", std::vector<std::string>{"x"}, 0, 1);
         Parameter_cls& p = group->Component(0);
         p.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
@@ -216,15 +221,11 @@ TEST(GtkQuiet, NoWarningsTurningTheWheelOverTheRowsAndClosingThePovRayDialog) {
     {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"));
-        shell.frame->SetSize(1100, 800);
-        shell.core->GetFrameMain()->AdjustSash(true);
-        testsupport::DrainEvents();
+        ParamGUICtrl_cls* params = WithRoomForTracks(shell);
+        ASSERT_NE(params, nullptr);
 
         // More open rows than the lower panel shows, beside the program's own tracks (some
         // of them hidden), so the wheel scrolls the list.
-        TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-        ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(time);
-        ASSERT_NE(params, nullptr);
         std::vector<std::string> labels;
         for (char c = 'a'; c <= 'p'; ++c) labels.push_back(std::string(1, c));
         auto group = std::make_unique<ParamGroup_cls>("Wheel", labels, 0, 0);

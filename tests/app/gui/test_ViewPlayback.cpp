@@ -44,11 +44,12 @@ using testsupport::TempDir;
 
 namespace {
 
-/// Five frames of `particles` particles drifting along x, written as binary files.
-std::string WriteDrifting(const TempDir& dir, int particles) {
+/// `frames` frames of `particles` particles drifting along x, written as binary files;
+/// returns the first file's path.
+std::string WriteDrifting(const TempDir& dir, int particles, int frames = 5) {
     DemoSequenceOptions o;
     o.grammar = SnapshotGrammar();
-    o.frames = 5;
+    o.frames = frames;
     o.particles = particles;
     o.drift[0] = 0.6f;
     std::string error;
@@ -269,14 +270,7 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
 
 TEST(ViewPlayback, EachStepOfAPlayedRunPaintsTheMainViewOnce) {
     TempDir dir;
-    DemoSequenceOptions o;
-    o.grammar = SnapshotGrammar();
-    o.frames = 11;
-    o.particles = 200;
-    o.drift[0] = 0.3f;
-    std::string error;
-    const std::string folder = dir.File("seq");
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(folder, error)) << error;
+    const std::string first = WriteDrifting(dir, 200, 11);
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     std::map<int, int> paintsAt;  // view 0's scene paints by the frame they showed
@@ -285,7 +279,7 @@ TEST(ViewPlayback, EachStepOfAPlayedRunPaintsTheMainViewOnce) {
         if (v.ViewIndex() == 0) ++paintsAt[time->Frame()];
     };
     shell.frame->SetSize(800, 600);
-    shell.LoadTypesAsPoints(folder + "/" + o.FileName(0), kTypeColours, 4);
+    shell.LoadTypesAsPoints(first, kTypeColours, 4);
     // A background and a fog, whose panels show their rows by their choices.
     for (int kind : {8, 4}) ASSERT_NE(shell.core->AddFilter(shell.core->GetFilterCtrl(2), kind), nullptr) << kind;
     ASSERT_TRUE(testsupport::WaitFor([&] { return GpSnap && GpSnap->allocated && paintsAt.count(0) > 0; },

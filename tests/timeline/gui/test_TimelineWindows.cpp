@@ -858,6 +858,8 @@ TEST_F(TimelineWindows, TimeToggleMakesAConstantParameterTimeDependent) {
         << "toggle state " << row->timeToggle->GetState();
 }
 
+namespace {
+
 // Paints of a window and of the windows inside it, counted as the toolkit delivers them.
 struct PaintCount {
     explicit PaintCount(std::vector<wxWindow*> w) : windows(std::move(w)) {
@@ -879,6 +881,8 @@ struct PaintCount {
     int paints = 0;
     wxLongLong last = wxGetLocalTimeMillis();
 };
+
+}  // namespace
 
 TEST_F(TimelineWindows, OpenRowsAtRestStopPainting) {
     // Rows of a constant and of a keyed parameter: their paints show different states.
