@@ -3,6 +3,9 @@
 
 #include <wx/intl.h>
 
+#include <iterator>
+#include <utility>
+
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/CommandSetValue.h"
@@ -64,16 +67,19 @@ void FilterBGGUI_cls::RefreshRows() { UpdateVisibility(); }
 void FilterBGGUI_cls::UpdateVisibility() {
     if (!panel_) return;
     const auto* d = static_cast<const FilterBGData_cls*>(filter_->GetData());
+    const unsigned type = d->bgType.value;
+    const std::pair<int, bool> rows[] = {{numSizeItem, type == 0},
+                                         {mapTypeItem, type == 1},
+                                         {textureAItem, type == 1},
+                                         {textureBItem, type == 1 && d->mappingType.value == 0},
+                                         {colorItem, type == 2},
+                                         {colorMapItem, type == 2}};
+    unsigned shown = 0;
+    for (size_t i = 0; i < std::size(rows); ++i) shown |= rows[i].second ? 1u << i : 0u;
+    if (!ShownRowsChanged(shown)) return;
     // A collapsed panel keeps its rows hidden; they are chosen again when it opens.
-    if (panel_->IsShownFlag()) {
-        const unsigned type = d->bgType.value;
-        panel_->ShowItem(numSizeItem, type == 0);
-        panel_->ShowItem(mapTypeItem, type == 1);
-        panel_->ShowItem(textureAItem, type == 1);
-        panel_->ShowItem(textureBItem, type == 1 && d->mappingType.value == 0);
-        panel_->ShowItem(colorItem, type == 2);
-        panel_->ShowItem(colorMapItem, type == 2);
-    }
+    if (panel_->IsShownFlag())
+        for (const auto& [item, on] : rows) panel_->ShowItem(item, on);
     panel_->Layout();
     Post(ID_PAGES_RELAYOUT);
 }

@@ -39,6 +39,7 @@ void FilterFogGUI_cls::RefreshRows() { UpdateVisibility(); }
 void FilterFogGUI_cls::UpdateVisibility() {
     if (!panel_) return;
     const bool linear = static_cast<FilterFogData_cls*>(filter_->GetData())->fogType.value == 2;
+    if (!ShownRowsChanged(linear ? 1u : 0u)) return;
     // A collapsed panel keeps its rows hidden; the choice shows once it opens again.
     if (panel_->IsShownFlag()) {
         panel_->ShowItem(densityItem, !linear);

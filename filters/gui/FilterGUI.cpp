@@ -190,3 +190,10 @@ void FilterGUI_cls::RefreshWidgets() {
     // An undo may have changed a choice that decides which rows show.
     if (panel_->IsShownFlag()) RefreshRows();
 }
+
+bool FilterGUI_cls::ShownRowsChanged(unsigned shownRows) {
+    const unsigned key = (shownRows << 1) | (panel_ && panel_->IsShownFlag() ? 1u : 0u);
+    if (key == lastShownRows_) return false;
+    lastShownRows_ = key;
+    return true;
+}

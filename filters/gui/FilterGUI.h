@@ -88,6 +88,11 @@ protected:
     /// Shows, hides and enables the kind's rows by its settings (kinds whose rows depend
     /// on their choices); called when the panel opens and when its widgets are refreshed.
     virtual void RefreshRows() {}
+    /// For the kinds that show rows by their choices: whether `shownRows` (a bit per such
+    /// row) or the panel's fold differ from the last call's. Only then are the rows shown
+    /// again and the page laid out: every time step refreshes the panels, and a layout of
+    /// the page repaints the views beside it.
+    bool ShownRowsChanged(unsigned shownRows);
     /// Item indices of the header items of the rows tinted x, y, z.
     std::vector<int> xyzRows_;
     void Post(int id) const;
@@ -95,6 +100,7 @@ protected:
     FilterBase_cls* filter_;
     MultiInputPanel_cls* panel_ = nullptr;
     FilterGUIHooks hooks_;
+    unsigned lastShownRows_ = ~0u;  ///< ShownRowsChanged's last key (none yet)
 };
 
 /// Colour button on colour record `index` of `filter`'s data; colour commands find the record

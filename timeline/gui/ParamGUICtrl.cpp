@@ -31,8 +31,14 @@ ParamGUICtrl_cls::ParamGUICtrl_cls(wxWindow* parent, TimeCtrl_cls* t)
         UpdateScrollPolicy();
         e.Skip();
     });
+    trackList = new wxPanel(tracks, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                            "panel");
+    trackList->SetBackgroundColour(wxColour(216, 216, 216));
     trackSizer = new wxBoxSizer(wxVERTICAL);
-    tracks->SetSizer(trackSizer);
+    trackList->SetSizer(trackSizer);
+    auto* listSizer = new wxBoxSizer(wxVERTICAL);
+    listSizer->Add(trackList, 0, wxEXPAND);
+    tracks->SetSizer(listSizer);
     timeline->buttons->updateAll = [this] { UpdateAll(); };
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -76,7 +82,7 @@ void ParamGUICtrl_cls::CreateWindows(ParamGroup_cls* g, int level, bool collapse
     // An inactive or collapsed group shows no rows: its header stands ready (the group
     // reaches the panel through it), its rows come when ShowGroup first shows it open.
     const bool rowsNow = !collapsed && g->active != 0;
-    CreateParamGroupGUI(*g, tracks, trackSizer, level, rowsNow);
+    CreateParamGroupGUI(*g, trackList, trackSizer, level, rowsNow);
     if (!rowsNow) rowsPending.push_back(g);
     for (ParamGroup_cls* c : g->children)
         if (c) CreateWindows(c, level + 1, collapsed);
@@ -123,7 +129,7 @@ void ParamGUICtrl_cls::CreatePendingRows(ParamGroup_cls* g) {
     auto it = std::find(rowsPending.begin(), rowsPending.end(), g);
     if (it == rowsPending.end()) return;
     rowsPending.erase(it);
-    if (g->header && g->rows.empty()) CreateParamGroupRows(*g, tracks, trackSizer);
+    if (g->header && g->rows.empty()) CreateParamGroupRows(*g, trackList, trackSizer);
 }
 
 void ParamGUICtrl_cls::UpdateAll() {
@@ -144,8 +150,12 @@ void ParamGUICtrl_cls::UpdateScrollPolicy() {
 
 void ParamGUICtrl_cls::Relayout() {
     UpdateScrollPolicy();
+    // The list's wanted size is kept from its last measure: rows shown, hidden or added
+    // since change it.
+    trackList->InvalidateBestSize();
     tracks->FitInside();
     tracks->Layout();
+    trackList->Layout();
     Layout();
     if (wxWindow* p = GetParent()) p->Layout();
 }

@@ -56,7 +56,10 @@ public:
     TimelinePanels_cls* timeline = nullptr;
     PlayCtrlGUI_cls* playBar = nullptr;
     wxScrolledWindow* tracks = nullptr;
-    wxBoxSizer* trackSizer = nullptr;
+    /// The one window inside `tracks`: it holds the headers and rows, so scrolling moves it
+    /// alone and never the hidden rows (GTK complains of every hidden window moved).
+    wxPanel* trackList = nullptr;
+    wxBoxSizer* trackSizer = nullptr;  ///< `trackList`'s sizer
     std::vector<ParamGroup_cls*> groups;  ///< top-level groups in listing order
 
 private:

@@ -99,13 +99,21 @@ void ParametersPanel_cls::DestroyRow() {
 
 void ParametersPanel_cls::OnPaint(wxPaintEvent& event) {
     wxPaintDC dc(this);
-    UpdateState();
+    // Only what changed is touched: a control that repaints makes the row paint again (GTK
+    // draws a window's parent under it), so refreshing here would paint the rows for ever
+    // and keep a core busy while the program rests.
+    ShowState();
     event.Skip();
 }
 
 void ParametersPanel_cls::UpdateState() {
     strip->Refresh(false);
-    timeToggle->SetState(parameter && parameter->timeDepend.value ? 1 : 0);
+    ShowState();
+}
+
+void ParametersPanel_cls::ShowState() {
+    const int state = parameter && parameter->timeDepend.value ? 1 : 0;
+    if (timeToggle->GetState() != state) timeToggle->SetState(state);
     if (parameter) {
         const bool td = parameter->IsTimeDependent();
         keyCheck->Enable(td);

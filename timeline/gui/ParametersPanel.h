@@ -52,6 +52,9 @@ public:
     wxCheckBox* keyCheck = nullptr;
 
 private:
+    /// Brings the toggle, arrows and check box to the parameter's state, touching only the
+    /// controls that show something else (each change repaints that control).
+    void ShowState();
     void OnPaint(wxPaintEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnStripMouse(wxMouseEvent& event);

@@ -15,6 +15,7 @@
 
 
 #include <wx/combobox.h>
+#include <wx/scrolwin.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -22,6 +23,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,14 @@ void ForEachDialog(Shell& shell, const std::function<void(wxTopLevelWindow*)>& c
     testsupport::DrainEvents();
 }
 
+// The frame at 1100 x 800 with room for the lower panel; its parameter tracks.
+ParamGUICtrl_cls* WithRoomForTracks(Shell& shell) {
+    shell.frame->SetSize(1100, 800);
+    shell.core->GetFrameMain()->AdjustSash(true);
+    testsupport::DrainEvents();
+    return ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
+}
+
 }  // namespace
 
 TEST(DialogLayout, EveryControlShowsWholeAndNoneOverlap) {
@@ -163,14 +173,11 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
     {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"));
-        shell.frame->SetSize(1100, 800);
-        shell.core->GetFrameMain()->AdjustSash(true);
-        testsupport::DrainEvents();
+        ParamGUICtrl_cls* params = WithRoomForTracks(shell);
+        ASSERT_NE(params, nullptr);
 
         // a parameter with two keys in the lower panel, and a drag of the first key
         TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-        ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(time);
-        ASSERT_NE(params, nullptr);
         auto group = std::make_unique<ParamGroup_cls>("Drag", std::vector<std::string>{"x"}, 0, 1);
         Parameter_cls& p = group->Component(0);
         p.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
@@ -207,4 +214,59 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
     }
     const std::vector<std::string> complaints = capture.GtkComplaints();
     for (const std::string& m : complaints) ADD_FAILURE() << m;
+}
+
+TEST(GtkQuiet, NoWarningsTurningTheWheelOverTheRowsAndClosingThePovRayDialog) {
+    StderrCapture capture;
+    {
+        TempDir dir;
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        ParamGUICtrl_cls* params = WithRoomForTracks(shell);
+        ASSERT_NE(params, nullptr);
+
+        // More open rows than the lower panel shows, beside the program's own tracks (some
+        // of them hidden), so the wheel scrolls the list.
+        std::vector<std::string> labels;
+        for (char c = 'a'; c <= 'p'; ++c) labels.push_back(std::string(1, c));
+        auto group = std::make_unique<ParamGroup_cls>("Wheel", labels, 0, 0);
+        params->AddGroup(group.get());
+        shell.frame->Layout();
+        params->Relayout();
+        testsupport::DrainEvents();
+        wxScrolledWindow* tracks = params->tracks;
+        ASSERT_GT(tracks->GetVirtualSize().y, tracks->GetClientSize().y) << "the rows fit: nothing to scroll";
+
+        wxUIActionSimulator sim;
+        const wxRect area = tracks->GetScreenRect();
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(area.x + 40, area.y + area.height / 2)));
+        for (int step = 0; step < 10; ++step) {
+            const int before = tracks->GetViewStart().y;
+            const int notches = step < 5 ? -1 : 1;  // five down, five back up
+            ASSERT_TRUE(testsupport::TurnWheel(notches));
+            EXPECT_TRUE(testsupport::WaitFor([&] { return tracks->GetViewStart().y != before; },
+                                             "the rows to scroll at wheel step " + std::to_string(step)));
+        }
+        testsupport::DrainEvents();
+
+        shell.Post(ID_POVRAY_CONFIG);
+        testsupport::DrainEvents();
+        std::vector<wxTopLevelWindow*> shown = ShownDialogs(shell.frame);
+        ASSERT_EQ(shown.size(), 1u);
+        wxTopLevelWindow* pov = shown[0];
+        pov->Close();  // as the close box does
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !pov->IsShown(); }, "the POV-Ray dialog to close"));
+        testsupport::DrainEvents();
+
+        params->RemoveGroup(group.get());
+        testsupport::DrainEvents();
+    }
+    // Each kind once, with its count (a wheel step printed scores of the same line).
+    std::map<std::string, int> kinds;
+    for (const std::string& m : capture.GtkComplaints()) {
+        // "(program:pid): Gtk-CRITICAL **: hh:mm:ss.mmm: text"
+        const size_t stars = m.find("**: ");
+        const size_t text = stars == std::string::npos ? stars : m.find(": ", stars + 4);
+        ++kinds[text == std::string::npos ? m : m.substr(text + 2)];
+    }
+    for (const auto& [text, count] : kinds) ADD_FAILURE() << count << " x " << text;
 }

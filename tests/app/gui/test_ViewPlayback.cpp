@@ -44,11 +44,12 @@ using testsupport::TempDir;
 
 namespace {
 
-/// Five frames of `particles` particles drifting along x, written as binary files.
-std::string WriteDrifting(const TempDir& dir, int particles) {
+/// `frames` frames of `particles` particles drifting along x, written as binary files;
+/// returns the first file's path.
+std::string WriteDrifting(const TempDir& dir, int particles, int frames = 5) {
     DemoSequenceOptions o;
     o.grammar = SnapshotGrammar();
-    o.frames = 5;
+    o.frames = frames;
     o.particles = particles;
     o.drift[0] = 0.6f;
     std::string error;
@@ -264,5 +265,39 @@ TEST(ViewPlayback, AnEnabledDataBoxPlacesTheParticlesInEveryDrawingMode) {
         EXPECT_EQ(matched, judged) << (offScreen ? "off-screen" : "direct");
     }
     GpFilterCtrls[2]->DeleteAll();
+    GoCommandHistory.Clear();
+}
+
+TEST(ViewPlayback, EachStepOfAPlayedRunPaintsTheMainViewOnce) {
+    TempDir dir;
+    const std::string first = WriteDrifting(dir, 200, 11);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    std::map<int, int> paintsAt;  // view 0's scene paints by the frame they showed
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
+        if (v.ViewIndex() == 0) ++paintsAt[time->Frame()];
+    };
+    shell.frame->SetSize(800, 600);
+    shell.LoadTypesAsPoints(first, kTypeColours, 4);
+    // A background and a fog, whose panels show their rows by their choices.
+    for (int kind : {8, 4}) ASSERT_NE(shell.core->AddFilter(shell.core->GetFilterCtrl(2), kind), nullptr) << kind;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return GpSnap && GpSnap->allocated && paintsAt.count(0) > 0; },
+                                     "frame 0 drawn"));
+    testsupport::DrainEvents();
+    ASSERT_EQ(time->Frame(), 0);
+    ASSERT_EQ(time->MaxFrame(), 10);
+
+    paintsAt.clear();
+    shell.frame->ForwardKey(' ', 0);  // Space: play forward to the last frame
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "the run to end", 60000));
+    testsupport::DrainEvents();
+    EXPECT_EQ(time->Frame(), 10);
+    int total = 0;
+    for (const auto& [frame, paints] : paintsAt) {
+        total += paints;
+        EXPECT_EQ(paints, 1) << "paints of frame " << frame;
+    }
+    EXPECT_EQ(total, 10) << "paints over a run of 10 steps";
     GoCommandHistory.Clear();
 }

@@ -7,6 +7,7 @@
 #include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamOwner.h"
+#include "timeline/ParamViews.h"
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/ParamGUICtrl.h"
@@ -35,6 +36,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/uiaction.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -42,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -853,6 +856,62 @@ TEST_F(TimelineWindows, TimeToggleMakesAConstantParameterTimeDependent) {
     EXPECT_TRUE(testsupport::WaitFor([&] { return row->timeToggle->GetState() == 0; },
                                      "the toggle to show the parameter constant again"))
         << "toggle state " << row->timeToggle->GetState();
+}
+
+namespace {
+
+// Paints of a window and of the windows inside it, counted as the toolkit delivers them.
+struct PaintCount {
+    explicit PaintCount(std::vector<wxWindow*> w) : windows(std::move(w)) {
+        for (wxWindow* x : windows) x->Bind(wxEVT_PAINT, &PaintCount::OnPaint, this);
+    }
+    ~PaintCount() {
+        for (wxWindow* x : windows) x->Unbind(wxEVT_PAINT, &PaintCount::OnPaint, this);
+    }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+    void OnPaint(wxPaintEvent& e) {
+        ++paints;
+        last = wxGetLocalTimeMillis();
+        e.Skip();
+    }
+    /// No paint for `ms` milliseconds.
+    bool QuietFor(int ms) const { return wxGetLocalTimeMillis() - last >= ms; }
+    std::vector<wxWindow*> windows;
+    int paints = 0;
+    wxLongLong last = wxGetLocalTimeMillis();
+};
+
+}  // namespace
+
+TEST_F(TimelineWindows, OpenRowsAtRestStopPainting) {
+    // Rows of a constant and of a keyed parameter: their paints show different states.
+    ParamGroup_cls g("Idle", {"a", "b"}, 0, 0);
+    g.Component(1).AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
+    g.Component(1).AddKey(0.6, 2.0, PKT_LINEAR, 0, 0);
+    params->AddGroup(&g);
+    RemoveGroupAtEnd remove{params, &g};
+    Settle();
+    std::vector<wxWindow*> watched;
+    for (ParamRowView_cls* r : g.rows) {
+        auto* row = dynamic_cast<ParametersPanel_cls*>(r);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->IsShownOnScreen());
+        watched.insert(watched.end(), {row, row->strip, row->timeToggle});
+    }
+    PaintCount count(watched);
+    // A change of time repaints the rows once; after that they rest.
+    time->SetFrame(40, 0);
+    SyncTimelineGeometry();
+    params->RefreshRows();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count.paints > 0; }, "the rows to paint"));
+    // The toolkit may animate a control for a moment (its own paints, at the screen's
+    // rate); then the rows must come to rest.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return count.QuietFor(250); }, "the rows to stop painting"))
+        << count.paints << " paints";
+    const int settled = count.paints;
+    testsupport::Pump(1000);  // an idle second
+    EXPECT_LE(count.paints - settled, 1) << "paints in an idle second";
 }
 
 TEST(ParamRowAlone, RowWithoutAParameterIsDisabled) {
