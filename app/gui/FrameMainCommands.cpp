@@ -260,8 +260,8 @@ void FrameMain_cls::OnRemoveCacheAll(wxCommandEvent&) {
 void FrameMain_cls::AfterCacheRemoved() {
     // The shown frame is read again (a file put back since it failed shows at once), and
     // the status line stops naming a failure that has been forgotten.
-    PostMenuCommand(ID_REDRAW_VIEWS);
-    PostMenuCommand(ID_STATUS_REFRESH);
+    wxCommandEvent redraw(wxEVT_MENU, ID_REDRAW_VIEWS);
+    OnRedrawViews(redraw);
 }
 
 // ---------------------------------------------------------------------------------------

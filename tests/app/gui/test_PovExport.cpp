@@ -130,14 +130,21 @@ std::string FirstParticleAt(int particles, int frames, int k) {
     return text;
 }
 
+/// Loads a sequence of 8 particles over `frames` frames into a 640 x 480 main frame and
+/// waits until it is drawn.
+void LoadDrawnSequence(Shell& shell, const TempDir& dir, int frames) {
+    shell.frame->SetSize(640, 480);
+    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, frames)));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; },
+                                     "the sequence to be loaded and drawn"));
+}
+
 /// Runs an animation run (`command`) over the three frames of a loaded sequence while a
 /// small window is dragged over the main view, and every step is painted again and once
 /// more skipped as busy after its first paint; returns once the run (and, for a rendering
 /// run, its renders) has ended.
 void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayCtrl_cls* pov, int command) {
-    shell.frame->SetSize(640, 480);
-    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
-    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 3));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     ASSERT_EQ(time->MaxFrame(), 2);
     time->SetWorkAreaMin(0);
@@ -712,9 +719,7 @@ TEST(PovExport, RenderedRunWithARendererThatCannotStartIsRefusedOnce) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
-    shell.frame->SetSize(640, 480);
-    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
-    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 3));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     time->repeat.value = false;
     // The user types the path into the dialog's field.
@@ -753,10 +758,7 @@ TEST(PovExport, ARenderQueueWhoseRendererGoesAwayIsToldToStop) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
-    shell.frame->SetSize(640, 480);
-    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 6)));
-    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; },
-                                     "the sequence to be loaded and drawn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 6));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     time->repeat.value = false;
     const std::string renderer = dir.File("failing-povray");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
