@@ -163,9 +163,10 @@ std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts, const flo
         add("Particles of type " + noRadius +
             " are written with radius 0 and will not show in the rendered image.\n"
             "Their Radius is \"Use Data\", and the data give them no radius.\n"
-            "To draw them, choose the Radius \"Constant (unity)\" and set its \"Radius Factor\"" + now +
-            " to the radius they are to have in scene units; with \"Type/Quality\" at \"Sphere\" the views show "
-            "them at the size the render gives them.");
+            "To draw them, set \"Type/Quality\" to \"Sphere\" (which opens the Radius choice), the Radius to "
+            "\"Constant (unity)\" and its \"Radius Factor\"" + now +
+            " to the radius they are to have in scene units; the views then show them at the size the render "
+            "gives them.");
     }
     if (!rounded.empty())
         add("Particles of type " + rounded +

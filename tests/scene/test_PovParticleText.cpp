@@ -157,10 +157,12 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
         EXPECT_NE(text.find("SP2(<6.000,1.000,2.000>,0.001)\n"), std::string::npos);
         const std::string told =
             "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
-            "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nTo draw them, choose the "
-            "Radius \"Constant (unity)\" and set its \"Radius Factor\"";
-        const std::string rest = " to the radius they are to have in scene units; with \"Type/Quality\" at "
-                                 "\"Sphere\" the views show them at the size the render gives them.";
+            "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nTo draw them, set "
+            "\"Type/Quality\" to \"Sphere\" (which opens the Radius choice), the Radius to \"Constant (unity)\" "
+            "and its \"Radius Factor\"";
+        const std::string rest =
+            " to the radius they are to have in scene units; the views then show them at the size the render gives "
+            "them.";
         EXPECT_EQ(PovInvisibleTypesNote(counts), told + rest);
         // The factors as they stand: one when the types named share it, else each.
         const float same[4] = {0.001f, 0.5f, 0.001f, 2.0f};
