@@ -163,9 +163,9 @@ std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts, const flo
         add("Particles of type " + noRadius +
             " are written with radius 0 and will not show in the rendered image.\n"
             "Their Radius is \"Use Data\", and the data give them no radius.\n"
-            "To draw them, set \"Type/Quality\" to \"Sphere\" (which opens the Radius choice), the Radius to "
+            "To draw them, set \"Type/Quality\" to \"Sphere\" (which opens the Radius choice),\nthe Radius to "
             "\"Constant (unity)\" and its \"Radius Factor\"" + now +
-            " to the radius they are to have in scene units; the views then show them at the size the render "
+            " to the radius they are to have in scene units;\nthe views then show them at the size the render "
             "gives them.");
     }
     if (!rounded.empty())

@@ -158,10 +158,10 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
         const std::string told =
             "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
             "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nTo draw them, set "
-            "\"Type/Quality\" to \"Sphere\" (which opens the Radius choice), the Radius to \"Constant (unity)\" "
+            "\"Type/Quality\" to \"Sphere\" (which opens the Radius choice),\nthe Radius to \"Constant (unity)\" "
             "and its \"Radius Factor\"";
         const std::string rest =
-            " to the radius they are to have in scene units; the views then show them at the size the render gives "
+            " to the radius they are to have in scene units;\nthe views then show them at the size the render gives "
             "them.";
         EXPECT_EQ(PovInvisibleTypesNote(counts), told + rest);
         // The factors as they stand: one when the types named share it, else each.

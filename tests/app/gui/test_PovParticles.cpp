@@ -123,8 +123,8 @@ TEST(PovParticles, ExportOfDataWithoutRadiiNamesTheTypesThatWillNotShow) {
     const wxString note =
         "POV-Ray: particles of type 0, 2, 3 are written with radius 0 and will not show in the rendered image.\n"
         "Their Radius is \"Use Data\", and the data give them no radius.\nTo draw them, set \"Type/Quality\" to "
-        "\"Sphere\" (which opens the Radius choice), the Radius to \"Constant (unity)\" and its \"Radius Factor\" "
-        "(now 0.001) to the radius they are to have in scene units; the views then show them at the size the render "
+        "\"Sphere\" (which opens the Radius choice),\nthe Radius to \"Constant (unity)\" and its \"Radius Factor\" "
+        "(now 0.001) to the radius they are to have in scene units;\nthe views then show them at the size the render "
         "gives them.";
     shelltest::StderrCapture err;
     testsupport::ResetModals();
