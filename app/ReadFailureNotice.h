@@ -2,6 +2,8 @@
 // list. The status line and standard error say each one.
 #pragma once
 
+#include <string>
+
 /// The box decision for failed reads. Plain state; GUI thread only.
 class ReadFailureNotice_cls {
 public:
@@ -13,6 +15,12 @@ public:
     /// grammar that does not fit fails every frame read ahead or played, and a box each
     /// would stack them over the window.
     bool TakeBox();
+
+    /// The box's text for the read failure `error` ("<file>: line 7: value 1 'abc' is not a
+    /// number"): a failure at a place in the file says that the whole frame was left out, not
+    /// only that place; with `othersMayFail` (the sequence has further files) it says that
+    /// later failures of the load get no box of their own.
+    static std::string BoxText(const std::string& error, bool othersMayFail);
 
 private:
     bool shown_ = false;  ///< a box has been shown since the last BeginLoad

@@ -217,6 +217,12 @@ void DataFrame_cls::Drop(bool reset, bool reuse) {
         readable = 0;
         readError.clear();
         readWarning.clear();
+    } else if (!reuse) {
+        // Remove Cache: a file that could not be read may have been put back or mended
+        // since, so the next visit tries it again. An eviction keeps the mark, so that a
+        // missing file is not tried at every step.
+        readable = 0;
+        readError.clear();
     }
 }
 

@@ -100,8 +100,9 @@ public:
     /// while the next slot is still being read or another interpolation runs; a later call
     /// goes on.
     void StartRates(bool wait);
-    /// Frees the arrays (after waiting for a reader or interpolator using them) and clears
-    /// the status; `reset` also forgets time, file name and the file test.
+    /// Frees the arrays (after waiting for a reader or interpolator using them), clears the
+    /// status and forgets the file test (a file found unreadable is tried again at the next
+    /// load); `reset` also forgets time and file name.
     void Release(bool reset);
     /// Release(false), but the arrays are handed to the next load of the same shape
     /// (ParticleData_cls::FreeForReuse).

@@ -31,6 +31,10 @@ public:
     ConfItemSTR_cls textureB;        ///< "BGTectureB=" lower dome ("NONE")
     ConfItemUINT_cls colorMap;       ///< "BGColorMap=" 0 Odd, 1 Even
     std::vector<int> colorCounters;  ///< change counters of the BGColor curve seen last
+    /// Deliberate choices of texture A and B (a name confirmed in its entry, or chosen
+    /// through ".."), counted: each reads the file again even when the name is the one
+    /// read last, so a file mended since is used. Not saved.
+    unsigned textureChoices[2] = {0, 0};
 };
 
 /// The star generator shared by the views and POV-Ray: s := s * 214013 + 2531011 (mod 2^32),

@@ -61,7 +61,10 @@ std::string FilterObjectData_cls::LoadMesh(int frame) {
     const wxString pattern = importPath.Value();
     if (pattern == reportedPattern_) return std::string();
     reportedPattern_ = pattern;
-    return r.message;
+    std::string text = Name() + ": " + r.message;
+    if (UserPattern_cls::CountIntConversions(pattern) == 1)
+        text += "\nThe files of other frames of this pattern are not told again when they fail.";
+    return text;
 }
 
 wxString FilterObjectData_cls::PovMatrix() const {

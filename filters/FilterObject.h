@@ -52,7 +52,8 @@ public:
     /// "%03d", ...); a path with any other '%' conversion is used as it stands.
     wxString MeshPath(int frame) const;
     /// Loads the mesh for data frame `frame` (nothing when that path was read last). A
-    /// problem is returned once per path pattern (ImportPath), "" otherwise.
+    /// problem is returned once per path pattern (ImportPath), "" otherwise: "<filter
+    /// name>: <file>: <why>", and for a per-frame pattern that other frames are not told.
     std::string LoadMesh(int frame);
     /// "\tmatrix<" the nine ArrayVector values ("%f" each, followed by ",") "0,0,0>".
     wxString PovMatrix() const;

@@ -3,6 +3,7 @@
 
 #include <wx/intl.h>
 
+#include "common/UserPattern.h"
 #include "platform/FileNumbers.h"
 #include "platform/Trace.h"
 
@@ -68,7 +69,10 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
             lastError_ = error;
             if (pattern != failTold_) {
                 failTold_ = pattern;
-                Tell(error);
+                // One message stands for every frame of a per-frame pattern: it says so.
+                Tell(UserPattern_cls::CountIntConversions(d->stickPath.Value()) == 1
+                         ? error + "\nThe files of other frames of this pattern are not told again when they fail."
+                         : error);
             }
         }
     } else {
@@ -85,8 +89,10 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
 }
 
 void FilterStick_cls::Tell(const std::string& message) {
-    platform::ReportError("Stick file: " + message);
-    if (errorSink) errorSink(message);
+    // Which filter: a scene may hold several stick lists.
+    const std::string named = Data()->Name() + ": " + message;
+    platform::ReportError("Stick file: " + named);
+    if (errorSink) errorSink(named);
 }
 
 wxString FilterStick_cls::PovMacro() {

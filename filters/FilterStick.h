@@ -68,7 +68,7 @@ public:
     void PovMacroAndSticks(wxString& out, const float* positions, int index = 0);
 
     /// Where a stick file failure is shown to the user besides standard error (the panel
-    /// installs a message); may be empty.
+    /// installs a message): "<filter name>: <what failed>"; may be empty.
     std::function<void(const std::string& message)> errorSink;
     /// The last read failure ("" when the last read worked); each path pattern's first
     /// failure is the one told.

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "common/AsciiReader.h"
 #include "common/ForkJoin.h"
@@ -74,13 +77,19 @@ size_t Reservation(long long count, size_t bytesLeft) {
     return static_cast<size_t>(3 * std::max(0LL, std::min(count, cap)));
 }
 
-bool ReadFile(const wxString& path, std::vector<char>& bytes) {
+/// False with why (the system's reason) when the file cannot be opened or read.
+bool ReadFile(const wxString& path, std::vector<char>& bytes, std::string& why) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.utf8_str(), "rb"), std::fclose);
-    if (!f) return false;
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    return !std::ferror(f.get());
+    if (!std::ferror(f.get())) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 std::string Str(long long v) { return std::to_string(v); }
@@ -98,10 +107,11 @@ MeshReadResult ObjectMesh_cls::ReadMesh2(const wxString& path, bool threads) {
     if (path == sourcePath) return MeshReadResult();
     std::vector<char> bytes;
     const std::string name = path.utf8_string();
-    if (!ReadFile(path, bytes)) {
+    std::string why;
+    if (!ReadFile(path, bytes, why)) {
         Clear();
         sourcePath.clear();  // tried again next time
-        return {false, name + ": cannot be read"};
+        return {false, name + ": cannot be read: " + why};
     }
     fileSize = static_cast<long long>(bytes.size());
     MeshReadResult r;
@@ -121,10 +131,11 @@ MeshReadResult ObjectMesh_cls::ReadObj(const wxString& path) {
     if (path == sourcePath) return MeshReadResult();
     std::vector<char> bytes;
     const std::string name = path.utf8_string();
-    if (!ReadFile(path, bytes)) {
+    std::string why;
+    if (!ReadFile(path, bytes, why)) {
         Clear();
         sourcePath = path;  // not tried again until another path was loaded
-        return {false, name + ": cannot be read"};
+        return {false, name + ": cannot be read: " + why};
     }
     fileSize = static_cast<long long>(bytes.size());
     MeshReadResult r = ParseObj(bytes.data(), bytes.size(), name);

@@ -129,7 +129,7 @@ std::string PovTypeList(Pick&& pick) {
 
 }  // namespace
 
-std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
+std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts, const float constantFactors[4]) {
     // Only the types, not how many particles: an animation run tells the note once while it
     // stays the same, and the counts change from frame to frame.
     const std::string noRadius = PovTypeList(
@@ -144,11 +144,30 @@ std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts) {
         if (note.empty()) part[0] = char(std::tolower(static_cast<unsigned char>(part[0])));
         note += (note.empty() ? "POV-Ray: " : "\n") + part;
     };
-    if (!noRadius.empty())
+    if (!noRadius.empty()) {
+        // The constant radius is the factor itself: at its default of 0.001 a sphere is far
+        // below a pixel, so the remedy names the factor as it stands.
+        std::string now;
+        if (constantFactors) {
+            std::string first;
+            bool same = true;
+            for (int t = 0; t < 4; ++t) {
+                if (counts.zeroRadiusOfType[t] <= counts.roundedRadiusOfType[t]) continue;
+                const std::string v = platform::FormatG(constantFactors[t]);
+                now += std::string(now.empty() ? "" : ", ") + "type " + std::to_string(t) + ": " + v;
+                if (first.empty()) first = v;
+                same = same && v == first;
+            }
+            now = " (now " + (same ? first : now) + ")";
+        }
         add("Particles of type " + noRadius +
             " are written with radius 0 and will not show in the rendered image.\n"
             "Their Radius is \"Use Data\", and the data give them no radius.\n"
-            "The Radius choice \"Constant (unity)\" draws them.");
+            "To draw them, set \"Type/Quality\" to \"Sphere\" (which opens the Radius choice),\nthe Radius to "
+            "\"Constant (unity)\" and its \"Radius Factor\"" + now +
+            " to the radius they are to have in scene units;\nthe views then show them at the size the render "
+            "gives them.");
+    }
     if (!rounded.empty())
         add("Particles of type " + rounded +
             " have radii that round to 0 at the three decimals of the scene text (below 0.0005 "

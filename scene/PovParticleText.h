@@ -85,12 +85,14 @@ struct PovParticleCounts_cls {
 
 /// What to tell the user of a write that leaves particles unseen ("" when nothing is):
 /// the types written with radius 0 because the data give them no radius (the Radius choice
-/// "Constant (unity)" draws them), the types whose radii round to 0 at the text's three
+/// "Constant (unity)" draws them with a "Radius Factor" of their size; `constantFactors`,
+/// may be null, are the types' factors for it as they stand, which the note names), the
+/// types whose radii round to 0 at the text's three
 /// decimals, and the types most of whose particles (two or more) are written at the origin
 /// because their positions round to 0; for the last two, that the Data Loader's "Scaling"
 /// makes the data larger. Names types only, no counts, so that the note stays the same
 /// from frame to frame of an animation.
-std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts);
+std::string PovInvisibleTypesNote(const PovParticleCounts_cls& counts, const float constantFactors[4] = nullptr);
 
 /// Appends the macros of the types not hidden, then "#declare PARTICLES=\nunion{\n", one
 /// line per drawn record in draw order, and "};\n\n". Records are skipped when their weight

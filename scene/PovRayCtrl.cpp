@@ -355,6 +355,7 @@ void PovRayCtrl_cls::BuildRenderQueue() {
     output->pauseWhenDone.value = pause;
     animCounter = 0;
     queueFailureTold_ = false;
+    queueFailures_ = 0;
 }
 
 void PovRayCtrl_cls::RenderNextAnimFrame() {
@@ -424,23 +425,35 @@ bool PovRayCtrl_cls::CollectFinished() {
         if (!why.empty()) failure_ = why;
         return false;
     }
-    bool stopped = false;
     if (!r.started && renderAfter) {
-        // The next frames would not start either.
+        // The next frames would not start either. A stop is told even when an earlier
+        // failure of the queue was: it is news, and says how far the run came.
+        const size_t frames = renderQueue.size();
+        const size_t tried = animCounter > 0 ? size_t(animCounter) - 1 : 0;  // before this one
+        const size_t failed = std::min(tried, queueFailures_);
         renderQueue.clear();
         exporting = false;
         renderAfter = false;
         UpdateBusyState();
-        why += "\nThe renders of the animation were stopped.";
-        stopped = true;
+        // A failure not yet taken goes with it in one message.
+        failure_ = (failure_.empty() ? std::string() : failure_ + "\n") + why + "\nThe renders of the animation were stopped after " + std::to_string(tried) + " of its " +
+                   std::to_string(frames) + " frames (" + std::to_string(tried - failed) + " rendered, " +
+                   std::to_string(failed) + " failed); the other " + std::to_string(frames - tried) +
+                   " were not rendered.";
+        queueFailureTold_ = true;
+        ++queueFailures_;
+        return true;
     }
+    ++queueFailures_;
     if (queueFailureTold_) {
         platform::Trace(why);
-        return stopped;
+        return false;
     }
     queueFailureTold_ = true;
+    // One message stands for the whole queue: it says so while frames are still to come.
+    if (renderAfter) why += "\nLater renders of this animation that fail are not told again.";
     failure_ = why;
-    return stopped;
+    return false;
 }
 
 wxString PovRayCtrl_cls::TakeRenderFailure() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,8 +138,9 @@ public:
     wxString RendererRefusal();
     /// The message of the last render that failed since the last call, or "" (GUI thread,
     /// after the completion). Clears it. It names the call and holds POV-Ray's own error
-    /// lines. Within one render queue only the first failure is told; a renderer that
-    /// cannot be started stops the queue.
+    /// lines. Within one render queue only the first failure is told, saying that later
+    /// ones are not; a renderer that cannot be started stops the queue, which is told
+    /// (also after an earlier failure) with how many of its frames were rendered.
     wxString TakeRenderFailure();
     /// POV-Ray's error lines in what it printed: from the first line that tells of an error
     /// ("Parse Error", "Fatal error", ...) on, blank lines left out, at most the last 12;
@@ -199,6 +201,7 @@ private:
     std::string failure_;  ///< message of the last failed render, until taken
     bool renderQueued_ = false;       ///< the running or last render is one of a queue
     bool queueFailureTold_ = false;   ///< a render of the current queue failed and was told
+    std::size_t queueFailures_ = 0;   ///< renders of the current queue that failed
 };
 
 /// The one controller; set by its constructor, null after its destructor.

@@ -31,7 +31,14 @@ bool WriteDrawn(Out& out, ParticleAttrib_cls* const attribs[4], bool softBoolean
         platform::Trace("POV-Ray particles: " + std::to_string(counts.written) + " written, " +
                         std::to_string(counts.nonFinite) + " not finite, " + std::to_string(counts.badRecords) +
                         " out of range");
-    if (note) *note = PovInvisibleTypesNote(counts);
+    if (note) {
+        float constantFactors[4];
+        // The set each type is drawn with, as PovParticleTypesFrom takes it.
+        const DrawOptions_cls* options = attribs[0]->drawOptions;
+        const bool classified = !options || options->Classify() != 0;
+        for (int t = 0; t < 4; ++t) constantFactors[t] = attribs[classified ? t : 0]->radiusFactorForConst.value;
+        *note = PovInvisibleTypesNote(counts, constantFactors);
+    }
     if (counts.outOfMemory) {
         if (problem)
             *problem = "out of memory after " + std::to_string(counts.written) +

@@ -407,7 +407,8 @@ void AppCore_cls::InstallDataLoadContext() {
         // The reader has written the line to standard error already.
         frame->UpdateStatusLine();
         if (!m_readFailureNotice.TakeBox()) return;
-        const wxString text = wxString::FromUTF8(error);
+        const bool others = m_dataSequences && m_dataSequences->GetFrameCount() > 1;
+        const wxString text = wxString::FromUTF8(ReadFailureNotice_cls::BoxText(error, others));
         frame->CallAfter([frame, text]() {
             ShowMessageBox(frame, text, wxGetTranslation("Warning"));
         });

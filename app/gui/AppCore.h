@@ -259,7 +259,8 @@ public:
     bool RefusePovRenderRun();
     /// Writes the next frame of a POV-Ray animation run (after each paint of the main view).
     bool ExportPovAnimationFrame();
-    /// Moves the time to the start of the run's range and switches repeat off.
+    /// At the start of an animation run: moves the time to the start of the run's range and
+    /// switches repeat off; what the run's scenes leave out is told anew.
     void ApplyPovAnimRange();
     /// A render has ended: the dialog shows it, and a failed render is reported once.
     void OnPovRenderDone();

@@ -114,6 +114,9 @@ bool AppCore_cls::ExportPovAnimationFrame() {
 }
 
 void AppCore_cls::ApplyPovAnimRange() {
+    // A run starts: what its scenes leave out is told once in it, even when an earlier
+    // snapshot or run told the same.
+    m_povNotesTold.clear();
     TimeCtrl_cls* time = m_timeCtrl.get();
     if (!time || !m_povRay) return;
     switch (m_povRay->GetRenderRegion()) {

@@ -211,6 +211,7 @@ private:
     void OnPreference(wxCommandEvent& event);
     void OnRemoveCacheSnapshot(wxCommandEvent& event);
     void OnRemoveCacheAll(wxCommandEvent& event);
+    void AfterCacheRemoved();
     // Refreshes posted by the command history and the other parts
     void OnRedrawViews(wxCommandEvent& event);
     void OnTimeRefresh(wxCommandEvent& event);

@@ -246,11 +246,22 @@ void FrameMain_cls::OnPreference(wxCommandEvent&) {
 }
 
 void FrameMain_cls::OnRemoveCacheSnapshot(wxCommandEvent&) {
-    if (GpDataSequenceSet && GetTimeCtrl()) GpDataSequenceSet->ReleaseFrames(-1, GetTimeCtrl()->GetDataFrame(-1), false);
+    if (!GpDataSequenceSet || !GetTimeCtrl()) return;
+    GpDataSequenceSet->ReleaseFrames(-1, GetTimeCtrl()->GetDataFrame(-1), false);
+    AfterCacheRemoved();
 }
 
 void FrameMain_cls::OnRemoveCacheAll(wxCommandEvent&) {
-    if (GpDataSequenceSet) GpDataSequenceSet->ReleaseFrames(-1, -2, false);
+    if (!GpDataSequenceSet) return;
+    GpDataSequenceSet->ReleaseFrames(-1, -2, false);
+    AfterCacheRemoved();
+}
+
+void FrameMain_cls::AfterCacheRemoved() {
+    // The shown frame is read again (a file put back since it failed shows at once), and
+    // the status line stops naming a failure that has been forgotten.
+    wxCommandEvent redraw(wxEVT_MENU, ID_REDRAW_VIEWS);
+    OnRedrawViews(redraw);
 }
 
 // ---------------------------------------------------------------------------------------

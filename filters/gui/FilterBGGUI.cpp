@@ -59,6 +59,17 @@ void FilterBGGUI_cls::AfterBuild() {
         panel_->AddItemCallback([this](void*, void*) { UpdateVisibility(); }, MIE_SELECT_CHANGED, item);
     panel_->AddItemCallback([this](void*, void*) { SelectTexture(0); }, MIE_BUTTON, buttonA_);
     panel_->AddItemCallback([this](void*, void*) { SelectTexture(1); }, MIE_BUTTON, buttonB_);
+    // A name confirmed in its entry is a choice too, also when it is the name there already.
+    panel_->AddItemCallback(
+        [this](void*, void* payload) {
+            auto* d = static_cast<FilterBGData_cls*>(filter_->GetData());
+            const void* variable = static_cast<MultiInputItem_cls*>(payload)->variable;
+            const int which = variable == &d->textureA.text ? 0 : variable == &d->textureB.text ? 1 : -1;
+            if (which < 0) return;
+            ++d->textureChoices[which];
+            Post(ID_REDRAW_VIEWS);
+        },
+        MIE_COMMITTED, -1);
     UpdateVisibility();
 }
 
@@ -108,6 +119,7 @@ void FilterBGGUI_cls::SelectTexture(int which) {
     GoCommandHistory.Push(CommandSetValue_cls::MakeLocated(locate, path, flags),
                           CommandSetValue_cls::MakeLocated(locate, old, flags));
     GoCommandHistory.Redo();
+    ++d->textureChoices[which];  // read again even when the same file was chosen
     panel_->UpdateWidgets(MI_ALL_ITEMS);
     Post(ID_REDRAW_VIEWS);
 }

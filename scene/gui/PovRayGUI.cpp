@@ -206,8 +206,10 @@ void PovRayGUI_cls::EnableControls(bool a, bool b, bool c, bool d, bool e) {
 }
 
 void PovRayGUI_cls::UpdateBusyState() {
-    // An export creates a missing work folder: its dot turns green then.
+    // An export creates a missing work folder: its dot turns green then. A renderer that
+    // went away during a run turns its dot red when the run stops.
     CheckWorkPath();
+    CheckExePath();
     const bool exporting = m_controller->exporting;
     const bool renderAfter = m_controller->renderAfter;
     if (exporting) EnableControls(false, !renderAfter, false, renderAfter, false);

@@ -509,6 +509,55 @@ TEST(DataSequence, ReleaseWithAndWithoutReset) {
     EXPECT_TRUE(cache.Frame(3).keyFrameMark);
 }
 
+// Files moved away while the sequence plays and put back: Remove Cache (a release without
+// reset, of one frame or of all) forgets that they could not be read, so the next visit
+// reads them; a file that is still away is told again then. Time-only evictions of the
+// cache keep the mark, so a missing file is not tried at every step.
+TEST(DataSequence, AFilePutBackIsReadAgainAfterTheCacheIsRemoved) {
+    TempDir dir;
+    WriteSequence(dir, 6, 10);
+    Cache cache;
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    ASSERT_EQ(cache.set.GetFrameCount(), 6);
+    for (int f : {2, 3, 4}) std::filesystem::rename(FileName(dir, f), FileName(dir, f, ".away"));
+    for (int i = 0; i < 6; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
+    ASSERT_EQ(cache.failures.size(), 3u);
+    EXPECT_NE(cache.Frame(3).readError.find("cannot open the file"), std::string::npos);
+    for (int f : {2, 3, 4}) std::filesystem::rename(FileName(dir, f, ".away"), FileName(dir, f));
+
+    cache.Frame(3).Evict();  // the memory limit's eviction: still marked, not read again
+    cache.set.PrepareFrame(3, 0.0, false, true);
+    EXPECT_FALSE(cache.Frame(3).IsLoaded());
+
+    struct Case {
+        const char* what;
+        int frame;      ///< frame released (-2: all)
+        int readBack;   ///< a frame that is read again afterwards
+    };
+    const Case cases[] = {{"Remove Cache > Snapshot", 2, 2}, {"Remove Cache > All Cache", -2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache.set.ReleaseFrames(-1, c.frame, false);
+        EXPECT_EQ(cache.Frame(c.readBack).readError, "") << "the status line no longer names the file";
+        cache.set.PrepareFrame(c.readBack, 0.0, false, true);
+        EXPECT_TRUE(cache.set.IsFrameReady(c.readBack, 0.0, false));
+        ASSERT_TRUE(cache.Frame(c.readBack).IsLoaded());
+        EXPECT_EQ(cache.Seq().GetParticleCount(c.readBack), 10);
+        EXPECT_FLOAT_EQ(cache.Frame(c.readBack).data->value1[1], FrameParticles(c.readBack, 10)[1].value1);
+    }
+    cache.set.PrepareFrame(4, 0.0, false, true);
+    EXPECT_TRUE(cache.Frame(4).IsLoaded());
+    EXPECT_EQ(cache.failures.size(), 3u) << "nothing new failed";
+
+    // Still away after Remove Cache: tried at the next visit and told again.
+    std::filesystem::remove(FileName(dir, 5));
+    cache.set.ReleaseFrames(-1, -2, false);
+    cache.set.PrepareFrame(5, 0.0, false, true);
+    EXPECT_TRUE(cache.set.IsFrameReady(5, 0.0, false));
+    EXPECT_EQ(cache.failures.size(), 4u);
+    EXPECT_EQ(cache.failures.back(), FileName(dir, 5));
+}
+
 // Threads of this process (one entry each in /proc/self/task).
 int ThreadCount() {
     int n = 0;

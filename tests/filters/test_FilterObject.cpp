@@ -215,9 +215,11 @@ TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPattern) {
     ASSERT_TRUE(wxInitialize());  // the mesh2 list workers are wx threads
     testsupport::TempDir dir;
     FilterObjectData_cls d;
+    d.filterName.text = "Ground";
+    const std::string laterNotTold = "\nThe files of other frames of this pattern are not told again when they fail.";
     d.importPath.text = dir.File("missing%d.pov");
     const std::string first = d.LoadMesh(1);
-    EXPECT_EQ(first, dir.File("missing1.pov") + ": cannot be read");
+    EXPECT_EQ(first, "Ground: " + dir.File("missing1.pov") + ": cannot be read: No such file or directory" + laterNotTold);
     EXPECT_EQ(d.LoadMesh(1), "");  // tried again, not told again
     testsupport::WriteFile(dir.File("missing3.pov"), "#declare M=mesh2{ vertex_vectors { 1, <0,0,0> } }");
     EXPECT_EQ(d.LoadMesh(3), "");
@@ -232,10 +234,13 @@ TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPattern) {
         for (int frame = 0; frame < 10; ++frame)
             if (std::string m = d.LoadMesh(frame); !m.empty()) told.push_back(m);
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(dir.File("anim004.obj")), std::string::npos) << told[0];
-    // Another pattern is told again.
+    EXPECT_EQ(told[0], "Ground: " + dir.File("anim004.obj") + ": cannot be read: No such file or directory" +
+                           laterNotTold);
+    // Another pattern is told again; a single file is not a pattern of frames.
     d.importPath.text = dir.File("other%d.pov");
     EXPECT_NE(d.LoadMesh(2), "");
+    d.importPath.text = dir.File("m0005.obj");
+    EXPECT_EQ(d.LoadMesh(2), "Ground: " + dir.File("m0005.obj") + ": cannot be read: No such file or directory");
     wxUninitialize();
 }
 

@@ -125,7 +125,9 @@ TEST_F(FilterStickTest, StickFilesPerDataFrame) {
     s->Prepare(&f, box, 0, 14);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("bond0014.txt"), std::string::npos) << shown[0];
-    EXPECT_EQ(s->LastError(), shown[0]);
+    EXPECT_EQ(s->Data()->Name() + ": " + s->LastError() +
+                  "\nThe files of other frames of this pattern are not told again when they fail.",
+              shown[0]);
     // Fewer particles than the file names: nothing drawn or written.
     testsupport::WriteFile(dir.File("bond0015.txt"), "0 3\n");
     s->Prepare(&f, box, 0, 15);
@@ -156,10 +158,11 @@ TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPatter
         for (int frame = 1; frame <= 4; ++frame)
             for (int draw = 0; draw < 2; ++draw) s->Prepare(&f, box, 0, frame);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], dir.File("bond0001.txt") +
+    const std::string name = s->Data()->Name() + ": ";
+    EXPECT_EQ(shown[0], name + dir.File("bond0001.txt") +
                             " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, then an "
                             "optional class and factor; the line was passed over");
-    EXPECT_EQ(shown[1], dir.File("bond0003.txt") +
+    EXPECT_EQ(shown[1], name + dir.File("bond0003.txt") +
                             " line 2: the stick from particle 2 to 5 names particle 5,\nbut the frame has 3 "
                             "particles (0 to 2); no stick of the list is drawn");
     // Another pattern is told again.
@@ -195,7 +198,9 @@ TEST_F(FilterStickTest, MissingFilesOfOnePatternAreToldOnce) {
             EXPECT_EQ(s->Data()->engine.Size(), frame <= 3 ? 1u : 0u) << "frame " << frame;
         }
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("bond0004.txt"), std::string::npos) << shown[0];
+    EXPECT_EQ(shown[0], s->Data()->Name() + ": " + dir.File("bond0004.txt") +
+                            ": No such file or directory\nThe files of other frames of this pattern are not told "
+                            "again when they fail.");
     EXPECT_NE(s->LastError().find("bond0009.txt"), std::string::npos) << s->LastError();
 }
 

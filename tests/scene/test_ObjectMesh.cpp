@@ -181,7 +181,7 @@ TEST_F(ObjectMeshTest, LoadReadsAPathOnceAndIgnoresOtherExtensions) {
     EXPECT_EQ(m.sourcePath, "");
     EXPECT_EQ(m.VertexCount(), 0u);
     const MeshReadResult missing = m.Load(dir.File("missing.obj"));
-    EXPECT_EQ(missing.message, dir.File("missing.obj") + ": cannot be read");
+    EXPECT_EQ(missing.message, dir.File("missing.obj") + ": cannot be read: No such file or directory");
     EXPECT_TRUE(m.Load(dir.File("missing.obj")).ok);  // not tried again
 }
 

@@ -155,10 +155,20 @@ TEST(PovParticleText, RadiusZeroIsCountedPerTypeAndNamedInTheNote) {
         // What the counts stand for is in the text: type 0's lines end in radius 0.000.
         EXPECT_NE(text.find("SP0(<0.000,1.000,2.000>,0.000)\n"), std::string::npos);
         EXPECT_NE(text.find("SP2(<6.000,1.000,2.000>,0.001)\n"), std::string::npos);
-        EXPECT_EQ(PovInvisibleTypesNote(counts),
-                  "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
-                  "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice "
-                  "\"Constant (unity)\" draws them.");
+        const std::string told =
+            "POV-Ray: particles of type 0, 2 are written with radius 0 and will not show in the rendered "
+            "image.\nTheir Radius is \"Use Data\", and the data give them no radius.\nTo draw them, set "
+            "\"Type/Quality\" to \"Sphere\" (which opens the Radius choice),\nthe Radius to \"Constant (unity)\" "
+            "and its \"Radius Factor\"";
+        const std::string rest =
+            " to the radius they are to have in scene units;\nthe views then show them at the size the render gives "
+            "them.";
+        EXPECT_EQ(PovInvisibleTypesNote(counts), told + rest);
+        // The factors as they stand: one when the types named share it, else each.
+        const float same[4] = {0.001f, 0.5f, 0.001f, 2.0f};
+        EXPECT_EQ(PovInvisibleTypesNote(counts, same), told + " (now 0.001)" + rest);
+        const float differ[4] = {0.001f, 0.5f, 0.25f, 2.0f};
+        EXPECT_EQ(PovInvisibleTypesNote(counts, differ), told + " (now type 0: 0.001, type 2: 0.25)" + rest);
     }
     PovParticleCounts_cls none;
     none.writtenOfType[0] = 5;

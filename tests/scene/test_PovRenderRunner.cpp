@@ -192,8 +192,8 @@ TEST_F(PovRenderRunner, QueueFailuresAreToldOnceAndAMissingRendererStopsIt) {
             const int before = ctrl.animCounter;
             ctrl.RenderNextAnimFrame();
             started += ctrl.animCounter != before;
-            if (ctrl.IsRenderIdle())
-                if (const wxString m = ctrl.TakeRenderFailure(); !m.empty()) told.push_back(m.utf8_string());
+            // As the completion event does, after each render.
+            if (const wxString m = ctrl.TakeRenderFailure(); !m.empty()) told.push_back(m.utf8_string());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         EXPECT_TRUE(WaitIdle(ctrl));
@@ -206,14 +206,38 @@ TEST_F(PovRenderRunner, QueueFailuresAreToldOnceAndAMissingRendererStopsIt) {
     EXPECT_EQ(started, 10) << "a frame that fails does not stop the others";
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("status 1"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("\nLater renders of this animation that fail are not told again."), std::string::npos)
+        << told[0];
 
     // The renderer goes missing after the run was let start.
     told = runQueue(dir.File("gone/povray"), started);
     EXPECT_EQ(started, 1);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find("could not be started"), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find("stopped"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("\nThe renders of the animation were stopped after 0 of its 10 frames (0 rendered, 0 "
+                           "failed); the other 10 were not rendered."),
+              std::string::npos)
+        << told[0];
     EXPECT_TRUE(ctrl.renderQueue.empty());
+
+    // A renderer that fails every frame and is removed after its third: the first failure
+    // is told, and so is the stop, with how far the run came.
+    const std::string vanishing = dir.File("vanishing-povray");
+    testsupport::WriteFile(vanishing, "#!/bin/sh\necho x >> " + dir.File("runs.txt") + "\n[ $(wc -l < " +
+                                          dir.File("runs.txt") + ") -ge 3 ] && rm -f \"$0\"\nexit 1\n");
+    chmod(vanishing.c_str(), 0755);
+    told = runQueue(vanishing, started);
+    EXPECT_EQ(started, 4);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("status 1"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("not told again"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("could not be started"), std::string::npos) << told[1];
+    EXPECT_NE(told[1].find("\nThe renders of the animation were stopped after 3 of its 10 frames (0 rendered, 3 "
+                           "failed); the other 7 were not rendered."),
+              std::string::npos)
+        << told[1];
+    EXPECT_TRUE(ctrl.renderQueue.empty());
+    EXPECT_FALSE(ctrl.renderAfter);
 }
 
 TEST_F(PovRenderRunner, QueueRendersEachFrameInTurnInTheWorkFolder) {

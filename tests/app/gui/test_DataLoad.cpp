@@ -51,6 +51,11 @@ namespace {
 
 constexpr int kLoadFrames = 5;
 constexpr int kLoadParticles = 3000;
+// What the box of a failed read adds to the reader's line.
+const char* const kWholeFrameLeftOut = "\nThe whole frame was left out: none of its particles are shown.";
+const char* const kOthersNotBoxed =
+    "\nOther files of this sequence that cannot be read are not told in a box again; the status line names each "
+    "when its frame is shown.";
 
 /// Five binary frames in the loader's default grammar, particles crossing a periodic box.
 std::string WriteLoadDemo(const TempDir& dir) { return viewpixels::WriteSequence(dir, kLoadParticles, kLoadFrames, 4.0f); }
@@ -493,10 +498,12 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
             const std::vector<wxString> messages = testsupport::ModalMessages();
             ASSERT_EQ(messages.size(), 1u) << "one box for the load, none for the steps and the run";
             EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
-            // The box gives the first failure's whole reason.
+            // The box gives the first failure's whole reason, and says that the others get
+            // no box.
             bool known = false;
-            for (int f : c.bad) known = known || messages[0] == wxString::FromUTF8(reasons[size_t(f)]);
+            for (int f : c.bad) known = known || messages[0].StartsWith(wxString::FromUTF8(reasons[size_t(f)] + "\n"));
             EXPECT_TRUE(known) << messages[0];
+            EXPECT_TRUE(messages[0].EndsWith(kOthersNotBoxed)) << messages[0];
         }
         err.GtkComplaints();
         for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
@@ -626,7 +633,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             EXPECT_FALSE(shell.core->IsFrameLoaded(0));
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut));
             ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
         }
         testsupport::ResetModals();
@@ -639,7 +646,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             })) << Field(shell, 0);
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut));
         }
         err.GtkComplaints();
         EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
@@ -678,10 +685,46 @@ TEST(DataLoad, FileGoneAfterTheLoadIsNamedOnce) {
         }
         EXPECT_TRUE(testsupport::DrainEvents());
         ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-        EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why));
+        EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kOthersNotBoxed));
     }
     err.GtkComplaints();
     EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
+}
+
+// Files moved away during playback and put back: Edit > Remove Cache forgets that they
+// could not be read, and the next visit reads them (at once for the shown frame).
+TEST(DataLoad, AFilePutBackIsReadAfterRemoveCache) {
+    TempDir dir;
+    const std::string first = WriteLoadDemo(dir);
+    const std::string gone = dir.File("seq/demo0002.dat");
+    const std::string why = gone + ": cannot open the file: No such file or directory";
+    const wxString seq = wxString::FromUTF8(dir.File("seq/"));
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.core->LoadData(wxString::FromUTF8(first));
+    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), kLoadFrames);
+    struct Case {
+        int shown;  ///< frame shown when the cache is removed
+        int command;
+    };
+    for (const Case c : {Case{2, ID_REMOVE_CACHE_ALL}, Case{0, ID_REMOVE_CACHE_ALL}, Case{2, ID_REMOVE_CACHE_SNAPSHOT}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown << ", command " << c.command);
+        std::filesystem::rename(gone, gone + ".away");
+        shell.Post(ID_REMOVE_CACHE_ALL);  // a copy read before goes
+        ShowFrame(shell, 2);
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            shell.frame->UpdateStatusLine();
+            return Field(shell, 0) == wxString::FromUTF8(why);
+        })) << Field(shell, 0);
+        ShowFrame(shell, c.shown);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(c.shown, 0.0); }));
+        std::filesystem::rename(gone + ".away", gone);
+        shell.Post(c.command);
+        if (c.shown != 2) ShowFrame(shell, 2);
+        EXPECT_TRUE(WaitForStatus(shell, seq + "demo0002.dat", "3000 particles")) << Field(shell, 0);
+        EXPECT_TRUE(shell.core->IsFrameLoaded(2));
+    }
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << "one box for the load";
 }
 
 // With no data the timeline marks no frame as read, at the first start and after Close
@@ -862,7 +905,7 @@ TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
             const std::vector<wxString> messages = testsupport::ModalMessages();
             ASSERT_EQ(messages.size(), 1u) << "one box for the load";
             EXPECT_EQ(testsupport::ModalTitles()[0], "Warning");
-            EXPECT_EQ(messages[0], wxString::FromUTF8(why));
+            EXPECT_EQ(messages[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kOthersNotBoxed));
             GiDataIOThreads = 4;
         }
         err.GtkComplaints();

@@ -131,14 +131,21 @@ std::string FirstParticleAt(int particles, int frames, int k) {
     return text;
 }
 
+/// Loads a sequence of 8 particles over `frames` frames into a 640 x 480 main frame and
+/// waits until it is drawn.
+void LoadDrawnSequence(Shell& shell, const TempDir& dir, int frames) {
+    shell.frame->SetSize(640, 480);
+    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, frames)));
+    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; },
+                                     "the sequence to be loaded and drawn"));
+}
+
 /// Runs an animation run (`command`) over the three frames of a loaded sequence while a
 /// small window is dragged over the main view, and every step is painted again and once
 /// more skipped as busy after its first paint; returns once the run (and, for a rendering
 /// run, its renders) has ended.
 void RunOverThreeFramesWithExtraPaints(Shell& shell, const TempDir& dir, PovRayCtrl_cls* pov, int command) {
-    shell.frame->SetSize(640, 480);
-    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
-    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 3));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     ASSERT_EQ(time->MaxFrame(), 2);
     time->SetWorkAreaMin(0);
@@ -713,9 +720,7 @@ TEST(PovExport, RenderedRunWithARendererThatCannotStartIsRefusedOnce) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
-    shell.frame->SetSize(640, 480);
-    shell.core->LoadFileSequence(wxString::FromUTF8(viewpixels::WriteSequence(dir, 8, 3)));
-    ASSERT_TRUE(testsupport::WaitFor([] { return GpSnap && GpSnap->count == 8 && GiDrawOrderCount > 0; }, "the sequence to be loaded and drawn"));
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 3));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     time->repeat.value = false;
     // The user types the path into the dialog's field.
@@ -817,4 +822,78 @@ TEST(PovExport, AxisViewRenderWithAFisheyeSkyShowsTheObjectWhereTheViewDoes) {
     // And no box well outside it.
     ProjectInView(*view, w, h, 0.6, 0.6, 0, c);
     EXPECT_FALSE(redAt(c[0], h - c[1]));
+}
+
+// A renderer that fails every frame and is removed after its third render: the first
+// failure is told, saying later ones are not; the stop of the queue is told too, with how
+// far it came; the dialog's Exe dot turns red.
+TEST(PovExport, ARenderQueueWhoseRendererGoesAwayIsToldToStop) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    PovRayCtrl_cls* pov = PreparePov(shell, dir);
+    ASSERT_NO_FATAL_FAILURE(LoadDrawnSequence(shell, dir, 6));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    time->repeat.value = false;
+    const std::string renderer = dir.File("failing-povray");
+    testsupport::WriteFile(renderer, "#!/bin/sh\necho x >> " + dir.File("runs.txt") + "\n[ $(wc -l < " +
+                                         dir.File("runs.txt") + ") -ge 3 ] && rm -f \"$0\"\necho 'Parse Error: "
+                                         "no' >&2\nexit 1\n");
+    std::filesystem::permissions(renderer, std::filesystem::perms::owner_all);
+    shell.Post(ID_POVRAY_CONFIG);
+    PovRayGUI_cls* dialog = shell.core->GetPovDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->exePath->SetValue(wxString::FromUTF8(renderer));
+    testsupport::DrainEvents();
+    EXPECT_EQ(dialog->exeStatus->GetBackgroundColour(), *wxGREEN);
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    shell.Post(ID_POV_RENDER_ANIMATION);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !pov->exporting && !pov->renderAfter && pov->IsRenderIdle(); },
+                                     "the run and its renders to end", 60000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::ModalMessages().size() >= 2; }, "the stop's box"));
+    testsupport::DrainEvents();
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("status 1"), wxString::npos) << messages[0];
+    EXPECT_NE(messages[0].find("Later renders of this animation that fail are not told again."), wxString::npos)
+        << messages[0];
+    EXPECT_NE(messages[1].find("could not be started"), wxString::npos) << messages[1];
+    EXPECT_NE(messages[1].find("The renders of the animation were stopped after 3 of its 6 frames (0 rendered, 3 "
+                               "failed); the other 3 were not rendered."),
+              wxString::npos)
+        << messages[1];
+    EXPECT_EQ(dialog->exeStatus->GetBackgroundColour(), *wxRED) << "the renderer is gone";
+}
+
+// What the scenes leave out (here a sky texture POV-Ray cannot open) is told once per
+// export: a snapshot, then each animation run, however many frames it writes.
+TEST(PovExport, WhatTheScenesLeaveOutIsToldOncePerExportRun) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    PovRayCtrl_cls* pov = PreparePov(shell, dir);
+    shell.Post(ID_ADD_BG);
+    const std::vector<FilterBG_cls*> bgs = shell.core->GetFilterCtrl(2)->GetEnabledBGs();
+    ASSERT_EQ(bgs.size(), 1u);
+    bgs[0]->Data()->bgType.value = 1;
+    bgs[0]->Data()->mappingType.value = 1;
+    const wxString texture = wxString::FromUTF8("/pictures/\xe6\x98\x9f.png");
+    bgs[0]->Data()->textureA.text = texture;
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    // The views say once that they cannot show the sky; the exports' notes are counted.
+    const auto notes = [&] {
+        std::vector<wxString> found;
+        for (const wxString& m : testsupport::ModalMessages())
+            if (m.Contains(texture + ": POV-Ray cannot open")) found.push_back(m);
+        return found.size();
+    };
+    RunCommand(shell, ID_POV_EXPORT_SNAPSHOT);
+    testsupport::DrainEvents();
+    ASSERT_EQ(notes(), 1u);
+    for (size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        RunOverThreeFramesWithExtraPaints(shell, dir, pov, ID_POV_EXPORT_ANIMATION);
+        testsupport::DrainEvents();
+        EXPECT_EQ(notes(), 1 + run) << "told once in each run";
+    }
 }

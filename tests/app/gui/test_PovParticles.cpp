@@ -122,8 +122,10 @@ TEST(PovParticles, ExportOfDataWithoutRadiiNamesTheTypesThatWillNotShow) {
     shell.prompts.yes = true;  // a scene without lights is written all the same
     const wxString note =
         "POV-Ray: particles of type 0, 2, 3 are written with radius 0 and will not show in the rendered image.\n"
-        "Their Radius is \"Use Data\", and the data give them no radius.\nThe Radius choice \"Constant (unity)\" "
-        "draws them.";
+        "Their Radius is \"Use Data\", and the data give them no radius.\nTo draw them, set \"Type/Quality\" to "
+        "\"Sphere\" (which opens the Radius choice),\nthe Radius to \"Constant (unity)\" and its \"Radius Factor\" "
+        "(now 0.001) to the radius they are to have in scene units;\nthe views then show them at the size the render "
+        "gives them.";
     shelltest::StderrCapture err;
     testsupport::ResetModals();
     ASSERT_TRUE(shell.core->ExportPovSnapshot(false));

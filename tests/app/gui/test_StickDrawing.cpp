@@ -228,7 +228,9 @@ TEST_F(StickDrawing, MenuAddsAStickFilterAndAMissingFileIsToldOnce) {
     testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].Find("absent0.txt"), wxNOT_FOUND) << messages[0];
+    EXPECT_EQ(messages[0], wxString::FromUTF8("Stick00: " + dir.File("absent0.txt") +
+                                              ": No such file or directory\nThe files of other frames of this "
+                                              "pattern are not told again when they fail."));
     // Undoing the menu's step removes the filter again.
     GoCommandHistory.Undo();
     EXPECT_EQ(objects->Count(), 0);
@@ -253,7 +255,7 @@ TEST_F(StickDrawing, StickFileFaultsAreToldOnceWithTheirLine) {
     EXPECT_TRUE(s->Data()->engine.Valid());
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_EQ(testsupport::ModalMessages()[0],
-              wxString::FromUTF8(skipped + " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, "
+              wxString::FromUTF8("Stick00: " + skipped + " line 2: '1 x' is not a stick.\nA stick line holds two particle indices, "
                                            "then an optional class and factor; the line was passed over"));
 
     const std::string past = dir.File("past.txt");
@@ -266,7 +268,7 @@ TEST_F(StickDrawing, StickFileFaultsAreToldOnceWithTheirLine) {
     EXPECT_FALSE(s->Data()->engine.Valid());
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_EQ(testsupport::ModalMessages()[0],
-              wxString::FromUTF8(past + " line 2: the stick from particle 2 to " + std::to_string(kStickParticles) +
+              wxString::FromUTF8("Stick00: " + past + " line 2: the stick from particle 2 to " + std::to_string(kStickParticles) +
                                  " names particle " + std::to_string(kStickParticles) + ",\nbut the frame has " +
                                  std::to_string(kStickParticles) + " particles (0 to " +
                                  std::to_string(kStickParticles - 1) + "); no stick of the list is drawn"));

@@ -8,6 +8,10 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
+
+#include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
@@ -23,6 +27,7 @@
 #include "filters/gui/FilterPanelPain.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
+#include "view/gui/GLTexture.h"
 #include "view/gui/MainGLCanvas.h"
 
 using shelltest::Shell;
@@ -206,4 +211,50 @@ TEST(WorldFilters, UnreadableSkyTextureIsToldInOneBox) {
     bgGui->SelectTexture(0);
     paintTwice();
     EXPECT_EQ(testsupport::ModalMessages().size(), 2u);
+
+    // Mended, then chosen again under the same name, through ".." and by Enter in the entry:
+    // read and shown each time, with no box.
+    world->SetValueByAddress("BG00::BGMappingType=", 1, 1);  // spherical: the whole sky
+    MultiInputPanel_cls* panel = bgGui->Panel();
+    int entry = -1;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &bg->Data()->textureA.text) entry = i;
+    ASSERT_GE(entry, 0);
+    auto skyShare = [&](int r, int g, int b) {
+        const ViewShot& shot = shots.at(0);
+        int near = 0;
+        for (int y = 0; y < shot.h; ++y)
+            for (int x = 0; x < shot.w; ++x) {
+                const unsigned char* p = shot.At(x, y);
+                near += std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+            }
+        return double(near) / (shot.w * shot.h);
+    };
+    struct Choice {
+        const char* how;
+        unsigned char r, g, b;
+    };
+    for (const Choice c : {Choice{"..", 0, 0, 255}, Choice{"Enter", 255, 255, 0}}) {
+        SCOPED_TRACE(c.how);
+        EnsureImageHandlers();
+        wxImage plain(16, 16);
+        plain.SetRGB(wxRect(0, 0, 16, 16), c.r, c.g, c.b);
+        ASSERT_TRUE(plain.SaveFile(wxString::FromUTF8(missing), wxBITMAP_TYPE_PNG));
+        paintTwice();
+        EXPECT_LT(skyShare(c.r, c.g, c.b), 0.1) << "drawing alone does not read the file again";
+        if (std::string(c.how) == "..") {
+            bgGui->SelectTexture(0);
+        } else {
+            wxWindow* control = panel->GetItemControl(entry);
+            ASSERT_NE(control, nullptr);
+            wxCommandEvent enter(wxEVT_TEXT_ENTER, control->GetId());
+            enter.SetEventObject(control);
+            control->GetEventHandler()->ProcessEvent(enter);
+            testsupport::DrainEvents();
+        }
+        EXPECT_EQ(bg->Data()->textureA.text, wxString::FromUTF8(missing));
+        paintTwice();
+        EXPECT_GT(skyShare(c.r, c.g, c.b), 0.5) << "the mended file is the sky";
+        EXPECT_EQ(testsupport::ModalMessages().size(), 2u);
+    }
 }

@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -244,6 +245,47 @@ TEST_F(BGFilterGL, UnusableTextureKeepsTheSkyAndSaysWhichFileAndWhyOnce) {
             }
         }
     }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A texture file mended after it failed is not read again by drawing on, but a choice of
+// the same name (confirmed in the entry, or through "..") reads it again and shows it.
+TEST_F(BGFilterGL, AMendedTextureIsReadWhenItIsChosenAgain) {
+    if (!ready) GTEST_SKIP() << "no GL context";
+    testsupport::TempDir dir;
+    const std::string red = dir.File("red.png");
+    ASSERT_TRUE(WritePlainPng(red, 255, 0, 0));
+    const std::string sky = dir.File("sky.png");
+    FilterBGData_cls* d = bg->Data();
+    d->bgType.value = 1;
+    d->mappingType.value = 1;
+    std::vector<std::string> told;
+    const BGProblemReport report = [&told](const std::string& m) { told.push_back(m); };
+    const auto centre = [&] {
+        Look(0, 0, 1);
+        DrawFilterBG(*bg, 0, report);
+        unsigned char px[4];
+        Pixel(kSize / 2, kSize / 2, px);
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    d->textureA.text = wxString::FromUTF8(red);
+    EXPECT_GT(centre()[0], 200);
+    d->textureA.text = wxString::FromUTF8(sky);  // not there yet
+    EXPECT_GT(centre()[0], 200) << "the sky keeps its texture";
+    ASSERT_EQ(told.size(), 1u);
+    ASSERT_TRUE(WritePlainPng(sky, 0, 0, 255));  // mended
+    EXPECT_GT(centre()[0], 200) << "drawing alone does not read it again";
+    ++d->textureChoices[0];
+    const std::array<int, 3> chosen = centre();
+    EXPECT_LT(chosen[0], 50);
+    EXPECT_GT(chosen[2], 200) << "chosen again, the mended file is shown";
+    EXPECT_EQ(told.size(), 1u);
+    // Broken again and chosen again: told again, and the sky it had stays.
+    testsupport::WriteFile(sky, "");
+    ++d->textureChoices[0];
+    EXPECT_GT(centre()[2], 200);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find("the file is empty"), std::string::npos) << told[1];
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
