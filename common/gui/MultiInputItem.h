@@ -159,5 +159,4 @@ private:
     const void* shownFor_ = nullptr;  ///< the variable the control was last set from or committed to
     double shownNumber_ = 0;   ///< numeric variable's value then (entries and spin controls)
     wxString shownString_;     ///< text variable's value then
-    int shownSpin_ = 0;        ///< the spin control's number then
 };
