@@ -735,6 +735,8 @@ void AppCore_cls::RefreshSceneDialogs() {
     if (m_stereoControl && m_stereoControl->gui) m_stereoControl->UpdateGUI(true);
     if (m_colorCurveControl) m_colorCurveControl->UpdateGUI(true);
     if (m_textureControl) m_textureControl->UpdateGUI(true);
+    if (m_periodicControl) m_periodicControl->UpdateGUI(true);
+    if (GpDataLoader && GpDataLoader->gui) GpDataLoader->gui->UpdateControls();
     // The path fields are not scene settings; only the settings pages follow an undo.
     if (m_povDialog) m_povDialog->RefreshSettingsPages();
     // The preferences' controls and the tint of the emulated modifier show an undone

@@ -12,10 +12,12 @@
 #include "app/gui/AppCore.h"
 #include "common/gui/FileDialogEX.h"
 #include "common/gui/MessageHelpers.h"
+#include "common/gui/MultiInputPanel.h"
 #include "platform/ProgramPaths.h"
 #include "timeline/TimeCtrl.h"
 
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 
 namespace {
 const char kProjectWildcard[] = "Project file (*.ptp)|*.ptp";
@@ -55,6 +57,9 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
     }
     wxBusyCursor busy;
     if (GetStatusBar()) SetStatusText(wxGetTranslation("Reading Project..."), 3);
+    // Text typed for the scene being closed is not the opened project's: Return must not
+    // write it there, even where the new value reads the same.
+    for (wxWindow* window : wxTopLevelWindows) GiveUpTypedTextWithin(window);
     if (m_core) {
         m_core->PrepareForProject();
         m_core->ReadConfigLines(lines);

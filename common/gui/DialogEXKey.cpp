@@ -2,6 +2,7 @@
 #include "common/gui/DialogEXKey.h"
 
 #include "common/gui/BestSize.h"
+#include "common/gui/MultiInputPanel.h"
 #include "common/gui/WidgetCommon.h"
 
 #include <wx/frame.h>
@@ -29,6 +30,9 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     // count only once the dialog is on screen: then every control gets what it needs.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         if (event.IsShown()) CallAfter([this] { FitToBestSizes(this); });
+        // However it closes (OK has committed by then; Cancel, Escape, the close box), the
+        // text typed and not committed goes with it: opened again, it shows the values.
+        if (!event.IsShown() && event.GetEventObject() == this) GiveUpTypedTextWithin(this);
         event.Skip();
     });
     if (icon && icon->IsOk()) {

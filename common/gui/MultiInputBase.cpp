@@ -196,6 +196,10 @@ void MultiInputBase_cls::UpdateWidgets(int index) {
     if (index >= 0 && static_cast<size_t>(index) < items_.size()) items_[index].UpdateControl();
 }
 
+void MultiInputBase_cls::GiveUpTypedText() {
+    for (auto& item : items_) item.GiveUpTypedText();
+}
+
 void MultiInputBase_cls::RefreshSiblings(int i) {
     void* variable = items_[i].variable;
     if (!variable) return;

@@ -79,6 +79,8 @@ public:
 
     /// Refreshes one item's control (or every item's, MI_ALL_ITEMS) from its variable.
     void UpdateWidgets(int index = MI_ALL_ITEMS);
+    /// Every item takes back text typed and not committed (see MultiInputItem_cls).
+    void GiveUpTypedText();
     /// The commit-all road (MI_ALL_ITEMS) or one item's commit.
     void CommitItems(int index, bool final);
     /// Commits every item whose control has `controlId` (Enter or Space in it).

@@ -32,6 +32,23 @@ int IntPart(double v) {
     return static_cast<int>(v);
 }
 
+// The numeric variable of an entry or spin item, as a number; 0 for the other kinds.
+double BoundNumber(int kind, const void* variable) {
+    switch (kind) {
+    case MI_INT_TEXT:
+    case MI_INT_SPIN:
+        return *static_cast<const int*>(variable);
+    case MI_UINT_SPIN:
+        return *static_cast<const unsigned*>(variable);
+    case MI_FLOAT_TEXT:
+        return *static_cast<const float*>(variable);
+    case MI_DOUBLE_TEXT:
+        return *static_cast<const double*>(variable);
+    default:
+        return 0;
+    }
+}
+
 // The filter lists know int, unsigned, float, double and text settings; a bool goes as
 // int (bool settings of filters have no address, so the filter's command changes nothing).
 template <class T>
@@ -310,6 +327,12 @@ void MultiInputItem_cls::ApplyRange() {
 void MultiInputItem_cls::RememberShown() {
     if (!control) return;
     shownFor_ = variable;
+    if (variable) {
+        if (kind == MI_STRING_TEXT)
+            shownString_ = *static_cast<const wxString*>(variable);
+        else
+            shownNumber_ = BoundNumber(kind, variable);
+    }
     switch (kind) {
     case MI_INT_SLIDER:
     case MI_FLOAT_SLIDER:
@@ -327,28 +350,53 @@ void MultiInputItem_cls::RememberShown() {
         // What the entry shows now stands for the variable: set from it, or committed.
         static_cast<TextCtrlEX_cls*>(control)->AcceptText();
         break;
+    case MI_INT_SPIN:
+    case MI_UINT_SPIN:
+        static_cast<SpinCtrlEX_cls*>(control)->AcceptValue();
+        break;
     default:
         break;
     }
 }
 
-bool MultiInputItem_cls::HoldsTypedText() const {
+bool MultiInputItem_cls::ControlHoldsTypedText() const {
+    if (!control) return false;
     switch (kind) {
     case MI_INT_TEXT:
     case MI_FLOAT_TEXT:
     case MI_DOUBLE_TEXT:
     case MI_STRING_TEXT:
-    {
-        // Text typed while the item edited another variable (another light) is not this
-        // one's; text left in a window that was closed (cancelled) is given up with it, so
-        // the window shows the values when it comes back.
-        const wxWindow* top = wxGetTopLevelParent(control);
-        return shownFor_ == variable && (!top || top->IsShown()) &&
-               static_cast<const TextCtrlEX_cls*>(control)->HoldsTypedText();
-    }
+        return static_cast<const TextCtrlEX_cls*>(control)->HoldsTypedText();
+    case MI_INT_SPIN:
+    case MI_UINT_SPIN:
+        return static_cast<const SpinCtrlEX_cls*>(control)->HoldsTypedValue();
     default:
         return false;
     }
+}
+
+bool MultiInputItem_cls::VariableAsShown() const {
+    if (!variable) return false;
+    if (kind == MI_STRING_TEXT) return *static_cast<const wxString*>(variable) == shownString_;
+    const double now = BoundNumber(kind, variable);
+    return now == shownNumber_ || (now != now && shownNumber_ != shownNumber_);
+}
+
+bool MultiInputItem_cls::TypedTextStillApplies() const {
+    // Text typed while the item edited another variable (another light) is not this one's;
+    // text left in a window that was closed (cancelled) is given up with it, so the window
+    // shows the values when it comes back; and text typed over a value the variable no
+    // longer holds (another frame, an undo) would write into what the user did not see.
+    const wxWindow* top = wxGetTopLevelParent(control);
+    return shownFor_ == variable && (!top || top->IsShown()) && VariableAsShown();
+}
+
+void MultiInputItem_cls::GiveUpTypedText() {
+    if (!ControlHoldsTypedText()) return;
+    if (kind == MI_INT_SPIN || kind == MI_UINT_SPIN)
+        static_cast<SpinCtrlEX_cls*>(control)->GiveUpTypedValue();
+    else
+        static_cast<TextCtrlEX_cls*>(control)->GiveUpTypedText();
 }
 
 bool MultiInputItem_cls::ControlUntouched() const {
@@ -478,13 +526,16 @@ bool MultiInputItem_cls::Commit() {
 
 void MultiInputItem_cls::UpdateControl() {
     if (!control || !variable) return;
-    // The user's uncommitted text is his until he commits it or takes it back (Escape).
-    if (HoldsTypedText()) return;
+    // The user's uncommitted text is his until he commits it or takes it back (Escape),
+    // as long as it is still meant for what the variable holds; otherwise it goes, even
+    // where it happens to read as the new value.
+    const bool typed = ControlHoldsTypedText();
+    if (typed && TypedTextStillApplies()) return;
     switch (kind) {
     case MI_INT_TEXT: {
         auto* entry = static_cast<AtoiTextCtrl_cls*>(control);
         const int v = *static_cast<int*>(variable);
-        if (entry->GetInt() != v) entry->SetInt(v);
+        if (typed || entry->GetInt() != v) entry->SetInt(v);
         break;
     }
     case MI_INT_SPIN:
@@ -494,7 +545,7 @@ void MultiInputItem_cls::UpdateControl() {
                           ? *static_cast<int*>(variable)
                           : static_cast<int>(std::min<unsigned>(*static_cast<unsigned*>(variable),
                                                                 INT_MAX));
-        if (spin->GetValue() != v) spin->SetValueText(v);
+        if (typed || spin->GetValue() != v) spin->SetValueText(v);
         break;
     }
     case MI_INT_SLIDER: {
@@ -506,13 +557,13 @@ void MultiInputItem_cls::UpdateControl() {
     case MI_FLOAT_TEXT: {
         auto* entry = static_cast<AtofTextCtrl_cls*>(control);
         const float v = *static_cast<float*>(variable);
-        if (!(entry->GetFloat() == v)) entry->SetFloat(v);
+        if (typed || !(entry->GetFloat() == v)) entry->SetFloat(v);
         break;
     }
     case MI_DOUBLE_TEXT: {
         auto* entry = static_cast<AtofTextCtrl_cls*>(control);
         const double v = *static_cast<double*>(variable);
-        if (!(entry->GetDouble() == v)) entry->SetDouble(v);
+        if (typed || !(entry->GetDouble() == v)) entry->SetDouble(v);
         break;
     }
     case MI_FLOAT_SLIDER: {
@@ -543,7 +594,7 @@ void MultiInputItem_cls::UpdateControl() {
     case MI_STRING_TEXT: {
         auto* entry = static_cast<AtoSTextCtrl_cls*>(control);
         const wxString& v = *static_cast<wxString*>(variable);
-        if (entry->GetValue() != v) entry->ShowText(v);
+        if (typed || entry->GetValue() != v) entry->ShowText(v);
         break;
     }
     case MI_DUAL_SLIDER: {

@@ -114,10 +114,16 @@ public:
     /// the item last set counts as unchanged, even when the variable lies between two
     /// slider positions.
     bool Commit();
-    /// Sets the control from the variable when they differ. An entry that holds text the
-    /// user typed for this variable and has not committed is left as it is while its window
-    /// is shown (a closed window gives its typed text up).
+    /// Sets the control from the variable when they differ. An entry or spin control that
+    /// holds text the user typed for this variable and has not committed keeps it while the
+    /// variable still holds the value the control was last set from and its window is shown;
+    /// when the value changed underneath (time, undo, another record), or the window was
+    /// closed, the typed text goes and the control shows the variable.
     void UpdateControl();
+    /// Takes back uncommitted typed text: the control shows again what it was last set from
+    /// (or committed). Reads no variable, so it is safe while the variable's owner is being
+    /// replaced (a project Open); the refresh that follows shows the new value.
+    void GiveUpTypedText();
 
     /// Enables or shows the control (not a group header's) and the label control.
     void Enable(bool on);
@@ -140,10 +146,17 @@ public:
 private:
     void RememberShown();
     bool ControlUntouched() const;
-    /// The entry of a text kind holds typed text meant for the bound variable.
-    bool HoldsTypedText() const;
+    /// The entry or spin control holds text typed since it was last set or committed.
+    bool ControlHoldsTypedText() const;
+    /// That typed text is meant for the bound variable as it stands: the item still edits
+    /// the same variable, in a shown window, and the variable holds the value shown then.
+    bool TypedTextStillApplies() const;
+    /// Whether the variable holds the value it held when the control was last set.
+    bool VariableAsShown() const;
 
     int shownPosition_ = 0;    ///< slider position as last set from (or committed to) the variable
     double shownLow_ = 0, shownHigh_ = 0;  ///< range slider values as last set
     const void* shownFor_ = nullptr;  ///< the variable the control was last set from or committed to
+    double shownNumber_ = 0;   ///< numeric variable's value then (entries and spin controls)
+    wxString shownString_;     ///< text variable's value then
 };

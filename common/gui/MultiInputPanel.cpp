@@ -128,6 +128,13 @@ void CommitPanelsWithin(wxWindow* window) {
         if (!child->IsTopLevel()) CommitPanelsWithin(child);
 }
 
+void GiveUpTypedTextWithin(wxWindow* window) {
+    if (!window) return;
+    if (auto* panel = dynamic_cast<MultiInputPanel_cls*>(window)) panel->GiveUpTypedText();
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel()) GiveUpTypedTextWithin(child);
+}
+
 MultiInputPanel_cls* CreateMultiInputPanel(MultiInputPanel_cls** slot, wxWindow* parent) {
     auto* panel = new MultiInputPanel_cls(slot, parent, wxID_ANY);
     if (slot) *slot = panel;

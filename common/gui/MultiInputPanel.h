@@ -55,6 +55,11 @@ private:
 /// acts on. GUI thread.
 void CommitPanelsWithin(wxWindow* window);
 
+/// Every bound-widget panel inside `window` (the window itself included) takes back the
+/// text typed and not committed in its entries and spin controls: a dialog being closed,
+/// or the records behind the panels being replaced (a project Open). GUI thread.
+void GiveUpTypedTextWithin(wxWindow* window);
+
 /// Creates a panel (id -1, default position) on `parent`, stores it into `*slot` (when
 /// `slot` is not null; the slot is also the panel's owner slot) and returns it.
 MultiInputPanel_cls* CreateMultiInputPanel(MultiInputPanel_cls** slot, wxWindow* parent);

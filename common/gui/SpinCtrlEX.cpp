@@ -9,7 +9,8 @@ SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int m
                                int maximum, const wxPoint& pos, const wxSize& size)
     : wxSpinCtrl(parent, id, wxString::FromUTF8(platform::FormatInt(value)), pos, size,
                  wxSP_ARROW_KEYS | wxWANTS_CHARS | wxTE_PROCESS_ENTER, minimum, maximum, value,
-                 "wxSpinCtrl") {
+                 "wxSpinCtrl"),
+      m_acceptedValue(value) {
     // GTK draws a spin button no narrower than its entry plus both arrow buttons; a
     // narrower width given by the caller (the panels' default 80) is widened to that, so
     // the toolkit never has to squeeze it below its minimum.
@@ -18,6 +19,7 @@ SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int m
         if (size.x < needed) SetInitialSize(wxSize(needed, size.y));
     }
     Bind(wxEVT_CHAR, &SpinCtrlEX_cls::OnChar, this);
+    Bind(wxEVT_CHAR_HOOK, &SpinCtrlEX_cls::OnCharHook, this);
     Bind(wxEVT_TEXT_ENTER, &SpinCtrlEX_cls::OnTextEnter, this);
     Bind(wxEVT_SPINCTRL, &SpinCtrlEX_cls::OnSpin, this);
     Bind(wxEVT_SET_FOCUS, &SpinCtrlEX_cls::OnSetFocus, this);
@@ -36,6 +38,7 @@ SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int m
         m_typing = false;
         e.Skip();
     });
+    AcceptValue();  // the value as the range let it in
 }
 
 SpinCtrlEX_cls::~SpinCtrlEX_cls() {
@@ -80,6 +83,23 @@ void SpinCtrlEX_cls::OnChar(wxKeyEvent& event) {
     event.Skip();
 }
 
+void SpinCtrlEX_cls::OnCharHook(wxKeyEvent& event) {
+    // As in the entries: the number goes back before a dialog's Escape cancels, so a
+    // dialog opened again does not show it.
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && HoldsTypedValue()) {
+        GiveUpTypedValue();
+        SetSelection(-1, -1);
+    }
+    event.Skip();
+}
+
+void SpinCtrlEX_cls::GiveUpTypedValue() {
+    if (!HoldsTypedValue()) return;
+    m_typing = false;
+    SetValue(m_acceptedValue);
+    CommitText(false);  // the number shown is the last committed one again
+}
+
 void SpinCtrlEX_cls::OnTextEnter(wxCommandEvent&) { HandleEnter(nullptr); }
 
 void SpinCtrlEX_cls::OnSpin(wxSpinEvent& event) {
@@ -106,13 +126,16 @@ AtoiSpinCtrl_cls::AtoiSpinCtrl_cls(wxWindow* parent, wxWindowID id, int value,
 void AtoiSpinCtrl_cls::SetValueText(int value) {
     SetValue(value);
     m_committed = GetValue();
+    m_acceptedValue = m_committed;
 }
 
 void AtoiSpinCtrl_cls::SetRange(int minimum, int maximum) {
     if (maximum < minimum) std::swap(minimum, maximum);
     m_min = minimum;
     m_max = maximum;
+    const bool typed = HoldsTypedValue();
     wxSpinCtrl::SetRange(minimum, maximum);
+    if (!typed) AcceptValue();  // a value the new range moved is still the program's
 }
 
 void AtoiSpinCtrl_cls::CommitText(bool enterRequested) {

@@ -7,7 +7,9 @@
 #include <wx/spinctrl.h>
 
 /// Base of the spin controls. Keys as in TextCtrlEX_cls; an arrow click or arrow key
-/// commits with Enter requested; losing the focus commits without Enter. GUI thread only.
+/// commits with Enter requested; losing the focus commits without Enter. A number typed
+/// and not yet taken by the bound item (HoldsTypedValue) is taken back by Escape, which
+/// then goes on to the window. GUI thread only.
 class SpinCtrlEX_cls : public wxSpinCtrl, public TabCtrl_cls {
 public:
     /// Style wxSP_ARROW_KEYS | wxWANTS_CHARS | wxTE_PROCESS_ENTER; window name "wxSpinCtrl".
@@ -22,6 +24,14 @@ public:
     /// Commit hook; with `enterRequested` the class queues Enter to the parent.
     virtual void CommitText(bool enterRequested) = 0;
 
+    /// Whether the number shown differs from the accepted one: what the program set last
+    /// (SetValueText) or what the bound item took at its last commit (AcceptValue).
+    bool HoldsTypedValue() const { return GetValue() != m_acceptedValue; }
+    /// The number as it stands now is accepted: the bound item has taken it.
+    void AcceptValue() { m_acceptedValue = GetValue(); }
+    /// Takes a typed number back: the control shows the accepted number again.
+    void GiveUpTypedValue();
+
 protected:
     /// Queues an Enter character (wxEVT_CHAR, key code 13) with this control's id to the parent.
     void QueueEnter();
@@ -30,9 +40,11 @@ protected:
     bool m_enterNavigates = true;
     bool m_spaceCommits = true;
     bool m_typing = false;  ///< digits typed since the last commit
+    int m_acceptedValue;    ///< see HoldsTypedValue
 
 private:
     void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnTextEnter(wxCommandEvent& event);
     void OnSpin(wxSpinEvent& event);
     void OnSetFocus(wxFocusEvent& event);

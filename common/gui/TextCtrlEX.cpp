@@ -100,11 +100,16 @@ void TextCtrlEX_cls::OnCharHook(wxKeyEvent& event) {
     // The hook reaches the focused entry before its dialog, whose Escape then cancels: the
     // text goes back first, so a dialog opened again does not show it.
     if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && HoldsTypedText()) {
-        ChangeValue(m_acceptedText);
+        GiveUpTypedText();
         SelectAll();
-        CommitText(false);  // the text shown is the last committed one again
     }
     event.Skip();
+}
+
+void TextCtrlEX_cls::GiveUpTypedText() {
+    if (!HoldsTypedText()) return;
+    ChangeValue(m_acceptedText);
+    CommitText(false);  // the text shown is the last committed one again
 }
 
 void TextCtrlEX_cls::OnTextEnter(wxCommandEvent&) {

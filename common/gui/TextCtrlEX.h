@@ -15,9 +15,10 @@
 ///   when Enter navigates. Nothing is inserted.
 /// Losing the focus commits without Enter, so it never changes a bound variable by itself.
 /// Text the user typed and the bound item has not taken yet (HoldsTypedText) stays until
-/// it is committed: a refresh of the item leaves it alone, and Escape in the entry takes it
-/// back (the entry shows the accepted text again; the Escape then goes on to the window,
-/// where a dialog cancels). GUI thread only.
+/// it is committed or given up: the bound item decides at each refresh whether it still
+/// applies, and Escape in the entry takes it back (the entry shows the accepted text, the
+/// value the program showed last, again; the Escape then goes on to the window, where a
+/// dialog cancels). GUI thread only.
 class TextCtrlEX_cls : public wxTextCtrl, public TabCtrl_cls {
 public:
     /// The style gains wxWANTS_CHARS, wxTE_PROCESS_ENTER and wxTE_PROCESS_TAB; window name "text".
@@ -45,6 +46,8 @@ public:
     void AcceptText() { m_acceptedText = GetValue(); }
     /// Shows `text` as accepted text (no text event).
     void ShowText(const wxString& text);
+    /// Takes typed text back, as Escape does: the entry shows the accepted text again.
+    void GiveUpTypedText();
 
 protected:
     /// Queues an Enter character (wxEVT_CHAR, key code 13) with this control's id to the parent.

@@ -41,8 +41,9 @@ void ParticleAttribPanel_cls::CreateControls(wxSizer* sizer) {
     MultiInputPanel_cls* p = panel;
     p->labelWidth = 80;
     p->defaultControlWidth = -1;
-    // A committed value changes how the frame is drawn and coloured.
-    p->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
+    // A committed value changes how the frame is drawn and coloured; its undo and redo
+    // bring the pages back to the value (the page that made the edit, and its twins).
+    p->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH | UPD_ATTRIB_PAGES;
     ParticleAttrib_cls* a = attrib;
     p->AddGroup(twoMembers, wxGetTranslation("Type/Quality"));
     p->AddChoiceItem(MI_COMBO, &a->drawType.value, 5, draw, "");

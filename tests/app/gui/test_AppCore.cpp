@@ -8,8 +8,10 @@
 #include <wx/bitmap.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <functional>
 
 #include "common/CommandIds.h"
+#include "common/EntryNumber.h"
 #include "common/gui/MultiInputPanel.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "scene/CameraPath.h"
@@ -34,6 +37,8 @@
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
+#include "data/gui/DataLoaderGUI.h"
+#include "data/gui/PeriodicBoundaryGUI.h"
 #include "scene/PovRayCtrl.h"
 #include "app/gui/Preference.h"
 #include "common/CommandHistory.h"
@@ -636,4 +641,63 @@ TEST(AppCore, ExportPathToClipboardDeclaresThePathsViewAngle) {
     EXPECT_TRUE(text.Contains("\n#declare CameraVAngle = 50;\n")) << text;
     // The template follows and keeps its fallback for a text without the declaration.
     EXPECT_LT(text.Find("#declare CameraVAngle = 50;"), text.Find("#ifndef (CameraVAngle)")) << text;
+}
+
+TEST(AppCore, DataDialogsShowWhatUndoAndRedoGiveBack) {
+    // A value typed and committed in a modeless data dialog, then Undo and Redo from the
+    // main window while the dialog stays open: its entry shows what the setting holds.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    PeriodicBoundaryControl_cls* periodic = shell.core->GetPeriodicBoundaryControl();
+    ASSERT_TRUE(periodic && GpDataLoader && GpPeriodicBoundary);
+    struct Dialog {
+        const char* name;
+        int menuId;
+        std::function<wxWindow*()> window;
+        std::function<wxWindow*()> entry;
+        float* setting;
+    };
+    const Dialog dialogs[] = {
+        {"Periodic Boundary", ID_PERIODIC_BOUNDARY, [&] { return static_cast<wxWindow*>(periodic->gui); },
+         [&] { return periodic->gui->panel->GetItemControl(periodic->gui->boxSizeFirst); },
+         &GpPeriodicBoundary->periodicSize.values[0]},
+        {"Data Loader", ID_LOAD_PARTICLE_DATA, [&] { return static_cast<wxWindow*>(GpDataLoader->gui); },
+         [&]() -> wxWindow* {
+             MultiInputPanel_cls* p = GpDataLoader->gui->settingsPanel;
+             for (int i = 0; i < p->GetItemCount(); ++i)
+                 if (p->GetItem(i).variable == &GpDataLoader->translate.values[0]) return p->GetItemControl(i);
+             return nullptr;
+         },
+         &GpDataLoader->translate.values[0]},
+    };
+    for (const Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        shell.Post(d.menuId);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return d.window() && d.window()->IsShownOnScreen(); }, "the dialog"));
+        testsupport::DrainEvents();
+        GoCommandHistory.Clear();
+        auto* entry = dynamic_cast<wxTextCtrl*>(d.entry());
+        ASSERT_NE(entry, nullptr);
+        const float before = *d.setting;
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the entry to take the focus"));
+        testsupport::DrainEvents();
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text("7.5");
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return *d.setting == 7.5f; }, "the commit"));
+        ASSERT_NE(before, 7.5f);
+        for (const bool undo : {true, false}) {
+            SCOPED_TRACE(undo ? "undo" : "redo");
+            shell.Post(undo ? ID_UNDO : ID_REDO);
+            const float want = undo ? before : 7.5f;
+            ASSERT_TRUE(testsupport::WaitFor([&] { return *d.setting == want; }, "the step"));
+            EXPECT_TRUE(testsupport::WaitFor(
+                [&] { return entry->GetValue() == wxString::FromUTF8(FormatEntryNumber(want)); }, "the entry to follow"))
+                << "it shows " << entry->GetValue();
+        }
+        d.window()->Hide();
+    }
+    GoCommandHistory.Clear();
 }

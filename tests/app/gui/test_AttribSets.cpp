@@ -4,18 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/gui/AppCore.h"
 #include "app/gui/FrameMain.h"
 #include "app/gui/TopHalfPanel.h"
+#include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/SliderEX.h"
+#include "common/gui/TextCtrlEX.h"
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "data/SnapshotWriter.h"
@@ -206,4 +214,100 @@ TEST(AttribSets, BillboardTexturesAreMadeAgainFromAProjectRead) {
     GbSnapDataRefresh = true;
     ASSERT_TRUE(paint());
     EXPECT_GT(CountColour(picture, pureGreen), 200) << "the billboards show the texture the project names";
+}
+
+TEST(AttribSets, EveryKindOfEditOnAnAttribPageIsShownAgainByUndoAndRedo) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ParticleAttrib_cls* attrib = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current)[0];
+    wxNotebook* book = shell.frame->GetTopPanel()->AttribBook();
+    book->SetSelection(0);
+    ASSERT_NE(attrib->panel, nullptr);
+    MultiInputPanel_cls* page = attrib->panel->panel;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return page->IsShownOnScreen() && testsupport::DrainEvents(); },
+                                     "the Attrib page on screen"));
+    attrib->drawType.value = 0;
+    attrib->pointSize.value = 2;
+    attrib->alphaType.value = 0;
+    shell.Post(ID_ATTRIB_PAGES_REFRESH);
+    testsupport::DrainEvents();
+    GoCommandHistory.Clear();
+
+    // The control of `kind` bound to `variable`, and the value it shows.
+    auto control = [&](const void* variable, int kind) -> wxWindow* {
+        for (int i = 0; i < page->GetItemCount(); ++i)
+            if (page->GetItem(i).variable == variable && page->GetItem(i).kind == kind) return page->GetItemControl(i);
+        return nullptr;
+    };
+    auto shown = [](wxWindow* w) -> double {
+        if (auto* e = dynamic_cast<AtoiTextCtrl_cls*>(w)) return e->GetInt();
+        if (auto* e = dynamic_cast<AtofTextCtrl_cls*>(w)) return e->GetDouble();
+        if (auto* s = dynamic_cast<SliderFloat_cls*>(w)) return s->GetValueF();
+        if (auto* s = dynamic_cast<wxSlider*>(w)) return s->GetValue();
+        if (auto* c = dynamic_cast<AtoiComboCtrl_cls*>(w)) return c->GetIndex();
+        return -1;
+    };
+    wxUIActionSimulator sim;
+    auto focus = [&](wxWindow* w) {
+        w->SetFocus();
+        return testsupport::WaitFor([&] { return wxWindow::FindFocus() == w; }, "the control to take the keyboard");
+    };
+    auto typeInto = [&](wxWindow* w, const char* text) {
+        ASSERT_TRUE(focus(w));
+        dynamic_cast<wxTextCtrl*>(w)->SelectAll();
+        sim.Text(text);
+        sim.Char(WXK_RETURN);
+    };
+    struct Case {
+        const char* edit;
+        std::function<void()> act;
+        std::function<double()> value;
+        std::vector<wxWindow*> showing;  // every control of the value
+    };
+    wxWindow* pointEntry = control(&attrib->pointSize.value, MI_INT_TEXT);
+    wxWindow* pointSlider = control(&attrib->pointSize.value, MI_INT_SLIDER);
+    wxWindow* alphaEntry = control(&attrib->alphaFactro.value, MI_FLOAT_TEXT);
+    wxWindow* alphaSlider = control(&attrib->alphaFactro.value, MI_FLOAT_SLIDER);
+    wxWindow* blend = control(&attrib->blendType.value, MI_COMBO);
+    ASSERT_TRUE(pointEntry && pointSlider && alphaEntry && alphaSlider && blend);
+    const Case cases[] = {
+        {"Point Size slider dragged",
+         [&] {
+             // From the thumb near the left end (2 of 1 to 50) to near the right end.
+             ASSERT_TRUE(pointSlider->IsShownOnScreen());
+             const wxSize size = pointSlider->GetClientSize();
+             auto at = [&](double f) { return pointSlider->ClientToScreen(wxPoint(int((size.x - 1) * f), size.y / 2)); };
+             ASSERT_TRUE(testsupport::MovePointer(sim, at(0.04)));
+             sim.MouseDown();
+             for (int step = 1; step <= 4; ++step) ASSERT_TRUE(testsupport::MovePointer(sim, at(0.04 + 0.85 * step / 4)));
+             sim.MouseUp();
+         },
+         [&] { return double(attrib->pointSize.value); }, {pointEntry, pointSlider}},
+        {"Point Size typed", [&] { typeInto(pointEntry, "10"); }, [&] { return double(attrib->pointSize.value); },
+         {pointEntry, pointSlider}},
+        {"Alpha Factor typed", [&] { typeInto(alphaEntry, "0.5"); },
+         [&] { return double(attrib->alphaFactro.value); }, {alphaEntry, alphaSlider}},
+        {"blend chosen", [&] { testsupport::ChooseInCombo(dynamic_cast<wxComboBox*>(blend), 1); },
+         [&] { return double(attrib->blendType.value); }, {blend}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const double before = c.value();
+        const uint32_t steps = GoCommandHistory.Cursor();
+        c.act();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return c.value() != before && GoCommandHistory.Cursor() > steps; },
+                                         "the edit to be recorded"));
+        testsupport::DrainEvents();
+        const double after = c.value();
+        for (const char* way : {"undo", "redo"}) {
+            const bool undo = std::string(way) == "undo";
+            shell.Post(undo ? ID_UNDO : ID_REDO);
+            const double want = undo ? before : after;
+            ASSERT_TRUE(testsupport::WaitFor([&] { return c.value() == want; }, std::string("the ") + way));
+            for (wxWindow* w : c.showing)
+                EXPECT_TRUE(testsupport::WaitFor([&] { return std::fabs(shown(w) - want) < 1e-6; },
+                                                 std::string("the page to show the value after the ") + way))
+                    << "it shows " << shown(w) << ", not " << want;
+        }
+    }
 }

@@ -715,3 +715,73 @@ TEST(FilterPages, AFogFiltersDensityAndAlphaAreListedInTheLowerPanel) {
     EXPECT_TRUE(testsupport::WaitFor(listed, "the Fog group's rows back in the lower panel"));
     EXPECT_DOUBLE_EQ(fog->GetValues(GdCurrentTime, 0)[0], 0.25);
 }
+
+TEST(FilterPages, TextTypedInAnObjectPanelGoesWhenTheTimeMovesAndReturnKeysNothing) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_OBJECT);
+    FilterBase_cls* object = nullptr;
+    for (int l = 0; l < 3; ++l)
+        if (shell.core->GetFilterCtrl(l)->Count() == 1) object = shell.core->GetFilterCtrl(l)->GetNode(0);
+    ASSERT_NE(object, nullptr);
+    ParamGroup_cls* translate = object->GetData()->translate;
+    Parameter_cls& x = translate->Component(0);
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    time->SetMaxFrame(100);
+    const int M = time->MaxFrame();
+    // Translate x keyed 4 at frame 0, 9 at frame 6 and 0 at frame 10.
+    GbParamUndoEnabled = 0;
+    x.SetTimeDependentValue(true);
+    x.SetKeyAt(0.0, 4.0, 0, 0);
+    x.SetKeyAt(6.0 / M, 9.0, 0, 0);
+    x.SetKeyAt(10.0 / M, 0.0, 0, 0);
+    GbParamUndoEnabled = 1;
+    ASSERT_EQ(x.GetKeyCount(), 3);
+    ASSERT_TRUE(ShowPage(shell, object->List()->ListIndex()));
+    MultiInputPanel_cls* panel = Page(shell, object->List()->ListIndex())->GUIOf(object)->Panel();
+    AtofTextCtrl_cls* tx = nullptr;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &x.cachedValue) tx = dynamic_cast<AtofTextCtrl_cls*>(panel->GetItemControl(i));
+    ASSERT_NE(tx, nullptr);
+    time->SetFrameUndoable(6, -1);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tx->GetValue() == "9"; }, "T x to show frame 6's value"));
+    GoCommandHistory.Clear();
+    const double at7 = x.Evaluate(7.0 / M, -1);
+    ASSERT_NE(at7, 9.0);
+
+    struct Case {
+        const char* how;
+        int frame;  // where the road leaves the time
+    };
+    // 3 typed at frame 6, then the time moves to frame 7; 3 typed at frame 7, then an undo
+    // takes the time back to frame 6.
+    const Case cases[] = {{"step", 7}, {"undo", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(ClickInto(tx));
+        tx->SelectAll();
+        sim.Text("3");
+        ASSERT_TRUE(testsupport::WaitFor([&] { return tx->GetValue() == "3"; }, "the typed 3"));
+        if (std::string(c.how) == "step")
+            time->SetFrameUndoable(7, -1);
+        else
+            shell.Post(ID_UNDO);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return time->Frame() == c.frame; }, "the time to move"));
+        const double expected = x.Evaluate(double(c.frame) / M, -1);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return tx->GetDouble() == expected; },
+                                         "T x to show frame " + std::to_string(c.frame) + "'s value"))
+            << "it shows " << tx->GetValue();
+
+        // Escape shows the value of the frame shown, and Return then keys nothing.
+        ASSERT_TRUE(ClickInto(tx));
+        sim.Char(WXK_ESCAPE);
+        testsupport::DrainEvents();
+        EXPECT_EQ(tx->GetDouble(), expected) << "it shows " << tx->GetValue();
+        sim.Char(WXK_RETURN);
+        testsupport::DrainEvents();
+        EXPECT_EQ(x.GetKeyCount(), 3);
+        EXPECT_DOUBLE_EQ(x.Evaluate(7.0 / M, -1), at7);
+        EXPECT_DOUBLE_EQ(x.Evaluate(6.0 / M, -1), 9.0);
+    }
+}

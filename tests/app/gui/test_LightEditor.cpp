@@ -400,3 +400,28 @@ TEST_F(LightEditor, TypedTextStaysUntilItIsCommittedOrTakenBack) {
     EXPECT_EQ(light.translate->Component(2).GetValue(GdCurrentTime), zHeld);
     EXPECT_EQ(GoCommandHistory.Cursor(), steps);
 }
+
+TEST_F(LightEditor, TextTypedBeforeAProjectIsOpenedIsNotWrittenIntoIt) {
+    // The project holds what the editor shows; the text typed over it belongs to the scene
+    // the Open closes, even where the new value reads the same.
+    const std::string project = dir.File("same.ptp");
+    ASSERT_TRUE(shell->core->WriteConfig(project, true));
+    const int rx = gui->rotateItem + 1;
+    const wxString shown = Entry(rx)->GetValue();
+    TypeInto(rx, "33", 0);
+
+    ASSERT_TRUE(shell->frame->OpenProjectFile(wxString::FromUTF8(project)));
+    testsupport::DrainEvents();
+    EXPECT_EQ(Entry(rx)->GetValue().ToStdString(), shown.ToStdString());
+
+    // Return in the entry writes nothing into the opened project.
+    GoCommandHistory.Clear();
+    const double held = lights->Light(0).rotation->Component(0).GetValue(GdCurrentTime);
+    Entry(rx)->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == Entry(rx); }, "the entry to take the focus"));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    testsupport::DrainEvents();
+    EXPECT_EQ(lights->Light(0).rotation->Component(0).GetValue(GdCurrentTime), held);
+    EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
+}

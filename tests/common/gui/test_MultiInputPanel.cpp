@@ -676,4 +676,91 @@ TEST_F(SliderWaysTest, EveryWayASliderMovesIsOneUndoStepOrNoMoveAtAll) {
     EXPECT_TRUE(anyMoved) << "no way moved any slider: the gestures did not reach them";
 }
 
+// What an entry or spin control shows, its text as the user sees it.
+wxString ShownText(wxWindow* control) {
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(control)) return spin->GetTextValue();
+    return dynamic_cast<wxTextCtrl*>(control)->GetValue();
+}
+
+// Types `text` over the whole of an entry or spin control, without committing it.
+void TypeOver(wxUIActionSimulator& sim, wxWindow* control, const wxString& text) {
+    control->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the control to take the focus"));
+    testsupport::DrainEvents();
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(control))
+        spin->SetSelection(-1, -1);
+    else
+        dynamic_cast<wxTextCtrl*>(control)->SelectAll();
+    sim.Text(text.utf8_str());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ShownText(control) == text; }, "the typed text"));
+}
+
+TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges) {
+    int intValue = 4;
+    float floatValue = 1.5f;
+    double doubleValue = 2.25;
+    wxString stringValue = "abc";
+    int spinValue = 7;
+    unsigned uspinValue = 8;
+    int otherValue = 0;
+    struct Case {
+        const char* name;
+        int index;
+        const char* typed;
+        std::function<void()> changeUnderneath;  // as a time move or an undo does
+        const char* shownAfter;
+    };
+    const std::vector<Case> cases = {
+        {"int entry", panel->AddItem(MI_INT_TEXT, &intValue, "int"), "3", [&] { intValue = 9; }, "9"},
+        {"float entry", panel->AddItem(MI_FLOAT_TEXT, &floatValue, "float"), "3", [&] { floatValue = 0.25f; }, "0.25"},
+        {"double entry", panel->AddItem(MI_DOUBLE_TEXT, &doubleValue, "double"), "3", [&] { doubleValue = 6.75; }, "6.75"},
+        {"text entry", panel->AddItem(MI_STRING_TEXT, &stringValue, "text"), "typed", [&] { stringValue = "new"; }, "new"},
+        {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), "3", [&] { spinValue = 12; }, "12"},
+        {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), "3", [&] { uspinValue = 1; }, "1"},
+    };
+    const int other = panel->AddItem(MI_INT_TEXT, &otherValue, "other");
+    BuildAndShow();
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* control = panel->GetItemControl(c.index);
+        const wxString before = ShownText(control);
+
+        // Another field commits and the panel refreshes: the value stays, the text too.
+        TypeOver(sim, control, c.typed);
+        TypeOver(sim, panel->GetItemControl(other), std::to_string(otherValue + 1));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return otherValue != 0; }, "the other field's commit"));
+        otherValue = 0;
+        panel->UpdateWidgets(MI_ALL_ITEMS);
+        testsupport::DrainEvents();
+        EXPECT_EQ(ShownText(control).ToStdString(), c.typed);
+
+        // The value changes underneath: the control shows it and the typed text is gone, so
+        // Escape shows the value and Return writes nothing.
+        c.changeUnderneath();
+        panel->UpdateWidgets(MI_ALL_ITEMS);
+        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
+        control->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the control to take the focus"));
+        const uint32_t steps = GoCommandHistory.Cursor();
+        sim.Char(WXK_ESCAPE);
+        sim.Char(WXK_RETURN);
+        testsupport::DrainEvents();
+        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
+        EXPECT_EQ(GoCommandHistory.Cursor(), steps) << "nothing is written";
+
+        // Escape takes typed text back to the value the control shows for the variable, and
+        // so does a panel giving its typed text up (a closed dialog, an opened project).
+        TypeOver(sim, control, c.typed);
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return ShownText(control) == c.shownAfter; }, "Escape to take the text back"));
+        TypeOver(sim, control, c.typed);
+        GiveUpTypedTextWithin(frame);
+        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
+        EXPECT_EQ(GoCommandHistory.Cursor(), steps);
+        EXPECT_NE(before.ToStdString(), c.shownAfter);
+    }
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 // question for an unnumbered name, "Copy From Loader", and the disabled run without a view.
 #include "data/gui/DataExporterGUI.h"
 
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -176,6 +178,47 @@ TEST(DataExporterGUI, APatternTypedBeforeAnotherFieldIsCommittedIsTheOneExported
     EXPECT_EQ(f.exporter.NextFileName().ToStdString(), "asc0003.txt");
     GoCommandHistory.SetPoster(framePoster);
     GoCommandHistory.Clear();
+}
+
+TEST(DataExporterGUI, EveryWayOfClosingGivesUpTheTypedPattern) {
+    // Typed without Return, then the dialog closed and opened again: it shows the pattern
+    // the exporter holds, whichever way it was closed.
+    struct Way {
+        const char* name;
+        std::function<void(DataExporterGUI_cls*)> close;
+    };
+    const Way ways[] = {
+        {"close box",
+         [](DataExporterGUI_cls* d) {
+             wxCloseEvent close(wxEVT_CLOSE_WINDOW, d->GetId());
+             close.SetEventObject(d);
+             close.SetCanVeto(true);
+             d->GetEventHandler()->ProcessEvent(close);
+         }},
+        {"Escape", [](DataExporterGUI_cls*) { wxUIActionSimulator().Char(WXK_ESCAPE); }},
+        {"hidden by the program", [](DataExporterGUI_cls* d) { d->Hide(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Fixture f;
+        f.exporter.output.path = "bin%04d.dat";
+        f.dialog->UpdateControls();
+        ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+        auto* pattern = dynamic_cast<wxTextCtrl*>(f.dialog->panel->GetItemControl(5));
+        ASSERT_NE(pattern, nullptr);
+        pattern->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == pattern; }, "the entry to take the focus"));
+        testsupport::DrainEvents();
+        pattern->SelectAll();
+        wxUIActionSimulator().Text("asc%04d.txt");
+        ASSERT_TRUE(testsupport::WaitFor([&] { return pattern->GetValue() == "asc%04d.txt"; }, "the typed text"));
+
+        way.close(f.dialog);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !f.dialog->IsShown(); }, "the dialog to close"));
+        ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+        EXPECT_EQ(pattern->GetValue().ToStdString(), "bin%04d.dat");
+        EXPECT_EQ(f.exporter.output.path.ToStdString(), "bin%04d.dat");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
@@ -82,4 +83,32 @@ TEST_F(OptionPageTest, DownSizingControlsSpanOneToAThousand) {
     options.page->panel->CommitItems(options.page->downSizeSpinItem, true);
     EXPECT_EQ(options.DownSizing(), 250);
     EXPECT_EQ(slider->GetValue(), 250);
+}
+
+TEST_F(OptionPageTest, ANumberTypedInTheDownsizeSpinOutlivesAZsortChoiceAndEscapeTakesItBack) {
+    auto* spin = dynamic_cast<wxSpinCtrl*>(options.page->panel->GetItemControl(options.page->downSizeSpinItem));
+    ASSERT_NE(spin, nullptr);
+    const int held = options.DownSizing();
+    ASSERT_NE(held, 3);
+    wxUIActionSimulator sim;
+    spin->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == spin; }, "the spin control to take the focus"));
+    testsupport::DrainEvents();
+    spin->SetSelection(-1, -1);
+    sim.Text("3");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return spin->GetTextValue() == "3"; }, "the typed 3"));
+
+    // A Zsort choice commits and the page refreshes, as its update asks: the 3 stays.
+    Select(options.page->sortItem, 1);
+    options.page->RefreshAll();
+    EXPECT_EQ(options.SortOrder(), 1u);
+    EXPECT_EQ(spin->GetTextValue().ToStdString(), "3");
+    EXPECT_EQ(options.DownSizing(), held) << "not committed";
+
+    spin->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == spin; }, "the spin control to take the focus"));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return spin->GetTextValue() == wxString::Format("%d", held); }, "Escape to show the value"))
+        << "it shows " << spin->GetTextValue();
+    EXPECT_EQ(options.DownSizing(), held);
 }
