@@ -242,8 +242,8 @@ TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
 }
 
 // On screen the off-screen buffers follow the view (the fixture's limit is 512); a sequence
-// frame is drawn at the full size whatever the view's, and once the capture has ended the
-// buffers follow the view again, smaller as well as larger.
+// frame is drawn at the full size whatever the view's, and once the capture has ended its
+// full-size buffers are not kept.
 TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullSize) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
