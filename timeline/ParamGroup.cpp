@@ -428,18 +428,19 @@ std::string ParamGroup_cls::GetPovCode() const {
 }
 
 namespace {
-// Only the owner's name at the front is the name: the same text further on (a label, or
-// an owner named like a label) stays.
-void ReplaceOwnerName(std::string& s, const std::string& from, const std::string& to) {
-    if (from.empty() || s.compare(0, from.size(), from) != 0) return;
-    if (s.size() > from.size() && s[from.size()] != ' ') return;  // a longer name
-    s.replace(0, from.size(), to);
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
 }
 }  // namespace
 
 void ParamGroup_cls::Rename(const std::string& from, const std::string& to) {
-    ReplaceOwnerName(displayName, from, to);
-    for (Parameter_cls& p : components) ReplaceOwnerName(p.registryName, from, to);
+    ReplaceAll(displayName, from, to);
+    for (Parameter_cls& p : components) ReplaceAll(p.registryName, from, to);
     for (ParamGroup_cls* c : children)
         if (c) c->Rename(from, to);
 }

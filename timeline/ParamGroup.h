@@ -129,8 +129,7 @@ public:
     /// POV-Ray text of every component, identifiers from the registry names with '_' for
     /// blanks.
     std::string GetPovCode() const;
-    /// Replaces the owner's name `from` by `to` where displayName and the registry names
-    /// start with it, recursively; the rest of each name stays.
+    /// Replaces `from` by `to` in displayName and every registry name, recursively.
     void Rename(const std::string& from, const std::string& to);
 
     // ---- fields ----

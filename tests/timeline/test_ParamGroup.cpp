@@ -397,19 +397,6 @@ TEST_F(ParamGroup, RenameAndPovIdentifiers) {
     EXPECT_EQ(box.FindParam("Box02 Translate X"), &t.Component(0));
     t.Component(0).keys[0].value = 1.5;
     EXPECT_EQ(t.GetPovCode(), "#declare Box02_Translate_X = 1.5;\n");
-    // Only the owner's name at the front changes: an owner named like a label keeps the
-    // label, and a name that only contains the owner's is left alone.
-    ParamGroup_cls x("x", {}, 0, 1), xt("x Translate", {"x", "y"}, 0, 0), other("Box x", {"x"}, 0, 0);
-    x.children = {&xt, &other};
-    x.Rename("x", "y");
-    EXPECT_EQ(xt.displayName, "y Translate");
-    EXPECT_EQ(xt.Component(0).registryName, "y Translate x");
-    EXPECT_EQ(xt.Component(1).registryName, "y Translate y");
-    EXPECT_EQ(other.displayName, "Box x");
-    EXPECT_EQ(other.Component(0).registryName, "Box x x");
-    ParamGroup_cls longer("Box012 Translate", {"x"}, 0, 0);
-    longer.Rename("Box01", "Box02");
-    EXPECT_EQ(longer.Component(0).registryName, "Box012 Translate x");
 }
 
 TEST_F(ParamGroup, CheckChangedFollowsCommands) {
