@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/spinctrl.h>
 #include <wx/uiaction.h>
@@ -252,6 +253,19 @@ TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
     ASSERT_TRUE(testsupport::DrainEvents());
+    // Scene Config run for real and closed by the window manager; then the frame is active.
+    auto sceneDialogClosed = [&]() {
+        testsupport::SetModalAnswer(wxID_NONE);
+        {
+            testsupport::ModalDialogDriver cancel([](wxDialog& d) { d.Close(); }, "the scene dialog");
+            shell.Post(ID_SCENE_CONFIG);
+        }
+        testsupport::SetModalAnswer(wxID_OK);
+        const ::testing::AssertionResult active =
+            testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active again");
+        if (active && !testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+        return active;
+    };
     wxUIActionSimulator sim;
     ASSERT_TRUE(testsupport::MovePointer(sim, ScreenCentre(view)));
     const int frame0 = time->Frame();
@@ -265,14 +279,7 @@ TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
     EXPECT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "Space to stop"));
 
     // A dialog run and cancelled: the keys still reach the shortcuts.
-    testsupport::SetModalAnswer(wxID_NONE);
-    {
-        testsupport::ModalDialogDriver cancel([](wxDialog& d) { d.Close(); }, "the scene dialog");
-        shell.Post(ID_SCENE_CONFIG);
-    }
-    testsupport::SetModalAnswer(wxID_OK);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active again"));
-    ASSERT_TRUE(testsupport::DrainEvents());
+    ASSERT_TRUE(sceneDialogClosed());
     const int frame1 = time->Frame();
     sim.Char(WXK_LEFT);
     EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame1 - 1; }, "Left to step back"));
@@ -283,14 +290,7 @@ TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
     ASSERT_TRUE(testsupport::MovePointer(sim, field->GetScreenRect().GetPosition() + wxSize(field->GetSize().x / 5, field->GetSize().y / 2)));
     sim.MouseClick();
     ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == field; }, "the field to take the keyboard"));
-    testsupport::SetModalAnswer(wxID_NONE);
-    {
-        testsupport::ModalDialogDriver cancel([](wxDialog& d) { d.Close(); }, "the scene dialog");
-        shell.Post(ID_SCENE_CONFIG);
-    }
-    testsupport::SetModalAnswer(wxID_OK);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active again"));
-    ASSERT_TRUE(testsupport::DrainEvents());
+    ASSERT_TRUE(sceneDialogClosed());
     EXPECT_EQ(wxWindow::FindFocus(), field) << "the field the user was in keeps the keyboard";
     sim.Char('7');
     ASSERT_TRUE(testsupport::DrainEvents());
