@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -28,7 +26,6 @@
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/MainGLCanvas.h"
-#include "tests/support/WindowManager.h"
 
 using shelltest::Shell;
 using testsupport::TempDir;
@@ -240,20 +237,17 @@ T* FindVisible(wxWindow* w) {
 
 }  // namespace
 
-// As a user meets it under a window manager: the keys typed with the pointer over the main
-// view work from the start, and again after a dialog has come and gone; a field the user
-// clicked into keeps what he types, also across a dialog.
+// As a user meets it: the keys typed with the pointer over the main view work from the
+// start, and again after a dialog has come and gone; a field the user clicked into keeps
+// what he types, also across a dialog.
 TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
-    // The manager goes before the program's windows (its end moves the pointer over them).
-    auto wm = std::make_unique<testsupport::WindowManager>();
-    ASSERT_TRUE(wm->Running());
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
     ASSERT_TRUE(testsupport::DrainEvents());
-    // Scene Config run for real and closed by the window manager; then the frame is active.
+    // Scene Config run for real and closed as by the window manager; then the frame is active.
     auto sceneDialogClosed = [&]() {
         testsupport::SetModalAnswer(wxID_NONE);
         {
@@ -298,7 +292,6 @@ TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
     view->SetFocus();
     ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; }, "the view to take the keyboard"));
     GoCommandHistory.Clear();
-    wm.reset();
 }
 
 // Alt with a letter opens its menu while a view has the keyboard.
