@@ -59,6 +59,7 @@ TimeCtrl_cls::TimeCtrl_cls(TimeCtrlHost_cls* host, TimeCtrlClock_cls* clock)
     settings.Register(&repeat, "TimeRepeat=", "0");
     settings.Register(&sceneLengthType, "TimeSceneLengthType=", "0");
     remap = new ParamGroup_cls("Time Remap", {"Time"}, kRemapFlags, 0);
+    previousMaxFrame = MaxFrame();
 }
 
 TimeCtrl_cls::~TimeCtrl_cls() { delete remap; }

@@ -193,7 +193,9 @@ public:
     std::vector<bool> marks;      ///< one bit per scene frame
     ParamGroup_cls* remap = nullptr;  ///< "Time Remap", component "Time"; owned
     MotionBlur_cls motionBlur{this};
-    int previousMaxFrame = 99;    ///< length before the last SetMaxFrame or file read
+    /// Length before the last SetMaxFrame or file read. It starts at the default length, so
+    /// the default area ends count as at the scene's end and a first load plays whole.
+    int previousMaxFrame = 100;
 
     ConfItemGroup_cls settings;
     ConfItemUINT_cls maxFrame;         ///< "TimeMaxFrame="

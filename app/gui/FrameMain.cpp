@@ -14,7 +14,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/textentry.h>
 #include <wx/statusbr.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -37,6 +36,7 @@
 #include "data/DataExporter.h"
 #include "app/gui/BtmHalfPanel.h"
 #include "app/gui/TopHalfPanel.h"
+#include "common/gui/WidgetEX.h"
 #include "view/gui/GLInfo.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/GLShared.h"
@@ -553,11 +553,15 @@ void FrameMain_cls::OnCharHook(wxKeyEvent& event) {
     const int mask = ShortcutForwarder_cls::ModifierMask(event);
     const int key = event.GetKeyCode();
     const bool printable = mask == 0 && key >= 32 && key <= 126;
-    if (printable && dynamic_cast<wxTextEntry*>(wxWindow::FindFocus())) {
+    const bool typing = WidgetEX_cls::TakesTypedText(wxWindow::FindFocus());
+    if (printable && typing) {
         event.Skip();
         return;
     }
     if (RunAccelerator(mask, key)) return;
+    // The shortcuts act whatever control has the keyboard (a panel, a button, a page's
+    // slider), except a field the user types in, which keeps its arrows and digits.
+    if (!typing && m_shortcuts->OnKey(mask, key).kind != SHORTCUT_NONE) return;
     event.Skip();
 }
 

@@ -1,6 +1,9 @@
 // Keys handed on to the main window's shortcuts.
 #include "common/gui/ShortcutForwarder.h"
 
+#include <wx/dialog.h>
+#include <wx/window.h>
+
 int GiForwardedKey = 0;
 int GiForwardedKeyMods = 0;
 
@@ -24,6 +27,12 @@ int ShortcutForwarder_cls::ModifierMask(const wxKeyEvent& event) {
 }
 
 bool ShortcutForwarder_cls::Forward(const wxKeyEvent& event) {
+    // While a modal dialog runs, the main window must not change under it: its keys stay
+    // its own.
+    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
+        auto* dialog = wxDynamicCast(wxGetTopLevelParent(window), wxDialog);
+        if (dialog && dialog->IsModal()) return false;
+    }
     GiForwardedKey = event.GetKeyCode();
     GiForwardedKeyMods = ModifierMask(event);
     ShortcutForwarder_cls* f = ForwarderSlot();

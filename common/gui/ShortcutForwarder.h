@@ -24,7 +24,8 @@ public:
     /// The installed forwarder or null.
     static ShortcutForwarder_cls* Installed();
     /// Stores `event`'s key code and modifier mask into GiForwardedKey and GiForwardedKeyMods
-    /// and hands them to the installed forwarder; false without one.
+    /// and hands them to the installed forwarder; false without one, and false (nothing
+    /// handed on) for a key typed in a modal dialog.
     static bool Forward(const wxKeyEvent& event);
     /// Modifier mask of a key event: Alt 1, Ctrl 2, Shift 4, Meta 8.
     static int ModifierMask(const wxKeyEvent& event);

@@ -22,4 +22,8 @@ public:
     /// held, or a function key. Controls that keep their keys still let these go on, so that
     /// the window's menu accelerators work whatever control has the focus.
     static bool IsWindowKey(const wxKeyEvent& event);
+
+    /// Whether `window` is a field the user types text into: a text entry (a text field, an
+    /// editable combo box) or a spin control. Null is none.
+    static bool TakesTypedText(const wxWindow* window);
 };

@@ -173,10 +173,10 @@ TEST_F(TimeCtrlTest, SteppedFrameForPrefetch) {
 
 TEST_F(TimeCtrlTest, SceneLengthChangesMoveTheAreas) {
     TimeCtrl_cls tc(&host, &clock);
-    tc.SetMaxFrame(200);  // the previous length starts at 99: the maxima stay
-    EXPECT_EQ(tc.workAreaMax.value, 100u);
-    EXPECT_EQ(tc.activeAreaMax.value, 100u);
-    tc.SetWorkAreaMax(200);
+    tc.SetMaxFrame(200);  // the default ends sit at the default length: they follow it
+    EXPECT_EQ(tc.workAreaMax.value, 200u);
+    EXPECT_EQ(tc.activeAreaMax.value, 200u);
+    tc.SetActiveAreaMax(100);  // an end set inside the scene stays
     tc.SetMaxFrame(300);
     EXPECT_EQ(tc.workAreaMax.value, 300u);
     EXPECT_EQ(tc.activeAreaMax.value, 100u);
@@ -230,6 +230,39 @@ TEST_F(TimeCtrlTest, AreaEndsReadAtTheSceneEndFollowTheNextLoad) {
     tc.SetMaxFrame(199);
     EXPECT_EQ(tc.workAreaMax.value, 199u);
     EXPECT_EQ(tc.activeAreaMax.value, 199u);
+
+}
+
+TEST_F(TimeCtrlTest, AFirstLoadOfAnyLengthPlaysToItsEnd) {
+    // No project and no time settings in the configuration: the areas are the defaults when
+    // the first sequence sets the length. Loads of either side of the default length, and
+    // one that sets it again.
+    struct Case {
+        int loaded;          // the new length
+        int workUserEnd;     // -1: left at the default; else set before the load
+        int workAfter, activeAfter;
+    };
+    const Case cases[] = {
+        {149, -1, 149, 149}, {249, -1, 249, 249}, {101, -1, 101, 101},
+        {100, -1, 100, 100}, {40, -1, 40, 40},
+        {149, 60, 60, 149},  // an end the user set inside the scene stays
+        {149, 99, 99, 149},
+    };
+    for (const Case& c : cases) {
+        TimeCtrl_cls tc(&host, &clock);
+        if (c.workUserEnd >= 0) tc.SetWorkAreaMax(c.workUserEnd);
+        tc.SetMaxFrame(c.loaded);
+        EXPECT_EQ(int(tc.workAreaMax.value), c.workAfter) << c.loaded << " " << c.workUserEnd;
+        EXPECT_EQ(int(tc.activeAreaMax.value), c.activeAfter) << c.loaded << " " << c.workUserEnd;
+        tc.GoToLimit(+1);
+        EXPECT_EQ(tc.Frame(), c.workAfter) << c.loaded << " " << c.workUserEnd;
+        // Playback from the start stops at the last frame the work area holds.
+        tc.GoToLimit(-1);
+        tc.TogglePlay(+1);
+        for (int i = 0; i < c.loaded + 5 && tc.IsPlaying(); ++i) tc.Tick();
+        EXPECT_FALSE(tc.IsPlaying());
+        EXPECT_EQ(tc.Frame(), c.workAfter) << c.loaded << " " << c.workUserEnd;
+    }
 }
 
 TEST_F(TimeCtrlTest, RemapRounding) {

@@ -143,3 +143,25 @@ TEST(DemoProject, OpensTheSequenceInFourColoursWithTheWholeBoxInView) {
     GoCommandHistory.Clear();
     GbParamUndoEnabled = 1;
 }
+
+TEST(DemoProject, ItsTimelineAndAreasCoverTheWholeSequence) {
+    GbParamUndoEnabled = 0;
+    for (const int frames : {3, 100, 101, 102, 150, 250}) {
+        SCOPED_TRACE(frames);
+        DemoSequenceOptions o;
+        o.frames = frames;
+        TempDir dir;
+        std::string error;
+        ASSERT_TRUE(WriteDemoProject(dir.Path(), o, error)) << error;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ProjectFile_cls::LoadAndCheck(dir.File(DemoProjectName(o)), nullptr, lines, error)) << error;
+        ReadBack r;
+        r.Read(lines);
+        EXPECT_EQ(r.time.MaxFrame(), frames - 1);
+        EXPECT_EQ(int(r.time.workAreaMax.value), frames - 1) << "playback and exports reach the last frame";
+        EXPECT_EQ(int(r.time.activeAreaMax.value), frames - 1) << "the ruler shows the whole sequence";
+        EXPECT_EQ(r.time.workAreaMin.value, 0u);
+    }
+    GoCommandHistory.Clear();
+    GbParamUndoEnabled = 1;
+}

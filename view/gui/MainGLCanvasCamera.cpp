@@ -139,7 +139,8 @@ void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event) {
     // The main frame's shortcuts see the keys typed in every view; the extra view first
     // looks for its own full-screen keys.
     if (m_view == 4 && m_extraKeyHook) m_extraKeyHook(ShortcutForwarder_cls::ModifierMask(event), event.GetKeyCode());
-    if (!m_frame) {
+    // Alt alone is no shortcut: the key goes on, so Alt+letter opens its menu.
+    if (!m_frame || ShortcutForwarder_cls::ModifierMask(event) == 1) {
         event.Skip();
         return;
     }

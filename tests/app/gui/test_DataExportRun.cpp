@@ -36,8 +36,10 @@ namespace {
 constexpr int kFrames = 5;
 constexpr int kParticles = 600;
 
-/// Five binary frames in the loader's default grammar; returns the first file.
-std::string WriteDemo(const TempDir& dir) { return viewpixels::WriteSequence(dir, kParticles, kFrames, 4.0f); }
+/// `frames` binary frames in the loader's default grammar; returns the first file.
+std::string WriteDemo(const TempDir& dir, int frames = kFrames) {
+    return viewpixels::WriteSequence(dir, kParticles, frames, 4.0f);
+}
 
 /// Header, arrays and body of one file, as the frame cache reads it.
 bool LoadFile(ParticleData_cls& pd, const std::string& path, const SnapshotLoadSettings& s) {
@@ -60,14 +62,15 @@ std::string Output(const TempDir& dir, int k) {
     return dir.File(name);
 }
 
-/// The loaded demo and the exporter's dialog with output pattern out/x%04d.dat; `before`
-/// runs in the program before the demo is loaded.
+/// The loaded demo (`frames` frames) and the exporter's dialog with output pattern
+/// out/x%04d.dat; `before` runs in the program before the demo is loaded.
 struct ExportShell {
-    explicit ExportShell(const TempDir& dir, const std::function<void(Shell&)>& before = nullptr)
+    explicit ExportShell(const TempDir& dir, const std::function<void(Shell&)>& before = nullptr,
+                         int frames = kFrames)
         : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("out").c_str(), 0700);
         if (before) before(shell);
-        shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir).c_str()));
+        shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir, frames).c_str()));
         testsupport::DrainEvents();
         shell.Post(ID_EXPORT_PARTICLE_DATA);
         exporter = GpAppCore->GetDataExporter();
@@ -154,6 +157,34 @@ TEST(DataExportRun, ALongerSequenceLoadedAfterAProjectIsWrittenToItsEnd) {
         }
         EXPECT_FALSE(testsupport::FileExists(Output(dir, c.files)));
     }
+}
+
+TEST(DataExportRun, AFirstLoadLongerThanTheDefaultSceneIsWrittenToItsEnd) {
+    // The program has run once and quit: its configuration file holds what it writes, which
+    // is no time setting. The next start loads a sequence longer than the default scene.
+    TempDir dir;
+    {
+        Shell first(dir.File("Pelthorn3Configure.txt"));
+        first.prompts.yes = true;
+        first.frame->PostMenuCommand(ID_QUIT);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return first.core->GetFrameMain() == nullptr; }));
+    }
+    const std::string config = testsupport::ReadFile(dir.File("Pelthorn3Configure.txt"));
+    ASSERT_FALSE(config.empty());
+    ASSERT_EQ(config.find("TimeWorkAreaMax="), std::string::npos);
+    const int frames = 120;
+    ExportShell s(dir, nullptr, frames);
+    ASSERT_EQ(s.time->MaxFrame(), frames - 1);
+    EXPECT_EQ(int(s.time->workAreaMax.value), frames - 1);
+    EXPECT_EQ(int(s.time->activeAreaMax.value), frames - 1);
+    s.time->GoToLimit(+1);
+    EXPECT_EQ(s.time->Frame(), frames - 1);
+    ASSERT_TRUE(s.Run(60000));
+    EXPECT_EQ(s.exporter->filesWritten, frames);
+    EXPECT_TRUE(testsupport::FileExists(Output(dir, frames - 1)));
+    EXPECT_TRUE(testsupport::ReadFile(Output(dir, frames - 1)) == testsupport::ReadFile(Source(dir, frames - 1)));
+    EXPECT_FALSE(testsupport::FileExists(Output(dir, frames)));
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
 }
 
 TEST(DataExportRun, EndsWithRepeatOnAndWithHiddenViewsWritingEachFrameOnce) {

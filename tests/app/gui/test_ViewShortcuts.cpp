@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
 #include "app/ShortcutTable.h"
@@ -19,6 +22,7 @@
 #include "scene/SceneObj.h"
 #include "view/ModeIcon.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/TimeCtrl.h"
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "view/gui/GLCanvasCtrl.h"
 #include "view/gui/MainGLCanvas.h"
@@ -209,4 +213,101 @@ TEST(ViewShortcuts, AClickOnAnEmptyTimelinePartDropsTheSelection) {
     // Nothing selected: the command changes nothing.
     shell.Post(ID_PARAM_PANEL_REFRESH);
     EXPECT_EQ(GpSelectedSceneObj, nullptr);
+}
+
+namespace {
+
+wxPoint ScreenCentre(wxWindow* w) { return w->GetScreenRect().GetPosition() + w->GetSize() / 2; }
+
+/// The first window below `w` of type T that shows whole on the screen: no scrolled or
+/// paged parent hides a part of it.
+template <class T>
+T* FindVisible(wxWindow* w) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (T* t = dynamic_cast<T*>(c)) {
+            bool whole = t->IsShownOnScreen();
+            for (wxWindow* p = t->GetParent(); whole && p; p = p->GetParent())
+                whole = p->GetScreenRect().Contains(t->GetScreenRect());
+            if (whole) return t;
+        }
+        if (T* t = FindVisible<T>(c)) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// As a user meets it: the keys typed with the pointer over the main view work from the
+// start, and again after a dialog has come and gone; a field the user clicked into keeps
+// what he types, also across a dialog.
+TEST(ViewShortcuts, KeysOverTheMainViewWorkFromTheStartAndAfterADialog) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    // Scene Config run for real and closed as by the window manager; then the frame is active.
+    auto sceneDialogClosed = [&]() {
+        testsupport::SetModalAnswer(wxID_NONE);
+        {
+            testsupport::ModalDialogDriver cancel([](wxDialog& d) { d.Close(); }, "the scene dialog");
+            shell.Post(ID_SCENE_CONFIG);
+        }
+        testsupport::SetModalAnswer(wxID_OK);
+        const ::testing::AssertionResult active =
+            testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active again");
+        if (active && !testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+        return active;
+    };
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(testsupport::MovePointer(sim, ScreenCentre(view)));
+    const int frame0 = time->Frame();
+    sim.Char(WXK_RIGHT);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame0 + 1; }, "Right to step the time"));
+    sim.Char('3');
+    EXPECT_TRUE(testsupport::WaitFor([&] { return view->CameraChoice() == 3; }, "3 to turn the main view"));
+    sim.Char(' ');
+    EXPECT_TRUE(testsupport::WaitFor([&] { return time->IsPlaying(); }, "Space to play"));
+    sim.Char(' ');
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "Space to stop"));
+
+    // A dialog run and cancelled: the keys still reach the shortcuts.
+    ASSERT_TRUE(sceneDialogClosed());
+    const int frame1 = time->Frame();
+    sim.Char(WXK_LEFT);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame1 - 1; }, "Left to step back"));
+
+    // A field the user clicked into takes his digits, before and after a dialog.
+    wxSpinCtrl* field = FindVisible<wxSpinCtrl>(shell.frame);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(testsupport::MovePointer(sim, field->GetScreenRect().GetPosition() + wxSize(field->GetSize().x / 5, field->GetSize().y / 2)));
+    sim.MouseClick();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == field; }, "the field to take the keyboard"));
+    ASSERT_TRUE(sceneDialogClosed());
+    EXPECT_EQ(wxWindow::FindFocus(), field) << "the field the user was in keeps the keyboard";
+    sim.Char('7');
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(view->CameraChoice(), 3) << "a digit typed into the field is no camera key";
+    view->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; }, "the view to take the keyboard"));
+    GoCommandHistory.Clear();
+}
+
+// Alt with a letter opens its menu while a view has the keyboard.
+TEST(ViewShortcuts, AltLetterOpensItsMenuFromAView) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    MainGLCanvas_cls* view = FocusMainView(shell);
+    ASSERT_EQ(wxWindow::FindFocus(), view);
+    std::vector<wxString> opened;
+    shell.frame->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        if (e.GetMenu()) opened.push_back(e.GetMenu()->GetTitle());
+        e.Skip();
+    });
+    wxUIActionSimulator sim;
+    sim.Char('e', wxMOD_ALT);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !opened.empty(); }, "Alt+E to open the Edit menu"));
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::DrainEvents());
 }

@@ -3,6 +3,7 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/ShortcutForwarder.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
@@ -679,6 +680,43 @@ TEST_F(SceneDialog, CancelChangesNothing) {
     scene->ReadFromTimeCtrl();
     EXPECT_EQ(scene->sceneLength, 100u);
     EXPECT_EQ(scene->workFirst, 10u);
+}
+
+// While the dialog runs, the keys typed in its controls stay in it: none reaches the main
+// window's shortcuts (a digit would turn the view, an arrow move the time under it).
+TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
+    struct Recorder : ShortcutForwarder_cls {
+        void ForwardKey(int code, int mods) override { keys.emplace_back(code, mods); }
+        std::vector<std::pair<int, int>> keys;
+    } recorder;
+    ShortcutForwarder_cls::Install(&recorder);
+    scene->ReadFromTimeCtrl();
+    SceneGUI_cls* gui = scene->gui;
+    bool typed = false;
+    const auto type = [&](wxDialog&) {
+        wxUIActionSimulator sim;
+        for (int item : {4, 0}) {  // the key remap box, the length field
+            wxWindow* control = gui->panel->GetItemControl(item);
+            control->SetFocus();
+            if (!testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the control to take the keys")) break;
+            for (int key : {int('3'), int(WXK_RIGHT), int(WXK_LEFT), int(' ')}) sim.Char(key);
+            sim.Char('z', wxMOD_CONTROL);
+            EXPECT_TRUE(testsupport::DrainEvents());
+            typed = true;
+        }
+        sim.MouseMove(Centre(gui->FindWindow(wxID_CANCEL)));
+        sim.MouseClick();
+    };
+    testsupport::SetModalAnswer(wxID_NONE);
+    {
+        testsupport::ModalDialogDriver driver(type, "the scene dialog");
+        EXPECT_FALSE(scene->RunModal(frame));
+    }
+    testsupport::ResetModals();
+    ShortcutForwarder_cls::Install(nullptr);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(recorder.keys.empty()) << recorder.keys.size() << " keys reached the shortcuts, the first "
+                                       << (recorder.keys.empty() ? 0 : recorder.keys[0].first);
 }
 
 TEST_F(SceneDialog, ZeroLengthWithKeepFramesRescalesNothing) {
