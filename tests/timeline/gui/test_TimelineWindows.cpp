@@ -4,6 +4,7 @@
 #include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/ShortcutForwarder.h"
+#include "tests/app/gui/StderrCapture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
@@ -717,6 +718,57 @@ TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
     EXPECT_TRUE(typed);
     EXPECT_TRUE(recorder.keys.empty()) << recorder.keys.size() << " keys reached the shortcuts, the first "
                                        << (recorder.keys.empty() ? 0 : recorder.keys[0].first);
+}
+
+// The first opening maps the dialog as it stays: buttons that move once the dialog is on
+// screen can keep their first input regions under a window manager, and OK would not
+// answer where it is drawn. GTK says nothing while it opens.
+TEST_F(SceneDialog, FirstOpeningMapsTheButtonsWhereTheyStayAndOkAnswersThere) {
+    scene->ReadFromTimeCtrl();
+    SceneGUI_cls* gui = scene->gui;
+    std::vector<wxWindow*> controls;
+    controls.push_back(gui->FindWindow(wxID_OK));
+    controls.push_back(gui->FindWindow(wxID_CANCEL));
+    const auto where = [&] {
+        std::vector<wxRect> rects;
+        for (wxWindow* w : controls) rects.push_back(wxRect(w->GetScreenPosition(), w->GetSize()));
+        return rects;
+    };
+    std::vector<wxRect> mapped, settled;
+    gui->Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+        if (event.IsShown() && event.GetEventObject() == gui) mapped = where();
+        event.Skip();
+    });
+    bool clicked = false;
+    const auto click = [&](wxDialog&) {
+        // What the opening queued (the fit to the toolkit's sizes) has run by then.
+        EXPECT_TRUE(testsupport::DrainEvents());
+        EXPECT_TRUE(testsupport::DrainEvents());
+        settled = where();
+        wxUIActionSimulator sim;
+        EXPECT_TRUE(testsupport::MovePointer(sim, Centre(gui->FindWindow(wxID_OK))));
+        sim.MouseClick();
+        clicked = true;
+    };
+    shelltest::StderrCapture capture;
+    testsupport::SetModalAnswer(wxID_NONE);
+    bool ok = false;
+    {
+        testsupport::ModalDialogDriver driver(click, "the scene dialog");
+        ok = scene->RunModal(frame);
+    }
+    testsupport::ResetModals();
+    const std::vector<std::string> complaints = capture.GtkComplaints();
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(ok) << "a click on OK where it is drawn did not close the dialog";
+    ASSERT_EQ(mapped.size(), controls.size());
+    ASSERT_EQ(settled.size(), controls.size());
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(mapped[i], settled[i]) << (i == 0 ? "OK" : "Cancel") << " mapped at " << mapped[i].x << ","
+                                         << mapped[i].y << " " << mapped[i].width << "x" << mapped[i].height
+                                         << ", then at " << settled[i].x << "," << settled[i].y << " "
+                                         << settled[i].width << "x" << settled[i].height;
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
 TEST_F(SceneDialog, ZeroLengthWithKeepFramesRescalesNothing) {
