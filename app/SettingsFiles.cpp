@@ -7,6 +7,7 @@
 #include "app/BusyFlags.h"
 #include "app/ProjectFile.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextDecoding.h"
 #include "platform/Trace.h"
 
 SettingsFiles_cls::SettingsFiles_cls(std::string configPath, Hooks hooks)
@@ -22,10 +23,18 @@ void SettingsFiles_cls::Read(const std::string& path) {
     ProjectFile_cls::LineTest isProgramLine;
     if (!isConfig) isProgramLine = [this](const std::string& l) { return IsProgramLine(l); };
     if (!ProjectFile_cls::LoadAndCheck(path, isProgramLine, lines, error)) {
+        if (isConfig && path == m_configPath) {
+            // Its settings are not used, but the file is the user's: the configuration written
+            // at Quit must not replace it without a trace.
+            m_unreadConfig = true;
+            error += "\nIts settings are not used. At Quit it is kept as " + UnreadConfigCopyPath() +
+                     " and a new configuration file is written.";
+        }
         platform::ReportError("Read Configure Fails" + path + ": " + error);  // told on the terminal too
         if (m_hooks.reportReadFailure) m_hooks.reportReadFailure("Read Configure Fails" + path + "\n" + error);
         return;
     }
+    if (isConfig && path == m_configPath) m_unreadConfig = false;
     ReadLines(lines);
 }
 
@@ -48,7 +57,28 @@ bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* e
         previous = m_hooks.projectName();
         m_hooks.setProjectName(path);
     }
+    if (path == m_configPath && m_unreadConfig && !KeepUnreadConfig(err)) return false;
     const bool ok = AtomicFile_cls::Write(path, m_sections.WriteText(full), err);
     if (!ok && named) m_hooks.setProjectName(previous);
     return ok;
+}
+
+std::string SettingsFiles_cls::UnreadConfigCopyPath() const {
+    return m_configPath + ".unreadable";
+}
+
+bool SettingsFiles_cls::KeepUnreadConfig(std::string& error) {
+    // A file that has gone since the start leaves nothing to keep.
+    if (!platform::PathExists(m_configPath)) {
+        m_unreadConfig = false;
+        return true;
+    }
+    std::string bytes;
+    if (!platform::ReadFileBytes(m_configPath, bytes, error) ||
+        !AtomicFile_cls::Write(UnreadConfigCopyPath(), bytes, error)) {
+        error = m_configPath + " could not be read at the start and is left as it is: " + error;
+        return false;
+    }
+    m_unreadConfig = false;
+    return true;
 }

@@ -33,7 +33,9 @@ public:
 
     /// Reads a configuration or project file. A missing configuration file is passed over
     /// in silence; any other file that cannot be read or decoded, is incomplete, or (a
-    /// project) holds nothing of this program is reported and changes nothing.
+    /// project) holds nothing of this program is reported and changes nothing. A
+    /// configuration file that was not read is copied to `UnreadConfigCopyPath` before the
+    /// next write replaces it.
     void Read(const std::string& path);
     /// True when `line` starts with a key of one of the program's settings groups or with
     /// a section marker: a file without such a line is not a project.
@@ -47,9 +49,16 @@ public:
     bool Write(const std::string& path, bool full, std::string* error = nullptr);
     /// The configuration file (program-wide rows only).
     bool WriteConfigFile(std::string* error = nullptr) { return Write(m_configPath, false, error); }
+    /// Where a configuration file that could not be read is kept: its path + ".unreadable".
+    std::string UnreadConfigCopyPath() const;
 
 private:
+    /// Copies the configuration file that could not be read to `UnreadConfigCopyPath`;
+    /// false (and `error`) when it could not be copied.
+    bool KeepUnreadConfig(std::string& error);
+
     std::string m_configPath;
+    bool m_unreadConfig = false;  ///< the configuration file's last read failed
     Hooks m_hooks;
     ConfigSections_cls m_sections;
 };

@@ -100,3 +100,47 @@ TEST(SettingsFiles, ReadOffersAProjectsLinesLockedAndRefusesWhatIsNone) {
         std::remove(path.c_str());
     }
 }
+
+TEST(SettingsFiles, AConfigurationThatCouldNotBeReadIsKeptWhenTheSettingsAreWritten) {
+    struct Case {
+        const char* name;
+        std::string text;  ///< what the user's file holds
+    };
+    // A path typed in Latin-1 (0xE9 then '/', neither UTF-8 nor code page 932), and a file
+    // cut short inside a block.
+    const std::vector<Case> cases = {
+        {"undecodable", "PathPovRay=/opt/povray\r\nPathPovWork=/home/jos\xe9/POV\r\n"},
+        {"cut short", "Key=7\r\n---AllLightSource\r\n---LightSRC 0\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string config = dir.File("Pelthorn3Configure.txt");
+        WriteFile(config, c.text);
+        Recorded r(config);
+        r.files.Read(config);
+        ASSERT_EQ(r.events.size(), 1u) << c.name;
+        EXPECT_NE(r.events[0].find(r.files.UnreadConfigCopyPath()), std::string::npos)
+            << c.name << ": the message says where the file is kept\n" << r.events[0];
+
+        std::string error;
+        ASSERT_TRUE(r.files.WriteConfigFile(&error)) << c.name << ": " << error;
+        EXPECT_EQ(ReadFile(config), "Key=1\r\n") << c.name;
+        EXPECT_EQ(ReadFile(r.files.UnreadConfigCopyPath()), c.text) << c.name;
+
+        // Kept once: the next write replaces the program's own file, not the copy.
+        WriteFile(r.files.UnreadConfigCopyPath(), "moved by the user");
+        ASSERT_TRUE(r.files.WriteConfigFile(&error)) << c.name << ": " << error;
+        EXPECT_EQ(ReadFile(r.files.UnreadConfigCopyPath()), "moved by the user") << c.name;
+    }
+
+    // A configuration that reads is replaced as always, and nothing is copied.
+    TempDir dir;
+    const std::string config = dir.File("Pelthorn3Configure.txt");
+    WriteFile(config, "Key=3\r\n");
+    Recorded r(config);
+    r.files.Read(config);
+    std::string error;
+    ASSERT_TRUE(r.files.WriteConfigFile(&error)) << error;
+    EXPECT_EQ(ReadFile(config), "Key=1\r\n");
+    EXPECT_FALSE(FileExists(r.files.UnreadConfigCopyPath()));
+}

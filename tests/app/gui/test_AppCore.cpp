@@ -129,7 +129,8 @@ TEST(AppCore, QuitReportsAConfigurationThatCannotBeWrittenAndStillQuits) {
 TEST(AppCore, UndecodableConfigurationIsReportedNotEmptied) {
     TempDir dir;
     const std::string cfg = dir.File("Pelthorn3Configure.txt");
-    WriteFile(cfg, "LastOpenedFilePTP=/a.ptp\r\n\x81\x20\r\n");
+    const std::string userText = "LastOpenedFilePTP=/a.ptp\r\n\x81\x20\r\n";
+    WriteFile(cfg, userText);
     testing::internal::CaptureStderr();
     Shell shell(cfg);
     const std::string stderrText = testing::internal::GetCapturedStderr();
@@ -141,6 +142,13 @@ TEST(AppCore, UndecodableConfigurationIsReportedNotEmptied) {
     EXPECT_TRUE(testsupport::ModalMessages()[0].StartsWith("Read Configure Fails" +
                                                            wxString::FromUTF8(cfg)));
     EXPECT_EQ(shell.frame->LastOpenedProject(), "None");
+
+    // Quit writes the settings; the file the user had is kept beside them.
+    shell.prompts.yes = true;
+    shell.frame->PostMenuCommand(ID_QUIT);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->GetFrameMain() == nullptr; }));
+    EXPECT_EQ(ReadFile(cfg + ".unreadable"), userText);
+    EXPECT_NE(ReadFile(cfg).find("LastOpenedFilePTP=None"), std::string::npos);
 }
 
 TEST(AppCore, DeletingTheCentralObjectFirstClosesTheFrameSafely) {
