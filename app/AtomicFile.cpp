@@ -17,8 +17,11 @@ struct Faults {
     bool failSync = false;                       ///< the flush to the disk fails
 };
 
-bool WriteImpl(const std::string& path, const std::string& bytes, const Faults& faults,
+bool WriteImpl(const std::string& given, const std::string& bytes, const Faults& faults,
                std::string& error) {
+    // A project reached through a symbolic link is saved into the file the link leads to:
+    // renaming over the link would leave that file as it was and the link gone.
+    const std::string path = platform::ReplacementTarget(given);
     const size_t failAfter = faults.failAfter;
     const std::string tmp = AtomicFile_cls::TempPathFor(path);
     std::FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 namespace platform {
 
 bool SyncToDisk(std::FILE* file) {
@@ -21,6 +24,16 @@ bool FileMode(const std::string& path, unsigned& mode) {
 
 bool SetFileMode(std::FILE* file, unsigned mode) {
     return file && ::fchmod(::fileno(file), static_cast<mode_t>(mode)) == 0;
+}
+
+std::string ReplacementTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return path;  // a link to nothing: as before
+    struct stat target {};
+    if (::stat(resolved, &target) != 0 || !S_ISREG(target.st_mode)) return path;
+    return resolved;
 }
 
 void SyncFolderOf(const std::string& path) {

@@ -18,6 +18,10 @@ bool FileMode(const std::string& path, unsigned& mode);
 /// Gives the open `file` the permission bits `mode`. False, with errno set, on failure.
 bool SetFileMode(std::FILE* file, unsigned mode);
 
+/// The file that a whole-file replacement of `path` must replace: where `path` is a symbolic
+/// link to an existing file, that file (the link stays a link); otherwise `path` itself.
+std::string ReplacementTarget(const std::string& path);
+
 /// Flushes the folder entry of `path` (after a rename into that folder) to the disk.
 /// Best effort: a file system that cannot do it is not an error.
 void SyncFolderOf(const std::string& path);

@@ -94,3 +94,35 @@ TEST(AtomicFile, AFailedFlushToDiskLeavesTheOldFile) {
     EXPECT_NE(error.find("synced.ptp"), std::string::npos) << error;
     EXPECT_NE(error.find("disk"), std::string::npos) << error;
 }
+
+TEST(AtomicFile, AFileReachedThroughSymbolicLinksIsSavedWhereTheyLead) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directories(dir.File("store"));
+    fs::create_directories(dir.File("desk"));
+    const std::string real = dir.File("store/scene.ptp");
+    WriteFile(real, "old\r\n");
+    struct Case {
+        const char* link;
+        std::string target;  ///< what the link holds
+    };
+    const Case cases[] = {
+        {"desk/absolute.ptp", real},
+        {"desk/relative.ptp", "../store/scene.ptp"},
+        {"desk/chained.ptp", dir.File("desk/absolute.ptp")},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string link = dir.File(c.link);
+        fs::create_symlink(c.target, link);
+        const std::string text = "saved " + std::to_string(++round) + "\r\n";
+        std::string error;
+        ASSERT_TRUE(AtomicFile_cls::Write(link, text, error)) << c.link << ": " << error;
+        EXPECT_EQ(ReadFile(real), text) << c.link;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.link << " is still a link";
+        EXPECT_EQ(fs::read_symlink(link).string(), c.target) << c.link;
+        EXPECT_FALSE(FileExists(AtomicFile_cls::TempPathFor(link))) << c.link;
+        EXPECT_FALSE(FileExists(AtomicFile_cls::TempPathFor(real))) << c.link;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(real)));
+}
