@@ -49,6 +49,7 @@ void SettingsFiles_cls::ReadLines(const std::vector<std::string>& lines) {
 bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* error) {
     std::string localError;
     std::string& err = error ? *error : localError;
+    if (path == m_configPath && m_unreadConfig && !KeepUnreadConfig(err)) return false;
     const bool isProject = !ProjectFile_cls::IsConfigFilePath(path);
     const bool named = isProject && m_hooks.projectName && m_hooks.setProjectName;
     std::string previous;
@@ -57,7 +58,6 @@ bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* e
         previous = m_hooks.projectName();
         m_hooks.setProjectName(path);
     }
-    if (path == m_configPath && m_unreadConfig && !KeepUnreadConfig(err)) return false;
     const bool ok = AtomicFile_cls::Write(path, m_sections.WriteText(full), err);
     if (!ok && named) m_hooks.setProjectName(previous);
     return ok;
