@@ -207,6 +207,9 @@ void DataFrame_cls::Drop(bool reset, bool reuse) {
         data->Free();
         if (reset) ParticleData_cls::FreeSpare();
     }
+    // A snapshot of no particles holds no arrays, so Free keeps its count: without this the
+    // next load would skip the header and show none, whatever the file holds by then.
+    data->ForgetHeader();
     loadStarted = false;
     loaded = false;
     ratesStarted = false;
