@@ -569,6 +569,49 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
     }
 }
 
+// A failed read whose reason is longer than field 0's share of the status line: field 0
+// takes the room of the empty fields, which keep a width that can be drawn; GTK says
+// nothing on standard error (it reports a field narrower than its borders there).
+TEST(DataLoad, ALongReasonInTheStatusLineLeavesEveryFieldDrawable) {
+    TempDir dir;
+    const std::string folder = "seq_" + std::string(90, 'x');
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();  // "Simple Binary"
+    o.frames = 3;
+    o.particles = 10;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File(folder), error)) << error;
+    const std::string gone = dir.File(folder + "/" + o.FileName(1));
+    const std::string why = gone + ": cannot open the file: No such file or directory";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(dir.File(folder + "/" + o.FileName(0))));
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 3);
+        std::filesystem::remove(gone);
+        ShowFrame(shell, 1);
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            shell.frame->UpdateStatusLine();
+            return Field(shell, 0) == wxString::FromUTF8(why);
+        })) << Field(shell, 0);
+        wxStatusBar* bar = shell.frame->GetStatusBar();
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(0, field));
+        ASSERT_GT(bar->GetTextExtent(Field(shell, 0)).x, bar->GetClientSize().x / 2) << "not longer than a share";
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(bar->GetFieldRect(i, field));
+            EXPECT_GT(field.width, 0) << "field " << i << " of widths " << bar->GetStatusWidth(0) << " "
+                                      << bar->GetStatusWidth(1) << " " << bar->GetStatusWidth(2) << " "
+                                      << bar->GetStatusWidth(3);
+        }
+        bar->Refresh();
+        bar->Update();
+        EXPECT_TRUE(testsupport::DrainEvents());
+    }
+    EXPECT_TRUE(err.GtkComplaints().empty()) << err.All();
+    EXPECT_EQ(Occurrences(err.All(), "*** BUG ***"), 0u) << err.All();
+}
+
 // A project whose snapshot files were moved away after it was saved: it opens, and which
 // files are missing is said once in a box, once on standard error and in the status line,
 // however often the views are drawn.
