@@ -207,6 +207,9 @@ void DataFrame_cls::Drop(bool reset, bool reuse) {
         data->Free();
         if (reset) ParticleData_cls::FreeSpare();
     }
+    // A snapshot of no particles holds no arrays, so Free keeps its count: without this the
+    // next load would skip the header and show none, whatever the file holds by then.
+    data->ForgetHeader();
     loadStarted = false;
     loaded = false;
     ratesStarted = false;
@@ -220,9 +223,11 @@ void DataFrame_cls::Drop(bool reset, bool reuse) {
     } else if (!reuse) {
         // Remove Cache: a file that could not be read may have been put back or mended
         // since, so the next visit tries it again. An eviction keeps the mark, so that a
-        // missing file is not tried at every step.
+        // missing file is not tried at every step. A note on lines left out goes too: the
+        // next read says what the file holds then (told again if it still has them).
         readable = 0;
         readError.clear();
+        readWarning.clear();
     }
 }
 

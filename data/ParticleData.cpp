@@ -298,6 +298,11 @@ void ParticleData_cls::Free() {
     loadGeneration = NextLoadGeneration();
 }
 
+void ParticleData_cls::ForgetHeader() {
+    Free();
+    count = -1;
+}
+
 void ParticleData_cls::FreeForReuse() {
     if (allocated && count > 0 && arrays) {
         std::lock_guard<std::mutex> lock(s_spareLock);

@@ -104,6 +104,10 @@ public:
     bool Allocate(int64_t n);
     /// Deletes the arrays and resets count to -1; does nothing when not allocated.
     void Free();
+    /// Free, and the count is forgotten even when no arrays were held (a snapshot of 0
+    /// particles): the next Load reads the header again. For a frame that lets go of its
+    /// snapshot, whose file may have changed or been replaced by then.
+    void ForgetHeader();
     /// Free, but the arrays are kept as the spare that the next Allocate of the same shape
     /// takes instead of fresh memory (whose first writes cost a page fault each); a spare
     /// held before is freed. For a frame evicted to make room for the next.

@@ -691,6 +691,9 @@ void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
     constexpr int kGrip = 24;
     // Room around a text: the field borders, the gaps between fields and the text inset.
     const int margin = 2 * bar->GetBorderX() + 32;
+    // An empty field given up to field 0 keeps a sliver: a field no wider than its borders
+    // has a rectangle of negative width, which GTK's drawing reports on standard error.
+    const int sliver = 2 * bar->GetBorderX() + 4;
     int need[4];
     for (int i = 0; i < 4; ++i) need[i] = texts[i].empty() ? 0 : bar->GetTextExtent(texts[i]).x + margin;
     const int share = (bar->GetClientSize().x - 2 * kFixed) / 2;
@@ -699,7 +702,7 @@ void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
         int lack = need[0] - (2 * share - need[1]);
         for (int k = 2; k < 4 && lack > 0; ++k) {
             // The last field keeps room for the size grip drawn over its end.
-            const int keep = std::max(need[k], k == 3 ? kGrip : 0);
+            const int keep = std::max(need[k], k == 3 ? kGrip : sliver);
             const int give = std::min(lack, kFixed - std::min(kFixed, keep));
             widths[k] -= give;
             lack -= give;

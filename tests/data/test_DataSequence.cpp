@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -556,6 +557,51 @@ TEST(DataSequence, AFilePutBackIsReadAgainAfterTheCacheIsRemoved) {
     EXPECT_TRUE(cache.set.IsFrameReady(5, 0.0, false));
     EXPECT_EQ(cache.failures.size(), 4u);
     EXPECT_EQ(cache.failures.back(), FileName(dir, 5));
+}
+
+// A frame whose file said it held no particles keeps no arrays, but its count must not
+// outlive a release: after Remove Cache, an eviction or a new file list, the next visit
+// reads the header again and shows the particles the file holds now.
+TEST(DataSequence, AFrameOfNoParticlesIsReadAgainAfterARelease) {
+    struct Case {
+        const char* what;
+        int list;  ///< 0: the same file mended, 1: another file list
+        std::function<void(Cache&)> release;
+    };
+    const Case cases[] = {
+        {"Remove Cache > Snapshot", 0, [](Cache& c) { c.set.ReleaseFrames(-1, 1, false); }},
+        {"Remove Cache > All Cache", 0, [](Cache& c) { c.set.ReleaseFrames(-1, -2, false); }},
+        {"eviction", 0, [](Cache& c) { c.Frame(1).Evict(); }},
+        {"another file list", 1, [](Cache&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, other;
+        WriteSequence(dir, 3, 10);
+        WriteSequence(other, 3, 7);
+        SnapshotGrammar g;
+        WriteFile(FileName(dir, 1), snaptest::Binary(g, 0.5f, {}));  // a frame of no particles
+        Cache cache;
+        cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+        for (int i = 0; i < 3; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
+        ASSERT_TRUE(cache.Frame(1).IsLoaded());
+        ASSERT_EQ(cache.Seq().GetParticleCount(1), 0);
+
+        const int n = c.list == 0 ? 10 : 7;
+        if (c.list == 0) {
+            WriteFile(FileName(dir, 1), snaptest::Binary(g, 0.75f, FrameParticles(1, 10)));  // mended
+        } else {
+            cache.set.SetFileList(wxString::FromUTF8(FileName(other, 0)));
+        }
+        c.release(cache);
+        cache.set.PrepareFrame(1, 0.0, false, true);
+        ASSERT_TRUE(cache.Frame(1).IsLoaded());
+        EXPECT_EQ(cache.Seq().GetParticleCount(1), n);
+        EXPECT_DOUBLE_EQ(cache.Seq().GetFrameTime(1), c.list == 0 ? 0.75 : kFrameTime);
+        ASSERT_TRUE(cache.Frame(1).data->allocated);
+        EXPECT_FLOAT_EQ(cache.Frame(1).data->value1[n - 1], FrameParticles(1, n)[static_cast<size_t>(n - 1)].value1);
+        EXPECT_TRUE(cache.failures.empty());
+    }
 }
 
 // Threads of this process (one entry each in /proc/self/task).

@@ -421,6 +421,65 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
+// A text frame with lines past its count, mended on disk and read again through Edit >
+// Remove Cache: the status line names the file as it reads now, not the lines the old file
+// had too many; a file that still has extra lines after the mending is told with its new
+// count, on standard error too.
+TEST(DataLoad, RemoveCacheAfterMendingATextFrameDropsItsOldNote) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    o.frames = 2;
+    o.particles = 20;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    const std::string second = dir.File("txt/" + o.FileName(1));
+    const std::string good = testsupport::ReadFile(second);
+    const auto withExtra = [&](const std::string& count) {
+        // The header's count replaced, and a line past the 20 particles.
+        std::string text = good;
+        const size_t at = text.find('\n') + 1;
+        text.replace(at, text.find('\n', at) - at, count);
+        return text + "1 2 3 4 5 6 0.1 99 0 0\n";
+    };
+    testsupport::WriteFile(second, withExtra("20"));
+    shelltest::StderrCapture err;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GpDataLoader->dataType.value = 1;  // "Simple Ascii"
+    shell.core->LoadData(wxString::FromUTF8(dir.File("txt/" + o.FileName(0))));
+    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 2);
+    const std::string old =
+        second + ": line 23: the body holds more than the 20 particles of the header; the rest of the file is ignored";
+    ShowFrame(shell, 1);
+    ASSERT_TRUE(WaitForStatus(shell, wxString::FromUTF8(old), "20 particles")) << Field(shell, 0);
+
+    struct Case {
+        const char* what;
+        int command;
+        std::string text;   ///< the file after the mending
+        std::string field;  ///< the status line's first field afterwards
+        wxString count;
+    };
+    const std::string renewed =
+        second + ": line 22: the body holds more than the 19 particles of the header; the rest of the file is ignored";
+    const Case cases[] = {
+        {"mended whole", ID_REMOVE_CACHE_SNAPSHOT, withExtra("21"), second, "21 particles"},
+        {"extra lines again", ID_REMOVE_CACHE_ALL, withExtra("19"), renewed, "19 particles"},
+        {"mended whole again", ID_REMOVE_CACHE_ALL, good, second, "20 particles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFile(second, c.text);
+        shell.Post(c.command);
+        ShowFrame(shell, 1);
+        EXPECT_TRUE(WaitForStatus(shell, wxString::FromUTF8(c.field), c.count)) << Field(shell, 0);
+    }
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << "a file that reads is not an error";
+    err.GtkComplaints();
+    EXPECT_EQ(Occurrences(err.All(), old), 1u) << err.All();
+    EXPECT_EQ(Occurrences(err.All(), renewed), 1u) << err.All();
+}
+
 // Binary frames cut short, and text frames read as binary (a grammar that does not fit
 // them): each bad file is named with the whole reason once on standard error and in full
 // in the status line when it is shown; the load gives one box, and stepping and playing
@@ -508,6 +567,49 @@ TEST(DataLoad, BadFramesOfASequenceGiveOneBoxAndTheirWholeReasonInTheStatusLine)
         err.GtkComplaints();
         for (int f : c.bad) EXPECT_EQ(Occurrences(err.All(), reasons[size_t(f)]), 1u) << f << "\n" << err.All();
     }
+}
+
+// A failed read whose reason is longer than field 0's share of the status line: field 0
+// takes the room of the empty fields, which keep a width that can be drawn; GTK says
+// nothing on standard error (it reports a field narrower than its borders there).
+TEST(DataLoad, ALongReasonInTheStatusLineLeavesEveryFieldDrawable) {
+    TempDir dir;
+    const std::string folder = "seq_" + std::string(90, 'x');
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();  // "Simple Binary"
+    o.frames = 3;
+    o.particles = 10;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File(folder), error)) << error;
+    const std::string gone = dir.File(folder + "/" + o.FileName(1));
+    const std::string why = gone + ": cannot open the file: No such file or directory";
+    shelltest::StderrCapture err;
+    {
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.core->LoadData(wxString::FromUTF8(dir.File(folder + "/" + o.FileName(0))));
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 3);
+        std::filesystem::remove(gone);
+        ShowFrame(shell, 1);
+        ASSERT_TRUE(testsupport::PumpUntil([&] {
+            shell.frame->UpdateStatusLine();
+            return Field(shell, 0) == wxString::FromUTF8(why);
+        })) << Field(shell, 0);
+        wxStatusBar* bar = shell.frame->GetStatusBar();
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(0, field));
+        ASSERT_GT(bar->GetTextExtent(Field(shell, 0)).x, bar->GetClientSize().x / 2) << "not longer than a share";
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(bar->GetFieldRect(i, field));
+            EXPECT_GT(field.width, 0) << "field " << i << " of widths " << bar->GetStatusWidth(0) << " "
+                                      << bar->GetStatusWidth(1) << " " << bar->GetStatusWidth(2) << " "
+                                      << bar->GetStatusWidth(3);
+        }
+        bar->Refresh();
+        bar->Update();
+        EXPECT_TRUE(testsupport::DrainEvents());
+    }
+    EXPECT_TRUE(err.GtkComplaints().empty()) << err.All();
+    EXPECT_EQ(Occurrences(err.All(), "*** BUG ***"), 0u) << err.All();
 }
 
 // A project whose snapshot files were moved away after it was saved: it opens, and which
