@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,18 +132,36 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     close(status[0]);
     result.started = got != ssize_t(sizeof err);
     if (!result.started) result.error = std::strerror(err);
+    // The output is read until the child has ended, not until the pipe closes: a program
+    // the child started (a wrapper script's renderer) may hold the pipe open long after the
+    // child was ended, and the call would wait for it.
     char buffer[4096];
+    int wstatus = 0;
+    bool ended = false;
+    size_t drained = 0;
     for (;;) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (!ended) {
+            const pid_t w = waitpid(child, &wstatus, WNOHANG);
+            ended = w == child || (w < 0 && errno != EINTR);
+        }
+        pollfd ready = {out[0], POLLIN, 0};
+        const int n = poll(&ready, 1, ended ? 0 : 100);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        result.output.append(buffer, size_t(n));
+        if (n <= 0) {
+            if (n < 0 || ended) break;
+            continue;
+        }
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        result.output.append(buffer, size_t(got));
         if (result.output.size() > 2 * kKeptOutput)
             result.output.erase(0, result.output.size() - kKeptOutput);
+        // What is left once the child has ended is taken, but not without end.
+        if (ended && (drained += size_t(got)) > 64 * kKeptOutput) break;
     }
     close(out[0]);
-    int wstatus = 0;
-    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    while (!ended && waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
     }
     if (pid) pid->store(0, std::memory_order_release);
     if (result.output.size() > kKeptOutput) result.output.erase(0, result.output.size() - kKeptOutput);

@@ -96,6 +96,8 @@ PovRayGUI_cls::PovRayGUI_cls(PovRayCtrl_cls* controller, wxWindow* frame, std::f
     animPattern = new AtoSTextCtrl_cls(this, wxID_ANY, controller->filePovAnim.text);
     row->Add(animPattern, 1, wxALIGN_CENTER_VERTICAL | wxALL, 3);
     top->Add(row, 0, wxEXPAND);
+    // Paths and file names may hold blanks: Space types one there rather than committing.
+    for (AtoSTextCtrl_cls* text : {exePath, workPath, snapPattern, animPattern}) text->SetSpaceCommits(false);
 
     settingsBook = new wxNotebook(this, ID_SETTINGS_BOOK);
     CreatePovRadiosityPage(*controller->radiosity, settingsBook);

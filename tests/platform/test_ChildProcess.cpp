@@ -2,6 +2,12 @@
 // folder it runs in, its output kept rather than printed, and arguments passed untouched.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -51,4 +57,35 @@ TEST(ChildProcess, ProgramDescriptorsAreNotInherited) {
                            dir.Path());
     close(fd);
     EXPECT_EQ(r.output, "closed\n");
+}
+
+// A renderer started through a wrapper that ignores the polite request: once the wrapper is
+// ended outright, the call returns although a program the wrapper started still holds its
+// output open, and the wrapper leaves no zombie behind.
+TEST(ChildProcess, EndedChildReturnsWhileItsOwnChildHoldsTheOutput) {
+    testsupport::TempDir dir;
+    const std::string held = dir.File("held.pid");
+    std::atomic<long> pid{0};
+    std::future<platform::ChildResult> run = std::async(std::launch::async, [&] {
+        return platform::RunChild("sh", {"-c", "trap '' TERM; sleep 120 & echo $! > held.tmp; mv held.tmp held.pid; wait"},
+                                  dir.Path(), &pid);
+    });
+    // Waits for the wrapper to have started its own child.
+    for (int i = 0; i < 2000 && !(pid.load() > 0 && testsupport::FileExists(held)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const long wrapper = pid.load();
+    ASSERT_GT(wrapper, 0);
+    ASSERT_TRUE(testsupport::FileExists(held));
+    const long grandchild = std::stol(testsupport::ReadFile(held));
+
+    platform::TerminateChild(wrapper);  // ignored
+    platform::KillChild(wrapper);
+    const bool returned = run.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    kill(pid_t(grandchild), SIGKILL);  // lets a call that did not return end
+    const platform::ChildResult r = run.get();
+    EXPECT_TRUE(returned) << "the call waited for the program the ended child had started";
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL);
+    EXPECT_EQ(pid.load(), 0);
+    EXPECT_FALSE(testsupport::FileExists("/proc/" + std::to_string(wrapper)));  // reaped: no zombie
 }

@@ -180,6 +180,25 @@ TEST(DataExporterGUI, APatternTypedBeforeAnotherFieldIsCommittedIsTheOneExported
     GoCommandHistory.Clear();
 }
 
+TEST(DataExporterGUI, BlanksAreTypedIntoTheFileName) {
+    Fixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    auto* pattern = dynamic_cast<wxTextCtrl*>(f.dialog->panel->GetItemControl(5));
+    ASSERT_NE(pattern, nullptr);
+    const wxString typed = "/tmp/run 2/part %04d.dat";
+    pattern->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == pattern; }, "the focus on the file name"));
+    testsupport::DrainEvents();
+    pattern->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(typed.utf8_str());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pattern->GetValue() == typed; }, "the typed name"))
+        << "shown: " << pattern->GetValue();
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return f.exporter.output.path == typed; }, "the name to be committed"));
+    GoCommandHistory.Clear();
+}
+
 TEST(DataExporterGUI, EveryWayOfClosingGivesUpTheTypedPattern) {
     // Typed without Return, then the dialog closed and opened again: it shows the pattern
     // the exporter holds, whichever way it was closed.

@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
@@ -235,4 +236,31 @@ TEST_F(PovRayGUITest, ExportAndRenderTakeTheTextTypedInThePages) {
     GoCommandHistory.Undo();
     EXPECT_EQ(ctrl.photons->count.value, 42);
     EXPECT_NE(before, 42);
+}
+
+TEST_F(PovRayGUITest, BlanksAreTypedIntoThePathsAndNames) {
+    ASSERT_TRUE(testsupport::ShowAndWait(dialog));
+    wxUIActionSimulator sim;
+    const std::string work = dir.File("my renders");
+    struct Case {
+        AtoSTextCtrl_cls* entry;
+        std::string typed;
+    } cases[] = {{dialog->exePath, "/opt/pov ray/povray"},
+                 {dialog->workPath, work},
+                 {dialog->snapPattern, "snap shot%04d"},
+                 {dialog->animPattern, "my anim %04d"}};
+    for (const Case& c : cases) {
+        c.entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == c.entry; }, "the focus on the entry"));
+        testsupport::DrainEvents();
+        c.entry->SelectAll();
+        sim.Text(c.typed.c_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return c.entry->GetValue().utf8_string() == c.typed; }, "the text " + c.typed))
+            << "shown: " << c.entry->GetValue();
+    }
+    dialog->ReadControls();
+    EXPECT_EQ(ctrl.pathPovRay.text.utf8_string(), "/opt/pov ray/povray");
+    EXPECT_EQ(ctrl.pathPovWork.text.utf8_string(), work);
+    EXPECT_EQ(ctrl.GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT, 3).utf8_string(), work + "/snap shot0003");
+    EXPECT_EQ(ctrl.GetPovFileName(PovRayCtrl_cls::FILE_ANIMATION, 7).utf8_string(), work + "/my anim 0007");
 }

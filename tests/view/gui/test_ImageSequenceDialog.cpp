@@ -5,6 +5,8 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -206,6 +208,26 @@ TEST_F(SequenceDialog, TypedPatternIsTakenAndSnapWritesEvenAnUnnumberedName) {
     seq->EndRun();
     EXPECT_FALSE(seq->running);
     EXPECT_FALSE(seq->snapOnly);
+}
+
+TEST_F(SequenceDialog, BlanksAreTypedIntoTheFileName) {
+    seq->OpenFromMenu(300, 200, 35.0f, "None");
+    ASSERT_TRUE(testsupport::ShowAndWait(seq->gui));
+    auto* text = dynamic_cast<wxTextCtrl*>(seq->gui->panel->GetItemControl(12));
+    ASSERT_NE(text, nullptr);
+    TempDir dir;
+    const std::string typed = dir.File("summer 1/frame %04d.png");
+    text->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == text; }, "the focus on the file name"));
+    testsupport::DrainEvents();
+    text->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text(typed.c_str());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return text->GetValue().utf8_string() == typed; }, "the typed name"))
+        << "shown: " << text->GetValue();
+    Click(ID_IMGSEQ_RENDER_SNAP);
+    EXPECT_EQ(seq->files.path.utf8_string(), typed);
+    seq->EndRun();
 }
 
 TEST_F(SequenceDialog, ReferenceTakesTheChosenFileUndoably) {
