@@ -514,6 +514,27 @@ TEST_F(KeyStrip, KeyDialogOkChangesTheKeyItWasOpenedForWhereverTheTimeStands) {
     }
 }
 
+TEST_F(KeyStrip, NextKeyArrowGoesOnPastAKeyBetweenTwoFrames) {
+    // With four sub-frames a frame, a key set at frame 5 + 2/4 lies between frames 5 and 6:
+    // the arrow stops at frame 5, and the next press goes on to the keys at 20 and 60.
+    time->SetAnimInterp(4);
+    group->Component(0).AddKey(0.055, 1.5, PKT_LINEAR, 0, 0);
+    time->SetFrame(0, 0);
+    Settle();
+    ParametersPanel_cls* row = strip->row;
+    ASSERT_NE(row, nullptr);
+    row->UpdateState();
+    ASSERT_TRUE(row->nextButton->IsEnabled());
+    for (const int frame : {5, 20, 60}) {
+        SCOPED_TRACE(frame);
+        Click(row->nextButton);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame; }, "the arrow to reach the key"))
+            << "stands at frame " << time->Frame();
+        EXPECT_EQ(time->SubFrame(), 0);
+        Settle();
+    }
+}
+
 TEST_F(KeyStrip, KeyCheckKeysEveryComponentOfALinkedGroupInOneStep) {
     auto xyz = std::make_unique<ParamGroup_cls>("Move", std::vector<std::string>{"x", "y", "z"}, 0, 1);
     params->AddGroup(xyz.get());
