@@ -373,10 +373,12 @@ void TimeCtrl_cls::GoToLimit(int dir) {
 
 void TimeCtrl_cls::GoToKeyFrame(int dir) { JumpToFrame(dir <= 0 ? PrevMarkedFrame() : NextMarkedFrame(), true); }
 
-void TimeCtrl_cls::SetFrameFromFraction(double x) {
+int TimeCtrl_cls::FrameFromFraction(double x) const {
     const int M = MaxFrame();
-    JumpToFrame(M == 0 ? 0 : int(M * x + 0.1), false);
+    return M == 0 ? 0 : int(M * x + 0.1);
 }
+
+void TimeCtrl_cls::SetFrameFromFraction(double x) { JumpToFrame(FrameFromFraction(x), false); }
 
 void TimeCtrl_cls::ZoomActiveArea(bool zoomIn) {
     const int a0 = int(activeAreaMin.value), a1 = int(activeAreaMax.value), f = frame_;

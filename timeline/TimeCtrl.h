@@ -130,7 +130,9 @@ public:
     void GoToLimit(int dir);
     /// Sub-frame 0 at the previous (dir <= 0) or next marked frame; always one block.
     void GoToKeyFrame(int dir);
-    /// Like GoToLimit with frame (int)(TimeMaxFrame x x + 0.1).
+    /// The frame (int)(TimeMaxFrame x x + 0.1) of a normalised time; 0 for a scene of length 0.
+    int FrameFromFraction(double x) const;
+    /// Like GoToLimit with the frame of FrameFromFraction(x).
     void SetFrameFromFraction(double x);
     /// Halves (zoomIn) or doubles the active area about the current frame.
     void ZoomActiveArea(bool zoomIn);

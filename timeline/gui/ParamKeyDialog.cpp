@@ -59,7 +59,8 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     for (int i = 0; i < n; ++i)
         dialog->AddItem(MI_DOUBLE_TEXT, &values[static_cast<size_t>(i)],
                         wxString::FromUTF8(group.Component(i).label.c_str()));
-    const int preset = group.Component(0).GetKeyTypeAt(-1);
+    // The type of the key the dialog edits (at t), not of the one before the current time.
+    const int preset = group.Component(0).GetKeyTypeAt(t);
     unsigned int chosenType = static_cast<unsigned int>(preset < 0 || preset > 4 ? 0 : preset);
     const int typeItem = dialog->AddChoiceItem(MI_COMBO, &chosenType, 5, GoInterpTypeNames,
                                                wxGetTranslation("Interpolate Type"));

@@ -344,7 +344,10 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     const std::vector<ParamKey_cls>& keys = parameter->keys;
     double value = keyed ? keys[size_t(currentKey)].value : parameter->GetValue(GdTLTime, -1);
     double ease = keyed ? keys[size_t(currentKey)].ease : 0.0;
-    const int preset = parameter->GetKeyTypeAt(GdTLTime);
+    // A dialog opened for a key edits that key, wherever the time stands: its type is the
+    // preset and OK writes the value at its time.
+    const double keyTime = keyed ? d : GdTLTime;
+    const int preset = parameter->GetKeyTypeAt(keyTime);
     dialogType = preset < 0 || preset > 4 ? 0 : preset;
     unsigned int chosen = unsigned(dialogType);
     const int members = 2;
@@ -379,7 +382,7 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     int keyIndex;
     if (keyed) {
         const double oldEase = parameter->keys.Keys()[size_t(currentKey)].ease;
-        if (parameter->IsChangedAt(-1) || ease != oldEase) parameter->KeyCachedValue(-1, 0, ease, -1);
+        if (parameter->IsChangedAt(keyTime) || ease != oldEase) parameter->KeyCachedValue(keyTime, 0, ease, -1);
         keyIndex = currentKey;
     } else {
         parameter->KeyCachedValue(-1, 0, ease, -1);

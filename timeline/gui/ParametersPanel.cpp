@@ -156,8 +156,18 @@ void ParametersPanel_cls::OnPrevKey(wxCommandEvent& event) {
 }
 
 void ParametersPanel_cls::OnNextKey(wxCommandEvent& event) {
-    if (parameter && GpTimeCtrlPanels)
-        GpTimeCtrlPanels->SetFrameFromFraction(parameter->GetNextKeyTime(sharedTime, -1));
+    if (parameter && GpTimeCtrlPanels) {
+        TimeCtrl_cls* time = GpTimeCtrlPanels;
+        double t = parameter->GetNextKeyTime(sharedTime, -1);
+        // A key between two frames is reached at the frame before it; when that is the frame
+        // shown already, the arrow goes on to the first key that lies on a later frame.
+        for (int n = parameter->GetKeyCount(); n > 0 && time->FrameFromFraction(t) <= time->Frame(); --n) {
+            const double next = parameter->GetNextKeyTime(t, -1);
+            if (next <= t) break;
+            t = next;
+        }
+        time->SetFrameFromFraction(t);
+    }
     event.Skip();
 }
 

@@ -463,6 +463,78 @@ TEST_F(KeyStrip, KeyDialogShowsTheKeysFrameInAFieldThatTakesNoTyping) {
     }
 }
 
+TEST_F(KeyStrip, KeyDialogOkChangesTheKeyItWasOpenedForWhereverTheTimeStands) {
+    // "Edit Key" on the LINEAR key at frame 60 while the time stands at frame 25, just past
+    // a HERMITE (AUTO) key: the dialog shows that key's value and type, and OK with a new
+    // value changes that key alone, in one undo step, by either dialog.
+    struct Case {
+        uint8_t linked;
+        const char* dialog;
+    };
+    Parameter_cls& p = group->Component(0);
+    p.keys[size_t(KeyAt(0.2))].type = PKT_HERMITE_AUTO;
+    p.keys[size_t(KeyAt(0.6))].type = PKT_LINEAR;
+    time->SetFrame(25, 0);
+    Settle();
+    DragStrip(strip, strip->PixelOf(0.6), strip->PixelOf(0.6));
+    for (const Case c : {Case{1, "the linked group's dialog"}, Case{0, "the strip's own dialog"}}) {
+        SCOPED_TRACE(c.dialog);
+        group->linked = c.linked;
+        ASSERT_EQ(strip->currentKey, KeyAt(0.6));
+        ASSERT_EQ(p.GetSelectedKeyCount(), 1);
+        const int keyCount = p.GetKeyCount();
+        wxString shownValue;
+        int shownType = -1;
+        keydialogtest::KeyDialogHook hook([&](MultiInputDialog_cls& d) {
+            auto* entry = dynamic_cast<wxTextEntry*>(d.panel->GetItemControl(1));
+            auto* types = dynamic_cast<wxItemContainerImmutable*>(d.panel->GetItemControl(2));
+            ASSERT_NE(entry, nullptr);
+            ASSERT_NE(types, nullptr);
+            shownValue = entry->GetValue();
+            shownType = types->GetSelection();
+            entry->ChangeValue("5");
+            d.panel->CommitItems(MI_ALL_ITEMS, true);
+        });
+        testsupport::SetModalAnswer(wxID_OK);
+        strip->EditCurrentKey();
+        testsupport::SetModalAnswer(wxID_CANCEL);
+        testsupport::DrainEvents();
+        EXPECT_EQ(shownValue, "2");
+        EXPECT_EQ(shownType, PKT_LINEAR) << "the dialog showed the type of the key before the current time";
+        ASSERT_NE(KeyAt(0.6), -1);
+        EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.6))].value, 5.0) << "keys: " << p.WriteText();
+        EXPECT_EQ(p.keys[size_t(KeyAt(0.6))].type, PKT_LINEAR);
+        EXPECT_EQ(p.GetKeyCount(), keyCount) << "OK keyed the current frame: " << p.WriteText();
+        EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.2))].value, 1.0);
+
+        GoCommandHistory.Undo();
+        ASSERT_NE(KeyAt(0.6), -1);
+        EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.6))].value, 2.0);
+        EXPECT_EQ(p.GetKeyCount(), keyCount);
+    }
+}
+
+TEST_F(KeyStrip, NextKeyArrowGoesOnPastAKeyBetweenTwoFrames) {
+    // With four sub-frames a frame, a key set at frame 5 + 2/4 lies between frames 5 and 6:
+    // the arrow stops at frame 5, and the next press goes on to the keys at 20 and 60.
+    time->SetAnimInterp(4);
+    group->Component(0).AddKey(0.055, 1.5, PKT_LINEAR, 0, 0);
+    time->SetFrame(0, 0);
+    Settle();
+    ParametersPanel_cls* row = strip->row;
+    ASSERT_NE(row, nullptr);
+    row->UpdateState();
+    ASSERT_TRUE(row->nextButton->IsEnabled());
+    for (const int frame : {5, 20, 60}) {
+        SCOPED_TRACE(frame);
+        Click(row->nextButton);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame; }, "the arrow to reach the key"))
+            << "stands at frame " << time->Frame();
+        EXPECT_EQ(time->SubFrame(), 0);
+        Settle();
+    }
+}
+
 TEST_F(KeyStrip, KeyCheckKeysEveryComponentOfALinkedGroupInOneStep) {
     auto xyz = std::make_unique<ParamGroup_cls>("Move", std::vector<std::string>{"x", "y", "z"}, 0, 1);
     params->AddGroup(xyz.get());
