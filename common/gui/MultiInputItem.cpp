@@ -258,6 +258,7 @@ wxWindow* MultiInputItem_cls::BuildControl(wxWindow* parent) {
         control = new AtoSTextCtrl_cls(parent, wxID_ANY,
                                        variable ? *static_cast<wxString*>(variable) : wxString(),
                                        wxDefaultPosition, size);
+        static_cast<AtoSTextCtrl_cls*>(control)->SetSpaceCommits(!spaceTypes);
         break;
     case MI_DUAL_SLIDER: {
         const double* v = static_cast<const double*>(variable);

@@ -82,6 +82,8 @@ public:
     bool inGroup = false;               ///< member of a group
     int groupIndex = 0;                 ///< index of the group header when inGroup
     int alignment = 0;                  ///< 1: right-aligned row
+    bool spaceTypes = false;            ///< MI_STRING_TEXT: Space types a blank (paths, names)
+                                        ///< instead of committing
 
     /// Sets kind, variable, label and enabled flag; clears the group membership.
     void Bind(int kind, void* variable, const wxString& label, bool enabled);

@@ -15,7 +15,6 @@
 #include "common/PathParts.h"
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputPanel.h"
-#include "common/gui/TextCtrlEX.h"
 #include "common/gui/UserPrompts.h"
 #include "common/gui/WidgetCommon.h"
 #include "data/DataExporter.h"
@@ -80,10 +79,9 @@ DataExporterGUI_cls::DataExporterGUI_cls(wxWindow* mainFrame, MenuCommandPoster_
     panel->SetItemRange(MI_LAST_ITEM, 0, 9999, 0);
     panel->AddUnboundItem(ID_EXPORTER_REFERENCE, _("Reference"), MI_BUTTON);
     panel->defaultControlWidth = -1;
-    const int patternItem = panel->AddItem(MI_STRING_TEXT, &exporter_->output.path, "");
+    panel->AddItem(MI_STRING_TEXT, &exporter_->output.path, "");
+    panel->GetLastItem().spaceTypes = true;  // a file name may hold blanks
     panel->CreateAndAddToSizer(top);
-    // A file name may hold blanks: Space types one there rather than committing.
-    if (auto* text = dynamic_cast<TextCtrlEX_cls*>(panel->GetItemControl(patternItem))) text->SetSpaceCommits(false);
     // The data type decides the lists' type and byte columns: apply and show them again.
     panel->AddCallback([this](void*, void*) { ApplyAndRefill(); }, MIE_SELECT_CHANGED, nullptr);
 

@@ -42,12 +42,14 @@ void FilterBGGUI_cls::BuildRows() {
     p->commitMode = MI_COMMIT_DIRECT;
     textureAItem = p->AddGroup(2, wxGetTranslation("Texture A"));
     p->AddItem(MI_STRING_TEXT, &d->textureA.text, "");
+    p->GetLastItem().spaceTypes = true;  // a path may hold blanks
     p->GetLastItem().controlWidth = 140;
     p->defaultControlWidth = 30;
     buttonA_ = p->AddUnboundItem(-1, "..", MI_BUTTON);
     p->defaultControlWidth = 160;
     textureBItem = p->AddGroup(2, wxGetTranslation("Texture B"));
     p->AddItem(MI_STRING_TEXT, &d->textureB.text, "");
+    p->GetLastItem().spaceTypes = true;  // a path may hold blanks
     p->GetLastItem().controlWidth = 140;
     p->defaultControlWidth = 30;
     buttonB_ = p->AddUnboundItem(-1, "..", MI_BUTTON);

@@ -4,7 +4,6 @@
 #include <wx/intl.h>
 
 #include "common/gui/MultiInputPanel.h"
-#include "common/gui/TextCtrlEX.h"
 #include "filters/FilterFiltering.h"
 
 void FilterFilteringGUI_cls::BuildRows() {
@@ -19,10 +18,6 @@ void FilterFilteringGUI_cls::BuildRows() {
     p->AddChoiceItem(MI_COMBO, &d->filteringType.value, 3, types, wxGetTranslation("Type"));
     p->AddChoiceItem(MI_COMBO, &d->indexType.value, 2, indexTypes, wxGetTranslation("Classify by"));
     p->commitMode = MI_COMMIT_DIRECT;
-    textItem_ = p->AddItem(MI_STRING_TEXT, &d->filteringString.text, wxGetTranslation("Particles"));
-}
-
-void FilterFilteringGUI_cls::AfterBuild() {
-    // Blanks belong to the list text: Space does not commit here.
-    if (auto* text = dynamic_cast<TextCtrlEX_cls*>(panel_->GetItemControl(textItem_))) text->SetSpaceCommits(false);
+    p->AddItem(MI_STRING_TEXT, &d->filteringString.text, wxGetTranslation("Particles"));
+    p->GetLastItem().spaceTypes = true;  // blanks belong to the list text
 }

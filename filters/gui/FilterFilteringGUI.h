@@ -9,8 +9,4 @@ public:
 
 protected:
     void BuildRows() override;
-    void AfterBuild() override;
-
-private:
-    int textItem_ = -1;
 };

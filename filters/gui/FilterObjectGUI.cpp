@@ -32,6 +32,7 @@ void FilterObjectGUI_cls::BuildRows() {
     pathGroup = p->AddGroup(2, "");
     p->commitMode = MI_COMMIT_DIRECT;
     p->AddItem(MI_STRING_TEXT, &d->importPath.text, "");
+    p->GetLastItem().spaceTypes = true;  // a path may hold blanks
     p->GetLastItem().controlWidth = p->spacerWidth - 20;
     p->commitMode = MI_COMMIT_FILTER;
     fileButton = p->AddUnboundItem(-1, "..", MI_BUTTON);

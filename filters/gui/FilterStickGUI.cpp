@@ -54,6 +54,7 @@ void FilterStickGUI_cls::BuildRows() {
     p->defaultControlWidth = 232;
     p->commitMode = MI_COMMIT_DIRECT;
     p->AddItem(MI_STRING_TEXT, &d->stickPath.text, wxGetTranslation("Path"));
+    p->GetLastItem().spaceTypes = true;  // a path may hold blanks
     p->defaultControlWidth = 24;
     chooseButton = p->AddUnboundItem(-1, "..", MI_BUTTON);
     p->defaultControlWidth = 80;

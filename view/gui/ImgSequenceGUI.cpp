@@ -13,7 +13,6 @@
 #include "common/gui/ButtonEX.h"
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputPanel.h"
-#include "common/gui/TextCtrlEX.h"
 #include "common/gui/UserPrompts.h"
 #include "timeline/TimeCtrl.h"
 #include "view/gui/ImgSequence.h"
@@ -53,7 +52,8 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     panel->GetLastItem().controlWidth = 40;
 
     panel->defaultControlWidth = -1;
-    const int patternItem = panel->AddItem(MI_STRING_TEXT, &owner->files.pattern, "");
+    panel->AddItem(MI_STRING_TEXT, &owner->files.pattern, "");
+    panel->GetLastItem().spaceTypes = true;  // a file name may hold blanks
     panel->defaultControlWidth = 90;
 
     if (owner->time) {
@@ -65,8 +65,6 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
         panel->SetItemRange(MI_LAST_ITEM, 2, 16, 0);
     }
     panel->CreateAndAddToSizer(sizer);
-    // A file name may hold blanks: Space types one there rather than committing.
-    if (auto* text = dynamic_cast<TextCtrlEX_cls*>(panel->GetItemControl(patternItem))) text->SetSpaceCommits(false);
     panel->GetNotifier()->Register([this](void*, void*) { OnTemplateChosen(); }, MIE_SELECT);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -52,6 +52,7 @@ void OverlayPage_cls::CreateControls(wxSizer* sizer) {
     p->AddGroup(twoMembers, wxGetTranslation("Time"));
     timePosItem = p->AddChoiceItem(MI_COMBO, &s->timePos.value, 5, pos, "");
     tagItem = p->AddItem(MI_STRING_TEXT, &s->timeTag.text, "");
+    p->GetLastItem().spaceTypes = true;  // the tag is text shown as typed, blanks too
     p->AddGroup(twoMembers, wxGetTranslation("Time Style"));
     familyItem = p->AddChoiceItem(MI_COMBO, &s->fontFamily.value, 8, family, "");
     pointItem = p->AddItem(MI_INT_SPIN, &s->fontPoint.value, "");

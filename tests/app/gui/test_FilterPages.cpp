@@ -785,3 +785,48 @@ TEST(FilterPages, TextTypedInAnObjectPanelGoesWhenTheTimeMovesAndReturnKeysNothi
         EXPECT_DOUBLE_EQ(x.Evaluate(6.0 / M, -1), 9.0);
     }
 }
+
+TEST(FilterPages, PathsAndListsTypedInAFilterPanelKeepTheirBlanks) {
+    // Every text entry of a filter panel holds a path or a particle list: Space types a
+    // blank there instead of committing. Typed for real without Return and taken back with
+    // Escape, so nothing is read.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const int kinds[] = {ID_ADD_FILTERING, ID_ADD_OBJECT, ID_ADD_STICK, ID_ADD_BG};
+    for (int kind : kinds) shell.Post(kind);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    int entries = 0;
+    for (int list = 0; list < 3; ++list) {
+        FilterCtrl_cls* filters = shell.core->GetFilterCtrl(list);
+        for (int n = 0; n < filters->Count(); ++n) {
+            FilterBase_cls* filter = filters->GetNode(n);
+            ASSERT_TRUE(ShowPage(shell, list));
+            MultiInputPanel_cls* panel = Page(shell, list)->GUIOf(filter)->Panel();
+            for (int i = 0; i < panel->GetItemCount(); ++i) {
+                if (panel->GetItem(i).kind != MI_STRING_TEXT) continue;
+                auto* entry = dynamic_cast<wxTextCtrl*>(panel->GetItemControl(i));
+                ASSERT_NE(entry, nullptr);
+                SCOPED_TRACE(filter->GetData()->Name() + " item " + std::to_string(i));
+                ++entries;
+                const wxString* variable = static_cast<wxString*>(panel->GetItem(i).variable);
+                const wxString before = *variable;
+                // Rows the filter's other settings hide (an import path, a texture) are shown.
+                panel->ShowItem(i, true);
+                panel->EnableItem(i, true);
+                ASSERT_TRUE(testsupport::WaitFor([&] { return entry->IsShownOnScreen(); }, "the entry shown"));
+                entry->SetFocus();
+                ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the focus"));
+                entry->SelectAll();
+                wxUIActionSimulator sim;
+                sim.Text("a b");
+                EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "a b"; }, "the blank"))
+                    << "it shows " << entry->GetValue();
+                sim.Char(WXK_ESCAPE);
+                ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == before; }, "the value back"));
+                EXPECT_EQ(*variable, before) << "Space committed the entry";
+            }
+        }
+    }
+    // Filtering's list, Object's import path, Stick's path and BG's two textures.
+    EXPECT_EQ(entries, 5);
+}
