@@ -192,6 +192,17 @@ void BeginShadowVolumes(bool hideColour) {
     GiDrawMode = 1;
 }
 
+/// After the volumes of a shadow pass: colour and depth written again, faces no longer
+/// culled, the stencil no longer written and tested to pass where it is above 0 (in shadow).
+void EndShadowVolumes() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glStencilMask(0);
+    glStencilFunc(GL_LESS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
 }  // namespace
 
 void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
@@ -363,12 +374,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     volumes.flag = true;
     volumes.lightCount = 0;
     DrawCopies(seq, volumes, *args.camera, t0 + dt, now.dataFrame, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glStencilMask(0);
-    glStencilFunc(GL_LESS, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    EndShadowVolumes();
     glDepthFunc(GL_LEQUAL);
     ParticleAttrib_cls* const* attribs = m_renderer->Attribs(seq.index);
     if (attribs[0]->shaderType.value != 0 && GpShaderProgram && GpShaderProgram->enabled) {
@@ -582,12 +588,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     volumes.flag = true;
     volumes.subView = std::max(1, request.subView);  // the particles just drawn
     DrawCopies(seq, volumes, camera, dataTime, dataFrame, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glStencilMask(0);
-    glStencilFunc(GL_LESS, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    EndShadowVolumes();
     // The same particles again at the same depths: they pass where they were seen, and
     // whatever stands in front of them (filter objects) keeps its place.
     GLint depthFunc = GL_LEQUAL;
