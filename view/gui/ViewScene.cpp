@@ -177,6 +177,16 @@ void ApplyFog(double t) {
     if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) ApplyFilterFog(*fog, t);
 }
 
+/// The offsets of the periodic box's three image directions, one row each, for the Copy
+/// filter's copies; zero without a periodic boundary.
+void PeriodicImageOffsets(float box[3][3]) {
+    for (int a = 0; a < 3; ++a) {
+        Vec3f e;  // zero
+        if (GpPeriodicBoundary) GpPeriodicBoundary->GetImageOffset(e, a);
+        box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
+    }
+}
+
 /// Stencil, depth and face state of a shadow-volume pass: the volumes count into the stencil
 /// buffer without writing depth, and with `hideColour` without writing colour either (else
 /// the volumes themselves show).
@@ -554,13 +564,8 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     c.pass = 1;
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
     if (copy) {
-        float box[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        if (GpPeriodicBoundary)
-            for (int a = 0; a < 3; ++a) {
-                Vec3f e;
-                GpPeriodicBoundary->GetImageOffset(e, a);
-                box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
-            }
+        float box[3][3];
+        PeriodicImageOffsets(box);
         for (const CopyOrderEntry_cls& entry : copy->SortCopies(camera.frame.direction, dataTime, box)) {
             const std::vector<float> shift = copy->GetCopyOffset(entry.copy, dataTime, box);
             glPushMatrix();
@@ -676,13 +681,8 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
         if (sticks) DrawSticks(0, dataFrame);
         return;
     }
-    float box[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    if (GpPeriodicBoundary)
-        for (int a = 0; a < 3; ++a) {
-            Vec3f e;
-            GpPeriodicBoundary->GetImageOffset(e, a);
-            box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
-        }
+    float box[3][3];
+    PeriodicImageOffsets(box);
     const std::vector<CopyOrderEntry_cls> order = copy->SortCopies(camera.frame.direction, dataTime, box);
     for (size_t i = 0; i < order.size(); ++i) {
         const std::vector<float> shift = copy->GetCopyOffset(order[i].copy, dataTime, box);
