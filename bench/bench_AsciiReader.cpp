@@ -29,44 +29,46 @@ const std::string& XyzText() {
     return text;
 }
 
-void BM_AsciiReader_ParseFloatField(benchmark::State& state) {
+// Sums every number of the text: `line`(p, end) parses one line of three from p, returns
+// their sum and leaves p on the next line.
+template <class Line>
+void SumXyzText(benchmark::State& state, Line line) {
     const std::string& text = XyzText();
     const char* const end = text.data() + text.size();
     double sum = 0.0;
     for (auto _ : state) {
         sum = 0.0;
         const char* p = text.data();
-        while (p < end) {
-            sum += AsciiReader_cls::ParseFloatField(p, ' ', end);
-            ++p;
-            sum += AsciiReader_cls::ParseFloatField(p, ' ', end);
-            ++p;
-            sum += AsciiReader_cls::ParseFloatField(p, '\n', end);
-            ++p;
-        }
+        while (p < end) sum += line(p, end);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["checksum"] = sum;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
+
+void BM_AsciiReader_ParseFloatField(benchmark::State& state) {
+    SumXyzText(state, [](const char*& p, const char* end) {
+        double sum = AsciiReader_cls::ParseFloatField(p, ' ', end);
+        ++p;
+        sum += AsciiReader_cls::ParseFloatField(p, ' ', end);
+        ++p;
+        sum += AsciiReader_cls::ParseFloatField(p, '\n', end);
+        ++p;
+        return sum;
+    });
+}
 BENCHMARK(BM_AsciiReader_ParseFloatField)->Unit(benchmark::kMillisecond);
 
 void BM_AsciiReader_FromCharsBaseline(benchmark::State& state) {
-    const std::string& text = XyzText();
-    const char* const end = text.data() + text.size();
-    double sum = 0.0;
-    for (auto _ : state) {
-        sum = 0.0;
-        const char* p = text.data();
-        while (p < end) {
+    SumXyzText(state, [](const char*& p, const char* end) {
+        double sum = 0.0;
+        for (int k = 0; k < 3 && p < end; ++k) {
             float v = 0.0f;
             p = std::from_chars(p, end, v).ptr + 1;  // over the blank or line feed
             sum += v;
         }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["checksum"] = sum;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+        return sum;
+    });
 }
 BENCHMARK(BM_AsciiReader_FromCharsBaseline)->Unit(benchmark::kMillisecond);
 

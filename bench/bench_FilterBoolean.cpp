@@ -40,14 +40,24 @@ const BooleanFixture& BooleanData() {
     return f;
 }
 
+// A filter list holding one Boolean filter: a box of half size 0.5 about the origin, hard
+// edge (undo off, as nothing here is undone).
+struct BoxFilterList {
+    FilterCtrl_cls list{0};
+    BoxFilterList() {
+        GbParamUndoEnabled = 0;
+        auto* b =
+            static_cast<FilterBoolean_cls*>(list.AddFilter(FILTER_BOOLEAN, -1, nullptr, nullptr, nullptr, nullptr));
+        b->Data()->SetScaleKey(1, 1, 1);
+        b->Data()->borderFactor.value = 0;
+    }
+};
+
 // The list's weighting of one frame: a box of half size 0.5 about the origin, hard edge.
 void BM_FilterListBooleanWeights(benchmark::State& state) {
     const BooleanFixture& d = BooleanData();
-    GbParamUndoEnabled = 0;
-    FilterCtrl_cls list(0);
-    auto* b = static_cast<FilterBoolean_cls*>(list.AddFilter(FILTER_BOOLEAN, -1, nullptr, nullptr, nullptr, nullptr));
-    b->Data()->SetScaleKey(1, 1, 1);
-    b->Data()->borderFactor.value = 0;
+    BoxFilterList box;
+    FilterCtrl_cls& list = box.list;
     std::vector<float> w(kBooleanParticles);
     const FilterParticles_cls parts =
         FilterParticles_cls::FromRecords(d.records.data(), kBooleanParticles, d.pos.data(), kBooleanParticles);
@@ -63,11 +73,8 @@ BENCHMARK(BM_FilterListBooleanWeights)->Arg(1)->Arg(4)->Unit(benchmark::kMillise
 // The same plus the compaction of the records (what a drawn frame costs).
 void BM_FilterListApplyToParticles(benchmark::State& state) {
     const BooleanFixture& d = BooleanData();
-    GbParamUndoEnabled = 0;
-    FilterCtrl_cls list(0);
-    auto* b = static_cast<FilterBoolean_cls*>(list.AddFilter(FILTER_BOOLEAN, -1, nullptr, nullptr, nullptr, nullptr));
-    b->Data()->SetScaleKey(1, 1, 1);
-    b->Data()->borderFactor.value = 0;
+    BoxFilterList box;
+    FilterCtrl_cls& list = box.list;
     std::vector<Record> r(kBooleanParticles);
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {

@@ -84,56 +84,69 @@ void BM_PovParticleText1M_WideText(benchmark::State& state) {
 }
 BENCHMARK(BM_PovParticleText1M_WideText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: the same lines with snprintf into one preallocated buffer, one thread.
-void BM_PovParticleText_SnprintfBaseline(benchmark::State& state) {
+// A baseline formatting the fixture's drawn particles in order into one preallocated
+// buffer on one thread: `line`(p, xyz, radius) writes one and returns the end.
+template <class Line>
+void FormatIntoBuffer(benchmark::State& state, Line line) {
     TextFixture& f = PovFixture();
     std::vector<char> buf(f.textBytes + 256);
     for (auto _ : state) {
         char* p = buf.data();
-        for (const testsupport::PovOrderRecord& r : f.order) {
-            const float* xyz = &f.positions[3 * size_t(r.index)];
-            p += std::snprintf(p, 256, "SP%d(<%.3f,%.3f,%.3f>,%.3f)\n", int(f.types[r.index]), double(xyz[0]),
-                               double(xyz[1]), double(xyz[2]), double(f.tables[0].radius * f.radii[r.index]));
-        }
+        for (const testsupport::PovOrderRecord& r : f.order)
+            p = line(p, &f.positions[3 * size_t(r.index)], f.tables[0].radius * f.radii[r.index], f.types[r.index]);
         benchmark::DoNotOptimize(buf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.textBytes));
+}
+
+// Baseline: the same lines with snprintf.
+void BM_PovParticleText_SnprintfBaseline(benchmark::State& state) {
+    FormatIntoBuffer(state, [](char* p, const float* xyz, float radius, uint8_t type) {
+        return p + std::snprintf(p, 256, "SP%d(<%.3f,%.3f,%.3f>,%.3f)\n", int(type), double(xyz[0]), double(xyz[1]),
+                                 double(xyz[2]), double(radius));
+    });
 }
 BENCHMARK(BM_PovParticleText_SnprintfBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Baseline: the same numbers with std::to_chars into one preallocated buffer, one thread.
+// Baseline: the same numbers with std::to_chars.
 void BM_PovParticleText_ToCharsBaseline(benchmark::State& state) {
-    TextFixture& f = PovFixture();
-    std::vector<char> buf(f.textBytes + 256);
-    for (auto _ : state) {
-        char* p = buf.data();
-        for (const testsupport::PovOrderRecord& r : f.order) {
-            const float* xyz = &f.positions[3 * size_t(r.index)];
-            const double v[4] = {xyz[0], xyz[1], xyz[2], f.tables[0].radius * f.radii[r.index]};
-            for (double d : v) {
-                p = std::to_chars(p, p + 64, d, std::chars_format::fixed, 3).ptr;
-                *p++ = ',';
-            }
+    FormatIntoBuffer(state, [](char* p, const float* xyz, float radius, uint8_t) {
+        const double v[4] = {xyz[0], xyz[1], xyz[2], radius};
+        for (double d : v) {
+            p = std::to_chars(p, p + 64, d, std::chars_format::fixed, 3).ptr;
+            *p++ = ',';
         }
-        benchmark::DoNotOptimize(buf.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.textBytes));
+        return p;
+    });
 }
 BENCHMARK(BM_PovParticleText_ToCharsBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An empty temporary file made for one benchmark and removed after it; `ok` false when
+// none could be made.
+struct BenchTempFile {
+    char path[32] = "/tmp/pt_bench_povfileXXXXXX";
+    bool ok = false;
+    BenchTempFile() {
+        const int fd = mkstemp(path);
+        ok = fd >= 0;
+        if (ok) close(fd);
+    }
+    ~BenchTempFile() {
+        if (ok) std::remove(path);
+    }
+};
 
 // Runs `write` on a temporary file opened afresh in every iteration and closed after it;
 // the file is removed at the end.
 template <class Write>
 void WriteToFreshFiles(benchmark::State& state, Write write) {
-    char path[] = "/tmp/pt_bench_povfileXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
+    const BenchTempFile temp;
+    if (!temp.ok) {
         state.SkipWithError("no temporary file");
         return;
     }
-    close(fd);
     for (auto _ : state) {
-        FILE* file = std::fopen(path, "wb");
+        FILE* file = std::fopen(temp.path, "wb");
         if (!file) {
             state.SkipWithError("cannot open the temporary file");
             break;
@@ -141,7 +154,6 @@ void WriteToFreshFiles(benchmark::State& state, Write write) {
         write(file);
         std::fclose(file);
     }
-    std::remove(path);
 }
 
 // The text written straight to a fresh file on four workers, closed each time.
@@ -187,13 +199,12 @@ void BM_PovParticleText1M_ToFileRatios(benchmark::State& state) {
     TextFixture& f = PovFixture();
     std::string text;
     PovWriteParticles(text, f.tables, f.frame, true, 1);
-    char path[] = "/tmp/pt_bench_povratioXXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
+    const BenchTempFile temp;
+    if (!temp.ok) {
         state.SkipWithError("no temporary file");
         return;
     }
-    close(fd);
+    const char* path = temp.path;
     double bestFwrite = 1e9, bestToFile = 1e9, cpuToFile = 1e9;
     for (auto _ : state) {
         const double fw = TimedFreshWrite(path, [&text](FILE* file) {
@@ -212,7 +223,6 @@ void BM_PovParticleText1M_ToFileRatios(benchmark::State& state) {
         bestToFile = std::min(bestToFile, tf);
         state.SetIterationTime(bestToFile);
     }
-    std::remove(path);
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["ms_fwrite"] = bestFwrite * 1e3;
     state.counters["ms_to_file"] = bestToFile * 1e3;

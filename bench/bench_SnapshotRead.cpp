@@ -48,41 +48,50 @@ const std::string& AsciiText() {
     return text;
 }
 
-const std::string& FilePath(bool ascii) {
-    static std::string paths[2];
-    // The files go when the process ends: they are too large to leave behind run after run.
-    static const struct Remover {
+// Writes `bytes` to a file named after this process and `suffix`, and returns its path.
+// One file per process: benchmark runs of several builds may overlap. The files go when the
+// process ends: they are too large to leave behind run after run.
+std::string ProcessFile(const char* suffix, const std::string& bytes) {
+    static struct Remover {
+        std::vector<std::string> paths;
         ~Remover() {
-            for (const std::string& q : paths)
-                if (!q.empty()) std::remove(q.c_str());
+            for (const std::string& q : paths) std::remove(q.c_str());
         }
     } remover;
-    std::string& p = paths[ascii ? 1 : 0];
-    if (p.empty()) {
-        // One file per process: benchmark runs of several builds may overlap.
-        p = "/tmp/pt3_bench_snapshot_" + std::to_string(platform::ProcessId()) +
-            (ascii ? "_ascii.txt" : "_binary.bin");
-        std::FILE* f = std::fopen(p.c_str(), "wb");
-        if (!f) return p;  // the reads then fail and the benchmark reports the error
-        if (ascii) {
-            std::fwrite(AsciiText().data(), 1, AsciiText().size(), f);
-        } else {
-            const float t = 0.5f;
-            const int32_t n = static_cast<int32_t>(kReadParticles);
-            std::fwrite(&t, 4, 1, f);
-            std::fwrite(&n, 4, 1, f);
-            std::vector<unsigned char> rec(40);
-            std::mt19937 rng(9);
-            for (int64_t i = 0; i < kReadParticles; ++i) {
-                for (auto& b : rec) b = static_cast<unsigned char>(rng());
-                const int32_t type = static_cast<int32_t>(i % 4);
-                std::memcpy(&rec[32], &type, 4);
-                std::fwrite(rec.data(), 1, rec.size(), f);
-            }
-        }
+    const std::string p = "/tmp/pt3_bench_snapshot_" + std::to_string(platform::ProcessId()) + suffix;
+    // On failure the reads fail and the benchmark reports the error.
+    if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+    remover.paths.push_back(p);
     return p;
+}
+
+// Time, count, then 40-byte records of random bytes with the type at byte 32.
+std::string BinaryBytes() {
+    const float t = 0.5f;
+    const int32_t n = static_cast<int32_t>(kReadParticles);
+    std::string b(8 + 40 * static_cast<size_t>(kReadParticles), '\0');
+    std::memcpy(&b[0], &t, 4);
+    std::memcpy(&b[4], &n, 4);
+    std::mt19937 rng(9);
+    for (int64_t i = 0; i < kReadParticles; ++i) {
+        char* rec = &b[8 + 40 * static_cast<size_t>(i)];
+        for (int k = 0; k < 40; ++k) rec[k] = static_cast<char>(static_cast<unsigned char>(rng()));
+        const int32_t type = static_cast<int32_t>(i % 4);
+        std::memcpy(rec + 32, &type, 4);
+    }
+    return b;
+}
+
+const std::string& FilePath(bool ascii) {
+    if (ascii) {
+        static const std::string path = ProcessFile("_ascii.txt", AsciiText());
+        return path;
+    }
+    static const std::string path = ProcessFile("_binary.bin", BinaryBytes());
+    return path;
 }
 
 struct Arrays {
@@ -144,11 +153,11 @@ void BM_SnapshotRead_AsciiFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotRead_AsciiFile)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SnapshotRead_BinaryFile(benchmark::State& state) {
+// The binary file through the reader with `s`, one worker.
+void ReadBinaryFile(benchmark::State& state, const SnapshotLoadSettings& s) {
     InitWx();
     const std::string& path = FilePath(false);
     Arrays a;
-    SnapshotLoadSettings s;
     for (auto _ : state) {
         const SnapshotReadResult r =
             ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kReadParticles, *a.pd.arrays, 1);
@@ -157,43 +166,43 @@ void BM_SnapshotRead_BinaryFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kReadParticles));
 }
+
+void BM_SnapshotRead_BinaryFile(benchmark::State& state) { ReadBinaryFile(state, SnapshotLoadSettings()); }
 BENCHMARK(BM_SnapshotRead_BinaryFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A generic layout (not the standard fast path): same bytes, table-driven copy.
 void BM_SnapshotRead_BinaryFileGeneric(benchmark::State& state) {
-    InitWx();
-    const std::string& path = FilePath(false);
-    Arrays a;
     SnapshotLoadSettings s;
     s.grammar.bodyCodes = {0, 1, 5, 2, 7, 8};
-    for (auto _ : state) {
-        const SnapshotReadResult r =
-            ThreadFileReader_cls::ReadBody(wxString::FromUTF8(path.c_str()), s, kReadParticles, *a.pd.arrays, 1);
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-        benchmark::DoNotOptimize(a.pd.value1[kReadParticles - 1]);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (8 + 40 * kReadParticles));
+    ReadBinaryFile(state, s);
 }
 BENCHMARK(BM_SnapshotRead_BinaryFileGeneric)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// fread of the file at `path` into `buf` in 1 MiB pieces, up to its size; false when the
+// file cannot be opened.
+bool FreadInto(const std::string& path, std::vector<unsigned char>& buf) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    size_t got = 0;
+    while (got < buf.size()) {
+        const size_t n = std::fread(buf.data() + got, 1, std::min<size_t>(1 << 20, buf.size() - got), f);
+        if (n == 0) break;
+        got += n;
+    }
+    std::fclose(f);
+    benchmark::DoNotOptimize(buf.data());
+    return true;
+}
 
 // Baseline: fread of the same bytes into one buffer, in 1 MiB pieces.
 void BM_SnapshotRead_BinaryFreadBaseline(benchmark::State& state) {
     const std::string& path = FilePath(false);
     std::vector<unsigned char> buf(static_cast<size_t>(8 + 40 * kReadParticles));
     for (auto _ : state) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) {
+        if (!FreadInto(path, buf)) {
             state.SkipWithError("cannot open the snapshot file");
             break;
         }
-        size_t got = 0;
-        while (got < buf.size()) {
-            const size_t n = std::fread(buf.data() + got, 1, std::min<size_t>(1 << 20, buf.size() - got), f);
-            if (n == 0) break;
-            got += n;
-        }
-        std::fclose(f);
-        benchmark::DoNotOptimize(buf.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buf.size()));
 }
@@ -210,16 +219,7 @@ double ReadBinary(const ParticleArrays_cls& arrays, SnapshotReadResult& r) {
 
 double FreadBinary(std::vector<unsigned char>& buf) {
     const auto t0 = std::chrono::steady_clock::now();
-    if (std::FILE* f = std::fopen(FilePath(false).c_str(), "rb")) {
-        size_t got = 0;
-        while (got < buf.size()) {
-            const size_t n = std::fread(buf.data() + got, 1, std::min<size_t>(1 << 20, buf.size() - got), f);
-            if (n == 0) break;
-            got += n;
-        }
-        std::fclose(f);
-    }
-    benchmark::DoNotOptimize(buf.data());
+    FreadInto(FilePath(false), buf);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -278,17 +278,7 @@ const std::string& Text8() {
 }
 
 const std::string& Path8() {
-    static const std::string path = [] {
-        const std::string p = "/tmp/pt3_bench_snapshot_" + std::to_string(platform::ProcessId()) + "_ascii8.txt";
-        if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
-            std::fwrite(Text8().data(), 1, Text8().size(), f);
-            std::fclose(f);
-        }
-        return p;
-    }();
-    static const struct Remover {
-        ~Remover() { std::remove(path.c_str()); }
-    } remover;
+    static const std::string path = ProcessFile("_ascii8.txt", Text8());
     return path;
 }
 
@@ -343,6 +333,27 @@ void BM_SnapshotRead_Ascii8File(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotRead_Ascii8File)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The best wall and processor times of the reads on 1 and on 4 workers over interleaved
+// rounds, so that load from other processes hits both (and the baseline of the round) alike.
+struct WorkerRounds {
+    double best1 = 1e9, best4 = 1e9, cpu1 = 1e9, cpu4 = 1e9;
+    /// One round: `read`(workers, result) -> seconds, on 1 worker, then on 4.
+    template <class Read>
+    void Round(benchmark::State& state, Read read) {
+        for (int workers : {1, 4}) {
+            SnapshotReadResult r;
+            const std::clock_t c0 = std::clock();
+            const double seconds = read(workers, r);
+            const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+            if (!r.ok) state.SkipWithError(r.message.c_str());
+            double& best = workers == 1 ? best1 : best4;
+            double& bestCpu = workers == 1 ? cpu1 : cpu4;
+            best = std::min(best, seconds);
+            bestCpu = std::min(bestCpu, cpu);
+        }
+    }
+};
+
 // The two ratios of one run, each from the best of interleaved rounds so that load from
 // other processes hits all three alike: "workers4_vs_1" (time of 1 worker / time of 4,
 // goal >= 3.2, needs 4 idle cores) and "worker1_vs_from_chars" (from_chars time / 1
@@ -353,26 +364,19 @@ void BM_SnapshotRead_Ascii8Ratios(benchmark::State& state) {
     InitWx();
     Path8();
     Arrays a;
-    double best1 = 1e9, best4 = 1e9, bestFc = 1e9, cpu1 = 1e9, cpu4 = 1e9;
+    double bestFc = 1e9;
+    WorkerRounds w;
     for (auto _ : state) {
-        SnapshotReadResult r;
         bestFc = std::min(bestFc, FromChars8(*a.pd.arrays));
-        std::clock_t c0 = std::clock();
-        best1 = std::min(best1, ReadFile8(*a.pd.arrays, 1, r));
-        cpu1 = std::min(cpu1, static_cast<double>(std::clock() - c0));
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-        c0 = std::clock();
-        best4 = std::min(best4, ReadFile8(*a.pd.arrays, 4, r));
-        cpu4 = std::min(cpu4, static_cast<double>(std::clock() - c0));
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-        state.SetIterationTime(best1);
+        w.Round(state, [&a](int workers, SnapshotReadResult& r) { return ReadFile8(*a.pd.arrays, workers, r); });
+        state.SetIterationTime(w.best1);
     }
     state.counters["ms_from_chars"] = bestFc * 1e3;
-    state.counters["ms_1_worker"] = best1 * 1e3;
-    state.counters["ms_4_workers"] = best4 * 1e3;
-    state.counters["workers4_vs_1"] = best1 / best4;
-    state.counters["worker1_vs_from_chars"] = bestFc / best1;
-    state.counters["cpu_4_vs_1"] = cpu4 / cpu1;
+    state.counters["ms_1_worker"] = w.best1 * 1e3;
+    state.counters["ms_4_workers"] = w.best4 * 1e3;
+    state.counters["workers4_vs_1"] = w.best1 / w.best4;
+    state.counters["worker1_vs_from_chars"] = bestFc / w.best1;
+    state.counters["cpu_4_vs_1"] = w.cpu4 / w.cpu1;
 }
 BENCHMARK(BM_SnapshotRead_Ascii8Ratios)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -385,7 +389,6 @@ namespace {
 // per process. Read with the 8-column grammar.
 const std::string& DumpPath() {
     static const std::string path = [] {
-        const std::string p = "/tmp/pt3_bench_snapshot_" + std::to_string(platform::ProcessId()) + "_dump.txt";
         std::string t = "0.500000\n" + std::to_string(kReadParticles) + "\n";
         t.reserve(static_cast<size_t>(kReadParticles) * 84);
         std::mt19937 rng(13);
@@ -397,16 +400,8 @@ const std::string& DumpPath() {
             for (int k = 0; k < 3; ++k) t += ' ' + platform::FormatF(speed(rng));
             t += '\n';
         }
-        if (std::FILE* f = std::fopen(p.c_str(), "wb")) {
-            std::fwrite(t.data(), 1, t.size(), f);
-            std::fclose(f);
-        }
-        return p;
+        return ProcessFile("_dump.txt", t);
     }();
-    // The file goes when the process ends: it is too large to leave behind run after run.
-    static const struct Remover {
-        ~Remover() { std::remove(path.c_str()); }
-    } remover;
     return path;
 }
 
@@ -450,32 +445,27 @@ void BM_SnapshotRead_DumpRatios(benchmark::State& state) {
     AsciiSegmentStore_cls segments;  // one for the run, as one is for the program's loads
     std::vector<char> buf;
     FreadDump(buf);  // writes the file and sizes the buffer outside the rounds
-    double bestFread = 1e9, best1 = 1e9, best4 = 1e9, cpu1 = 1e9, cpu4 = 1e9;
+    double bestFread = 1e9;
+    WorkerRounds w;
     for (auto _ : state) {
-        SnapshotReadResult r;
         bestFread = std::min(bestFread, FreadDump(buf));
-        std::clock_t c0 = std::clock();
-        best1 = std::min(best1, ReadDump(*a.pd.arrays, 1, r, &segments));
-        cpu1 = std::min(cpu1, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-        c0 = std::clock();
-        best4 = std::min(best4, ReadDump(*a.pd.arrays, 4, r, &segments));
-        cpu4 = std::min(cpu4, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
-        if (!r.ok) state.SkipWithError(r.message.c_str());
-        state.SetIterationTime(best4);
+        w.Round(state, [&a, &segments](int workers, SnapshotReadResult& r) {
+            return ReadDump(*a.pd.arrays, workers, r, &segments);
+        });
+        state.SetIterationTime(w.best4);
     }
     state.counters["MB"] = static_cast<double>(buf.size()) / 1e6;
     state.counters["ms_fread"] = bestFread * 1e3;
-    state.counters["ms_1_worker"] = best1 * 1e3;
+    state.counters["ms_1_worker"] = w.best1 * 1e3;
     // The processor time of the one worker: what a busy machine leaves of the parse's speed.
-    state.counters["cpu_ms_1_worker"] = cpu1 * 1e3;
-    state.counters["ms_4_workers"] = best4 * 1e3;
-    state.counters["workers4_vs_fread"] = bestFread / best4;
-    state.counters["workers4_vs_1"] = best1 / best4;
+    state.counters["cpu_ms_1_worker"] = w.cpu1 * 1e3;
+    state.counters["ms_4_workers"] = w.best4 * 1e3;
+    state.counters["workers4_vs_fread"] = bestFread / w.best4;
+    state.counters["workers4_vs_1"] = w.best1 / w.best4;
     // The processor time of all threads of the 4-worker read over that of the 1-worker read:
     // the work the split adds. Near 1 with "workers4_vs_1" well below 4, the cores were busy
     // with other work.
-    state.counters["cpu_4_vs_1"] = cpu4 / cpu1;
+    state.counters["cpu_4_vs_1"] = w.cpu4 / w.cpu1;
 }
 BENCHMARK(BM_SnapshotRead_DumpRatios)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
 

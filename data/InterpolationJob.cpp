@@ -387,17 +387,20 @@ void ComputeRateBlock(const InterpolationJob_cls& job, int64_t first, int64_t en
         ZeroRates(job, first, std::min(end, job.MatchedCount()));
 }
 
-void ComputeAllRates(const InterpolationJob_cls& job_, int workers) {
-    IdIndex_cls index;
-    InterpolationJob_cls job = job_;
-    if (job.UsesIdIndex() && job.idIndexB == nullptr && index.Build(job.b.id, job.countB))
-        job.idIndexB = &index;
-    const int w = workers <= 0 ? InterpWorkerCount(job.countA) : std::clamp(workers, 1, 6);
-    const int64_t m = job.MatchedCount();
-    ZeroRates(job, m, job.countA);
-    for (int k = 0; k < w; ++k) {
+RateBlocks_cls::RateBlocks_cls(const InterpolationJob_cls& job, int workers)
+    : job_(job),
+      count_(workers <= 0 ? InterpWorkerCount(job.countA) : std::clamp(workers, 1, 6)),
+      matched_(job.MatchedCount()) {
+    if (job_.UsesIdIndex() && job_.idIndexB == nullptr && index_.Build(job_.b.id, job_.countB))
+        job_.idIndexB = &index_;
+    ZeroRates(job_, matched_, job_.countA);
+}
+
+void ComputeAllRates(const InterpolationJob_cls& job, int workers) {
+    const RateBlocks_cls blocks(job, workers);
+    for (int k = 0; k < blocks.Count(); ++k) {
         int64_t first, end;
-        InterpBlockRange(m, w, k, first, end);
-        ComputeRateBlock(job, first, end);
+        blocks.Range(k, first, end);
+        ComputeRateBlock(blocks.Job(), first, end);
     }
 }

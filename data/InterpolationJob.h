@@ -95,6 +95,30 @@ void ComputeRateBlock(const InterpolationJob_cls& job, int64_t first, int64_t en
 /// Hermite coefficients when held, and the velocity in linear mode (where it is the rate).
 void ZeroRates(const InterpolationJob_cls& job, int64_t first, int64_t end);
 
+/// A job made ready for its blocks, as ComputeAllRates and the interpolation thread run
+/// them: a copy of the job with an index of B's IDs built here when its rules use one and it
+/// brings none (the blocks only read it), the particles beyond MatchedCount() given zero
+/// rates, and the number of blocks (`workers` clamped to 1..6; 0 takes
+/// InterpWorkerCount(countA)). Not copied: the job points at its own index.
+class RateBlocks_cls {
+public:
+    RateBlocks_cls(const InterpolationJob_cls& job, int workers);
+    RateBlocks_cls(const RateBlocks_cls&) = delete;
+    RateBlocks_cls& operator=(const RateBlocks_cls&) = delete;
+
+    const InterpolationJob_cls& Job() const { return job_; }
+    int Count() const { return count_; }
+    int64_t Matched() const { return matched_; }
+    /// Particles [first, end) of block `k` (0-based, below Count()).
+    void Range(int k, int64_t& first, int64_t& end) const { InterpBlockRange(matched_, count_, k, first, end); }
+
+private:
+    IdIndex_cls index_;
+    InterpolationJob_cls job_;
+    int count_;
+    int64_t matched_;
+};
+
 /// The whole job on the calling thread, one block after another exactly as the workers
 /// split it: the particles beyond MatchedCount() get zero rates first. `workers` 1..6
 /// (clamped); 0 takes InterpWorkerCount(countA).

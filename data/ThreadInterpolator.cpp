@@ -64,13 +64,10 @@ void ThreadInterpolator_cls::JoinStarted() {
 
 void ThreadInterpolator_cls::RunBlocks(const InterpolationJob_cls& job_, int workers) {
     // One index of B's IDs for all blocks (the workers only read it).
-    IdIndex_cls index;
-    InterpolationJob_cls job = job_;
-    if (job.UsesIdIndex() && job.idIndexB == nullptr && index.Build(job.b.id, job.countB))
-        job.idIndexB = &index;
-    const int w = workers <= 0 ? InterpWorkerCount(job.countA) : std::clamp(workers, 1, 6);
-    const int64_t m = job.MatchedCount();
-    ZeroRates(job, m, job.countA);
+    const RateBlocks_cls blocks(job_, workers);
+    const InterpolationJob_cls& job = blocks.Job();
+    const int w = blocks.Count();
+    const int64_t m = blocks.Matched();
     if (job.interpolationType != INTERP_LINEAR && job.interpolationType != INTERP_HERMITE) {
         ZeroRates(job, 0, m);
         return;
@@ -81,7 +78,7 @@ void ThreadInterpolator_cls::RunBlocks(const InterpolationJob_cls& job_, int wor
     try {
         for (int k = 0; k < w; ++k) {
             int64_t first, end;
-            InterpBlockRange(m, w, k, first, end);
+            blocks.Range(k, first, end);
             std::unique_ptr<wxThread> t;
             if (job.interpolationType == INTERP_LINEAR)
                 t.reset(new ThreadInterpBlockLinear_cls(job, first, end));
@@ -114,18 +111,13 @@ void ThreadInterpolator_cls::Finish() {
     s_running.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-ThreadInterpBlockLinear_cls::ThreadInterpBlockLinear_cls(const InterpolationJob_cls& job,
-                                                         int64_t first, int64_t end)
+ThreadInterpBlock_cls::ThreadInterpBlock_cls(const InterpolationJob_cls& job, int64_t first, int64_t end)
     : wxThread(wxTHREAD_JOINABLE), job_(job), first_(first), end_(end) {}
 
 wxThread::ExitCode ThreadInterpBlockLinear_cls::Entry() {
     ComputeLinearRates(job_, first_, end_);
     return nullptr;
 }
-
-ThreadInterpBlockHermite_cls::ThreadInterpBlockHermite_cls(const InterpolationJob_cls& job,
-                                                           int64_t first, int64_t end)
-    : wxThread(wxTHREAD_JOINABLE), job_(job), first_(first), end_(end) {}
 
 wxThread::ExitCode ThreadInterpBlockHermite_cls::Entry() {
     ComputeHermiteRates(job_, first_, end_);

@@ -68,30 +68,32 @@ private:
     int workers_;
 };
 
-/// A joinable block worker of the linear rule (ComputeLinearRates over its range).
-class ThreadInterpBlockLinear_cls : public wxThread {
+/// A joinable block worker over A's particles [first, end) of `job` (not owned; it outlives
+/// the worker).
+class ThreadInterpBlock_cls : public wxThread {
 public:
-    ThreadInterpBlockLinear_cls(const InterpolationJob_cls& job, int64_t first, int64_t end);
+    ThreadInterpBlock_cls(const InterpolationJob_cls& job, int64_t first, int64_t end);
 
 protected:
-    ExitCode Entry() override;
-
-private:
     const InterpolationJob_cls& job_;
     int64_t first_;
     int64_t end_;
 };
 
-/// A joinable block worker of the Hermite rule (ComputeHermiteRates over its range).
-class ThreadInterpBlockHermite_cls : public wxThread {
+/// A block worker of the linear rule (ComputeLinearRates over its range).
+class ThreadInterpBlockLinear_cls : public ThreadInterpBlock_cls {
 public:
-    ThreadInterpBlockHermite_cls(const InterpolationJob_cls& job, int64_t first, int64_t end);
+    using ThreadInterpBlock_cls::ThreadInterpBlock_cls;
 
 protected:
     ExitCode Entry() override;
+};
 
-private:
-    const InterpolationJob_cls& job_;
-    int64_t first_;
-    int64_t end_;
+/// A block worker of the Hermite rule (ComputeHermiteRates over its range).
+class ThreadInterpBlockHermite_cls : public ThreadInterpBlock_cls {
+public:
+    using ThreadInterpBlock_cls::ThreadInterpBlock_cls;
+
+protected:
+    ExitCode Entry() override;
 };

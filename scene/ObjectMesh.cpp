@@ -174,11 +174,14 @@ MeshReadResult ObjectMesh_cls::ParseMesh2(const char* text, size_t size, const s
         fail("no vertex_vectors list");
         return result;
     }
-    long long vertexCount = in.Int();
-    if (vertexCount < 0) {
-        fail("vertex_vectors count " + Str(vertexCount) + " is negative");
-        vertexCount = 0;
-    }
+    // The count after a list's keyword; a negative one is told and read as none.
+    auto listCount = [&](const char* list) {
+        const long long n = in.Int();
+        if (n >= 0) return n;
+        fail(std::string(list) + " count " + Str(n) + " is negative");
+        return 0LL;
+    };
+    const long long vertexCount = listCount("vertex_vectors");
     vertices.reserve(Reservation(vertexCount, size - in.pos));
 
     // The vertex and normal lists are parsed by workers while this thread goes on with
@@ -223,11 +226,7 @@ MeshReadResult ObjectMesh_cls::ParseMesh2(const char* text, size_t size, const s
     w = in.Word();
     bool normalsStarted = false;
     if (w == "normal_vectors") {
-        long long normalCount = in.Int();
-        if (normalCount < 0) {
-            fail("normal_vectors count " + Str(normalCount) + " is negative");
-            normalCount = 0;
-        }
+        const long long normalCount = listCount("normal_vectors");
         normals.reserve(Reservation(normalCount, size - in.pos));
         const size_t normalStart = in.pos;
         start(lists[1], normalStart, normalCount, &normals);
@@ -236,11 +235,7 @@ MeshReadResult ObjectMesh_cls::ParseMesh2(const char* text, size_t size, const s
         w = in.Word();
     }
     if (w == "face_indices") {
-        long long faceCount = in.Int();
-        if (faceCount < 0) {
-            fail("face_indices count " + Str(faceCount) + " is negative");
-            faceCount = 0;
-        }
+        const long long faceCount = listCount("face_indices");
         faces.reserve(Reservation(faceCount, size - in.pos));
         const char* p = text + in.pos;
         const char* end = text + size;

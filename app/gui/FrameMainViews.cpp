@@ -2,7 +2,6 @@
 // ready first, and the attribute pages of the current data sequence.
 #include "app/gui/FrameMain.h"
 
-
 #include <memory>
 
 #include "app/gui/AppCore.h"

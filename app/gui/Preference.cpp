@@ -16,11 +16,9 @@ Preference_cls::Preference_cls(wxWindow* f, const wxBitmap* i) : frame(f) {
 }
 
 Preference_cls::~Preference_cls() {
-    if (PreferenceGUI_cls* gui = GetPreferenceGUI()) {
-        gui->controller = nullptr;  // its destructor must not reach this object any more
-        gui->Destroy();
-    }
-    dialog = nullptr;
+    // Its destructor must not reach this object any more.
+    if (PreferenceGUI_cls* gui = GetPreferenceGUI()) gui->controller = nullptr;
+    DestroyGUI();
     if (GpPreference == this) GpPreference = nullptr;
 }
 

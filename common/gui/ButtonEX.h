@@ -13,10 +13,6 @@ public:
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                long style = 0, const wxString& name = wxButtonNameStr);
     wxWindow* GetWindow() override { return this; }
-
-private:
-    void OnKeyDown(wxKeyEvent& event);
-    void OnRightDown(wxMouseEvent& event);
 };
 
 class wxBitmapButtonEX : public wxBitmapButton, public WidgetEX_cls {
@@ -25,8 +21,4 @@ public:
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                      long style = 0, const wxString& name = wxButtonNameStr);
     wxWindow* GetWindow() override { return this; }
-
-private:
-    void OnKeyDown(wxKeyEvent& event);
-    void OnRightDown(wxMouseEvent& event);
 };

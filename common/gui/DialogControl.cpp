@@ -13,6 +13,14 @@ void DialogControl_cls::SetGUI(wxDialogEXKey* d) {
     if (dialog) dialog->SetGeometryStore(this);
 }
 
+void DialogControl_cls::DestroyGUI() {
+    wxDialogEXKey* d = dialog;
+    dialog = nullptr;
+    if (!d) return;
+    d->SetGeometryStore(nullptr);
+    d->Destroy();
+}
+
 void DialogControl_cls::Show(wxWindow* frame) {
     if (!dialog) CreateGUI(frame);
     if (!dialog) return;

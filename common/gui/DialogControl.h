@@ -31,4 +31,19 @@ public:
     wxDialogEXKey* GetGUI() const { return dialog; }
 
     wxDialogEXKey* dialog = nullptr;  ///< null until the first CreateGUI
+
+protected:
+    /// For a controller's destructor: when there is a dialog, forgets it, detaches it from
+    /// this geometry store and destroys it (the toolkit deletes it later; a dialog is a child
+    /// of the frame, so it is also destroyed with the frame when that goes first).
+    void DestroyGUI();
+    /// DestroyGUI for a dialog `gui` that points back at its controller through `owner`:
+    /// that pointer is cleared first, so that nothing the dialog still does reaches the
+    /// controller; `gui` is forgotten too.
+    template <class Gui>
+    void DestroyOwnedGUI(Gui*& gui) {
+        if (gui) gui->owner = nullptr;
+        gui = nullptr;
+        DestroyGUI();
+    }
 };

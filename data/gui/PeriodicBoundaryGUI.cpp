@@ -17,11 +17,8 @@ PeriodicBoundaryControl_cls::PeriodicBoundaryControl_cls(wxWindow* frame, Period
 PeriodicBoundaryControl_cls::~PeriodicBoundaryControl_cls() {
     // The dialog is a child of the frame: destroyed with it, or here when the frame lives on
     // (the central object deletes its controllers before the frame).
-    if (gui) {
-        gui->SetGeometryStore(nullptr);  // the toolkit deletes the dialog later
-        gui->Destroy();
-    }
     gui = nullptr;
+    DestroyGUI();
 }
 
 void PeriodicBoundaryControl_cls::CreateGUI(wxWindow* frame) {

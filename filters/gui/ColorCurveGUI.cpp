@@ -57,14 +57,9 @@ ColorCurveCtrl_cls::~ColorCurveCtrl_cls() {
         ColorCurveBtn_cls::SetCurveEditorOpener(nullptr);
     }
     record_ = nullptr;
-    if (gui) {
-        ColorCurveGUI_cls* dialog = gui;
-        dialog->ShowRecord(nullptr);
-        gui = nullptr;
-        this->dialog = nullptr;
-        dialog->SetGeometryStore(nullptr);  // the toolkit deletes the dialog later
-        dialog->Destroy();
-    }
+    if (gui) gui->ShowRecord(nullptr);
+    gui = nullptr;
+    DestroyGUI();
 }
 
 void ColorCurveCtrl_cls::CreateGUI(wxWindow* frame) {

@@ -33,12 +33,7 @@ LightSRCGUICtrl_cls::LightSRCGUICtrl_cls(wxWindow* f, LightSRCCtrl_cls* l, const
 
 LightSRCGUICtrl_cls::~LightSRCGUICtrl_cls() {
     if (lights) lights->onBind = nullptr;
-    if (gui) {
-        gui->owner = nullptr;
-        gui->SetGeometryStore(nullptr);  // the toolkit deletes the dialog later
-        gui->Destroy();
-    }
-    gui = nullptr;
+    DestroyOwnedGUI(gui);
 }
 
 void LightSRCGUICtrl_cls::CreateGUI(wxWindow* f) {

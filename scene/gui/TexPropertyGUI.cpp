@@ -35,14 +35,12 @@ TexPropertyCtrl_cls::TexPropertyCtrl_cls(wxWindow* frame, const wxBitmap* icon) 
 
 TexPropertyCtrl_cls::~TexPropertyCtrl_cls() {
     Hold(nullptr, "", nullptr);
-    if (!gui) return;
-    TexPropertyGUI_cls* d = gui;
-    d->Attach(nullptr, "");
-    d->control_ = nullptr;
+    if (gui) {
+        gui->Attach(nullptr, "");
+        gui->control_ = nullptr;
+    }
     gui = nullptr;
-    dialog = nullptr;
-    d->SetGeometryStore(nullptr);
-    d->Destroy();
+    DestroyGUI();
 }
 
 void TexPropertyCtrl_cls::CreateGUI(wxWindow* frame) {

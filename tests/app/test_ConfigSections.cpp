@@ -57,13 +57,27 @@ TEST(ConfigSections, EveryReaderSeesEveryLineButABlockKeepsItsOwnLines) {
                         "first:B=2", "block:B=2", "last:B=2", "after:a", "after:b"}));
 }
 
-TEST(ConfigSections, SettingsGroupRoundTripAndLastValueWins) {
+namespace {
+
+// Two settings, "LastOpenedFilePTP=" and "LastOpenedFileIMG=", in the frame section.
+struct LastOpenedFiles {
+    LastOpenedFiles() {
+        group.Register(&ptp, "LastOpenedFilePTP=", "None");
+        group.Register(&img, "LastOpenedFileIMG=", "None");
+        sections.AddGroup(ROW_FRAME, READ_FRAME, "frame", &group);
+    }
     ConfItemSTR_cls ptp, img;
     ConfItemGroup_cls group;
-    group.Register(&ptp, "LastOpenedFilePTP=", "None");
-    group.Register(&img, "LastOpenedFileIMG=", "None");
-    ConfigSections_cls s;
-    s.AddGroup(ROW_FRAME, READ_FRAME, "frame", &group);
+    ConfigSections_cls sections;
+};
+
+}  // namespace
+
+TEST(ConfigSections, SettingsGroupRoundTripAndLastValueWins) {
+    LastOpenedFiles files;
+    ConfigSections_cls& s = files.sections;
+    ConfItemSTR_cls& ptp = files.ptp;
+    ConfItemSTR_cls& img = files.img;
     EXPECT_EQ(s.WriteText(false), "LastOpenedFilePTP=None\r\nLastOpenedFileIMG=None\r\n");
 
     s.ReadLines({"LastOpenedFilePTP=/a.ptp", "Other=1", "LastOpenedFilePTP=/b \xE6\x97\xA5.ptp"});
@@ -79,12 +93,9 @@ TEST(ConfigSections, ValueWithNulByteDoesNotCutTheSectionShort) {
     std::string bytes, error;
     ASSERT_TRUE(platform::ReadFileBytes(
         std::string(PT_SOURCE_DIR) + "/tests/app/fixtures/config_value_with_nul.txt", bytes, error));
-    ConfItemSTR_cls ptp, img;
-    ConfItemGroup_cls group;
-    group.Register(&ptp, "LastOpenedFilePTP=", "None");
-    group.Register(&img, "LastOpenedFileIMG=", "None");
-    ConfigSections_cls s;
-    s.AddGroup(ROW_FRAME, READ_FRAME, "frame", &group);
+    LastOpenedFiles files;
+    ConfigSections_cls& s = files.sections;
+    ConfItemSTR_cls& img = files.img;
     s.ReadLines(Lines(bytes));
     EXPECT_EQ(img.text, "/home/u/shot.png");
     EXPECT_EQ(s.WriteText(false), bytes);

@@ -8,24 +8,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 
 #include "data/ParticleData.h"
 #include "data/SnapshotReader.h"
 #include "data/ThreadFileReader.h"
 #include "platform/FileNumbers.h"
+#include "tests/support/WxBaseEnvironment.h"  // wxThreads need the base library
 
 namespace snaptest {
-
-/// wxThread needs the base library initialised (even to construct one): every test
-/// program that includes this header initialises it once for all its tests.
-class WxBaseEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-    void TearDown() override { wxUninitialize(); }
-};
-inline ::testing::Environment* const kWxBaseEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WxBaseEnvironment);
 
 struct Particle {
     float pos[3] = {0, 0, 0};

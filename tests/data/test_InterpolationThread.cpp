@@ -6,23 +6,15 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 #include <wx/utils.h>
 
 #include "common/CommandHistory.h"
 #include "common/MenuCommandPoster.h"
 #include "data/ThreadInterpolator.h"
 #include "tests/support/WorkerWait.h"
+#include "tests/support/WxBaseEnvironment.h"  // the interpolator and its workers are wxThreads
 
 namespace {
-
-// Threads need the toolkit's base library initialised (no application window).
-class WxBase : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-    void TearDown() override { wxUninitialize(); }
-};
-::testing::Environment* const gWxBase = ::testing::AddGlobalTestEnvironment(new WxBase);
 
 class RecordingPoster : public MenuCommandPoster_cls {
 public:

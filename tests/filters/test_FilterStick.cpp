@@ -47,6 +47,23 @@ struct Line3 {
     }
 };
 
+// A Stick filter reading stick files from a fresh folder, prepared over Line3, with what it
+// tells the user collected in `shown`.
+class StickFilesTest : public FilterStickTest {
+protected:
+    FilterStick_cls* AddTelling() {
+        FilterStick_cls* s = Add();
+        s->errorSink = [this](const std::string& m) { shown.push_back(m); };
+        return s;
+    }
+
+    testsupport::TempDir dir;
+    Line3 line;
+    const StickFrame_cls drawn = line.Frame();
+    StickBox_cls box;
+    std::vector<std::string> shown;
+};
+
 TEST_F(FilterStickTest, DefaultTextAndProjectRoundTrip) {
     FilterStick_cls* s = Add();
     ASSERT_NE(s, nullptr);
@@ -96,33 +113,27 @@ TEST_F(FilterStickTest, DefaultTextAndProjectRoundTrip) {
     EXPECT_EQ(wd->stickWidth.value, 20);
 }
 
-TEST_F(FilterStickTest, StickFilesPerDataFrame) {
-    testsupport::TempDir dir;
+TEST_F(StickFilesTest, StickFilesPerDataFrame) {
     testsupport::WriteFile(dir.File("bond0012.txt"), "0 1\n1 2 1\n");
     testsupport::WriteFile(dir.File("bond0013.txt"), "0 2\n");
-    FilterStick_cls* s = Add();
-    Line3 l;
-    const StickFrame_cls f = l.Frame();
-    StickBox_cls box;
-    std::vector<std::string> shown;
-    s->errorSink = [&](const std::string& m) { shown.push_back(m); };
+    FilterStick_cls* s = AddTelling();
     // A new filter reads "NONE": no sticks, no message, not tried again.
-    s->Prepare(&f, box, 0, 0);
+    s->Prepare(&drawn, box, 0, 0);
     EXPECT_EQ(s->Data()->engine.Size(), 0u);
     EXPECT_EQ(s->Data()->engine.StickPath(), "NONE");
     EXPECT_TRUE(shown.empty());
     s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond%04d.txt"));
-    s->Prepare(&f, box, 0, 12);
+    s->Prepare(&drawn, box, 0, 12);
     EXPECT_EQ(s->Data()->engine.Size(), 2u);
     EXPECT_TRUE(s->Data()->engine.Valid());
     s->Data()->stickType.value = 1;  // the drawing changes, the list stays
-    s->Prepare(&f, box, 0, 12);
+    s->Prepare(&drawn, box, 0, 12);
     EXPECT_EQ(s->Data()->engine.Size(), 2u);
-    s->Prepare(&f, box, 0, 13);
+    s->Prepare(&drawn, box, 0, 13);
     EXPECT_EQ(s->Data()->engine.Second(), std::vector<int>{2});
     // A missing frame's file is told once, naming the file.
-    s->Prepare(&f, box, 0, 14);
-    s->Prepare(&f, box, 0, 14);
+    s->Prepare(&drawn, box, 0, 14);
+    s->Prepare(&drawn, box, 0, 14);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("bond0014.txt"), std::string::npos) << shown[0];
     EXPECT_EQ(s->Data()->Name() + ": " + s->LastError() +
@@ -130,10 +141,10 @@ TEST_F(FilterStickTest, StickFilesPerDataFrame) {
               shown[0]);
     // Fewer particles than the file names: nothing drawn or written.
     testsupport::WriteFile(dir.File("bond0015.txt"), "0 3\n");
-    s->Prepare(&f, box, 0, 15);
+    s->Prepare(&drawn, box, 0, 15);
     EXPECT_FALSE(s->Data()->engine.Valid());
     wxString pov;
-    s->PovSticks(pov, l.pos);
+    s->PovSticks(pov, line.pos);
     EXPECT_EQ(pov.Find("CY("), wxNOT_FOUND);
     EXPECT_NE(pov.Find("#declare STICKS0=\nunion{\n};\n"), wxNOT_FOUND);
 }
@@ -141,22 +152,16 @@ TEST_F(FilterStickTest, StickFilesPerDataFrame) {
 // Lines a stick file passes over, and a stick naming a particle the frame does not have,
 // are told once per path pattern with the file, the line and the reason; playing through
 // frames whose files share the fault tells nothing more.
-TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPattern) {
-    testsupport::TempDir dir;
+TEST_F(StickFilesTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPattern) {
     testsupport::WriteFile(dir.File("bond0001.txt"), "0 1\n1 x\n");
     testsupport::WriteFile(dir.File("bond0002.txt"), "1 x\n0 2\n");
     testsupport::WriteFile(dir.File("bond0003.txt"), "0 1\n2 5\n");
     testsupport::WriteFile(dir.File("bond0004.txt"), "0 7\n");
-    FilterStick_cls* s = Add();
-    Line3 l;
-    const StickFrame_cls f = l.Frame();
-    StickBox_cls box;
-    std::vector<std::string> shown;
-    s->errorSink = [&](const std::string& m) { shown.push_back(m); };
+    FilterStick_cls* s = AddTelling();
     s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond%04d.txt"));
     for (int pass = 0; pass < 2; ++pass)
         for (int frame = 1; frame <= 4; ++frame)
-            for (int draw = 0; draw < 2; ++draw) s->Prepare(&f, box, 0, frame);
+            for (int draw = 0; draw < 2; ++draw) s->Prepare(&drawn, box, 0, frame);
     ASSERT_EQ(shown.size(), 2u);
     const std::string name = s->Data()->Name() + ": ";
     EXPECT_EQ(shown[0], name + dir.File("bond0001.txt") +
@@ -168,8 +173,8 @@ TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPatter
     // Another pattern is told again.
     testsupport::WriteFile(dir.File("other.txt"), "\t\n0 9\n");
     s->Data()->stickPath.text = wxString::FromUTF8(dir.File("other.txt"));
-    s->Prepare(&f, box, 0, 1);
-    s->Prepare(&f, box, 0, 1);
+    s->Prepare(&drawn, box, 0, 1);
+    s->Prepare(&drawn, box, 0, 1);
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_NE(shown[2].find("other.txt line 1: '\t' is not a stick"), std::string::npos) << shown[2];
     EXPECT_NE(shown[3].find("other.txt line 2: the stick from particle 0 to 9"), std::string::npos) << shown[3];
@@ -182,19 +187,13 @@ TEST_F(FilterStickTest, PassedOverLinesAndSticksPastTheCountAreToldOncePerPatter
 // A pattern whose files exist for frames 0 to 3 only, played over ten frames twice: the
 // missing files are told once, naming the first one; the sticks of the files that are
 // there are still read at their frames.
-TEST_F(FilterStickTest, MissingFilesOfOnePatternAreToldOnce) {
-    testsupport::TempDir dir;
+TEST_F(StickFilesTest, MissingFilesOfOnePatternAreToldOnce) {
     for (int k = 0; k <= 3; ++k) testsupport::WriteFile(dir.File("bond000" + std::to_string(k) + ".txt"), "0 1\n");
-    FilterStick_cls* s = Add();
-    Line3 l;
-    const StickFrame_cls f = l.Frame();
-    StickBox_cls box;
-    std::vector<std::string> shown;
-    s->errorSink = [&](const std::string& m) { shown.push_back(m); };
+    FilterStick_cls* s = AddTelling();
     s->Data()->stickPath.text = wxString::FromUTF8(dir.File("bond%04d.txt"));
     for (int pass = 0; pass < 2; ++pass)
         for (int frame = 0; frame < 10; ++frame) {
-            s->Prepare(&f, box, 0, frame);
+            s->Prepare(&drawn, box, 0, frame);
             EXPECT_EQ(s->Data()->engine.Size(), frame <= 3 ? 1u : 0u) << "frame " << frame;
         }
     ASSERT_EQ(shown.size(), 1u);

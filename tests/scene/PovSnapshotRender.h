@@ -12,10 +12,22 @@
 #include "platform/ChildProcess.h"
 #include "scene/PovOutputSettings.h"
 #include "scene/PovRayCtrl.h"
+#include "scene/PovSceneSources.h"
 #include "scene/PovSceneWriter.h"
 #include "tests/support/TestFiles.h"
 
 namespace povsnapshot {
+
+/// The view the snapshot tests look through: from (0, -6, 0) along +y, x to the right and
+/// z up, pivot at the origin, a 35 degree angle.
+inline void FrontCamera(PovViewCamera_cls& out) {
+    const double pos[3] = {0, -6, 0}, second[3] = {0, 0, 0}, dir[3] = {0, 1, 0}, up[3] = {0, 0, 1},
+                 right[3] = {1, 0, 0};
+    out.camera = GLCamera_cls(pos, second, dir, up, right);
+    const double pivot[3] = {0, 0, 0};
+    out.camera.SetPivot(pivot);
+    out.angle = 35;
+}
 
 /// Reads a binary PPM (P6, maxval 255, comment lines allowed) into rgb bytes.
 inline bool ReadPpm(const std::string& bytes, int& w, int& h, std::string& rgb) {

@@ -305,12 +305,7 @@ namespace {
 struct LitSphereSources : PovSceneSources_cls {
     LightSRCCtrl_cls* ctrl = nullptr;
     bool MainViewCamera(PovViewCamera_cls& out) override {
-        const double pos[3] = {0, -6, 0}, second[3] = {0, 0, 0}, dir[3] = {0, 1, 0}, up[3] = {0, 0, 1},
-                     right[3] = {1, 0, 0};
-        out.camera = GLCamera_cls(pos, second, dir, up, right);
-        const double pivot[3] = {0, 0, 0};
-        out.camera.SetPivot(pivot);
-        out.angle = 35;
+        povsnapshot::FrontCamera(out);
         return true;
     }
     int FrameCount() override { return 1; }

@@ -12,22 +12,14 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
 
 #include "tests/support/PovParticleArrays.h"
 #include "tests/support/PovRayImage.h"
 #include "tests/support/PovRayProbe.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WxBaseEnvironment.h"  // the workers are wxThreads
 
 namespace {
-
-// The workers are wxThreads: the base library must be initialised.
-class WxBase : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-    void TearDown() override { wxUninitialize(); }
-};
-::testing::Environment* const kWxBase = ::testing::AddGlobalTestEnvironment(new WxBase);
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

@@ -34,12 +34,7 @@ struct FakeSources : PovSceneSources_cls {
     double greenY = 0;  ///< depth of the green sphere (the camera stands at -6)
     wxString PovBackground() override { return "rgb<0.000,0.000,1.000>"; }
     bool MainViewCamera(PovViewCamera_cls& out) override {
-        const double pos[3] = {0, -6, 0}, second[3] = {0, 0, 0}, dir[3] = {0, 1, 0}, up[3] = {0, 0, 1},
-                     right[3] = {1, 0, 0};
-        out.camera = GLCamera_cls(pos, second, dir, up, right);
-        const double pivot[3] = {0, 0, 0};
-        out.camera.SetPivot(pivot);
-        out.angle = 35;
+        povsnapshot::FrontCamera(out);
         out.type = cameraType;
         out.orthoHeight = 6;
         return true;

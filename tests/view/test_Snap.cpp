@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/init.h>
 
 #include "common/CommandHistory.h"
 #include "data/DataFrame.h"
@@ -22,16 +21,9 @@
 #include "filters/ColorCurve.h"
 #include "timeline/Parameter.h"
 #include "view/ParticleAttrib.h"
+#include "tests/support/WxBaseEnvironment.h"  // the evaluation workers are wxThreads
 
 namespace {
-
-// The evaluation workers are wxThreads: the base library must be initialised.
-class WxBase : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-    void TearDown() override { wxUninitialize(); }
-};
-::testing::Environment* const kWxBase = ::testing::AddGlobalTestEnvironment(new WxBase);
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

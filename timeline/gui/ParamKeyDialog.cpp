@@ -16,10 +16,6 @@
 
 #include <memory>
 
-namespace {
-
-// The icon of the numerical key dialogs, "ICONS/Numerical.png"; an invalid icon when the
-// file is missing or broken (the dialog then shows the window manager's default).
 wxIcon NumericalIcon() {
     wxIcon icon;
     const std::string path = platform::FindProgramData("ICONS/Numerical.png");
@@ -31,8 +27,6 @@ wxIcon NumericalIcon() {
         icon.CopyFromBitmap(bitmap);
     return icon;
 }
-
-}  // namespace
 
 void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t) {
     const int n = group.Dimension();

@@ -3,8 +3,13 @@
 #pragma once
 
 class ParamGroup_cls;
+class wxIcon;
 class wxPoint;
 
 /// The modal key dialog of `group` at `position` + (dx, dy) for the key at t (frame shown),
 /// over the group's header window. Nothing for a group of dimension 0. GUI thread.
 void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t);
+
+/// The icon of the numerical key dialogs, "ICONS/Numerical.png"; an invalid icon when the
+/// file is missing or broken (a dialog then shows the window manager's default). GUI thread.
+wxIcon NumericalIcon();

@@ -3,7 +3,6 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputDialog.h"
-#include "platform/ProgramPaths.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamUndoBlock.h"
 #include "timeline/Parameter.h"
@@ -16,9 +15,7 @@
 #include <wx/ctrlsub.h>
 #include <wx/dcbuffer.h>
 #include <wx/icon.h>
-#include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
@@ -35,17 +32,7 @@ namespace {
 
 // "ICONS/Numerical.png" as the key dialogs' icon, loaded once by the first strip.
 const wxIcon& StripIcon() {
-    static wxIcon icon;
-    static bool loaded = false;
-    if (loaded) return icon;
-    loaded = true;
-    const std::string path = platform::FindProgramData("ICONS/Numerical.png");
-    if (!platform::PathExists(path)) return icon;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    wxLogNull quiet;
-    wxBitmap bitmap;
-    if (bitmap.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG) && bitmap.IsOk())
-        icon.CopyFromBitmap(bitmap);
+    static const wxIcon icon = NumericalIcon();
     return icon;
 }
 

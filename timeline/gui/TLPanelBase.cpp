@@ -19,6 +19,21 @@ TLPanelBase_cls::TLPanelBase_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     if (customBackground) Bind(wxEVT_SIZE, &TLPanelBase_cls::OnSize, this);
 }
 
+bool TLDragPanel_cls::CommitFrame() {
+    time->SetFrame(dragFrame, m_targets.frameBits);
+    return true;
+}
+bool TLDragPanel_cls::CommitRangeMin() {
+    (time->*m_targets.setMin)(dragFirst);
+    return true;
+}
+bool TLDragPanel_cls::CommitRangeMax() {
+    (time->*m_targets.setMax)(dragLast);
+    return true;
+}
+void TLDragPanel_cls::CommitRangeMinUndoable(int old) { (time->*m_targets.setMinUndoable)(dragFirst, old); }
+void TLDragPanel_cls::CommitRangeMaxUndoable(int old) { (time->*m_targets.setMaxUndoable)(dragLast, old); }
+
 TLPanelBase_cls::~TLPanelBase_cls() {
     if (HasCapture()) ReleaseMouse();
 }

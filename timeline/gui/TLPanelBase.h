@@ -6,6 +6,8 @@
 
 #include <wx/panel.h>
 
+#include <cstdint>
+
 class TimeCtrl_cls;
 
 /// Drag modes of the slider and the active-area bar.
@@ -70,4 +72,32 @@ protected:
     void OnKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+};
+
+/// What the drags of a panel edit: the time model's frame (with the refresh bits of its
+/// SetFrame) and the two ends of one area, live and undoable.
+struct TLDragTargets {
+    uint64_t frameBits;
+    void (TimeCtrl_cls::*setMin)(int);
+    void (TimeCtrl_cls::*setMax)(int);
+    void (TimeCtrl_cls::*setMinUndoable)(int newValue, int oldValue);
+    void (TimeCtrl_cls::*setMaxUndoable)(int newValue, int oldValue);
+};
+
+/// A timeline panel whose commits go to `targets` (not owned; a static table): the main
+/// slider and the frame entry edit the work area, the active-area bar the active area.
+/// Every commit returns true.
+class TLDragPanel_cls : public TLPanelBase_cls {
+public:
+    TLDragPanel_cls(wxWindow* parent, TimeCtrl_cls* time, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                    bool customBackground, const TLDragTargets& targets)
+        : TLPanelBase_cls(parent, time, id, pos, size, customBackground), m_targets(targets) {}
+    bool CommitFrame() override;
+    bool CommitRangeMin() override;
+    bool CommitRangeMax() override;
+    void CommitRangeMinUndoable(int old) override;
+    void CommitRangeMaxUndoable(int old) override;
+
+private:
+    const TLDragTargets& m_targets;
 };

@@ -1,6 +1,7 @@
 // The timeline panels: drawing, commits and the layout window.
 #include "timeline/gui/TimeCtrlGUI.h"
 
+#include "common/CommandHistory.h"
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/TextCtrlEX.h"
 #include "platform/ProgramPaths.h"
@@ -29,6 +30,25 @@ wxBitmap LoadThumb(const char* relative, int w, int h) {
     return wxBitmap(img.Scale(w, h, wxIMAGE_QUALITY_HIGH));
 }
 
+// The main slider and the frame entry (which never drags, but commits alike) edit the
+// work area; the active-area bar edits the active area. A frame dragged on the slider
+// refreshes the time only (the views follow through the idle handler); on the bar, the
+// views too.
+const TLDragTargets kTLWorkAreaTargets = {UPD_TIME, &TimeCtrl_cls::SetWorkAreaMin, &TimeCtrl_cls::SetWorkAreaMax,
+                                          &TimeCtrl_cls::SetWorkAreaMinUndoable,
+                                          &TimeCtrl_cls::SetWorkAreaMaxUndoable};
+const TLDragTargets kTLActiveAreaTargets = {UPD_TIME | UPD_VIEWS, &TimeCtrl_cls::SetActiveAreaMin,
+                                            &TimeCtrl_cls::SetActiveAreaMax, &TimeCtrl_cls::SetActiveAreaMinUndoable,
+                                            &TimeCtrl_cls::SetActiveAreaMaxUndoable};
+
+// Every mouse event of the slider and the bar goes to their drag protocol.
+template <class Panel>
+void BindMouseEvents(Panel* panel, void (Panel::*onMouse)(wxMouseEvent&)) {
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+                             wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+        panel->Bind(type, onMouse, panel);
+}
+
 void ClearPanel(wxDC& dc, TLPanelBase_cls& p) {
     dc.SetBackground(wxBrush(wxColour(216, 216, 216)));
     dc.Clear();
@@ -44,17 +64,11 @@ void ClearPanel(wxDC& dc, TLPanelBase_cls& p) {
 
 TimeCtrlGUI_cls::TimeCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID id,
                                  const wxPoint& pos, const wxSize& size)
-    : TLPanelBase_cls(parent, t, id, pos, size, true),
+    : TLDragPanel_cls(parent, t, id, pos, size, true, kTLWorkAreaTargets),
       m_thumb(LoadThumb("ICONS/TimeSlider.png", 15, 18)),
       m_loadedPen(wxColour(192, 255, 192), 1, wxPENSTYLE_SOLID) {
     Bind(wxEVT_PAINT, &TimeCtrlGUI_cls::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_LEFT_UP, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_LEFT_DCLICK, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_RIGHT_UP, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_MOTION, &TimeCtrlGUI_cls::OnMouse, this);
-    Bind(wxEVT_MOUSEWHEEL, &TimeCtrlGUI_cls::OnMouse, this);
+    BindMouseEvents(this, &TimeCtrlGUI_cls::OnMouse);
 }
 
 void TimeCtrlGUI_cls::Repaint() {
@@ -62,15 +76,6 @@ void TimeCtrlGUI_cls::Repaint() {
     Draw(dc);
 }
 
-bool TimeCtrlGUI_cls::CommitFrame() {
-    // Time refresh only: the views follow through the idle handler.
-    time->SetFrame(dragFrame, 4);
-    return true;
-}
-bool TimeCtrlGUI_cls::CommitRangeMin() { time->SetWorkAreaMin(dragFirst); return true; }
-bool TimeCtrlGUI_cls::CommitRangeMax() { time->SetWorkAreaMax(dragLast); return true; }
-void TimeCtrlGUI_cls::CommitRangeMinUndoable(int old) { time->SetWorkAreaMinUndoable(dragFirst, old); }
-void TimeCtrlGUI_cls::CommitRangeMaxUndoable(int old) { time->SetWorkAreaMaxUndoable(dragLast, old); }
 
 void TimeCtrlGUI_cls::OnMouse(wxMouseEvent& event) {
     HandleMouse(event, int(time->workAreaMin.value), int(time->workAreaMax.value));
@@ -139,16 +144,10 @@ wxString TimeCtrlGUI_cls::CaptionText() const {
 
 TimeCtrlGUIAA_cls::TimeCtrlGUIAA_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID id,
                                      const wxPoint& pos, const wxSize& size)
-    : TLPanelBase_cls(parent, t, id, pos, size, true),
+    : TLDragPanel_cls(parent, t, id, pos, size, true, kTLActiveAreaTargets),
       m_thumb(LoadThumb("ICONS/TimeSliderSmall.png", 9, 11)) {
     Bind(wxEVT_PAINT, &TimeCtrlGUIAA_cls::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_LEFT_UP, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_LEFT_DCLICK, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_RIGHT_UP, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_MOTION, &TimeCtrlGUIAA_cls::OnMouse, this);
-    Bind(wxEVT_MOUSEWHEEL, &TimeCtrlGUIAA_cls::OnMouse, this);
+    BindMouseEvents(this, &TimeCtrlGUIAA_cls::OnMouse);
 }
 
 void TimeCtrlGUIAA_cls::Repaint() {
@@ -156,11 +155,6 @@ void TimeCtrlGUIAA_cls::Repaint() {
     Draw(dc);
 }
 
-bool TimeCtrlGUIAA_cls::CommitFrame() { time->SetFrame(dragFrame, 6); return true; }
-bool TimeCtrlGUIAA_cls::CommitRangeMin() { time->SetActiveAreaMin(dragFirst); return true; }
-bool TimeCtrlGUIAA_cls::CommitRangeMax() { time->SetActiveAreaMax(dragLast); return true; }
-void TimeCtrlGUIAA_cls::CommitRangeMinUndoable(int old) { time->SetActiveAreaMinUndoable(dragFirst, old); }
-void TimeCtrlGUIAA_cls::CommitRangeMaxUndoable(int old) { time->SetActiveAreaMaxUndoable(dragLast, old); }
 
 void TimeCtrlGUIAA_cls::OnMouse(wxMouseEvent& event) {
     SetViewRange(0, time->MaxFrame());
@@ -227,7 +221,7 @@ void TimeCtrlGUITics_cls::Draw(wxDC& dc) {
 
 TimeCtrlGUIAtoi_cls::TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID id,
                                          const wxPoint& pos, const wxSize& size)
-    : TLPanelBase_cls(parent, t, id, pos, size, false) {
+    : TLDragPanel_cls(parent, t, id, pos, size, false, kTLWorkAreaTargets) {
     frameEntry = new AtoiTextCtrl_cls(this, ID_TL_FRAME_ENTRY, 0, wxPoint(0, 0), wxSize(41, size.y));
     subFrameEntry = new AtoiTextCtrl_cls(this, ID_TL_SUBFRAME_ENTRY, 0, wxPoint(41, 0), wxSize(28, size.y));
     frameEntry->SetRange(0, 99);
@@ -237,11 +231,6 @@ TimeCtrlGUIAtoi_cls::TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* t, wxWi
 }
 
 void TimeCtrlGUIAtoi_cls::Repaint() { RefreshEntries(); }
-bool TimeCtrlGUIAtoi_cls::CommitFrame() { time->SetFrame(dragFrame, 4); return true; }
-bool TimeCtrlGUIAtoi_cls::CommitRangeMin() { time->SetWorkAreaMin(dragFirst); return true; }
-bool TimeCtrlGUIAtoi_cls::CommitRangeMax() { time->SetWorkAreaMax(dragLast); return true; }
-void TimeCtrlGUIAtoi_cls::CommitRangeMinUndoable(int old) { time->SetWorkAreaMinUndoable(dragFirst, old); }
-void TimeCtrlGUIAtoi_cls::CommitRangeMaxUndoable(int old) { time->SetWorkAreaMaxUndoable(dragLast, old); }
 
 void TimeCtrlGUIAtoi_cls::RefreshEntries() {
     // Written when the time model moved since the last write, so that a paint while the

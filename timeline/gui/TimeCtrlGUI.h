@@ -15,16 +15,11 @@ class BitmapPanel_cls;
 
 /// Main slider: the active area across the width, the work area with its tabs, loaded,
 /// ready and key-framed frames, and the draggable frame cursor.
-class TimeCtrlGUI_cls : public TLPanelBase_cls {
+class TimeCtrlGUI_cls : public TLDragPanel_cls {
 public:
     TimeCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* time, wxWindowID id, const wxPoint& pos,
                     const wxSize& size);
     void Repaint() override;
-    bool CommitFrame() override;
-    bool CommitRangeMin() override;
-    bool CommitRangeMax() override;
-    void CommitRangeMinUndoable(int old) override;
-    void CommitRangeMaxUndoable(int old) override;
     /// Paints the whole panel into `dc`.
     void Draw(wxDC& dc);
     /// How frame `f` is marked: 2 ready (green box), 1 read only (pale box), 0 no box
@@ -44,16 +39,11 @@ private:
 };
 
 /// Active-area bar: the whole scene, the work area as a band, the active area draggable.
-class TimeCtrlGUIAA_cls : public TLPanelBase_cls {
+class TimeCtrlGUIAA_cls : public TLDragPanel_cls {
 public:
     TimeCtrlGUIAA_cls(wxWindow* parent, TimeCtrl_cls* time, wxWindowID id, const wxPoint& pos,
                       const wxSize& size);
     void Repaint() override;
-    bool CommitFrame() override;
-    bool CommitRangeMin() override;
-    bool CommitRangeMax() override;
-    void CommitRangeMinUndoable(int old) override;
-    void CommitRangeMaxUndoable(int old) override;
     void Draw(wxDC& dc);
 
 private:
@@ -76,16 +66,11 @@ private:
 };
 
 /// Frame and sub-frame entries; Enter or Space moves the time model there (undoable).
-class TimeCtrlGUIAtoi_cls : public TLPanelBase_cls {
+class TimeCtrlGUIAtoi_cls : public TLDragPanel_cls {
 public:
     TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* time, wxWindowID id, const wxPoint& pos,
                         const wxSize& size);
     void Repaint() override;
-    bool CommitFrame() override;
-    bool CommitRangeMin() override;
-    bool CommitRangeMax() override;
-    void CommitRangeMinUndoable(int old) override;
-    void CommitRangeMaxUndoable(int old) override;
     /// Writes frame and sub-frame into the entries with their ranges.
     void RefreshEntries();
     /// Applies the entries (what Enter or Space does).

@@ -101,12 +101,7 @@ CameraPathCtrl_cls::CameraPathCtrl_cls(wxWindow* f, const wxBitmap& i, std::func
     : frame(f), icon(i), views(std::move(v)), path(p), anchor(a) {}
 
 CameraPathCtrl_cls::~CameraPathCtrl_cls() {
-    if (gui) {
-        gui->owner = nullptr;
-        gui->SetGeometryStore(nullptr);  // the toolkit deletes the dialog later
-        gui->Destroy();
-    }
-    gui = nullptr;
+    DestroyOwnedGUI(gui);
 }
 
 void CameraPathCtrl_cls::CreateGUI(wxWindow* f) {

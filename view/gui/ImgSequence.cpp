@@ -37,12 +37,7 @@ ImgSequence_cls::ImgSequence_cls(wxWindow* f, TimeCtrl_cls* t, const wxString& d
 ImgSequence_cls::~ImgSequence_cls() {
     if (GpCaptureSequence == this) GpCaptureSequence = nullptr;
     // The dialog is a child of the frame: destroyed with it, or here when the frame lives on.
-    if (gui) {
-        gui->owner = nullptr;  // the dialog outlives this object until the toolkit deletes it
-        gui->SetGeometryStore(nullptr);
-        gui->Destroy();
-    }
-    gui = nullptr;
+    DestroyOwnedGUI(gui);
 }
 
 void ImgSequence_cls::CreateGUI(wxWindow* f) {

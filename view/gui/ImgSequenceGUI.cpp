@@ -163,27 +163,9 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
         ResetRenderButton();
         return;
     }
-    if (!owner->CaptureViewAvailable()) {
-        ShowMessageBox(this, owner->CaptureUnavailableReason(),
-                       wxGetTranslation("Save Image Sequence"));
-        return;
-    }
-    CommitAndTakePattern();
+    CaptureSequence_cls::PatternState state = CaptureSequence_cls::PATTERN_EMPTY;
     wxString message;
-    if (!owner->CheckOutputSize(&message)) {
-        ShowMessageBox(this, message, wxGetTranslation("Save Image Sequence"));
-        return;
-    }
-    const CaptureSequence_cls::PatternState state = owner->CheckPattern(&message);
-    if (state == CaptureSequence_cls::PATTERN_EMPTY) {
-        ShowMessageBox(this, message, wxGetTranslation("Sequence Format error"));
-        return;
-    }
-    // A run that could write no file is refused before it starts, with one message.
-    if (wxString problem; !owner->CheckTarget(&problem)) {
-        ShowMessageBox(this, problem, wxGetTranslation("Save Image Sequence"));
-        return;
-    }
+    if (!CheckBeforeRun(state, message)) return;
     if (state == CaptureSequence_cls::PATTERN_NOT_NUMBERED) {
         if (!AskYesNo(this, wxGetTranslation("Sequence Format error"), message)) return;
         owner->AppendFourDigitTag();
@@ -198,28 +180,36 @@ void ImgSequenceGUI_cls::OnRenderAnim(wxCommandEvent&) {
 
 void ImgSequenceGUI_cls::OnRenderSnap(wxCommandEvent&) {
     if (owner->running) return;
-    if (!owner->CaptureViewAvailable()) {
-        ShowMessageBox(this, owner->CaptureUnavailableReason(),
-                       wxGetTranslation("Save Image Sequence"));
-        return;
-    }
-    CommitAndTakePattern();
+    CaptureSequence_cls::PatternState state = CaptureSequence_cls::PATTERN_EMPTY;
     wxString message;
-    if (!owner->CheckOutputSize(&message)) {
-        ShowMessageBox(this, message, wxGetTranslation("Save Image Sequence"));
-        return;
-    }
-    if (owner->CheckPattern(&message) == CaptureSequence_cls::PATTERN_EMPTY) {
-        ShowMessageBox(this, message, wxGetTranslation("Sequence Format error"));
-        return;
-    }
-    if (!owner->CheckTarget(&message)) {
-        ShowMessageBox(this, message, wxGetTranslation("Save Image Sequence"));
-        return;
-    }
+    if (!CheckBeforeRun(state, message)) return;
     PostMenuCommand(GetParent(), ID_IMGSEQ_PRECHECK);
     owner->running = true;
     owner->snapOnly = true;
+}
+
+bool ImgSequenceGUI_cls::CheckBeforeRun(CaptureSequence_cls::PatternState& state, wxString& patternMessage) {
+    if (!owner->CaptureViewAvailable()) {
+        ShowMessageBox(this, owner->CaptureUnavailableReason(), wxGetTranslation("Save Image Sequence"));
+        return false;
+    }
+    CommitAndTakePattern();
+    wxString problem;
+    if (!owner->CheckOutputSize(&problem)) {
+        ShowMessageBox(this, problem, wxGetTranslation("Save Image Sequence"));
+        return false;
+    }
+    state = owner->CheckPattern(&patternMessage);
+    if (state == CaptureSequence_cls::PATTERN_EMPTY) {
+        ShowMessageBox(this, patternMessage, wxGetTranslation("Sequence Format error"));
+        return false;
+    }
+    // A run that could write no file is refused before it starts, with one message.
+    if (!owner->CheckTarget(&problem)) {
+        ShowMessageBox(this, problem, wxGetTranslation("Save Image Sequence"));
+        return false;
+    }
+    return true;
 }
 
 void ImgSequenceGUI_cls::OnClose(wxCommandEvent&) {

@@ -5,6 +5,7 @@
 #include "common/gui/DialogEXKey.h"
 #include "common/gui/WidgetCommon.h"
 #include "common/ImgSizeTemplate.h"
+#include "view/CaptureSequence.h"
 
 class ImgSequence_cls;
 class MultiInputPanel_cls;
@@ -54,4 +55,12 @@ public:
     int previewWidthItem = -1;  ///< item index of the preview width; height and angle follow
     int outputWidthItem = -1;   ///< item indexes of the two output-size spin controls
     int outputHeightItem = -1;
+
+private:
+    /// What both render buttons check before a run, in order, each refusal told in a
+    /// message box: a view that can write the frames, the items committed and the pattern
+    /// taken, the output size, a pattern that is not empty (its state and message in
+    /// `state` and `patternMessage`), and a target a file can be written to. True when
+    /// nothing refused.
+    bool CheckBeforeRun(CaptureSequence_cls::PatternState& state, wxString& patternMessage);
 };

@@ -31,12 +31,7 @@ StereoGramControl_cls::StereoGramControl_cls(wxWindow* f, StereoGram_cls* s, con
     : stereo(s), frame(f), icon(i) {}
 
 StereoGramControl_cls::~StereoGramControl_cls() {
-    if (gui) {
-        gui->owner = nullptr;
-        gui->SetGeometryStore(nullptr);  // the toolkit deletes the dialog later
-        gui->Destroy();
-    }
-    gui = nullptr;
+    DestroyOwnedGUI(gui);
 }
 
 void StereoGramControl_cls::CreateGUI(wxWindow* f) {

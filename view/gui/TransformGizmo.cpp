@@ -172,63 +172,40 @@ void TransformGizmo_cls::DrawRings(const GLCamera_cls& position, double size, co
     const bool active = a != -1;
     const GLCameraFrame_cls& f = orientation.frame;
 
-    if (variant >= 1) {
-        double start = 1.4;
-        if (a == 2) {
-            const double p[3] = {0, 0, -6}, q[3] = {0, 0, 6};
+    // Yaw about z, then pitch about y, then roll about x, each in the frame the ones before
+    // it turned: the ring of the axis turned about and its handle line, which starts at the
+    // centre while that axis is the one held.
+    struct Ring {
+        int axis;          ///< 2 yaw (blue), 1 pitch (green), 0 roll (red); also the pick name
+        double radius;
+        double angle;
+        double turn[3];    ///< axis of the rotation
+        double line[3];    ///< direction of the handle line
+        double lineEnd;
+    };
+    const Ring rings[3] = {{2, 1.4, f.yaw, {0, 0, 1}, {1, 0, 0}, 1.6},
+                           {1, 1.3, f.pitch, {0, 1, 0}, {1, 0, 0}, 1.5},
+                           {0, 1.2, f.roll, {1, 0, 0}, {0, 0, 1}, 1.4}};
+    for (int k = 0; k < 3 && k < variant; ++k) {
+        const Ring& r = rings[k];
+        const bool held = a == r.axis;
+        double start = r.radius;
+        if (held) {
+            double p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
+            p[r.axis] = -6;
+            q[r.axis] = 6;
             ProjectAxis(p, q);
             start = 0;
         }
-        glRotated(f.yaw, 0, 0, 1);
-        if (a == 2)
-            glColor3f(0.2f, 0.2f, 1);
-        else
-            glColor3f(0.1f, 0.1f, active ? 0.4f : 0.7f);
-        glPushName(2);
-        DrawRing(1.4, 2);
+        glRotated(r.angle, r.turn[0], r.turn[1], r.turn[2]);
+        float rgb[3] = {held ? 0.2f : 0.1f, held ? 0.2f : 0.1f, held ? 0.2f : 0.1f};
+        rgb[r.axis] = held ? 1.0f : (active ? 0.4f : 0.7f);
+        glColor3f(rgb[0], rgb[1], rgb[2]);
+        glPushName(static_cast<GLuint>(r.axis));
+        DrawRing(r.radius, r.axis);
         glBegin(GL_LINES);
-        glVertex3d(start, 0, 0);
-        glVertex3d(1.6, 0, 0);
-        glEnd();
-        glPopName();
-    }
-    if (variant >= 2) {
-        double start = 1.3;
-        if (a == 1) {
-            const double p[3] = {0, -6, 0}, q[3] = {0, 6, 0};
-            ProjectAxis(p, q);
-            start = 0;
-        }
-        glRotated(f.pitch, 0, 1, 0);
-        if (a == 1)
-            glColor3f(0.2f, 1, 0.2f);
-        else
-            glColor3f(0.1f, active ? 0.4f : 0.7f, 0.1f);
-        glPushName(1);
-        DrawRing(1.3, 1);
-        glBegin(GL_LINES);
-        glVertex3d(start, 0, 0);
-        glVertex3d(1.5, 0, 0);
-        glEnd();
-        glPopName();
-    }
-    if (variant >= 3) {
-        double start = 1.2;
-        if (a == 0) {
-            const double p[3] = {-6, 0, 0}, q[3] = {6, 0, 0};
-            ProjectAxis(p, q);
-            start = 0;
-        }
-        glRotated(f.roll, 1, 0, 0);
-        if (a == 0)
-            glColor3f(1, 0.2f, 0.2f);
-        else
-            glColor3f(active ? 0.4f : 0.7f, 0.1f, 0.1f);
-        glPushName(0);
-        DrawRing(1.2, 0);
-        glBegin(GL_LINES);
-        glVertex3d(0, 0, start);
-        glVertex3d(0, 0, 1.4);
+        glVertex3d(start * r.line[0], start * r.line[1], start * r.line[2]);
+        glVertex3d(r.lineEnd * r.line[0], r.lineEnd * r.line[1], r.lineEnd * r.line[2]);
         glEnd();
         glPopName();
     }

@@ -177,6 +177,16 @@ void ApplyFog(double t) {
     if (FilterFog_cls* fog = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindFog() : nullptr) ApplyFilterFog(*fog, t);
 }
 
+/// The offsets of the periodic box's three image directions, one row each, for the Copy
+/// filter's copies; zero without a periodic boundary.
+void PeriodicImageOffsets(float box[3][3]) {
+    for (int a = 0; a < 3; ++a) {
+        Vec3f e;  // zero
+        if (GpPeriodicBoundary) GpPeriodicBoundary->GetImageOffset(e, a);
+        box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
+    }
+}
+
 /// Stencil, depth and face state of a shadow-volume pass: the volumes count into the stencil
 /// buffer without writing depth, and with `hideColour` without writing colour either (else
 /// the volumes themselves show).
@@ -190,6 +200,17 @@ void BeginShadowVolumes(bool hideColour) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     GiDrawMode = 1;
+}
+
+/// After the volumes of a shadow pass: colour and depth written again, faces no longer
+/// culled, the stencil no longer written and tested to pass where it is above 0 (in shadow).
+void EndShadowVolumes() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glStencilMask(0);
+    glStencilFunc(GL_LESS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
 }  // namespace
@@ -363,12 +384,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     volumes.flag = true;
     volumes.lightCount = 0;
     DrawCopies(seq, volumes, *args.camera, t0 + dt, now.dataFrame, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glStencilMask(0);
-    glStencilFunc(GL_LESS, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    EndShadowVolumes();
     glDepthFunc(GL_LEQUAL);
     ParticleAttrib_cls* const* attribs = m_renderer->Attribs(seq.index);
     if (attribs[0]->shaderType.value != 0 && GpShaderProgram && GpShaderProgram->enabled) {
@@ -548,13 +564,8 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     c.pass = 1;
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
     if (copy) {
-        float box[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        if (GpPeriodicBoundary)
-            for (int a = 0; a < 3; ++a) {
-                Vec3f e;
-                GpPeriodicBoundary->GetImageOffset(e, a);
-                box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
-            }
+        float box[3][3];
+        PeriodicImageOffsets(box);
         for (const CopyOrderEntry_cls& entry : copy->SortCopies(camera.frame.direction, dataTime, box)) {
             const std::vector<float> shift = copy->GetCopyOffset(entry.copy, dataTime, box);
             glPushMatrix();
@@ -582,12 +593,7 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     volumes.flag = true;
     volumes.subView = std::max(1, request.subView);  // the particles just drawn
     DrawCopies(seq, volumes, camera, dataTime, dataFrame, false);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    glStencilMask(0);
-    glStencilFunc(GL_LESS, 0, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    EndShadowVolumes();
     // The same particles again at the same depths: they pass where they were seen, and
     // whatever stands in front of them (filter objects) keeps its place.
     GLint depthFunc = GL_LEQUAL;
@@ -675,13 +681,8 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
         if (sticks) DrawSticks(0, dataFrame);
         return;
     }
-    float box[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    if (GpPeriodicBoundary)
-        for (int a = 0; a < 3; ++a) {
-            Vec3f e;
-            GpPeriodicBoundary->GetImageOffset(e, a);
-            box[a][0] = e.x, box[a][1] = e.y, box[a][2] = e.z;
-        }
+    float box[3][3];
+    PeriodicImageOffsets(box);
     const std::vector<CopyOrderEntry_cls> order = copy->SortCopies(camera.frame.direction, dataTime, box);
     for (size_t i = 0; i < order.size(); ++i) {
         const std::vector<float> shift = copy->GetCopyOffset(order[i].copy, dataTime, box);

@@ -22,6 +22,7 @@
 #include "view/gui/ViewScene.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/KeptAppFonts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
 namespace shelltest {
@@ -30,25 +31,7 @@ namespace shelltest {
 /// so that a pixel read back tells the type.
 const float kTypeColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 
-/// Answers yes/no and file questions from presets and records what was asked.
-class ScriptedPrompts : public UserPrompts_cls {
-public:
-    bool yes = false;
-    int fileAnswer = wxID_CANCEL;
-    wxString filePath;
-    std::vector<wxString> questions;
-    std::vector<FileQuestion> fileQuestions;
-
-    bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
-        questions.push_back(caption + "|" + question);
-        return yes;
-    }
-    int PickFile(wxWindow*, const FileQuestion& q, wxString& path) override {
-        fileQuestions.push_back(q);
-        if (fileAnswer == wxID_OK) path = filePath;
-        return fileAnswer;
-    }
-};
+using testsupport::ScriptedPrompts;
 
 class Shell {
 public:

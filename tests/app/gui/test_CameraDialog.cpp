@@ -65,11 +65,7 @@ protected:
     static void Choose(MultiInputPanel_cls* panel, int item, int index) {
         auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(panel->GetItemControl(item));
         ASSERT_NE(combo, nullptr);
-        combo->SetIndex(index);
-        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
-        e.SetInt(index);
-        e.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(e);
+        testsupport::ChooseInCombo(combo, index);
         testsupport::DrainEvents();
     }
 

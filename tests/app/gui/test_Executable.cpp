@@ -216,23 +216,41 @@ long Start(const std::string& program, const std::string& argument, WatchedProce
     return ::testing::AssertionSuccess();
 }
 
-/// Starts a private copy of the program on the project "scene.ptp" of a new temporary
-/// folder, named on the command line by `argumentFor`(the project's absolute path, the
-/// folder the program starts in); checks that the title names the project by `project` (its
-/// absolute path as the program sees it), then quits with Q and checks the configuration
-/// file written at Quit.
-void OpenCommandLineProjectAndQuitWithQ(
+// A program that did not quit is killed, and the test fails.
+void KillUnquitProgram(long pid, WatchedProcess& process) {
+    wxProcess::Kill(pid, wxSIGKILL);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return process.ended; }, "the killed program to end"));
+    ADD_FAILURE() << "the program did not quit";
+}
+
+// A private copy of the program in a new temporary folder, so that the configuration file
+// beside it lands there, and the test display's windows reached through `x`. Skipped when
+// the program is not built.
+class Executable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string program = FindProgram();
+        if (program.empty()) GTEST_SKIP() << "pelthorn3 is not built beside the tests";
+        ASSERT_TRUE(x.Ok()) << "no X display, or libX11 / libXtst missing";
+        std::filesystem::copy_file(program, copy);
+    }
+
+    /// Starts the copy on the project "scene.ptp" of the temporary folder, named on the
+    /// command line by `argumentFor`(the project's absolute path, the folder the program
+    /// starts in); checks that the title names the project by `project` (its absolute path
+    /// as the program sees it), then quits with Q and checks the configuration file written
+    /// at Quit.
+    void OpenCommandLineProjectAndQuitWithQ(
+        const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor);
+
+    XInput x;
+    testsupport::TempDir dir;
+    const std::string copy = dir.File("pelthorn3");
+};
+
+void Executable::OpenCommandLineProjectAndQuitWithQ(
     const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor) {
     namespace fs = std::filesystem;
-    const std::string program = FindProgram();
-    if (program.empty()) GTEST_SKIP() << "pelthorn3 is not built beside the tests";
-    XInput x;
-    ASSERT_TRUE(x.Ok()) << "no X display, or libX11 / libXtst missing";
-
-    testsupport::TempDir dir;
-    // a private copy, so that the configuration file beside it lands in the temporary folder
-    const std::string copy = dir.File("pelthorn3");
-    fs::copy_file(program, copy);
     const std::string cfg = dir.File("Pelthorn3Configure.txt");
     // The path as the program sees it: the working folder it gets has its links resolved.
     const std::string project = (fs::canonical(dir.Path()) / "scene.ptp").string();
@@ -245,7 +263,7 @@ void OpenCommandLineProjectAndQuitWithQ(
 
     const std::string title = "Pelthorn3 - " + project;
     Window frame = 0;
-    auto named = [&x](const std::string& name) {
+    auto named = [this](const std::string& name) {
         return x.FindWindow([&name](const std::string& n) { return n == name; });
     };
     EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended || (frame = named(title)) != 0; },
@@ -257,9 +275,7 @@ void OpenCommandLineProjectAndQuitWithQ(
         EXPECT_TRUE(QuitWithQ(x, frame, *process, [] {}));
     }
     if (!process->ended) {
-        wxProcess::Kill(pid, wxSIGKILL);
-        EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended; }, "the killed program to end"));
-        ADD_FAILURE() << "the program did not quit";
+        KillUnquitProgram(pid, *process);
     } else {
         EXPECT_EQ(process->status, 0);
         // Quit wrote the configuration; "LastOpenedFilePTP=" is the opened file, not the
@@ -271,13 +287,13 @@ void OpenCommandLineProjectAndQuitWithQ(
 
 }  // namespace
 
-TEST(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
+TEST_F(Executable, StartsOpensCommandLineProjectAndQuitsWithQ) {
     OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string&) { return project; });
 }
 
 // "pelthorn3 demo/demo.ptp": the project's path is kept absolute, in the title and in the
 // configuration file, so the next start from another folder still finds it.
-TEST(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
+TEST_F(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
     OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string& startFolder) {
         const std::string relative = std::filesystem::path(project).lexically_relative(startFolder).string();
         EXPECT_FALSE(relative.empty() || relative[0] == '/') << relative;
@@ -288,16 +304,7 @@ TEST(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
 // As a user starts it from a terminal: at the size it takes on the test display, with a
 // snapshot sequence named on its command line. It opens a whole window, and nothing of
 // GTK's (warnings, criticals, pixman's complaints) reaches the terminal.
-TEST(Executable, StartsWholeAndQuietOnTheTerminal) {
-    namespace fs = std::filesystem;
-    const std::string program = FindProgram();
-    if (program.empty()) GTEST_SKIP() << "pelthorn3 is not built beside the tests";
-    XInput x;
-    ASSERT_TRUE(x.Ok()) << "no X display, or libX11 / libXtst missing";
-
-    testsupport::TempDir dir;
-    const std::string copy = dir.File("pelthorn3");
-    fs::copy_file(program, copy);
+TEST_F(Executable, StartsWholeAndQuietOnTheTerminal) {
     DemoSequenceOptions demo;
     demo.frames = 2;
     demo.particles = 3000;
@@ -339,11 +346,7 @@ TEST(Executable, StartsWholeAndQuietOnTheTerminal) {
     EXPECT_GE(size.y, 600) << "the window is " << size.x << " x " << size.y;
 
     EXPECT_TRUE(QuitWithQ(x, frame, *process, drain));
-    if (!process->ended) {
-        wxProcess::Kill(pid, wxSIGKILL);
-        EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended; }, "the killed program to end"));
-        ADD_FAILURE() << "the program did not quit";
-    }
+    if (!process->ended) KillUnquitProgram(pid, *process);
     drain();
     for (const char* noise : {"Gtk-", "GLib-", "pixman", "Pango-", "GdkPixbuf-"})
         EXPECT_EQ(terminal.find(noise), std::string::npos) << "on the terminal:\n" << terminal;

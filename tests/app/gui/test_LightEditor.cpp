@@ -61,6 +61,15 @@ protected:
     IconSelector_cls* Strip() const {
         return dynamic_cast<IconSelector_cls*>(gui->strip->GetItemControl(gui->selectorItem));
     }
+    /// Chooses light `light` in the strip as a user would (the strip's choice event handled).
+    void PickLight(int light) {
+        Strip()->SetSelection(light);
+        wxCommandEvent pick(wxEVT_COMBOBOX, Strip()->GetId());
+        pick.SetEventObject(Strip());
+        pick.SetInt(light);
+        Strip()->GetEventHandler()->ProcessEvent(pick);
+        testsupport::DrainEvents();
+    }
     /// Clicks the strip's button with window id `id` as a user would, and waits until the
     /// button has had the click and, when the click `records` a step, the history has it.
     void Press(int id, bool records = true) {
@@ -170,12 +179,7 @@ TEST_F(LightEditor, AddAndRemoveWithTheButtonsAreUndoneInOneStep) {
 
 TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     // Choosing light 1 in the strip binds the items to it and selects it for the gizmo.
-    Strip()->SetSelection(1);
-    wxCommandEvent pick(wxEVT_COMBOBOX, Strip()->GetId());
-    pick.SetEventObject(Strip());
-    pick.SetInt(1);
-    Strip()->GetEventHandler()->ProcessEvent(pick);
-    testsupport::DrainEvents();
+    PickLight(1);
     EXPECT_EQ(lights->selected, 1);
     EXPECT_EQ(GpSelectedSceneObj, &lights->Light(1));
     EXPECT_EQ(gui->panel->GetItem(gui->typeItem).variable, &lights->Light(1).type.value);
@@ -231,12 +235,7 @@ TEST_F(LightEditor, TheGizmoAndTheLowerPanelStayOnTheEditorsLight) {
         if (faults.empty()) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "on light " << light << ": " << faults;
     };
-    Strip()->SetSelection(1);
-    wxCommandEvent pick(wxEVT_COMBOBOX, Strip()->GetId());
-    pick.SetEventObject(Strip());
-    pick.SetInt(1);
-    Strip()->GetEventHandler()->ProcessEvent(pick);
-    testsupport::DrainEvents();
+    PickLight(1);
     EXPECT_TRUE(agree(1));
     Press(ID_LIGHT_REMOVE);
     ASSERT_EQ(lights->LightNumber(), 1);

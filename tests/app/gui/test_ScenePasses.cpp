@@ -69,6 +69,19 @@ protected:
             if (rgba[i + 1] > 150 && rgba[i] < 100 && rgba[i + 2] < 100) ++n;
         return n;
     }
+    /// The floor's pixels in full light drawn without shadows (`plain`) and with them
+    /// (`shadowed`); the shadows are left off. False when a repaint failed.
+    [[nodiscard]] bool LitFloorWithoutAndWithShadows(int& plain, int& shadowed) {
+        DrawOptions_cls* options = shell->core->GetDrawOptions();
+        options->shadow.value = 0;
+        if (!Repaint()) return false;
+        plain = LitFloor();
+        options->shadow.value = 1;
+        const bool repainted = Repaint();
+        shadowed = LitFloor();
+        options->shadow.value = 0;
+        return repainted;
+    }
     /// Pixels of the floor, lit or not (green ones, where no grey sphere stands).
     int Floor() const {
         int n = 0;
@@ -141,13 +154,8 @@ TEST_F(ScenePasses, ParticleShadowsFallOnAnObjectFilter) {
     Aim(0, above);
     lights->Light(1).strength->SetKeyFrame({0.0}, true, -1);
     lights->Light(1).castShadow.value = false;
-    DrawOptions_cls* options = shell->core->GetDrawOptions();
-    options->shadow.value = 0;
-    ASSERT_TRUE(Repaint());
-    const int plain = LitFloor();
-    options->shadow.value = 1;
-    ASSERT_TRUE(Repaint());
-    const int shadowed = LitFloor();
+    int plain = 0, shadowed = 0;
+    ASSERT_TRUE(LitFloorWithoutAndWithShadows(plain, shadowed));
     EXPECT_GT(plain, 10000);
     EXPECT_LT(shadowed, plain - 500) << "no shadow on the floor: " << shadowed << " of " << plain;
     EXPECT_GT(shadowed, plain / 2) << "the floor is dark outside the shadows too";
@@ -159,13 +167,8 @@ TEST_F(ScenePasses, ParticleShadowsFallOnAnObjectFilter) {
     Aim(1, side);
     lights->Light(1).strength->SetKeyFrame({1.0}, true, -1);
     lights->Light(1).castShadow.value = true;
-    options->shadow.value = 0;
-    ASSERT_TRUE(Repaint());
-    const int bothPlain = LitFloor();
-    options->shadow.value = 1;
-    ASSERT_TRUE(Repaint());
-    const int bothShadowed = LitFloor();
-    options->shadow.value = 0;
+    int bothPlain = 0, bothShadowed = 0;
+    ASSERT_TRUE(LitFloorWithoutAndWithShadows(bothPlain, bothShadowed));
     EXPECT_GT(bothShadowed, bothPlain / 2) << "the lights' own passes leave the floor dark";
     EXPECT_LT(bothShadowed, bothPlain - 500) << bothShadowed << " of " << bothPlain;
 }
@@ -189,19 +192,14 @@ TEST_F(ScenePasses, ShadowsFallOnAnObjectPlaneUnderEitherClassification) {
     int darkened[2] = {0, 0};
     for (unsigned classify : {0u, 1u}) {
         options->classify.value = classify;
-        options->shadow.value = 0;
-        ASSERT_TRUE(Repaint());
-        const int plain = LitFloor();
-        options->shadow.value = 1;
-        ASSERT_TRUE(Repaint());
-        const int shadowed = LitFloor();
+        int plain = 0, shadowed = 0;
+        ASSERT_TRUE(LitFloorWithoutAndWithShadows(plain, shadowed));
         EXPECT_GT(plain, 10000) << "classification " << classify;
         EXPECT_LT(shadowed, plain - 500) << "classification " << classify << ": no shadow on the plane, "
                                          << shadowed << " of " << plain;
         EXPECT_GT(shadowed, plain / 2) << "classification " << classify;
         darkened[classify] = plain - shadowed;
     }
-    options->shadow.value = 0;
     EXPECT_NEAR(darkened[1], darkened[0], darkened[0] / 10)
         << "pixels of the plane in the shadows, with every type's own set against the first set's";
 }

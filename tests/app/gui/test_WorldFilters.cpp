@@ -41,6 +41,18 @@ std::string Names(FilterCtrl_cls* list) {
     return s;
 }
 
+/// The shot of every view paint while it lives; the recording stops before the shots go
+/// (and so before the shell that paints).
+struct RecordedShots {
+    explicit RecordedShots(ViewServices_cls& s) : services(s) { RecordShots(services, shots); }
+    ~RecordedShots() { services.paintProbe = nullptr; }
+    RecordedShots(const RecordedShots&) = delete;
+    RecordedShots& operator=(const RecordedShots&) = delete;
+
+    ViewServices_cls& services;
+    std::map<int, ViewShot> shots;
+};
+
 /// Whether a group's first member (or a single item's control) is shown.
 bool ItemShown(FilterGUI_cls* gui, int item, bool group = true) {
     wxWindow* w = gui->Panel()->GetItemControl(group ? item + 1 : item);
@@ -52,12 +64,8 @@ bool ItemShown(FilterGUI_cls* gui, int item, bool group = true) {
 TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    std::map<int, ViewShot> shots;
-    RecordShots(shell.core->GetViewServices(), shots);
-    struct Guard {
-        ViewServices_cls& services;
-        ~Guard() { services.paintProbe = nullptr; }  // the shots go before the shell
-    } guard{shell.core->GetViewServices()};
+    RecordedShots recorded(shell.core->GetViewServices());
+    std::map<int, ViewShot>& shots = recorded.shots;
     shell.Post(ID_ADD_FOG);
     shell.Post(ID_ADD_GRID);
     shell.Post(ID_ADD_BG);
@@ -169,12 +177,8 @@ TEST(WorldFilters, MenuAddsPanelsShowTheirTypeAndProjectsBringThemBack) {
 TEST(WorldFilters, UnreadableSkyTextureIsToldInOneBox) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    std::map<int, ViewShot> shots;
-    RecordShots(shell.core->GetViewServices(), shots);
-    struct Guard {
-        ViewServices_cls& services;
-        ~Guard() { services.paintProbe = nullptr; }
-    } guard{shell.core->GetViewServices()};
+    RecordedShots recorded(shell.core->GetViewServices());
+    std::map<int, ViewShot>& shots = recorded.shots;
     shell.Post(ID_ADD_BG);
     FilterCtrl_cls* world = shell.core->GetFilterCtrl(2);
     auto* bg = static_cast<FilterBG_cls*>(world->GetNode(0));

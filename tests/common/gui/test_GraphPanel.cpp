@@ -1,6 +1,7 @@
 // The curve graph: drag snapping, coordinates, the coloured curves as drawn, and key
 // edits made with the mouse and the cursor, each one undo step.
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -304,35 +305,11 @@ TEST_F(GraphTest, ALostCaptureEndsTheCursorDrag) {
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
 }
 
-// Answers the colour question with a fixed colour, or cancels.
-class ColourAnswer : public UserPrompts_cls {
-public:
-    wxColour answer;
-    wxColour asked;
-    int PickColour(wxWindow*, const wxColour& initial, bool, wxColour& chosen) override {
-        asked = initial;
-        if (!answer.IsOk()) return wxID_CANCEL;
-        chosen = answer;
-        return wxID_OK;
-    }
-};
-
 TEST_F(GraphTest, PickedColourBecomesAKeyAtTheCursor) {
     ShowIt();
     Drag(wxPoint(3, graph->RowOf(0.8)), wxPoint(150, graph->RowOf(0.8)));
     const double t = graph->PixelToX(graph->GetCursorColumn());
-    ColourAnswer prompts;
-    UserPrompts_cls::Install(&prompts);
-    GpColourDialogEX = new ColourDialogEX_cls(frame, *wxBLACK);
-    // Uninstalled however the test ends: a failed ASSERT must not leave later tests with
-    // a pointer to this stack object.
-    struct Restore {
-        ~Restore() {
-            UserPrompts_cls::Install(nullptr);
-            delete GpColourDialogEX;
-            GpColourDialogEX = nullptr;
-        }
-    } restore;
+    testsupport::ScopedColourAnswer prompts(frame);
 
     graph->PickColourAtCursor();  // cancelled
     EXPECT_EQ(prompts.asked, wxColour(25, 51, 76)) << "preset with the colour at the cursor";

@@ -20,23 +20,9 @@
 #include "data/DataExporter.h"
 #include "data/DataLoader.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
-
-class Prompts : public UserPrompts_cls {
-public:
-    bool yes = true;
-    wxString filePath;
-    std::vector<wxString> questions;
-    bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
-        questions.push_back(caption + "|" + question);
-        return yes;
-    }
-    int PickFile(wxWindow*, const FileQuestion&, wxString& path) override {
-        path = filePath;
-        return wxID_OK;
-    }
-};
 
 class Poster : public MenuCommandPoster_cls {
 public:
@@ -47,6 +33,8 @@ public:
 struct Fixture {
     Fixture() : exporter(nullptr, &loader) {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
+        prompts.yes = true;
+        prompts.fileAnswer = wxID_OK;
         UserPrompts_cls::Install(&prompts);
         ShowDataExporterDialog(exporter, frame, &poster);
         dialog = exporter.gui;
@@ -57,7 +45,7 @@ struct Fixture {
         testsupport::DrainEvents();
     }
     wxFrame* frame;
-    Prompts prompts;
+    testsupport::ScriptedPrompts prompts;
     Poster poster;
     DataLoader_cls loader;
     DataExporter_cls exporter;

@@ -11,26 +11,9 @@
 #include "common/gui/UserPrompts.h"
 #include "data/DataLoader.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 
 namespace {
-
-class LoaderPrompts : public UserPrompts_cls {
-public:
-    bool yes = false;
-    int fileAnswer = wxID_CANCEL;
-    wxString filePath;
-    std::vector<wxString> questions;
-    std::vector<FileQuestion> files;
-    bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
-        questions.push_back(caption + "|" + question);
-        return yes;
-    }
-    int PickFile(wxWindow*, const FileQuestion& q, wxString& path) override {
-        files.push_back(q);
-        if (fileAnswer == wxID_OK) path = filePath;
-        return fileAnswer;
-    }
-};
 
 class LoaderPoster : public MenuCommandPoster_cls {
 public:
@@ -52,7 +35,7 @@ struct LoaderFixture {
         testsupport::DrainEvents();
     }
     wxFrame* frame;
-    LoaderPrompts prompts;
+    testsupport::ScriptedPrompts prompts;
     LoaderPoster poster;
     DataLoader_cls loader;
     std::vector<wxString> loads;
@@ -77,9 +60,9 @@ TEST(DataLoaderGUI, OpenFileSequenceLoadsTheChosenFirstFile) {
     // First start: no file yet, the question starts in "./".
     f.prompts.fileAnswer = wxID_CANCEL;
     f.dialog->OnOpenFileSequence(ev);
-    ASSERT_EQ(f.prompts.files.size(), 1u);
-    EXPECT_EQ(f.prompts.files[0].message, "Coose first file");
-    EXPECT_EQ(f.prompts.files[0].directory, "./");
+    ASSERT_EQ(f.prompts.fileQuestions.size(), 1u);
+    EXPECT_EQ(f.prompts.fileQuestions[0].message, "Coose first file");
+    EXPECT_EQ(f.prompts.fileQuestions[0].directory, "./");
     EXPECT_TRUE(f.loads.empty());
     EXPECT_TRUE(f.dialog->IsShown());
 
@@ -93,9 +76,9 @@ TEST(DataLoaderGUI, OpenFileSequenceLoadsTheChosenFirstFile) {
 
     // The next question starts from the last file.
     f.dialog->OnOpenFileSequence(ev);
-    ASSERT_EQ(f.prompts.files.size(), 3u);
-    EXPECT_EQ(f.prompts.files[2].directory, "/data/run");
-    EXPECT_EQ(f.prompts.files[2].fileName, "snap0010.dat");
+    ASSERT_EQ(f.prompts.fileQuestions.size(), 3u);
+    EXPECT_EQ(f.prompts.fileQuestions[2].directory, "/data/run");
+    EXPECT_EQ(f.prompts.fileQuestions[2].fileName, "snap0010.dat");
 }
 
 TEST(DataLoaderGUI, BodyWithoutXYZLoadsNothing) {
@@ -106,7 +89,7 @@ TEST(DataLoaderGUI, BodyWithoutXYZLoadsNothing) {
     f.prompts.fileAnswer = wxID_OK;
     f.prompts.filePath = "/x/a0000.dat";
     f.dialog->OnOpenFileSequence(ev);
-    EXPECT_TRUE(f.prompts.files.empty());
+    EXPECT_TRUE(f.prompts.fileQuestions.empty());
     EXPECT_TRUE(f.loads.empty());
     const auto titles = testsupport::ModalTitles();
     ASSERT_FALSE(titles.empty());

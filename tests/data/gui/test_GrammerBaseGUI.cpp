@@ -23,20 +23,10 @@
 #include "data/ThreadFileReader.h"
 #include "data/gui/DataLoaderGUI.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
-
-class GrammerPrompts : public UserPrompts_cls {
-public:
-    bool yes = true;
-    wxString filePath;
-    bool AskYesNo(wxWindow*, const wxString&, const wxString&) override { return yes; }
-    int PickFile(wxWindow*, const FileQuestion&, wxString& path) override {
-        path = filePath;
-        return wxID_OK;
-    }
-};
 
 std::vector<wxString> MenuLabels(const wxMenu* menu) {
     std::vector<wxString> labels;
@@ -49,6 +39,8 @@ std::vector<wxString> MenuLabels(const wxMenu* menu) {
 struct GrammerFixture {
     GrammerFixture() {
         frame = new wxFrame(nullptr, wxID_ANY, "main");
+        prompts.yes = true;
+        prompts.fileAnswer = wxID_OK;
         UserPrompts_cls::Install(&prompts);
         loader.loadData = [this](const wxString& p) { loads.push_back(p); };
         ShowDataLoaderDialog(loader, frame, nullptr);
@@ -74,7 +66,7 @@ struct GrammerFixture {
         return rows;
     }
     wxFrame* frame;
-    GrammerPrompts prompts;
+    testsupport::ScriptedPrompts prompts;
     DataLoader_cls loader;
     std::vector<wxString> loads;
     DataLoaderGUI_cls* dialog = nullptr;

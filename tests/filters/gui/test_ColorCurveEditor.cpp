@@ -33,6 +33,7 @@
 #include "filters/gui/ColorCurveGUI.h"
 #include "filters/gui/ColorCurveTemplate.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 
@@ -285,32 +286,13 @@ TEST_F(ColorCurveEditorTest, TypedChannelValueBecomesAKeyAtTheCursor) {
     EXPECT_EQ(Keys(1).size(), greenBefore.size()) << "undo keeps the green key";
 }
 
-// Answers the colour question with a fixed colour.
-class PickedColour : public UserPrompts_cls {
-public:
-    wxColour answer;
-    int PickColour(wxWindow*, const wxColour&, bool, wxColour& chosen) override {
-        chosen = answer;
-        return wxID_OK;
-    }
-};
-
 // "Select Color" sets a key of the chosen colour at the cursor; the channel fields then show
 // the key's values: a channel chosen as 0 reads "0" (not a remainder of the curve between
 // the cursor's float position and the key's double time, such as 5.8491003e-08), and every
 // channel reads the value the key holds.
 TEST_F(ColorCurveEditorTest, SelectColorShowsTheKeysValuesInTheChannelFields) {
-    PickedColour prompts;
+    testsupport::ScopedColourAnswer prompts(frame);
     prompts.answer = wxColour(0, 0, 255);
-    UserPrompts_cls::Install(&prompts);
-    GpColourDialogEX = new ColourDialogEX_cls(frame, *wxBLACK);
-    struct Restore {
-        ~Restore() {
-            UserPrompts_cls::Install(nullptr);
-            delete GpColourDialogEX;
-            GpColourDialogEX = nullptr;
-        }
-    } restore;
     auto entry = [&](int c) {
         auto* text = dynamic_cast<wxTextCtrl*>(gui->channelPanel->GetItemControl(gui->channelItems[c] + 1));
         return text ? text->GetValue() : wxString("(no entry)");

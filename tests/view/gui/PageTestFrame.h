@@ -9,19 +9,18 @@
 #include "common/CommandHistory.h"
 #include "tests/support/GuiTestSupport.h"
 
-/// Fixture: `settings` (any type with a CreatePage(settings, parent) and
-/// page->CreateControls(sizer))
-/// with its page laid out in a shown 400 x 400 frame; the undo history is cleared around
-/// each test.
-template <typename Settings>
-class PageTestFrame : public ::testing::Test {
+/// Fixture: the page BuildPage makes, laid out in a shown frame of `frameSize` (400 x 400
+/// unless the test says otherwise before SetUp); the undo history is cleared around each test.
+class ShownPageFixture : public ::testing::Test {
 protected:
+    /// Creates the page as a child of `parent` and its controls in `sizer`.
+    virtual void BuildPage(wxFrame* parent, wxSizer* sizer) = 0;
+
     void SetUp() override {
         GoCommandHistory.Clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(20, 20), wxSize(400, 400));
-        CreatePage(settings, frame);
+        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(20, 20), frameSize);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        settings.page->CreateControls(sizer);
+        BuildPage(frame, sizer);
         frame->SetSizer(sizer);
         frame->Show();
         ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
@@ -33,6 +32,19 @@ protected:
         GoCommandHistory.Clear();
     }
 
-    Settings settings;
+    wxSize frameSize{400, 400};
     wxFrame* frame = nullptr;
+};
+
+/// Fixture: `settings` (any type with a CreatePage(settings, parent) and
+/// page->CreateControls(sizer)) with its page shown as ShownPageFixture does.
+template <typename Settings>
+class PageTestFrame : public ShownPageFixture {
+protected:
+    void BuildPage(wxFrame* parent, wxSizer* sizer) override {
+        CreatePage(settings, parent);
+        settings.page->CreateControls(sizer);
+    }
+
+    Settings settings;
 };

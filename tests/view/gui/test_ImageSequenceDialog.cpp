@@ -17,6 +17,7 @@
 #include "common/gui/UserPrompts.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "timeline/TimeCtrl.h"
 #include "view/ImageSaver.h"
 #include "view/gui/ImgSequence.h"
@@ -31,31 +32,10 @@ using testsupport::WriteFile;
 
 namespace {
 
-class SequencePrompts : public UserPrompts_cls {
-public:
-    bool yes = false;
-    std::vector<wxString> questions;
-    int fileAnswer = wxID_CANCEL;
-    wxString filePath;
-    bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
-        questions.push_back(caption + "|" + question);
-        return yes;
-    }
-    int PickFile(wxWindow*, const FileQuestion&, wxString& path) override {
-        if (fileAnswer == wxID_OK) path = filePath;
-        return fileAnswer;
-    }
-};
-
-class SequenceDialog : public ::testing::Test {
+class SequenceDialog : public testsupport::PromptedFrameTest {
 protected:
     void SetUp() override {
-        testsupport::ResetModals();
-        testsupport::SetModalAnswer(wxID_OK);
-        UserPrompts_cls::Install(&prompts);
-        frame = new wxFrame(nullptr, wxID_ANY, "frame");
-        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { posted.push_back(e.GetId()); });
-        frame->Show();
+        PromptedFrameTest::SetUp();
         time.maxFrame.value = 100;
         time.workAreaMax.value = 100;
         time.SetWorkAreaMin(20);
@@ -66,10 +46,7 @@ protected:
     void TearDown() override {
         if (time.IsPlaying()) time.playing = false;
         delete seq;
-        frame->Destroy();
-        testsupport::DrainEvents();
-        GoCommandHistory.Clear();
-        UserPrompts_cls::Install(nullptr);
+        PromptedFrameTest::TearDown();
     }
     void Click(int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
@@ -80,14 +57,10 @@ protected:
         seq->files.pattern = text;
         seq->UpdateGUI(true);
     }
-    bool Posted(int id) const { return std::find(posted.begin(), posted.end(), id) != posted.end(); }
 
-    SequencePrompts prompts;
-    wxFrame* frame = nullptr;
     TimeCtrl_cls time;
     ViewServices_cls views;  ///< whether a capture view exists
     ImgSequence_cls* seq = nullptr;
-    std::vector<int> posted;
 };
 
 }  // namespace
@@ -139,11 +112,7 @@ TEST_F(SequenceDialog, TemplatesSetTheOutputSizeAndLockTheSizeControls) {
     auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(gui->panel->GetItemControl(gui->itemIndex));
     ASSERT_NE(combo, nullptr);
     auto choose = [&](int index) {
-        combo->SetIndex(index);
-        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
-        e.SetInt(index);
-        e.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(e);
+        testsupport::ChooseInCombo(combo, index);
         testsupport::DrainEvents();
     };
     choose(6);

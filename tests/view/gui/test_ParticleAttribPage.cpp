@@ -9,29 +9,19 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/view/gui/PageTestFrame.h"
 #include "view/ParticleAttrib.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "view/gui/ParticleAttribPanel.h"
 
 namespace {
 
-class AttribPageTest : public ::testing::Test {
+class AttribPageTest : public ShownPageFixture {
 protected:
-    void SetUp() override {
-        GoCommandHistory.Clear();
-        frame = new wxFrame(nullptr, wxID_ANY, "attrib", wxPoint(20, 20), wxSize(420, 500));
-        CreatePanelBinding(attrib, frame);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
+    AttribPageTest() { frameSize = wxSize(420, 500); }
+    void BuildPage(wxFrame* parent, wxSizer* sizer) override {
+        CreatePanelBinding(attrib, parent);
         attrib.panel->CreateControls(sizer);
-        frame->SetSizer(sizer);
-        frame->Show();
-        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsShownOnScreen(); }, "the frame to show"));
-        testsupport::DrainEvents();
-    }
-    void TearDown() override {
-        frame->Destroy();
-        testsupport::DrainEvents();
-        GoCommandHistory.Clear();
     }
     bool Shown(int item) { return page()->panel->GetItemControl(item)->IsShown(); }
     bool Enabled(int item) { return page()->panel->GetItemControl(item)->IsEnabled(); }
@@ -44,7 +34,6 @@ protected:
     }
 
     ParticleAttrib_cls attrib{nullptr, 0, 1};
-    wxFrame* frame = nullptr;
 };
 
 }  // namespace

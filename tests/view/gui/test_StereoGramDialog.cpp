@@ -14,30 +14,18 @@
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/UserPrompts.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "timeline/ParamGroup.h"
 #include "view/StereoGram.h"
 #include "view/gui/StereoGramGUI.h"
 
 namespace {
 
-class YesPrompts : public UserPrompts_cls {
-public:
-    std::vector<wxString> questions;
-    bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
-        questions.push_back(caption + "|" + question);
-        return true;
-    }
-};
-
-class StereoDialog : public ::testing::Test {
+class StereoDialog : public testsupport::PromptedFrameTest {
 protected:
     void SetUp() override {
-        testsupport::ResetModals();
-        testsupport::SetModalAnswer(wxID_OK);
-        UserPrompts_cls::Install(&prompts);
-        frame = new wxFrame(nullptr, wxID_ANY, "frame");
-        frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { posted.push_back(e.GetId()); });
-        frame->Show();
+        PromptedFrameTest::SetUp();
+        prompts.yes = true;
         control = new StereoGramControl_cls(frame, &stereo);
         control->Show(frame);
         // On screen as the user meets it: under a window manager the map comes later, and
@@ -47,10 +35,7 @@ protected:
     }
     void TearDown() override {
         delete control;
-        frame->Destroy();
-        testsupport::DrainEvents();
-        GoCommandHistory.Clear();
-        UserPrompts_cls::Install(nullptr);
+        PromptedFrameTest::TearDown();
     }
     StereoGramGUI_cls* Gui() { return control->gui; }
     bool Shown(int item) { return Gui()->panel->GetItemControl(item)->IsShown(); }
@@ -58,19 +43,12 @@ protected:
     void Choose(int item, int index) {
         auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(Gui()->panel->GetItemControl(item));
         ASSERT_NE(combo, nullptr);
-        combo->SetIndex(index);
-        wxCommandEvent e(wxEVT_COMBOBOX, combo->GetId());
-        e.SetInt(index);
-        e.SetEventObject(combo);
-        combo->GetEventHandler()->ProcessEvent(e);
+        testsupport::ChooseInCombo(combo, index);
         testsupport::DrainEvents();
     }
 
-    YesPrompts prompts;
     StereoGram_cls stereo;
-    wxFrame* frame = nullptr;
     StereoGramControl_cls* control = nullptr;
-    std::vector<int> posted;
 };
 
 TEST_F(StereoDialog, ItemsFollowTheCameraSettingAndType) {
@@ -84,7 +62,7 @@ TEST_F(StereoDialog, ItemsFollowTheCameraSettingAndType) {
     EXPECT_TRUE(Shown(Gui()->typeItem));
     EXPECT_FALSE(Shown(Gui()->parallaxItem)) << "no parallax without a type";
     EXPECT_TRUE(stereo.eyeParam->active) << "the Distance of Eye track shows while stereo is on";
-    EXPECT_NE(std::find(posted.begin(), posted.end(), ID_REDRAW_VIEWS), posted.end());
+    EXPECT_TRUE(Posted(ID_REDRAW_VIEWS));
 
     Choose(Gui()->typeItem, STEREO_RED_CYAN);
     EXPECT_TRUE(Shown(Gui()->parallaxItem));
