@@ -260,6 +260,11 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
     SnapshotHeader h;
     const char* p = text;
     const char* end = text + size;
+    // A UTF-8 byte-order mark at the start (as Windows editors write) is not part of the
+    // first line; the body offset still counts it, so it stays a file offset.
+    if (size >= 3 && static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+        static_cast<unsigned char>(p[2]) == 0xBF)
+        p += 3;
     int64_t lineNo = 0;
     int64_t countLine = 0;
     for (int code : g.headerCodes) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -904,6 +905,51 @@ TEST(SnapshotReader, HeaderWithDummyCodesTakesThreeAndTenLines) {
         EXPECT_EQ(pd.time, 4.5);
         ExpectParticles(pd, ps, s.grammar);
     }
+}
+
+TEST(SnapshotReader, AsciiFileStartingWithAByteOrderMarkReadsAsWithout) {
+    // Windows editors put EF BB BF before the first line; it is no part of the first value.
+    // Only the first bytes of the file are skipped: a mark later stays text.
+    const std::string bom = "\xEF\xBB\xBF";
+    TempDir dir;
+    struct BomCase {
+        std::vector<int> head;
+        int ioThreads;
+    };
+    for (const BomCase& c : {BomCase{{0, 1}, 1}, BomCase{{0, 1}, 2}, BomCase{{1}, 1}, BomCase{{3, 0, 1}, 2}}) {
+        const SnapshotLoadSettings s = Settings(1, c.head, {0, 1, 5, 6, 7, 8});
+        const std::vector<Particle> ps = Sample(5);
+        const std::string text = Ascii(s.grammar, 1.5f, ps);
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE("header codes " + std::to_string(c.head.size()) + ", first " + std::to_string(c.head[0]) +
+                         ", threads " + std::to_string(c.ioThreads) + (marked ? ", with mark" : ", without"));
+            WriteFile(dir.File("m.txt"), marked ? bom + text : text);
+            ParticleData_cls pd;
+            const SnapshotReadResult r = LoadFile(pd, dir.File("m.txt"), s, c.ioThreads);
+            ASSERT_TRUE(r.ok) << r.message;
+            if (s.grammar.HeaderHasCode(0)) {
+                EXPECT_EQ(pd.time, 1.5);
+            }
+            ExpectParticles(pd, ps, s.grammar);
+        }
+    }
+    // A mark after the first byte is still refused as text that is no number.
+    const SnapshotLoadSettings s = Settings(1, {0, 1}, {0});
+    WriteFile(dir.File("late.txt"), " " + bom + Ascii(s.grammar, 1.5f, Sample(2)));
+    ParticleData_cls late;
+    EXPECT_FALSE(LoadFile(late, dir.File("late.txt"), s).ok);
+    // Binary files are bytes: the same three bytes at the start are part of the time.
+    const SnapshotLoadSettings b = Settings(0, {0, 1}, {0, 1, 5, 6, 7, 8});
+    const std::vector<Particle> ps = Sample(3);
+    std::string bytes = Binary(b.grammar, 1.5f, ps);
+    bytes.replace(0, 3, bom);
+    float time = 0;
+    std::memcpy(&time, bytes.data(), 4);
+    WriteFile(dir.File("m.bin"), bytes);
+    ParticleData_cls pd;
+    ASSERT_TRUE(LoadFile(pd, dir.File("m.bin"), b).ok);
+    EXPECT_EQ(pd.time, static_cast<double>(time));
+    ExpectParticles(pd, ps, b.grammar);
 }
 
 TEST(ParticleData, ZeroParticlesAllocateNothingAndReloadSkipsTheHeader) {

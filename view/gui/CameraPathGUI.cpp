@@ -211,11 +211,11 @@ void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
     p->AddGroup(two, Tr("Geometry"));
     geometryItem = p->AddChoiceItem(MI_COMBO, &view->settings.geometry.value, 4, geometries, "");
     p->AddUnboundItem(ID_CAMERA_VIEW_DEFAULT, Tr("Default"), MI_BUTTON);
-    // The free camera: what the view shows under its own camera choice.
-    GLCamera_cls& cam = view->cameras.free;
-    const int t = p->AddGroup(three, Tr("Translate"));
+    // The camera of the view's choice; bound again on every refresh, as the choice changes.
+    GLCamera_cls& cam = *view->GetActiveCamera();
+    const int t = viewTranslateItem = p->AddGroup(three, Tr("Translate"));
     for (int k = 0; k < 3; ++k) p->AddItem(MI_DOUBLE_TEXT, &cam.pose.position[k], "");
-    const int r = p->AddGroup(three, Tr("Rotate"));
+    const int r = viewRotateItem = p->AddGroup(three, Tr("Rotate"));
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.roll, "");
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.pitch, "");
     p->AddItem(MI_DOUBLE_TEXT, &cam.frame.yaw, "");
@@ -304,6 +304,7 @@ void CameraPathGUI_cls::RefreshControls() {
     ColorCurve_cls* records[3] = {GpBGColor, GpOutColor, GpTagColor};
     for (int k = 0; k < 3; ++k)
         if (colorButtons[k] && colorButtons[k]->Record() != records[k]) colorButtons[k]->SetRecord(records[k]);
+    for (int i = 0; i < kViews; ++i) BindViewCamera(i);
     for (MultiInputPanel_cls* p : pages) p->UpdateWidgets(MI_ALL_ITEMS);
     advanced->UpdateWidgets(MI_ALL_ITEMS);
     camera->UpdateWidgets(MI_ALL_ITEMS);
@@ -319,6 +320,16 @@ void CameraPathGUI_cls::SyncFromView() {
             owner->viewIndex = i;
         }
     RefreshControls();
+}
+
+void CameraPathGUI_cls::BindViewCamera(int i) {
+    MainGLCanvas_cls* view = owner && owner->views ? owner->views(i) : nullptr;
+    GLCamera_cls* cam = view ? view->GetActiveCamera() : nullptr;
+    if (!cam || !pages[i] || viewTranslateItem < 0 || viewRotateItem + 3 >= pages[i]->GetItemCount()) return;
+    for (int k = 0; k < 3; ++k) pages[i]->GetItem(viewTranslateItem + 1 + k).variable = &cam->pose.position[k];
+    pages[i]->GetItem(viewRotateItem + 1).variable = &cam->frame.roll;
+    pages[i]->GetItem(viewRotateItem + 2).variable = &cam->frame.pitch;
+    pages[i]->GetItem(viewRotateItem + 3).variable = &cam->frame.yaw;
 }
 
 void CameraPathGUI_cls::UpdateFisheyeRow(int i) {

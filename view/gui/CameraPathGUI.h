@@ -86,6 +86,8 @@ public:
     int geometryItem = -1;             ///< each page's geometry combo (same index on every page)
     int translateItem = -1;            ///< the camera panel's "Translae" group header
     int viewAngleItem = -1;            ///< each page's "View Angle" header: slider, then entry
+    int viewTranslateItem = -1;        ///< each page's "Translate" header: x, y, z of the view's camera
+    int viewRotateItem = -1;           ///< each page's "Rotate" header: roll, pitch, yaw of the view's camera
     int pathAngleItem = -1;            ///< the camera panel's "View Angle" header: slider, then entry
     /// The colour buttons of the advanced panel (children of it), rebound when the records
     /// appear late.
@@ -96,6 +98,9 @@ private:
     void BuildAdvanced();
     void BuildCamera();
     void UpdateFisheyeRow(int i);
+    /// Binds page i's "Translate" and "Rotate" entries to the camera record its view's camera
+    /// choice uses now (the free, axis-view or camera-path camera).
+    void BindViewCamera(int i);
     /// FitToContents' measure and layout, without the second one when idle.
     void FitPanels();
     /// After FitToContents: the controls it showed are measured again, now on screen.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,52 @@ TEST_F(CameraDialog, FisheyeShowsItsBoxesAndDefaultResetsOnlyAFreeCamera) {
     Gui()->OnDefault();
     EXPECT_EQ(view->cameras.free.pose.position[0], 40);
     view->SetCameraChoice(CAMERA_FREE);
+}
+
+TEST_F(CameraDialog, ViewPageShowsTheCameraItsViewLooksThrough) {
+    // A view on Cam0 looks through its camera-path camera, an axis view through its axis
+    // camera: the page's Translate and Rotate show that camera, not the free one.
+    MainGLCanvas_cls* view = shell->frame->GetTopPanel()->View(0);
+    MultiInputPanel_cls* page = Gui()->pages[0];
+    ASSERT_GE(Gui()->viewTranslateItem, 0);
+    ASSERT_GE(Gui()->viewRotateItem, 0);
+    auto shown = [&] {
+        std::string s;
+        for (int header : {Gui()->viewTranslateItem, Gui()->viewRotateItem})
+            for (int k = 1; k <= 3; ++k) {
+                auto* entry = dynamic_cast<wxTextCtrl*>(page->GetItemControl(header + k));
+                s += (entry ? std::string(entry->GetValue().utf8_str()) : "?") + " ";
+            }
+        return s;
+    };
+    auto held = [](const GLCamera_cls& c) {
+        std::string s;
+        for (double v : {c.pose.position[0], c.pose.position[1], c.pose.position[2], c.frame.roll, c.frame.pitch,
+                         c.frame.yaw})
+            s += FormatEntryNumber(v) + " ";
+        return s;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> choose;
+        const GLCamera_cls* camera;
+    } cases[] = {
+        {"Cam0", [&] { view->LinkToCameraPath(); }, &view->cameras.path},
+        {"axis view", [&] { view->SetCameraChoice(1); }, &view->cameras.axis},
+        {"free", [&] { view->SetCameraChoice(CAMERA_FREE); }, &view->cameras.free},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        ASSERT_EQ(view->GetActiveCamera(), c.camera);
+        if (c.camera != &view->cameras.free) {
+            ASSERT_NE(held(*c.camera), held(view->cameras.free));
+        }
+        shell->frame->PostMenuCommand(ID_VIEW_CAMERA_CONFIG);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return shown() == held(*view->GetActiveCamera()); },
+                                         "the page to show the view's camera"))
+            << "shown " << shown() << "\nheld  " << held(*view->GetActiveCamera());
+    }
 }
 
 TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {
