@@ -186,8 +186,16 @@ main)
     phases_job quick_phase
     sleep 600
   ) </dev/null >"$work/log" 2>&1 &
+  job=$!
+  # The limit is for the hang after the phase: on a loaded machine the phase itself may take
+  # longer than the limit to start and end, so its end is waited for first.
+  for _ in $(seq 600); do
+    grep -q "^phase quick took" "$work/log" && break
+    sleep 0.1
+  done
+  grep -q "^phase quick took" "$work/log" || fail "the quick phase did not end within 60 s"
   status=0
-  wait_within $! 2 || status=$?
+  wait_within "$job" 2 || status=$?
   shown=$(show_background_log "$work/log" "$status")
   echo "$shown"
   [ "$status" -eq 124 ] || fail "the wait ended with $status, not 124"
