@@ -150,8 +150,19 @@ void ParametersPanel_cls::OnKey(wxKeyEvent& event) {
 }
 
 void ParametersPanel_cls::OnPrevKey(wxCommandEvent& event) {
-    if (parameter && GpTimeCtrlPanels)
-        GpTimeCtrlPanels->SetFrameFromFraction(parameter->GetPrevKeyTime(sharedTime, -1));
+    if (parameter && GpTimeCtrlPanels) {
+        TimeCtrl_cls* time = GpTimeCtrlPanels;
+        const double t = parameter->GetPrevKeyTime(sharedTime, -1);
+        // A key late in a frame rounds up to the next frame; when that frame is not earlier
+        // than the time shown, the arrow would go forward or stay: it goes to the key's own
+        // frame instead.
+        const int f = time->FrameFromFraction(t);
+        const bool roundedUp = f > 0 && t < time->GetNormalizedTime(f, 0.0) - 1e-9;
+        if (roundedUp && (f > time->Frame() || (f == time->Frame() && time->SubFrame() == 0)))
+            time->SetFrameFromFraction(time->GetNormalizedTime(f - 1, 0.0));
+        else
+            time->SetFrameFromFraction(t);
+    }
     event.Skip();
 }
 

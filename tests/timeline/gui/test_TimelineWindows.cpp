@@ -535,6 +535,31 @@ TEST_F(KeyStrip, NextKeyArrowGoesOnPastAKeyBetweenTwoFrames) {
     }
 }
 
+TEST_F(KeyStrip, PrevKeyArrowGoesBackToAKeyLateInAFrame) {
+    // With forty sub-frames a frame, a key at frame 5 + 37/40 lies in frame 5 but is reached
+    // at frame 6: from a later sub-frame of frame 5, or from frame 6, the arrow goes back to
+    // frame 5, not forward to frame 6 nor nowhere.
+    time->SetAnimInterp(40);
+    group->Component(0).AddKey(0.05925, 1.5, PKT_LINEAR, 0, 0);
+    struct Case {
+        int frame, sub;
+    };
+    for (const Case c : {Case{5, 39}, Case{6, 0}}) {
+        SCOPED_TRACE(testing::Message() << "from " << c.frame << "+" << c.sub);
+        time->SetFrame(c.frame, 0);
+        time->SetSubFrame(c.sub, 0);
+        Settle();
+        ParametersPanel_cls* row = strip->row;
+        ASSERT_NE(row, nullptr);
+        row->UpdateState();
+        ASSERT_TRUE(row->prevButton->IsEnabled());
+        Click(row->prevButton);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == 5 && time->SubFrame() == 0; },
+                                         "the arrow to reach the key's frame"))
+            << "stands at " << time->Frame() << "+" << time->SubFrame();
+    }
+}
+
 TEST_F(KeyStrip, KeyCheckKeysEveryComponentOfALinkedGroupInOneStep) {
     auto xyz = std::make_unique<ParamGroup_cls>("Move", std::vector<std::string>{"x", "y", "z"}, 0, 1);
     params->AddGroup(xyz.get());
