@@ -17,6 +17,7 @@
 #include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
@@ -62,6 +63,24 @@ protected:
         entry->ChangeValue(text);
         panel->CommitItems(item, true);
         testsupport::DrainEvents();
+    }
+    /// The Translate and Rotate entries of view page `i` as they read.
+    std::string Shown(int i) const {
+        std::string s;
+        for (int header : {Gui()->viewTranslateItem, Gui()->viewRotateItem})
+            for (int k = 1; k <= 3; ++k) {
+                auto* entry = dynamic_cast<wxTextCtrl*>(Gui()->pages[i]->GetItemControl(header + k));
+                s += (entry ? std::string(entry->GetValue().utf8_str()) : "?") + " ";
+            }
+        return s;
+    }
+    /// The camera's position and angles as those entries write them.
+    static std::string Held(const GLCamera_cls& c) {
+        std::string s;
+        for (double v : {c.pose.position[0], c.pose.position[1], c.pose.position[2], c.frame.roll, c.frame.pitch,
+                         c.frame.yaw})
+            s += FormatEntryNumber(v) + " ";
+        return s;
     }
     static void Choose(MultiInputPanel_cls* panel, int item, int index) {
         auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(panel->GetItemControl(item));
@@ -136,25 +155,10 @@ TEST_F(CameraDialog, ViewPageShowsTheCameraItsViewLooksThrough) {
     // A view on Cam0 looks through its camera-path camera, an axis view through its axis
     // camera: the page's Translate and Rotate show that camera, not the free one.
     MainGLCanvas_cls* view = shell->frame->GetTopPanel()->View(0);
-    MultiInputPanel_cls* page = Gui()->pages[0];
     ASSERT_GE(Gui()->viewTranslateItem, 0);
     ASSERT_GE(Gui()->viewRotateItem, 0);
-    auto shown = [&] {
-        std::string s;
-        for (int header : {Gui()->viewTranslateItem, Gui()->viewRotateItem})
-            for (int k = 1; k <= 3; ++k) {
-                auto* entry = dynamic_cast<wxTextCtrl*>(page->GetItemControl(header + k));
-                s += (entry ? std::string(entry->GetValue().utf8_str()) : "?") + " ";
-            }
-        return s;
-    };
-    auto held = [](const GLCamera_cls& c) {
-        std::string s;
-        for (double v : {c.pose.position[0], c.pose.position[1], c.pose.position[2], c.frame.roll, c.frame.pitch,
-                         c.frame.yaw})
-            s += FormatEntryNumber(v) + " ";
-        return s;
-    };
+    auto shown = [&] { return Shown(0); };
+    auto held = [](const GLCamera_cls& c) { return Held(c); };
     const struct {
         const char* name;
         std::function<void()> choose;
@@ -176,6 +180,45 @@ TEST_F(CameraDialog, ViewPageShowsTheCameraItsViewLooksThrough) {
                                          "the page to show the view's camera"))
             << "shown " << shown() << "\nheld  " << held(*view->GetActiveCamera());
     }
+}
+
+TEST_F(CameraDialog, ViewPageFollowsTheCameraWhileTheMouseOrbitsTheView) {
+    // The dialog stays open while the user orbits the view: its page shows the camera as it
+    // turns, during the drag and after the release.
+    MainGLCanvas_cls* view = shell->frame->GetTopPanel()->View(0);
+    ASSERT_GE(Gui()->viewTranslateItem, 0);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->DrawCount() > 0; }, 10000));
+    // Press where the dialog does not cover the view.
+    const wxRect client(view->GetScreenPosition(), view->GetClientSize());
+    Gui()->Move(client.GetRight() + 20, client.GetTop());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !Gui()->GetScreenRect().Intersects(client); },
+                                     "the dialog beside the view"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Shown(0) == Held(*view->GetActiveCamera()); },
+                                     "the page to show the camera"));
+    const std::string before = Shown(0);
+
+    wxUIActionSimulator sim;
+    const wxPoint start = client.GetTopLeft() + wxSize(client.width / 3, client.height / 3);
+    sim.MouseMove(start);
+    testsupport::DrainEvents();
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return view->Tracker().AnyButtonHeld(); }, "the press"));
+    for (int step = 1; step <= 3; ++step) {
+        sim.MouseMove(start + wxSize(25 * step, 8 * step));
+        const wxPoint at = view->ScreenToClient(start + wxSize(25 * step, 8 * step));
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return view->Tracker().x == at.x && view->Tracker().y == at.y; }, "the move"));
+        // Still held: the page shows where the camera is now.
+        EXPECT_TRUE(testsupport::WaitFor([&] { return Shown(0) == Held(*view->GetActiveCamera()); },
+                                         "the page to follow the drag"))
+            << "step " << step << "\nshown " << Shown(0) << "\nheld  " << Held(*view->GetActiveCamera());
+    }
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !view->Tracker().AnyButtonHeld(); }, "the release"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Shown(0) == Held(*view->GetActiveCamera()); },
+                                     "the page to show the camera after the drag"))
+        << "shown " << Shown(0) << "\nheld  " << Held(*view->GetActiveCamera());
+    EXPECT_NE(Shown(0), before);  // the orbit moved the camera
 }
 
 TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {

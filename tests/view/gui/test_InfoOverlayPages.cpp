@@ -1,10 +1,12 @@
 // The "Info" and "Overlay" pages: the Info page shows what it is handed; the overlay page
-// edits undoably, and "Custom" asks for a face, keeping the old one on Cancel.
+// edits undoably, "Custom" asks for a face, keeping the old one on Cancel, and the time tag
+// takes blanks as typed.
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
 #include <wx/font.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
@@ -101,4 +103,23 @@ TEST_F(OverlayPageTest, EditsAreUndoableAndCustomAsksForTheFace) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(settings.customFont.text, "DejaVu Serif");
     EXPECT_EQ(settings.FontFace(), "DejaVu Serif");
+}
+
+TEST_F(OverlayPageTest, TimeTagTakesBlanksTypedForReal) {
+    // Space types a blank in the tag, where it would commit a number entry; Return commits.
+    MultiInputPanel_cls* p = settings.page->panel;
+    auto* entry = dynamic_cast<wxTextCtrl*>(p->GetItemControl(settings.page->tagItem));
+    ASSERT_NE(entry, nullptr);
+    frame->Raise();
+    entry->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the focus"));
+    entry->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Text("Day = ");
+    EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "Day = "; }, "the typed tag"))
+        << "it shows \"" << entry->GetValue() << "\"";
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return settings.timeTag.text == "Day = "; }, "the committed tag"))
+        << "the setting holds \"" << settings.timeTag.text << "\"";
+    EXPECT_EQ(entry->GetValue(), "Day = ");
 }
