@@ -2,11 +2,17 @@
 #include "view/gui/ImageSaverGL.h"
 
 #include <GL/gl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/translation.h>
 #include <wx/window.h>
 
@@ -44,13 +50,41 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
     }
     image.SetOption(wxIMAGE_OPTION_QUALITY, jpegQuality);
     wxLogNull quiet;  // the failure is reported by the saver, once, on the GUI thread
-    if (!image.SaveFile(path, type)) {
+    // Encoded in memory and written here, so that a file that cannot be written is told
+    // with the system's own reason (a folder of that name, a full disk, no permission).
+    wxMemoryOutputStream encoded;
+    if (!image.SaveFile(encoded, type)) {
+        error = "the image library could not encode the picture";
+        return false;
+    }
+    const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
+    const size_t size = encoded.GetSize();
+    errno = 0;
+    std::FILE* file = std::fopen(path.fn_str(), "wb");
+    const bool opened = file != nullptr;
+    bool written = opened;
+    int why = errno;
+    if (written && size > 0 && std::fwrite(buffer->GetBufferStart(), 1, size, file) != size) {
+        written = false;
+        why = errno;
+    }
+    if (opened && std::fclose(file) != 0 && written) {
+        written = false;
+        why = errno;
+    }
+    if (!written) {
+        // The partial picture goes; a device named as the file is never removed.
+        struct stat st;
+        if (opened && ::stat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.fn_str());
         // Most often the folder went away or was closed to writing after the run began.
         wxString folder = PathParts_cls(path).directory;
         if (folder.empty() && path.StartsWith("/")) folder = "/";
-        const std::string why = platform::FolderWriteProblem(folder.utf8_string());
-        error = why.empty() ? std::string("the file could not be written")
-                            : "the folder " + (folder.empty() ? std::string(".") : folder.utf8_string()) + ": " + why;
+        const std::string folderWhy = platform::FolderWriteProblem(folder.utf8_string());
+        if (!folderWhy.empty())
+            error = "the folder " + (folder.empty() ? std::string(".") : folder.utf8_string()) + ": " + folderWhy;
+        else
+            error = why != 0 ? std::string("the file could not be written: ") + std::strerror(why)
+                             : std::string("the file could not be written");
         return false;
     }
     return true;

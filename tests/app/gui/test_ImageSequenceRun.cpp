@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -480,6 +481,60 @@ TEST(ImageSequenceRun, WriteThatFailsDuringARunStopsItWithOneMessage) {
     EXPECT_LT(s.seq->lastIndex, kFrames - 1) << "the run ended before the end of the work area";
     EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
     EXPECT_TRUE(FileExists(dir.File("moved/shot0000.png")));
+}
+
+// A file that cannot be written although its folder can (a folder of that name, a full
+// disk) is told once, naming the file and the system's reason, for a run, a stereo pair
+// and a snapshot alike.
+TEST(ImageSequenceRun, FileThatCannotBeWrittenIsToldWithTheSystemsReason) {
+    struct Blocker {
+        const char* what;
+        const char* reason;  ///< the system's own words, as the message must give them
+        bool (*block)(const std::string& file);
+    };
+    const Blocker blockers[] = {
+        {"a folder in place of the file", "Is a directory",
+         [](const std::string& file) { return mkdir(file.c_str(), 0700) == 0; }},
+        {"a full disk", "No space left on device",
+         [](const std::string& file) { return symlink("/dev/full", file.c_str()) == 0; }},
+    };
+    enum Output { RUN, STEREO_PAIR, SNAPSHOT };
+    for (const Blocker& b : blockers) {
+        for (const Output output : {RUN, STEREO_PAIR, SNAPSHOT}) {
+            SCOPED_TRACE(testing::Message() << b.what << (output == RUN ? ", run" : output == STEREO_PAIR ? ", stereo pair" : ", snapshot"));
+            TempDir dir;
+            SequenceShell s(dir);
+            const std::string file = output == SNAPSHOT ? dir.File("img/shot.png") : Frame(dir, output == STEREO_PAIR ? "L" : "", 0);
+            ASSERT_TRUE(b.block(file));
+            testsupport::ResetModals();
+            if (output == SNAPSHOT) {
+                s.Press(wxID_CANCEL);
+                s.shell.prompts.fileAnswer = wxID_OK;
+                s.shell.prompts.filePath = wxString::FromUTF8(file);
+                s.shell.Post(ID_SAVE_SNAPSHOT);
+                ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the snapshot's message"));
+                GoImageSaver.WaitForWriter();
+            } else {
+                if (output == STEREO_PAIR) {
+                    StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+                    stereo->cameraSetting.value = STEREO_OFF_AXIS;
+                    stereo->outputType.value = STEREO_RED_CYAN;
+                    stereo->fileOutput.value = 1;
+                }
+                s.Press(ID_IMGSEQ_RENDER_ANIM);
+                ASSERT_TRUE(s.WaitForTheEnd());
+            }
+            testsupport::DrainEvents();
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].StartsWith("ImgOutputFailed!!")) << messages[0];
+            EXPECT_NE(messages[0].find(wxString::FromUTF8(file)), wxString::npos) << messages[0];
+            EXPECT_NE(messages[0].find(b.reason), wxString::npos) << messages[0];
+            if (output != SNAPSHOT) {
+                EXPECT_NE(messages[0].find("stopped"), wxString::npos) << messages[0];
+            }
+        }
+    }
 }
 
 // A snapshot name no image can be written under is refused at once, and the sequence
