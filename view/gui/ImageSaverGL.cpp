@@ -2,11 +2,11 @@
 #include "view/gui/ImageSaverGL.h"
 
 #include <GL/gl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -74,8 +74,9 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
     }
     if (!written) {
         // The partial picture goes; a device named as the file is never removed.
-        struct stat st;
-        if (opened && ::stat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.fn_str());
+        std::error_code ignored;
+        if (opened && std::filesystem::is_regular_file(std::filesystem::path(path.fn_str().data()), ignored))
+            std::remove(path.fn_str());
         // Most often the folder went away or was closed to writing after the run began.
         wxString folder = PathParts_cls(path).directory;
         if (folder.empty() && path.StartsWith("/")) folder = "/";
@@ -83,7 +84,7 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
         if (!folderWhy.empty())
             error = "the folder " + (folder.empty() ? std::string(".") : folder.utf8_string()) + ": " + folderWhy;
         else
-            error = why != 0 ? std::string("the file could not be written: ") + std::strerror(why)
+            error = why != 0 ? "the file could not be written: " + std::generic_category().message(why)
                              : std::string("the file could not be written");
         return false;
     }
