@@ -619,7 +619,18 @@ TEST(FilterPages, ADoubleClickOnAPanelSelectsItAndAsksNothing) {
     FilterBase_cls* f = bool0->GetNode(0);
     ASSERT_TRUE(ShowPage(shell, 0));
     MultiInputPanel_cls* panel = Page(shell, 0)->GUIOf(f)->Panel();
-    // A spot of the panel's own background: inside it, outside every control.
+    // A spot of the panel's own background: inside it, outside every control, and clear of
+    // the right and bottom edges of what holds it, where the toolkit lays its overlay scroll
+    // bars over the page; shown for a moment after the pointer moves, they take the clicks.
+    const auto clearOfScrollBars = [&](const wxPoint& at) {
+        const wxPoint screen = panel->ClientToScreen(at);
+        for (wxWindow* w = panel->GetParent(); w && !w->IsTopLevel(); w = w->GetParent()) {
+            const wxPoint origin = w->ClientToScreen(wxPoint(0, 0));
+            const wxSize client = w->GetClientSize();
+            if (screen.x > origin.x + client.x - 24 || screen.y > origin.y + client.y - 24) return false;
+        }
+        return true;
+    };
     wxPoint spot(-1, -1);
     const wxSize size = panel->GetClientSize();
     for (int y = 2; y < size.y - 2 && spot.x < 0; y += 2)
@@ -627,7 +638,7 @@ TEST(FilterPages, ADoubleClickOnAPanelSelectsItAndAsksNothing) {
             bool onControl = false;
             for (wxWindow* child : panel->GetChildren())
                 onControl = onControl || (child->IsShown() && child->GetRect().Inflate(2).Contains(x, y));
-            if (!onControl) spot = wxPoint(x, y);
+            if (!onControl && clearOfScrollBars(wxPoint(x, y))) spot = wxPoint(x, y);
         }
     ASSERT_GE(spot.x, 0) << "the panel shows no background";
     shell.core->SelectFilter(nullptr, true);
