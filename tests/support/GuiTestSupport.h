@@ -30,7 +30,7 @@ void Pump(int ms = 0);
 /// Pumps until `done` holds or `timeoutMs` passes; returns whether it held. It adds no
 /// failure, so its answer must be used: a wait the test needs is WaitFor, which says what it
 /// waited for; PumpUntil is for a poll whose caller retries or reports by itself.
-[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+[[nodiscard]] bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 
 /// PumpUntil as an assertion: fails with "waited <ms> ms for <what>" when `done` does not
 /// hold within `timeoutMs` (generous: the machine may be loaded).

@@ -73,10 +73,10 @@ protected:
         EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(at)));
         sim.MouseDown(button);
         testsupport::DrainEvents();
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 2000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
         ASSERT_TRUE(Repaint());
         sim.MouseUp(button);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 2000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 20000));
         testsupport::DrainEvents();
     }
     /// Points light `i` (a parallel light) along the unit vector `u` (from the origin

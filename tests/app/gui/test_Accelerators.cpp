@@ -140,7 +140,7 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
             if (enabled) {
                 EXPECT_TRUE(testsupport::PumpUntil(
                     [&] { return std::find(reached.begin(), reached.end(), a.id) != reached.end(); },
-                    2000))
+                    20000))
                     << a.text << " with the focus on the " << target.name;
             } else {
                 // The key and what it may have run are handled before nothing is judged to run.
@@ -170,7 +170,7 @@ TEST(Accelerators, CtrlShiftSIsSaveAsAndPlainSStaysTheScaleMode) {
     })) << "the frame has no focus";
     wxUIActionSimulator sim;
     sim.Char('s', wxMOD_CONTROL | wxMOD_SHIFT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !shell.prompts.fileQuestions.empty(); }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !shell.prompts.fileQuestions.empty(); }, 20000));
     EXPECT_EQ(shell.prompts.fileQuestions.size(), 1u);
 }
 

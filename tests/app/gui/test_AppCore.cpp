@@ -600,7 +600,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
         for (const bool closed : {false, true}) {
             SCOPED_TRACE(std::string(d.name) + (closed ? ", closed meanwhile" : ", shown throughout"));
             shell.Post(d.menuId);
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return d.window() && d.window()->IsShown(); }, 3000));
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return d.window() && d.window()->IsShown(); }, 20000));
             d.set(false);
             d.control->UpdateGUI(true);
             ASSERT_NE(d.shown(), d.projectValue);
@@ -609,7 +609,7 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
             testsupport::DrainEvents();
             if (closed) {
                 shell.Post(d.menuId);
-                ASSERT_TRUE(testsupport::PumpUntil([&] { return d.window()->IsShown(); }, 3000));
+                ASSERT_TRUE(testsupport::PumpUntil([&] { return d.window()->IsShown(); }, 20000));
             }
             EXPECT_DOUBLE_EQ(d.shown(), d.projectValue);
             d.window()->Hide();

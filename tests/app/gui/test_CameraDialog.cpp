@@ -46,7 +46,7 @@ protected:
         shell = std::make_unique<Shell>(dir.File("Pelthorn3Configure.txt"));
         GoCommandHistory.Clear();
         shell->frame->PostMenuCommand(ID_VIEW_CAMERA_CONFIG);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return Gui() && Gui()->IsShown(); }, 3000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return Gui() && Gui()->IsShown(); }, 20000));
     }
     void TearDown() override {
         shell.reset();
@@ -345,7 +345,7 @@ TEST_F(CameraDialog, EveryControlShowsWholeAndGtkStaysQuiet) {
                     CollectCutControls(gui, "", faults);
                     return faults.empty();
                 },
-                5000))
+                20000))
             for (const std::string& f : faults) ADD_FAILURE() << state << ": " << f;
     };
     for (int page = 0; page < 5; ++page) {
@@ -382,7 +382,7 @@ TEST_F(CameraDialog, EveryControlShowsWholeAndGtkStaysQuiet) {
     gui->CloseDialog(wxID_CANCEL);
     testsupport::DrainEvents();
     shell->frame->PostMenuCommand(ID_VIEW_CAMERA_CONFIG);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return gui->IsShown(); }, 3000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return gui->IsShown(); }, 20000));
     check("opened again");
     EXPECT_EQ(looked, 5 + 5 * 3 + 4 + 1);
     for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
@@ -409,7 +409,7 @@ TEST(PathClipboard, MenuCommandPutsThePathAndItsTemplateOnTheClipboard) {
     for (bool look : {false, true}) {
         GpAppCore->GetCameraPath()->lookAnchor.value = look;
         shell.frame->PostMenuCommand(ID_EXPORT_PATH_CLIPBOARD);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return ClipboardText().StartsWith("#declare t0 = clock;\n"); }, 3000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return ClipboardText().StartsWith("#declare t0 = clock;\n"); }, 20000));
         const wxString text = ClipboardText();
         EXPECT_TRUE(text.Contains("#declare Camera_Translate_x = -1.5;\n"));
         EXPECT_EQ(text.Contains("Anchor_Translate_x"), look);

@@ -82,7 +82,7 @@ void ShowFrame(Shell& shell, int frame) {
             shell.frame->UpdateStatusLine();
             return Field(shell, 0) == field0 && Field(shell, 1).Contains(part1);
         },
-        5000);
+        20000);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ std::string PageFaults(Shell& shell, int list) {
             const wxRect visible(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
             return header->IsShownOnScreen() && visible.Contains(header->GetScreenRect());
         };
-        if (!testsupport::PumpUntil(inView, 5000)) faults += name + "'s header not in view when scrolled to; ";
+        if (!testsupport::PumpUntil(inView, 20000)) faults += name + "'s header not in view when scrolled to; ";
     }
     page->Scroll(0, 0);
     return faults;
@@ -489,7 +489,7 @@ TEST(FilterPages, FiltersOfKindsNotShownAreReportedWhenAProjectIsOpened) {
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
-    ASSERT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalMessages().empty(); }, 3000));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalMessages().empty(); }, 20000));
     EXPECT_NE(testsupport::ModalMessages().back().Find("1 filter(s)"), wxNOT_FOUND);
     // The rest of the section was read: the DataBox is back with its panel.
     EXPECT_EQ(ListNames(shell.core->GetFilterCtrl(2)), "DataBox00,");

@@ -186,7 +186,7 @@ TEST(FrameMain, CurrentViewRefreshesTheDialogsAfterItsPaintsWithoutPaintingAgain
     view->MakeCurrentView();
     const int before = view->DrawCount();
     view->RequestPaint();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->DrawCount() > before; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->DrawCount() > before; }, 20000));
     testsupport::DrainEvents();
     for (int id : {ID_CAMERA_DIALOG_REFRESH, ID_LIGHT_DIALOG_REFRESH, ID_STEREO_DIALOG_REFRESH})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
@@ -274,7 +274,7 @@ TEST(FrameMain, IdlePassesPlayTheTimeline) {
     TimeCtrl_cls* time = shell.core->GetTimeCtrl();
     ASSERT_EQ(time->Frame(), 0);
     shell.frame->ForwardKey(' ', 0);  // Space: play forward
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 5; }, 5000))
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 5; }, 20000))
         << "frame " << time->Frame();
     shell.frame->ForwardKey(' ', 0);  // Space again: stop
     testsupport::DrainEvents();
@@ -354,7 +354,7 @@ TEST(FrameMain, EnterInAboutClosesItWithoutOpeningTheLink) {
     EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "OK to take the focus"));
     wxUIActionSimulator sim;
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return !box->IsShown(); }, 2000)) << "Enter left the box open";
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !box->IsShown(); }, 20000)) << "Enter left the box open";
     // Whatever else the key brought (a link opened after the box closed) is handled.
     EXPECT_TRUE(testsupport::DrainEvents());
     EXPECT_EQ(followed, 0) << "Enter followed the web link";

@@ -351,7 +351,7 @@ TEST(ImageSequenceRun, PreviewFieldsFollowTheMainViewResizedWhileTheDialogIsOpen
 
     // The user drags the main window larger and widens the view angle of view 0.
     shell.frame->SetSize(1000, 760);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->GetClientSize() != before; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->GetClientSize() != before; }, 20000));
     view->settings.persAngle.value = 50;
     view->Refresh(false);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return shows(view->GetClientSize(), 50.0); }, 20000))

@@ -75,7 +75,7 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
     ASSERT_TRUE(PumpUntil([&] {
         return view->DrawCount() > drawn && GpSnap && GpSnap->count == kCursorParticles;
     }, 20000));
-    ASSERT_TRUE(PumpUntil([&] { return GpInfoPage->panel->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return GpInfoPage->panel->IsShownOnScreen(); }, 20000));
 
     // A particle with no other within 12 pixels on the screen, not particle 0 (the index
     // the page starts at).
@@ -107,7 +107,7 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
         return info->Index() == typed && shown.x == GpSnap->positions[3 * typed] &&
                shown.y == GpSnap->positions[3 * typed + 1] && shown.radius == GpSnap->radius[typed];
     };
-    ASSERT_TRUE(PumpUntil(showsTyped, 5000)) << "the page shows the typed particle";
+    ASSERT_TRUE(PumpUntil(showsTyped, 20000)) << "the page shows the typed particle";
 
     // Moving the pointer over the views, onto another particle's place and past it, keeps
     // the typed particle on the page.

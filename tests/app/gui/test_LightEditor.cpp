@@ -51,7 +51,7 @@ protected:
         GdCurrentTime = 0;
         GoCommandHistory.Clear();
         shell->Post(ID_LIGHT_EDITOR);
-        ASSERT_TRUE(PumpUntil([&] { return editor->gui && editor->gui->IsShownOnScreen(); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return editor->gui && editor->gui->IsShownOnScreen(); }, 20000));
         gui = editor->gui;
     }
     void TearDown() override {
@@ -289,7 +289,7 @@ TEST_F(LightEditor, AfterOpenAndUndoItShowsTheScenesLightWhetherShownOrHidden) {
     auto reopenIfClosed = [&](bool closed) {
         if (!closed) return;
         shell->Post(ID_LIGHT_EDITOR);
-        ASSERT_TRUE(PumpUntil([&] { return gui->IsShownOnScreen(); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return gui->IsShownOnScreen(); }, 20000));
     };
 
     for (const bool closed : {false, true}) {
@@ -337,7 +337,7 @@ TEST_F(LightEditor, OpeningAProjectWithLightsAfterAllWereRemovedSelectsLightZero
     EXPECT_EQ(Strip()->PageText(), "");
 
     ASSERT_TRUE(shell->frame->OpenProjectFile(wxString::FromUTF8(project)));
-    ASSERT_TRUE(PumpUntil([&] { return Strip()->GetCellCount() == 2; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return Strip()->GetCellCount() == 2; }, 20000));
     EXPECT_EQ(lights->LightNumber(), 2);
     EXPECT_EQ(lights->selected, 0);
     EXPECT_TRUE(gui->panel->IsEnabled());

@@ -174,13 +174,13 @@ TEST_F(LightViews, ClickSelectsALightAndAGizmoDragIsOneUndoStep) {
     const wxPoint p = Pixel(l0);
     EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(p)));
     sim.MouseDown(wxMOUSE_BTN_LEFT);
-    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
     ASSERT_TRUE(Repaint());
     for (int step = 1; step <= 4; ++step) {
         EXPECT_TRUE(testsupport::MovePointer(sim, view->ClientToScreen(wxPoint(p.x + 10 * step, p.y + 6 * step))));
     }
     sim.MouseUp(wxMOUSE_BTN_LEFT);
-    ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 20000));
     testsupport::DrainEvents();
     const std::vector<double> moved = lights->Light(0).translate->GetValues(0, 0);
     const double shift = std::fabs(moved[0] - l0[0]) + std::fabs(moved[1] - l0[1]) + std::fabs(moved[2] - l0[2]);

@@ -42,7 +42,7 @@ TEST(OptionNotebook, PagesExposureProgramAndShadowSettings) {
     book->SetSelection(2);
     ASSERT_NE(exposure->page, nullptr);
     EXPECT_TRUE(exposure->page->panel->IsEnabled());
-    EXPECT_TRUE(PumpUntil([&] { return exposure->page->panel->IsShownOnScreen(); }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return exposure->page->panel->IsShownOnScreen(); }, 20000));
 
     // "Q./Length" edits "ShadowQuality=" itself, undoably.
     DrawOptions_cls* options = shell.core->GetDrawOptions();

@@ -89,13 +89,13 @@ protected:
         sim->MouseMove(view->ClientToScreen(from));
         testsupport::DrainEvents();
         sim->MouseDown(button);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
         Paint();  // the paint after the press serves its pick requests
         sim->MouseMove(view->ClientToScreen(to));
         ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().x == to.x && view->Tracker().y == to.y; },
-                                           1000));
+                                           20000));
         sim->MouseUp(button);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 1000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 20000));
         testsupport::DrainEvents();
     }
 

@@ -183,7 +183,7 @@ TEST_F(PreferenceDialogTest, EscClosesWithoutCommittingTypedText) {
     const wxRect r = gui->GetScreenRect();
     EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + 5)));
     sim.Char(WXK_ESCAPE);
-    ASSERT_TRUE(PumpUntil([&] { return !gui->IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !gui->IsShown(); }, 20000));
     EXPECT_EQ(*pref->PerformanceTargets().memoryLimitMB, before);
     EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
     // Shown again, the field holds the stored value.

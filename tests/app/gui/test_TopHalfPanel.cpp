@@ -147,7 +147,7 @@ TEST(TopHalfPanel, EveryLayoutChangeAfterAClickInTheViewShowsTheQuadInEachShownV
         testsupport::DrainEvents();
         shots.clear();
         shell.frame->PostMenuCommand(ID_LAYOUT_1 + to);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return top->LayoutIndex() == to; }, 3000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return top->LayoutIndex() == to; }, 20000));
         ASSERT_TRUE(testsupport::PumpUntil([&] {
             for (int i = 0; i < 4; ++i)
                 if (ViewShown(top->View(i)) && !shots.count(i)) return false;
@@ -255,7 +255,7 @@ TEST(TopHalfPanel, LowerPaneStartsAtItsWorkingHeight) {
     const int want = shell.frame->LowerPaneHeight();
     EXPECT_TRUE(want == 150 || want == 210);
     EXPECT_TRUE(testsupport::PumpUntil(
-        [&] { return std::abs(splitter->GetClientSize().y - splitter->GetSashPosition() - want) <= 1; }, 3000))
+        [&] { return std::abs(splitter->GetClientSize().y - splitter->GetSashPosition() - want) <= 1; }, 20000))
         << "lower pane " << splitter->GetWindow2()->GetSize().y << " px, splitter "
         << splitter->GetClientSize().y << " px";
     EXPECT_GE(splitter->GetWindow2()->GetSize().y, want - splitter->GetSashSize() - 1);

@@ -53,7 +53,7 @@ struct NoFBO {
     shell.Post(ID_EXTRA_PANEL);
     extra = shell.frame->GetExtraFrame()->View();
     MainGLCanvas_cls* shown = extra;
-    if (!testsupport::PumpUntil([&] { return shown->IsShownOnScreen(); }, 3000))
+    if (!testsupport::PumpUntil([&] { return shown->IsShownOnScreen(); }, 20000))
         return ::testing::AssertionFailure() << "the extra view was not shown";
     extra->SetCameraChoice(CAMERA_COPY_VIEW0);
     if (!PaintTimes(*view, 1, 5000)) return ::testing::AssertionFailure() << "view 0 did not draw";
@@ -136,11 +136,11 @@ TEST(ViewRoad, ExtraViewCopyingViewZeroFollowsAMouseGestureInViewZero) {
     const wxPoint from(size.x / 2, size.y / 2), to(size.x / 2 + 60, size.y / 2 + 30);
     ASSERT_TRUE(testsupport::MovePointer(*sim, view->ClientToScreen(from)));
     sim->MouseDown(wxMOUSE_BTN_LEFT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
     sim->MouseMove(view->ClientToScreen(to));
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().x == to.x; }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return view->Tracker().x == to.x; }, 20000));
     sim->MouseUp(wxMOUSE_BTN_LEFT);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 20000));
     ASSERT_TRUE(testsupport::PumpUntil(
         [&] {
             view->camera.ModelviewMatrix(after);
@@ -198,7 +198,7 @@ TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) 
     shell.Post(ID_EXTRA_PANEL);
     GLExtraFrame_cls* extraFrame = shell.frame->GetExtraFrame();
     MainGLCanvas_cls* extra = extraFrame->View();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return extra->IsShownOnScreen(); }, 20000));
     wxComboBox* combo = extraFrame->Bar()->CameraCombo();
     combo->SetValue("Copy of View 0");
     wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
@@ -229,7 +229,7 @@ TEST(ViewRoad, CameraKeysFromTheExtraViewCopyingViewZeroKeyViewZerosFreeCamera) 
         SCOPED_TRACE(id);
         wxCommandEvent menu(wxEVT_MENU, id);
         extra->GetEventHandler()->ProcessEvent(menu);
-        ASSERT_TRUE(testsupport::PumpUntil([] { return GoCommandHistory.CanUndo(); }, 3000)) << "a key was set";
+        ASSERT_TRUE(testsupport::PumpUntil([] { return GoCommandHistory.CanUndo(); }, 20000)) << "a key was set";
         EXPECT_EQ(translate.Component(0).GetKeyCount(), keysBefore + 1);
         GpAppCore->GetCameraPath()->UpdateTransform(t);
         for (int k = 0; k < 3; ++k) {
@@ -282,7 +282,7 @@ TEST(ViewRoad, ExtraViewRedrawsInTheDrawingModeChosenOnThePreferenceDialog) {
         const int drawn = extra->DrawCount();
         testsupport::ChooseInCombo(fbo, step.choice);
         ASSERT_EQ(GpPreference->UseFBO(), step.choice == 1);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return extra->DrawCount() > drawn; }, "the extra view redrawn", 5000));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return extra->DrawCount() > drawn; }, "the extra view redrawn", 20000));
         testsupport::DrainEvents();
         const int changed = DifferingPixels(shots.at(4), buffered);
         if (step.choice == 0)

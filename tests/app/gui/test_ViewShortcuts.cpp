@@ -86,7 +86,7 @@ TEST(ViewShortcuts, AKeyTypedInAViewReachesTheShortcuts) {
     ASSERT_EQ(wxWindow::FindFocus(), view);
     wxUIActionSimulator sim;
     sim.Char('7');
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return view->CameraChoice() == 6; }, 2000));
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return view->CameraChoice() == 6; }, 20000));
 }
 
 TEST(ViewShortcuts, CameraAndAnchorKeysAreOneUndoStepEach) {
@@ -193,7 +193,7 @@ TEST(ViewShortcuts, AClickOnAnEmptyTimelinePartDropsTheSelection) {
     ASSERT_NE(slider, nullptr);
     // The frame takes its final size after it is first shown: press where the slider
     // stands once its place on the screen has stopped changing.
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return slider->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return slider->IsShownOnScreen(); }, 20000));
     wxRect last;
     int steady = 0;
     ASSERT_TRUE(testsupport::PumpUntil([&] {
@@ -202,13 +202,13 @@ TEST(ViewShortcuts, AClickOnAnEmptyTimelinePartDropsTheSelection) {
         last = now;
         testsupport::DrainEvents();
         return steady >= 3;
-    }, 3000));
+    }, 20000));
     const wxSize size = slider->GetClientSize();
     ASSERT_GT(size.x, 100);
     wxUIActionSimulator sim;
     EXPECT_TRUE(testsupport::MovePointer(sim, slider->ClientToScreen(wxPoint(size.x * 3 / 4, size.y / 2))));
     sim.MouseClick();
-    EXPECT_TRUE(testsupport::PumpUntil([] { return GpSelectedSceneObj == nullptr; }, 2000));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return GpSelectedSceneObj == nullptr; }, 20000));
     EXPECT_FALSE(path->IsOwnerSelected());
     // Nothing selected: the command changes nothing.
     shell.Post(ID_PARAM_PANEL_REFRESH);

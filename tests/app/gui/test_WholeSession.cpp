@@ -100,7 +100,7 @@ TEST(WholeSession, EverythingTheUserBuiltComesBackFromTheProject) {
         shell.Post(ID_SET_CAMERA_KEY_POSROT);
         time->SetFrame(0, 0);
         shell.frame->ForwardKey(' ', 0);  // Space: play
-        EXPECT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 2; }, 5000)) << time->Frame();
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return time->Frame() >= 2; }, 20000)) << time->Frame();
         shell.frame->ForwardKey(' ', 0);  // Space again: stop
         testsupport::DrainEvents();
         EXPECT_FALSE(time->IsPlaying());

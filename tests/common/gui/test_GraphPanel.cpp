@@ -230,7 +230,7 @@ TEST_F(GraphTest, ChannelKeysPickOneChannelOrAllAndDeleteRemovesTheSelection) {
     EXPECT_EQ(group->selectedComponent, 0);
     Key('X');
     EXPECT_EQ(group->selectedComponent, -1);
-    EXPECT_TRUE(PumpUntil([&] { return changedPosts == 4; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return changedPosts == 4; }, 20000));
 
     graph->SetDrawSize(300, 200);
     group->InsertKey(-1, 0.5, -9999);

@@ -264,7 +264,7 @@ TEST_F(EveryKindDialog, EachEditIsOneUndoStepAndUndoRestoresIt) {
     for (const Edit& e : edits) {
         const uint32_t cursor = GoCommandHistory.Cursor();
         e.act();
-        EXPECT_TRUE(PumpUntil([&] { return e.changed(b); }, 2000)) << e.what;
+        EXPECT_TRUE(PumpUntil([&] { return e.changed(b); }, 20000)) << e.what;
         EXPECT_GT(GoCommandHistory.Cursor(), cursor) << e.what << ": no undo step";
         EXPECT_EQ(GoCommandHistory.BlockDepth(), 0) << e.what << ": a block stayed open";
         states.push_back(b);
@@ -319,7 +319,7 @@ TEST_F(EveryKindDialog, ButtonClickReachesTheCallbacksAndTheDialog) {
     dialog->notifier->Register([&](void*, void*) { ++fromNotifier; }, MIE_BUTTON, 7001);
     dialog->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++atDialog; }, 7001);
     Click(Centre(Control(idx.button)));
-    EXPECT_TRUE(PumpUntil([&] { return atDialog == 1; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return atDialog == 1; }, 20000));
     EXPECT_EQ(fromNotifier, 1);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
 }

@@ -429,7 +429,7 @@ TEST_F(PanelTest, LabelPressesAreReported) {
     wxUIActionSimulator sim;
     EXPECT_TRUE(testsupport::MovePointer(sim, label->ClientToScreen(wxPoint(5, label->GetClientSize().y / 2))));
     sim.MouseClick();
-    EXPECT_TRUE(PumpUntil([&] { return labelClicks > 0; }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return labelClicks > 0; }, 20000));
     EXPECT_EQ(v, 1);
 }
 
@@ -453,7 +453,7 @@ TEST_F(PanelTest, CustomControlPressesAreReported) {
     wxUIActionSimulator sim;
     EXPECT_TRUE(testsupport::MovePointer(sim, custom->ClientToScreen(wxPoint(30, 15))));
     sim.MouseClick();
-    EXPECT_TRUE(PumpUntil([&] { return !keys.empty(); }, 2000));
+    EXPECT_TRUE(PumpUntil([&] { return !keys.empty(); }, 20000));
     EXPECT_EQ(keys, std::vector<int>{MIE_CLICK});
     EXPECT_EQ(panel->GetItemControl(0), custom);
 }

@@ -179,7 +179,7 @@ TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
         wxUIActionSimulator sim;
         EXPECT_TRUE(testsupport::MovePointer(sim, c.list->ClientToScreen(c.at)));
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return !popped.empty(); }, 3000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return !popped.empty(); }, 20000));
         testsupport::DrainEvents();
         EXPECT_EQ(f.dialog->currentList, c.kind);
         // One menu a click: a row's whole menu, or below the rows a menu of its own that

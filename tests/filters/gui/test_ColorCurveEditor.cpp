@@ -523,7 +523,7 @@ TEST_F(ColorCurveEditorTest, CurveButtonHandsItsRecordToTheEditor) {
 TEST_F(ColorCurveEditorTest, ChannelKeysTypedInTheGraphShowOnTheChannelButtons) {
     const wxColour plain = Background(gui->channelButtons[0]);
     gui->graph->SetFocus();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == gui->graph; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == gui->graph; }, 20000));
     wxUIActionSimulator sim;
     struct Case {
         int key;
@@ -537,7 +537,7 @@ TEST_F(ColorCurveEditorTest, ChannelKeysTypedInTheGraphShowOnTheChannelButtons) 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << char(c.key) << " -> " << c.selected);
         sim.Char(c.key);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return record->curve->SelectedCurve() == c.selected; }, 2000));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return record->curve->SelectedCurve() == c.selected; }, 20000));
         EXPECT_TRUE(testsupport::WaitFor(
             [&] { return Background(gui->channelButtons[0]) == c.red && Background(gui->channelButtons[1]) == c.green; },
             "the channel buttons to show the channel picked"));

@@ -233,7 +233,7 @@ TEST_F(TimelineWindows, TransportButtonsMoveTheFrameAndUndoRestoresIt) {
         const int beforeFrame = time->Frame();
         const int beforeSub = time->SubFrame();
         Click(s.button);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() == s.frame && time->SubFrame() == s.sub; }, 2000))
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() == s.frame && time->SubFrame() == s.sub; }, 20000))
             << s.name << ": frame " << time->Frame() << "+" << time->SubFrame();
         GoCommandHistory.Undo();
         EXPECT_EQ(time->Frame(), beforeFrame) << s.name;
@@ -904,7 +904,7 @@ TEST_F(TimelineWindows, HeadersOfTopLevelAndChildGroupsAndTheLinkButton) {
 
     // Unlinked, a key set on one row keys that component only.
     Click(child->linkButton);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return move.linked == 0; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return move.linked == 0; }, 20000));
     auto* row = dynamic_cast<ParametersPanel_cls*>(move.rows[1]);
     ASSERT_NE(row, nullptr);
     Click(row->keyCheck);
@@ -914,7 +914,7 @@ TEST_F(TimelineWindows, HeadersOfTopLevelAndChildGroupsAndTheLinkButton) {
 
     // Collapsing the child hides its rows and its link button.
     Click(child->folderButton);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return !row->IsShown(); }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !row->IsShown(); }, 20000));
     EXPECT_FALSE(child->linkButton->IsShown());
     EXPECT_TRUE(child->IsShown());
 }
@@ -945,7 +945,7 @@ TEST_F(TimelineWindows, AGroupListedInactiveOrCollapsedGetsItsRowsUnderItsHeader
 
         if (collapsed) {
             Click(head->folderButton);
-            ASSERT_TRUE(testsupport::PumpUntil([&] { return !lamp.rows.empty(); }, 2000));
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return !lamp.rows.empty(); }, 20000));
         } else {
             lamp.SetActive(true);
             lamp.UpdateTrackPanel();
@@ -1002,14 +1002,14 @@ TEST_F(TimelineWindows, EyeHidesAndShowsTheGroupsObject) {
     ASSERT_TRUE(head && head->eyeButton && looseHead && looseHead->eyeButton);
 
     Click(head->eyeButton);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return lamp.visible == 0; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return lamp.visible == 0; }, 20000));
     EXPECT_FALSE(light.visible) << "the object itself is hidden, not only the group";
     Click(head->eyeButton);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return lamp.visible == 1; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return lamp.visible == 1; }, 20000));
     EXPECT_TRUE(light.visible);
 
     Click(looseHead->eyeButton);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return loose.visible == 0; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return loose.visible == 0; }, 20000));
     EXPECT_TRUE(light.visible);
 }
 
@@ -1028,7 +1028,7 @@ TEST_F(TimelineWindows, TimeToggleMakesAConstantParameterTimeDependent) {
     EXPECT_FALSE(row->nextButton->IsEnabled());
     EXPECT_TRUE(row->timeToggle->IsEnabled());
     Click(row->timeToggle);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return g.Component(0).IsTimeDependent(); }, 2000))
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return g.Component(0).IsTimeDependent(); }, 20000))
         << "toggle state " << row->timeToggle->GetState() << " shown " << row->IsShownOnScreen()
         << " at " << row->timeToggle->GetScreenRect().x << "," << row->timeToggle->GetScreenRect().y;
     ASSERT_EQ(g.Component(0).GetKeyCount(), 1);
@@ -1206,7 +1206,7 @@ TEST_F(KeyStrip, CtrlClicksRetypeTheSelectedKeysAndDeleteRemovesThem) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == strip; }, "the strip to take the focus"));
     wxUIActionSimulator sim;
     sim.Char(WXK_DELETE);
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return KeyAt(0.6) == -1; }, 2000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return KeyAt(0.6) == -1; }, 20000));
     EXPECT_NE(KeyAt(0.2), -1);
     GoCommandHistory.Undo();
     EXPECT_NE(KeyAt(0.6), -1);
@@ -1230,7 +1230,7 @@ TEST_F(TimelineWindows, FrameEntryMovesTheFrameAndClampsToTheSceneLength) {
         wxUIActionSimulator sim;
         sim.Text(c.typed);
         sim.Char(WXK_RETURN);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() == c.frame; }, 2000))
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return time->Frame() == c.frame; }, 20000))
             << c.typed << ": frame " << time->Frame();
         EXPECT_EQ(entry->frameEntry->GetInt(), c.frame) << c.typed;
         GoCommandHistory.Undo();

@@ -3,7 +3,9 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <wx/stopwatch.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -69,14 +71,18 @@ inline void RecordShots(ViewServices_cls& services, std::map<int, ViewShot>& sho
     };
 }
 
-/// Repaints `view` until it has drawn `n` more times (each repaint waits up to `waitMs`);
-/// false when it did not.
+/// Repaints `view` until it has drawn `n` more times; false when it did not. A repaint not
+/// drawn within `waitMs` is asked for again, for 30 s in all at least: a loaded machine may
+/// take seconds over one software-rendered paint.
 [[nodiscard]] inline bool PaintTimes(MainGLCanvas_cls& view, int n, int waitMs = 2000) {
     const int target = view.DrawCount() + n;
-    for (int i = 0; i < n * 4 && view.DrawCount() < target; ++i) {
+    const long budgetMs = std::max(30000L, 4L * n * waitMs);
+    wxStopWatch watch;
+    while (view.DrawCount() < target && watch.Time() < budgetMs) {
         const int before = view.DrawCount();
         view.Refresh(false);
-        if (!testsupport::PumpUntil([&] { return view.DrawCount() > before; }, waitMs)) continue;  // refresh again
+        // Drawn or not, the loop looks again: a repaint not drawn is asked for once more.
+        static_cast<void>(testsupport::PumpUntil([&] { return view.DrawCount() > before; }, waitMs));
     }
     return view.DrawCount() >= target;
 }

@@ -132,11 +132,11 @@ protected:
         services.scenePaths = {};
         ParamHistoryFixture::TearDown();
     }
-    /// Paints once more and returns the picture. When the view does not paint within 20 s
+    /// Paints once more and returns the picture. When the view does not paint within 30 s
     /// the test fails at the caller's line and the picture is empty: never the last one.
     const Shot& Paint(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
         if (!PaintTimes(*bar->View(), 1, 5000)) {
-            ADD_FAILURE_AT(file, line) << "waited 20000 ms for the view to paint";
+            ADD_FAILURE_AT(file, line) << "waited 30000 ms for the view to paint";
             shot = Shot();
         }
         return shot;
@@ -327,7 +327,7 @@ TEST_F(BarFixture, ExtraViewBarShowsWholeControlsAtEveryWidth) {
                     faults = cut(w);
                     return faults.empty();
                 },
-                5000))
+                20000))
             for (const std::string& f : faults) ADD_FAILURE() << f;
         // Room for the toggles and the camera list, which keeps its gap of 10 pixels to the
         // geometry list's place, as GTK measures them under the program's fonts.

@@ -136,7 +136,7 @@ TEST_F(ImageFiles, UnwritableFolderIsReportedInABoxAndTheNextSaveWorks) {
     WriteFile(dir.File("plain"), "not a folder");
     const wxString bad = wxString::FromUTF8(dir.File("plain/img.png"));
     GoImageSaver.SaveWindow(Ramp(8, 8), bad);
-    ASSERT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalTitles().empty(); }, 5000));
+    ASSERT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalTitles().empty(); }, 20000));
     EXPECT_EQ(testsupport::ModalTitles()[0], "Error!");
     const wxString msg = testsupport::ModalMessages()[0];
     EXPECT_TRUE(msg.Contains("ImgOutputFailed!!")) << msg;

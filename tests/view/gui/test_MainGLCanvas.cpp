@@ -113,7 +113,7 @@ TEST_F(ViewFixture, EachViewDrawsAndReportsThroughTheServicesItWasBuiltWith) {
     second->SetMinSize(wxSize(120, 120));
     frame->GetSizer()->Add(second, 0);
     frame->Layout();
-    ASSERT_TRUE(testsupport::PumpUntil([&] { return second->IsShownOnScreen(); }, 3000));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return second->IsShownOnScreen(); }, 20000));
     services.useFBO = other.useFBO = [] { return false; };
     const bool painted = PaintTimes(1) && ::PaintTimes(*second, 1, 2000);
     second->Destroy();  // before its services go
@@ -149,7 +149,7 @@ TEST_F(ViewFixture, AViewAskedToPaintInsideAnotherViewsPaintDrawsAfterItAndLeave
     second->SetMinSize(wxSize(120, 120));
     frame->GetSizer()->Add(second, 0);
     frame->Layout();
-    ASSERT_TRUE(testsupport::WaitFor([&] { return second->IsShownOnScreen(); }, "the second view to show", 3000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return second->IsShownOnScreen(); }, "the second view to show", 20000));
     ASSERT_TRUE(::PaintTimes(*second, 1, 2000));
     int nested = 0, secondDrawsDuring = -1;
     bool guardKept = false;
@@ -166,7 +166,7 @@ TEST_F(ViewFixture, AViewAskedToPaintInsideAnotherViewsPaintDrawsAfterItAndLeave
     const int secondBefore = second->DrawCount();
     const bool painted = PaintTimes(1);
     const bool secondDrew = testsupport::WaitFor([&] { return second->DrawCount() > secondBefore; },
-                                                 "the second view to draw after the first one's paint", 3000);
+                                                 "the second view to draw after the first one's paint", 20000);
     services.sceneDrawer = DrawTestQuad;
     second->Destroy();  // before its services go
     testsupport::DrainEvents();

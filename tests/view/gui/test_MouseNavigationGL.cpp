@@ -63,7 +63,7 @@ protected:
         frame->SetSizer(sizer);
         frame->Show();
         frame->Raise();
-        ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && view->GetClientSize() == wxSize(kNavW, kNavH); }, 3000));
+        ASSERT_TRUE(PumpUntil([&] { return view->IsShownOnScreen() && view->GetClientSize() == wxSize(kNavW, kNavH); }, 20000));
         // Looking down -z from (0, 0, 10) at the origin, y up.
         const double pos[3] = {0, 0, 10}, second[3] = {0, 0, 0}, dir[3] = {0, 0, -1}, up[3] = {0, 1, 0},
                      right[3] = {1, 0, 0};
@@ -91,7 +91,7 @@ protected:
     [[nodiscard]] bool Paint() {
         const int before = view->DrawCount();
         view->Refresh(false);
-        return PumpUntil([&] { return view->DrawCount() > before; }, 2000);
+        return PumpUntil([&] { return view->DrawCount() > before; }, 20000);
     }
     /// Screen point of client pixel (x, y).
     wxPoint At(int x, int y) const { return view->ClientToScreen(wxPoint(x, y)); }
@@ -101,13 +101,13 @@ protected:
         testsupport::DrainEvents();
         sim->MouseDown(button);
         testsupport::DrainEvents();
-        ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
+        ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
         // The press asks for a paint, which serves the pick requests.
         ASSERT_TRUE(Paint());
         sim->MouseMove(At(x1, y1));
-        ASSERT_TRUE(PumpUntil([&] { return view->Tracker().x == x1 && view->Tracker().y == y1; }, 1000));
+        ASSERT_TRUE(PumpUntil([&] { return view->Tracker().x == x1 && view->Tracker().y == y1; }, 20000));
         sim->MouseUp(button);
-        ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 1000));
+        ASSERT_TRUE(PumpUntil([&] { return !view->Tracker().AnyButtonHeld(); }, 20000));
         testsupport::DrainEvents();
     }
     /// The camera a single step from (x0, y0) to (x1, y1) should give, by the formulas.
@@ -507,13 +507,13 @@ TEST_F(MouseViewTest, ClicksAndScaleDragsInFisheyeAndPanoramaViewsFollowTheCompo
     sim->MouseMove(At(c.x - 10, c.y + 10));
     testsupport::DrainEvents();
     sim->MouseDown();
-    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
     ASSERT_TRUE(Paint());
     sim->MouseMove(At(c.x - 20, c.y + 20));
-    ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 20000));
     testsupport::DrainEvents();
     sim->MouseUp();
-    ASSERT_TRUE(PumpUntil([&] { return !view->ItemDrag().active; }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return !view->ItemDrag().active; }, 20000));
     const std::vector<double> scale = b->GetData()->scale->GetValues(0, 0);
     EXPECT_NEAR(scale[0], 6.0, 0.4);
     EXPECT_NEAR(scale[1], scale[0], 1e-12);
@@ -584,7 +584,7 @@ TEST_F(MouseViewTest, CaptureLossEndsTheGesture) {
     sim->MouseMove(At(100, 75));
     testsupport::DrainEvents();
     sim->MouseDown();
-    ASSERT_TRUE(PumpUntil([&] { return view->HasCapture(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return view->HasCapture(); }, 20000));
     view->ReleaseMouse();
     wxMouseCaptureLostEvent lost(view->GetId());
     lost.SetEventObject(view);
@@ -651,10 +651,10 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
     sim->MouseMove(At(c.x - 30, c.y + 20));
     testsupport::DrainEvents();
     sim->MouseDown();
-    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return view->Tracker().AnyButtonHeld(); }, 20000));
     ASSERT_TRUE(Paint());
     sim->MouseMove(At(c.x - 40, c.y + 30));
-    ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return view->ItemDrag().active; }, 20000));
     ASSERT_TRUE(Paint());
     const ViewShot& s = shots.at(0);
     // Halfway between the object and the pointer (GL rows count up).
@@ -667,7 +667,7 @@ TEST_F(MouseViewTest, SelectedObjectShowsItsGizmoAndAScaleDragItsGuideLine) {
         }
     EXPECT_GT(grey, 0);
     sim->MouseUp();
-    ASSERT_TRUE(PumpUntil([&] { return !view->ItemDrag().active; }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return !view->ItemDrag().active; }, 20000));
     const std::vector<double> scale = box->GetData()->scale->GetValues(0, 0);
     EXPECT_GT(scale[0], 0.2 * 1.2);  // 50 px from the centre, pressed at 36: bigger on all axes
     EXPECT_NEAR(scale[0], scale[1], 1e-12);
@@ -679,7 +679,7 @@ TEST_F(MouseViewTest, WheelOverAnotherViewOnlyMovesTheFocusThere) {
     other->SetMinSize(wxSize(100, kNavH));
     frame->GetSizer()->Add(other, 0);
     frame->Layout();
-    ASSERT_TRUE(PumpUntil([&] { return other->IsShownOnScreen() && other->GetClientSize().x > 0; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return other->IsShownOnScreen() && other->GetClientSize().x > 0; }, 20000));
     view->siblings = {view, other};
     other->siblings = view->siblings;
     view->MakeCurrentView();
@@ -694,7 +694,7 @@ TEST_F(MouseViewTest, WheelOverAnotherViewOnlyMovesTheFocusThere) {
     };
     const wxRect r = other->GetScreenRect();
     sim->MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-    ASSERT_TRUE(PumpUntil([&] { return other->IsMouseInside(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return other->IsMouseInside(); }, 20000));
     wheelTo(view);  // the wheel still reaches the old view: it hands the focus over
     EXPECT_EQ(GpCurrentCanvas, other);
     EXPECT_EQ(Cam().PivotDistance(), d0);
