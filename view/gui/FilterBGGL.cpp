@@ -190,8 +190,13 @@ std::string UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tr
     wxImage image;
     const std::string why = ReadTextureImage(setting.utf8_string(), image);
     if (!why.empty()) return why;
-    FixFisheyeEdge(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, image.GetWidth(),
-                   image.GetHeight());
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (!TextureSizeFits(w, h)) {
+        const int most = MaxTextureSize();
+        return "the image is " + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels, too large for the views' graphics (at most " + std::to_string(most) + " pixels a side)";
+    }
+    FixFisheyeEdge(image.GetData(), image.HasAlpha() ? image.GetAlpha() : nullptr, w, h);
     texture.UploadImage(image.Mirror(false));
     return std::string();
 }

@@ -28,6 +28,20 @@ void EnsureImageHandlers() {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_TGA)) wxImage::AddHandler(new wxTGAHandler);
 }
 
+bool TextureSizeFits(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint w = 0;
+    glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    return w != 0;
+}
+
+int MaxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
 GLTexture_cls::GLTexture_cls() = default;
 GLTexture_cls::~GLTexture_cls() = default;
 
@@ -50,9 +64,11 @@ void GLTexture_cls::UploadRGBA(const unsigned char* bytes, int width, int height
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GLTexture_cls::UploadImage(const wxImage& image) {
-    if (!image.IsOk()) return;
+bool GLTexture_cls::UploadImage(const wxImage& image) {
+    if (!image.IsOk()) return false;
     const int w = image.GetWidth(), h = image.GetHeight();
+    // GL refuses a larger image and would leave a texture without any (drawn blank).
+    if (!TextureSizeFits(w, h)) return false;
     glBindTexture(GL_TEXTURE_2D, name_.Make());
     SetClampLinear();
     GLint align = 4;
@@ -77,6 +93,7 @@ void GLTexture_cls::UploadImage(const wxImage& image) {
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 bool GLTexture_cls::LoadFile(const std::string& path, bool mirror) {
@@ -88,8 +105,7 @@ bool GLTexture_cls::LoadFile(const std::string& path, bool mirror) {
         if (!image.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_ANY)) return false;
     }
     if (mirror) image = image.Mirror(false);
-    UploadImage(image);
-    return true;
+    return UploadImage(image);
 }
 
 wxDC* GLTexture_cls::CreateCanvas(int width, int height) {

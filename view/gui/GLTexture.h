@@ -16,6 +16,12 @@ class wxMemoryDC;
 /// (registering one twice only logs a complaint). GUI thread.
 void EnsureImageHandlers();
 
+/// True when the current context takes a `width` x `height` RGBA texture (asked through
+/// the proxy texture, so the driver's own limits count). GUI thread, a context current.
+bool TextureSizeFits(int width, int height);
+/// The current context's GL_MAX_TEXTURE_SIZE.
+int MaxTextureSize();
+
 /// Owns at most one GL texture name (0 = none) and, between CreateCanvas and UploadCanvas,
 /// a canvas bitmap. GUI thread with the shared context current for every upload and bind.
 /// Release and the destructor make no GL call: the name goes to its context's registry
@@ -39,11 +45,12 @@ public:
     void UploadRGBA(const unsigned char* bytes, int width, int height);
     /// Uploads an image: RGBA from its colours and alpha when it has alpha, else GL_RGB
     /// straight from its data (unpack alignment 1 when the width is not a multiple of 4).
-    /// Rows are uploaded in the image's order (top row first at t = 0).
-    void UploadImage(const wxImage& image);
+    /// Rows are uploaded in the image's order (top row first at t = 0). False, and the
+    /// texture unchanged, for an empty image or one larger than the context takes.
+    bool UploadImage(const wxImage& image);
     /// Loads `path` (type detected from the file; "NONE" loads nothing) and uploads it,
     /// flipped top to bottom with `mirror`. False, and the texture unchanged, when the
-    /// file cannot be loaded.
+    /// file cannot be loaded or is larger than the context takes.
     bool LoadFile(const std::string& path, bool mirror);
 
     /// Makes a `width` x `height` canvas and returns the DC to draw on (owned here, valid

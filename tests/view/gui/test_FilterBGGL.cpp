@@ -248,6 +248,55 @@ TEST_F(BGFilterGL, UnusableTextureKeepsTheSkyAndSaysWhichFileAndWhyOnce) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A picture wider than the views' graphics take is told once, with its size and the limit;
+// a sky that had no texture stays undrawn (not a blank white sphere), and one that had a
+// texture keeps it.
+TEST_F(BGFilterGL, ImageLargerThanTheGraphicsTakeIsToldAndDrawsNoBlankSky) {
+    if (!ready) GTEST_SKIP() << "no GL context";
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GT(most, 0);
+    testsupport::TempDir dir;
+    const std::string wide = dir.File("wide.png");
+    EnsureImageHandlers();
+    wxImage strip(most + 1, 2);
+    strip.SetRGB(wxRect(0, 0, most + 1, 2), 255, 0, 0);
+    ASSERT_TRUE(strip.SaveFile(wxString::FromUTF8(wide), wxBITMAP_TYPE_PNG));
+    const std::string blue = dir.File("blue.png");
+    ASSERT_TRUE(WritePlainPng(blue, 0, 0, 255));
+    FilterBGData_cls* d = bg->Data();
+    d->filterName.text = "Sky";
+    d->bgType.value = 1;
+    d->mappingType.value = 1;
+    std::vector<std::string> told;
+    const BGProblemReport report = [&told](const std::string& m) { told.push_back(m); };
+    const auto centre = [&] {
+        Look(0, 0, 1);
+        DrawFilterBG(*bg, 0, report);
+        unsigned char px[4];
+        Pixel(kSize / 2, kSize / 2, px);
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    d->textureA.text = wxString::FromUTF8(wide);
+    for (int paint = 0; paint < 3; ++paint) {
+        const std::array<int, 3> px = centre();
+        EXPECT_LT(px[0] + px[1] + px[2], 30) << "no texture, no sky: the background stays black";
+    }
+    ASSERT_EQ(told.size(), 1u) << "told once, not once a paint";
+    EXPECT_EQ(told[0], "Sky: Texture A \"" + wide + "\" cannot be shown: the image is " + std::to_string(most + 1) +
+                           " x 2 pixels, too large for the views' graphics (at most " + std::to_string(most) +
+                           " pixels a side).\nThe sky keeps the texture it had; the file is read again when a "
+                           "texture is chosen.");
+    d->textureA.text = wxString::FromUTF8(blue);
+    EXPECT_GT(centre()[2], 200);
+    d->textureA.text = wxString::FromUTF8(wide);
+    const std::array<int, 3> kept = centre();
+    EXPECT_GT(kept[2], 200) << "the sky keeps the texture it had";
+    EXPECT_LT(kept[0], 50);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // A texture file mended after it failed is not read again by drawing on, but a choice of
 // the same name (confirmed in the entry, or through "..") reads it again and shows it.
 TEST_F(BGFilterGL, AMendedTextureIsReadWhenItIsChosenAgain) {

@@ -143,6 +143,19 @@ TEST_F(GLTextureTest, FilesLoadMirroredOnRequestAndFailuresKeepTheTexture) {
     EXPECT_EQ(tex.Name(), name);
     bytes = Level0(tex, GL_RGB, 3, w, h);
     EXPECT_EQ(bytes[0], 200);  // contents kept
+
+    // An image wider than the context takes is refused and the texture keeps its contents.
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GT(most, 0);
+    wxImage wide(most + 1, 1);
+    ASSERT_TRUE(wide.SaveFile(wxString::FromUTF8(dir.File("wide.png")), wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(tex.LoadFile(dir.File("wide.png"), false));
+    EXPECT_FALSE(tex.UploadImage(wide));
+    bytes = Level0(tex, GL_RGB, 3, w, h);
+    ASSERT_EQ(w, 2);
+    EXPECT_EQ(bytes[0], 200);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     tex.Release();
 }
 
