@@ -3,6 +3,8 @@
 
 #include <wx/intl.h>
 
+#include <initializer_list>
+
 #include "common/UserPattern.h"
 #include "platform/FileNumbers.h"
 #include "platform/Trace.h"
@@ -50,6 +52,10 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
     const bool fromFile = d->calcType.value == 0;
     const std::string pattern = fromFile ? d->stickPath.Value().utf8_string() : std::string();
     if (fromFile) {
+        // What was told is remembered for the pattern in use only: a pattern the user comes
+        // back to after another one is told again, as a new choice of file.
+        for (std::string* told : {&failTold_, &skipTold_, &rangeTold_})
+            if (*told != pattern) told->clear();
         std::string error;
         const std::string before = d->engine.StickPath();
         if (d->engine.LoadBond(pattern, dataFrame, mask, &error)) {

@@ -203,6 +203,32 @@ TEST_F(StickFilesTest, MissingFilesOfOnePatternAreToldOnce) {
     EXPECT_NE(s->LastError().find("bond0009.txt"), std::string::npos) << s->LastError();
 }
 
+// A faulty file chosen again after another file was read is a new choice: it is told again,
+// whatever its fault.
+TEST_F(StickFilesTest, AFaultyFileChosenAgainAfterAnotherIsToldAgain) {
+    testsupport::WriteFile(dir.File("good.txt"), "0 1\n1 2\n");
+    testsupport::WriteFile(dir.File("skips.txt"), "0 1\n1 x\n");
+    testsupport::WriteFile(dir.File("past.txt"), "0 1\n2 5\n");
+    const struct {
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {"missing.txt", "missing.txt: No such file or directory"},
+        {"skips.txt", "skips.txt line 2: '1 x' is not a stick"},
+        {"past.txt", "past.txt line 2: the stick from particle 2 to 5 names particle 5"},
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        FilterStick_cls* s = AddTelling();
+        for (const char* file : {c.file, "good.txt", c.file}) {
+            s->Data()->stickPath.text = wxString::FromUTF8(dir.File(file));
+            for (int draw = 0; draw < 2; ++draw) s->Prepare(&drawn, box, 0, 0);
+        }
+        ASSERT_EQ(shown.size(), 2u) << c.file;
+        for (const std::string& m : shown) EXPECT_NE(m.find(c.told), std::string::npos) << m;
+    }
+}
+
 TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     FilterStick_cls* s = Add();
     FilterStickData_cls* d = s->Data();
