@@ -83,6 +83,14 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
         }
     } else {
         d->engine.Compute(frame, d->Rule());
+        // Told once while the lists stay cut, however many frames are computed.
+        if (!d->engine.CutShort()) {
+            cutTold_ = false;
+        } else if (!cutTold_) {
+            cutTold_ = true;
+            Tell("the distance rule joins more pairs than the " + std::to_string(StickEngine_cls::MaxComputedSticks()) +
+                 " sticks a list can hold; the list was cut short. A smaller distance joins fewer pairs.");
+        }
     }
     d->engine.CheckIndices(frame ? frame->count : -1, frame ? frame->stride : 1);
     // A file's stick that names a particle the frame does not have makes the whole list

@@ -271,6 +271,29 @@ TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     EXPECT_EQ(list1.GetEnabledSticks(), std::vector<FilterStick_cls*>{s});
 }
 
+// A distance that joins every pair of a large frame would list more sticks than memory
+// holds: the list stops at 2^24 sticks, and the user is told once however many frames are
+// computed.
+TEST_F(StickFilesTest, ARuleJoiningEveryPairOfALargeFrameIsCutShortAndToldOnce) {
+    const int n = 6000;  // 17997000 pairs
+    std::vector<float> pos(3 * size_t(n));
+    for (size_t k = 0; k < pos.size(); ++k) pos[k] = float((k * 7919) % 1000) / 1000.0f;
+    FilterStick_cls* s = AddTelling();
+    s->Data()->calcType.value = 1;
+    s->Data()->critA.value = 10;
+    for (double time : {0.0, 0.5}) {
+        StickFrame_cls f;
+        f.positions = pos.data();
+        f.count = n;
+        f.time = time;
+        s->Prepare(&f, box, 0, 0);
+        EXPECT_GT(s->Data()->engine.Size(), 0u);
+        EXPECT_LE(s->Data()->engine.Size(), size_t(1) << 24);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("more pairs than the 16777216 sticks a list can hold"), std::string::npos) << shown[0];
+}
+
 TEST_F(FilterStickTest, MacroTextByFactorsAndTexture) {
     FilterStick_cls* s = Add();
     FilterStickData_cls* d = s->Data();
