@@ -53,12 +53,15 @@ wxString FilterObjectData_cls::MeshPath(int frame) const {
 }
 
 std::string FilterObjectData_cls::LoadMesh(int frame) {
+    const wxString pattern = importPath.Value();
+    // Only the pattern in use keeps its problem untold: one the user comes back to after
+    // another one is told again, as a new choice of file.
+    if (pattern != reportedPattern_) reportedPattern_.clear();
     const wxString path = MeshPath(frame);
     const MeshReadResult r = mesh.Load(path);
     if (r.message.empty()) return std::string();
     // A ".pov" file that cannot be opened is tried on every draw, and a pattern that names
     // a missing file per data frame fails at every step: told once per path pattern.
-    const wxString pattern = importPath.Value();
     if (pattern == reportedPattern_) return std::string();
     reportedPattern_ = pattern;
     std::string text = Name() + ": " + r.message;

@@ -3,6 +3,8 @@
 
 #include <wx/intl.h>
 
+#include <initializer_list>
+
 #include "common/UserPattern.h"
 #include "platform/FileNumbers.h"
 #include "platform/Trace.h"
@@ -50,6 +52,10 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
     const bool fromFile = d->calcType.value == 0;
     const std::string pattern = fromFile ? d->stickPath.Value().utf8_string() : std::string();
     if (fromFile) {
+        // What was told is remembered for the pattern in use only: a pattern the user comes
+        // back to after another one is told again, as a new choice of file.
+        for (std::string* told : {&failTold_, &skipTold_, &rangeTold_})
+            if (*told != pattern) told->clear();
         std::string error;
         const std::string before = d->engine.StickPath();
         if (d->engine.LoadBond(pattern, dataFrame, mask, &error)) {
@@ -77,6 +83,14 @@ void FilterStick_cls::Prepare(const StickFrame_cls* frame, const StickBox_cls& b
         }
     } else {
         d->engine.Compute(frame, d->Rule());
+        // Told once while the lists stay cut, however many frames are computed.
+        if (!d->engine.CutShort()) {
+            cutTold_ = false;
+        } else if (!cutTold_) {
+            cutTold_ = true;
+            Tell("the distance rule joins more pairs than the " + std::to_string(StickEngine_cls::MaxComputedSticks()) +
+                 " sticks a list can hold; the list was cut short. A smaller distance joins fewer pairs.");
+        }
     }
     d->engine.CheckIndices(frame ? frame->count : -1, frame ? frame->stride : 1);
     // A file's stick that names a particle the frame does not have makes the whole list

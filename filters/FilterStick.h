@@ -81,5 +81,6 @@ private:
     std::string lastError_;
     std::string failTold_;   ///< the path pattern whose read failure was told
     std::string skipTold_;   ///< the path pattern whose passed-over lines were told
+    bool cutTold_ = false;   ///< a computed list cut short was told
     std::string rangeTold_;  ///< the path pattern whose out-of-range stick was told
 };

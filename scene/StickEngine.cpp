@@ -184,6 +184,7 @@ void ThreadStickCalc_cls::Setup(const StickFrame_cls& frame, const StickRule_cls
     b2_ = rule.critB * rule.critB;
     grid_ = grid;
     cut2_ = CutOff2(rule);
+    full = false;
     done_.store(false, std::memory_order_relaxed);
 }
 
@@ -196,7 +197,7 @@ void ThreadStickCalc_cls::Entry() {
 void ThreadStickCalc_cls::Slice(size_t start, size_t end) {
     const size_t n = frame_.OrderSize();
     std::vector<StickGrid_cls::Entry> scratch;
-    for (size_t a = start; a < end && a < n; ++a) {
+    for (size_t a = start; a < end && a < n && !full; ++a) {
         const int i = frame_.OrderIndex(a);
         if (i < 0 || i >= frame_.count) continue;
         if (grid_) {
@@ -220,6 +221,7 @@ void ThreadStickCalc_cls::Slice(size_t start, size_t end) {
 }
 
 void ThreadStickCalc_cls::Consider(int i, int j) {
+    if (full) return;
     if (rule_.specType == 1) {
         const int ti = frame_.types ? frame_.types[i] : 0, tj = frame_.types ? frame_.types[j] : 0;
         if (!((ti == rule_.specA && tj == rule_.specB) || (ti == rule_.specB && tj == rule_.specA))) return;
@@ -252,6 +254,12 @@ void ThreadStickCalc_cls::Consider(int i, int j) {
             break;
         default: return;
     }
+    // A rule that joins (nearly) every pair of a large frame would list more sticks than
+    // memory holds: the list stops here, and the caller is told.
+    if (first.size() >= kMaxSticks) {
+        full = true;
+        return;
+    }
     first.push_back(i);
     second.push_back(j);
     cls.push_back(0);
@@ -276,6 +284,7 @@ void StickEngine_cls::Clear() {
     std::vector<int64_t>().swap(skippedAt_);
     std::vector<WideIndex_cls>().swap(wideIndices_);
     source_ = 0;
+    cutShort_ = false;
     loadNote_.clear();
     listChanged_ = true;
 }
@@ -318,6 +327,7 @@ void StickEngine_cls::Compute(const StickFrame_cls* frame, const StickRule_cls& 
         class_.reserve(total);
         factor_.reserve(total);
         for (const ThreadStickCalc_cls& w : workers) {
+            cutShort_ = cutShort_ || w.full;
             first_.insert(first_.end(), w.first.begin(), w.first.end());
             second_.insert(second_.end(), w.second.begin(), w.second.end());
             class_.insert(class_.end(), w.cls.begin(), w.cls.end());

@@ -77,6 +77,9 @@ public:
     std::vector<int> first, second;
     std::vector<uint8_t> cls;
     std::vector<float> factor;
+    /// The most sticks one worker lists; the four together list at most four times as many.
+    static constexpr size_t kMaxSticks = size_t(1) << 22;
+    bool full = false;  ///< the rule joined more pairs than kMaxSticks in this worker's slices
 
 private:
     void Slice(size_t start, size_t end);
@@ -101,6 +104,10 @@ public:
     /// particle count and the rule equal those of the last computation. A null `frame` does
     /// nothing.
     void Compute(const StickFrame_cls* frame, const StickRule_cls& rule, int threads = 4);
+    /// True when the last computation joined more pairs than the list holds
+    /// (`MaxComputedSticks`), so that the list was cut short.
+    bool CutShort() const { return cutShort_; }
+    static constexpr size_t MaxComputedSticks() { return 4 * ThreadStickCalc_cls::kMaxSticks; }
 
     /// Reads the stick file named by `pattern` (its integer conversions take the data frame
     /// number and then the neighbour mask; "%%" is a '%'; any other '%' is literal) unless
@@ -178,6 +185,7 @@ private:
     std::string stickPath_;
     int64_t fileSize_ = 0;
     bool computed_ = false;       ///< a computation key is stored
+    bool cutShort_ = false;       ///< the computed list was cut at MaxComputedSticks
     double keyTime_ = 0.0;
     uint64_t keySource_ = 0;
     int64_t keyCount_ = -1;

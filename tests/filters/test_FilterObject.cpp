@@ -244,6 +244,32 @@ TEST_F(FilterObjectTest, AMeshProblemIsToldOncePerPattern) {
     wxUninitialize();
 }
 
+// A missing or broken mesh file chosen again after another file was read is a new choice:
+// it is told again.
+TEST_F(FilterObjectTest, AFaultyMeshChosenAgainAfterAnotherIsToldAgain) {
+    ASSERT_TRUE(wxInitialize());  // the mesh readers' workers are wx threads
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.File("good.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    testsupport::WriteFile(dir.File("broken.obj"), "v 1e400 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    for (const char* bad : {"missing.obj", "broken.obj"}) {
+        FilterObjectData_cls d;
+        d.filterName.text = "Ground";
+        std::vector<std::string> told;
+        for (const char* file : {bad, "good.obj", bad}) {
+            d.importPath.text = dir.File(file);
+            for (int draw = 0; draw < 2; ++draw)
+                if (std::string m = d.LoadMesh(0); !m.empty()) told.push_back(m);
+            if (std::string(file) == "good.obj") {
+                EXPECT_EQ(d.mesh.VertexCount(), 3u);
+            }
+        }
+        ASSERT_EQ(told.size(), 2u) << bad;
+        EXPECT_EQ(told[0], told[1]);
+        EXPECT_NE(told[1].find(dir.File(bad)), std::string::npos) << told[1];
+    }
+    wxUninitialize();
+}
+
 TEST_F(FilterObjectTest, PovRayPlacesTheShapesAndTheAffineMap) {
     if (!povprobe::Available()) GTEST_SKIP() << "no POV-Ray";
     ASSERT_TRUE(wxInitialize());

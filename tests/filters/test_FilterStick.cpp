@@ -203,6 +203,32 @@ TEST_F(StickFilesTest, MissingFilesOfOnePatternAreToldOnce) {
     EXPECT_NE(s->LastError().find("bond0009.txt"), std::string::npos) << s->LastError();
 }
 
+// A faulty file chosen again after another file was read is a new choice: it is told again,
+// whatever its fault.
+TEST_F(StickFilesTest, AFaultyFileChosenAgainAfterAnotherIsToldAgain) {
+    testsupport::WriteFile(dir.File("good.txt"), "0 1\n1 2\n");
+    testsupport::WriteFile(dir.File("skips.txt"), "0 1\n1 x\n");
+    testsupport::WriteFile(dir.File("past.txt"), "0 1\n2 5\n");
+    const struct {
+        const char* file;
+        const char* told;
+    } cases[] = {
+        {"missing.txt", "missing.txt: No such file or directory"},
+        {"skips.txt", "skips.txt line 2: '1 x' is not a stick"},
+        {"past.txt", "past.txt line 2: the stick from particle 2 to 5 names particle 5"},
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        FilterStick_cls* s = AddTelling();
+        for (const char* file : {c.file, "good.txt", c.file}) {
+            s->Data()->stickPath.text = wxString::FromUTF8(dir.File(file));
+            for (int draw = 0; draw < 2; ++draw) s->Prepare(&drawn, box, 0, 0);
+        }
+        ASSERT_EQ(shown.size(), 2u) << c.file;
+        for (const std::string& m : shown) EXPECT_NE(m.find(c.told), std::string::npos) << m;
+    }
+}
+
 TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     FilterStick_cls* s = Add();
     FilterStickData_cls* d = s->Data();
@@ -243,6 +269,29 @@ TEST_F(FilterStickTest, CalculatedSticksAndDisabledFilter) {
     EXPECT_TRUE(list1.GetEnabledSticks().empty());
     d->filterValid.value = true;
     EXPECT_EQ(list1.GetEnabledSticks(), std::vector<FilterStick_cls*>{s});
+}
+
+// A distance that joins every pair of a large frame would list more sticks than memory
+// holds: the list stops at 2^24 sticks, and the user is told once however many frames are
+// computed.
+TEST_F(StickFilesTest, ARuleJoiningEveryPairOfALargeFrameIsCutShortAndToldOnce) {
+    const int n = 6000;  // 17997000 pairs
+    std::vector<float> pos(3 * size_t(n));
+    for (size_t k = 0; k < pos.size(); ++k) pos[k] = float((k * 7919) % 1000) / 1000.0f;
+    FilterStick_cls* s = AddTelling();
+    s->Data()->calcType.value = 1;
+    s->Data()->critA.value = 10;
+    for (double time : {0.0, 0.5}) {
+        StickFrame_cls f;
+        f.positions = pos.data();
+        f.count = n;
+        f.time = time;
+        s->Prepare(&f, box, 0, 0);
+        EXPECT_GT(s->Data()->engine.Size(), 0u);
+        EXPECT_LE(s->Data()->engine.Size(), size_t(1) << 24);
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("more pairs than the 16777216 sticks a list can hold"), std::string::npos) << shown[0];
 }
 
 TEST_F(FilterStickTest, MacroTextByFactorsAndTexture) {
