@@ -776,6 +776,9 @@ void AppCore_cls::ClearData() {
     delete GpSnap;  // releases its arrays
     GpSnap = nullptr;
     Snap_cls::FreeSpareArrays();
+    // No frame is drawn without data, so nothing would refill the Info page: it shows no
+    // particle rather than one of the data just closed.
+    if (GpInfoPage) GpInfoPage->ShowRawParticle(nullptr);
     // What the draws kept for the next frame of this size (draw order, sort space) goes
     // too, and then every page freed here leaves the process: large arrays freed after an
     // earlier one was returned come from the allocator's heap and would stay there.

@@ -49,6 +49,15 @@ double BoundNumber(int kind, const void* variable) {
     }
 }
 
+// A real typed into an entry, kept within the entry's own range. Only a range given
+// without a slider scale (digits 0) is a range of values: the one given with a scale
+// belongs to the entry's slider and counts in slider positions.
+double KeepTypedRealInRange(double v, double minimum, double maximum, int digits) {
+    if ((minimum == 0 && maximum == 0) || digits != 0) return v;
+    if (!(v == v)) return minimum;
+    return std::min(std::max(v, minimum), maximum);
+}
+
 // The filter lists know int, unsigned, float, double and text settings; a bool goes as
 // int (bool settings of filters have no address, so the filter's command changes nothing).
 template <class T>
@@ -448,13 +457,15 @@ bool MultiInputItem_cls::Commit() {
         break;
     }
     case MI_FLOAT_TEXT: {
-        const float v = static_cast<AtofTextCtrl_cls*>(control)->GetFloat();
+        const float v = static_cast<float>(KeepTypedRealInRange(
+            static_cast<AtofTextCtrl_cls*>(control)->GetFloat(), minimum, maximum, digits));
         float* var = static_cast<float*>(variable);
         if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
         break;
     }
     case MI_DOUBLE_TEXT: {
-        const double v = static_cast<AtofTextCtrl_cls*>(control)->GetDouble();
+        const double v = KeepTypedRealInRange(static_cast<AtofTextCtrl_cls*>(control)->GetDouble(),
+                                              minimum, maximum, digits);
         double* var = static_cast<double*>(variable);
         if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
         break;

@@ -93,7 +93,8 @@ public:
     /// group is open (`membersToCome` > 0), else `defaultControlWidth`.
     void SetWidths(int membersToCome, int labelWidth, int comboWidthInGroup,
                    int defaultControlWidth);
-    /// Stores the range (slider items: in positions) and digits; used when built.
+    /// Stores the range (slider items: in positions) and digits; used when built. A float
+    /// or double entry given a range with digits 0 keeps what is typed within it.
     void SetRange(double minimum, double maximum, int digits);
 
     /// A group header's row: a horizontal sizer with the label (when not empty); returned

@@ -1,6 +1,7 @@
 // The Info page keeps the particle index the user typed: with a small sequence loaded,
 // moving the pointer onto another particle's place in the main view leaves the page showing
-// the typed particle's values, in direct and off-screen modes.
+// the typed particle's values, in direct and off-screen modes; closing the data leaves no
+// particle on the page.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ViewPixels.h"
 
@@ -118,6 +119,41 @@ TEST_P(InfoUnderCursor, PointingAtAParticleKeepsTheTypedIndex) {
                                   << ": index " << info->Index();
     }
     EXPECT_EQ(spin->GetValue(), typed);
+}
+
+TEST(InfoPageData, ClosedDataLeavesNoParticleOnThePageAndUndoBringsItBack) {
+    TempDir dir;
+    const std::string first = WriteCursorSequence(dir);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.frame->SetSize(1000, 800);
+    shell.core->LoadFileSequence(wxString::FromUTF8(first));
+    InfoSettings_cls* info = shell.core->GetInfoSettings();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(GpInfoPage, nullptr);
+    info->index.value = 3;
+    info->type.value = 1;  // "Raw Data": the snapshot's values, velocity and ID too
+    GbSnapDataRefresh = true;  // as the page's own edits ask: the frame is made again
+    MainGLCanvas_cls* view = shell.frame->GetTopPanel()->View(0);
+    shell.frame->GetTopPanel()->RedrawViews();
+    const InfoParticle& shown = GpInfoPage->shown;
+    auto showsParticle = [&] { return GpSnap && GpSnap->count == kCursorParticles && shown.x == GpSnap->positions[9]; };
+    ASSERT_TRUE(PumpUntil(showsParticle, 20000)) << "the page shows particle 3";
+    ASSERT_TRUE(shown.x != 0 || shown.y != 0 || shown.z != 0);
+
+    // "Close Particle Data": the page shows no particle, whatever it showed before.
+    shell.core->CloseData();
+    const int drawn = view->DrawCount();
+    shell.frame->GetTopPanel()->RedrawViews();
+    ASSERT_TRUE(PumpUntil([&] { return view->DrawCount() > drawn; }, 20000));
+    EXPECT_TRUE(PumpUntil([&] {
+        return shown.x == 0 && shown.y == 0 && shown.z == 0 && shown.vx == 0 && shown.vy == 0 && shown.vz == 0 &&
+               shown.type == 0 && shown.id == 0 && shown.radius == 0 && shown.value == 0;
+    }, 20000)) << "the page still shows x " << shown.x << ", ID " << shown.id << " of the closed data";
+
+    // Undo opens the data again, and the page shows the particle again.
+    GoCommandHistory.Undo();
+    shell.frame->GetTopPanel()->RedrawViews();
+    EXPECT_TRUE(PumpUntil(showsParticle, 20000)) << "the page shows particle 3 again";
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndOffScreen, InfoUnderCursor, ::testing::Values(false, true),

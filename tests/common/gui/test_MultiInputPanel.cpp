@@ -337,6 +337,38 @@ TEST_F(PanelTest, ChoicesAndUnsignedNeverTakeImpossibleIndexes) {
     EXPECT_EQ(count, 0u) << "a negative spin value must not wrap to 4294967293";
 }
 
+TEST_F(PanelTest, RealEntriesKeepTypedValuesWithinTheirRange) {
+    // A range given without a slider scale is the entry's own: what is typed stays in it.
+    // A range given with a scale is its slider's, in positions, and leaves the entry free.
+    float single = 1, scaled = 1;
+    double twice = 1;
+    panel->AddItem(MI_FLOAT_TEXT, &single, "float");
+    panel->SetItemRange(MI_LAST_ITEM, 0, 45, 0);
+    panel->AddItem(MI_DOUBLE_TEXT, &twice, "double");
+    panel->SetItemRange(MI_LAST_ITEM, -1, 1, 0);
+    panel->AddValueWithSlider(MI_FLOAT_TEXT, &scaled, "scaled", MI_KEEP_WIDTH, MI_KEEP_WIDTH);
+    panel->SetItemRange(MI_LAST_TWO, 1, 200, 100);
+    BuildAndShow();
+    struct Case {
+        const char* typed;
+        float single;
+        double twice;
+        float scaled;
+    } cases[] = {
+        {"100", 45, 1, 100}, {"-7", 0, -1, -7}, {"nan", 0, 0, 0}, {"0.5", 0.5f, 0.5, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        single = 1, twice = 1, scaled = 1;
+        panel->UpdateWidgets(MI_ALL_ITEMS);
+        for (int item : {0, 1, 3}) ControlOf<wxTextCtrl>(item)->ChangeValue(c.typed);
+        panel->CommitItems(MI_ALL_ITEMS, true);
+        EXPECT_EQ(single, c.single);
+        EXPECT_EQ(twice, c.twice);
+        EXPECT_EQ(scaled, c.scaled);
+    }
+}
+
 TEST_F(PanelTest, SpinControlsAreNeverNarrowerThanGtkDrawsThem) {
     // The default control width (80) is less than a GTK spin button with both arrows
     // needs; squeezed below that, GTK complains on every layout and clips the arrows.

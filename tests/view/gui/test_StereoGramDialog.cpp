@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/CommandHistory.h"
@@ -127,6 +131,46 @@ TEST_F(StereoDialog, ParallelToeInShowsAnInfiniteFocusAndEditedDistanceIsKeyed) 
     EXPECT_NEAR(stereo.EyeDistance(0.5), 0.3, 1e-9);
     EXPECT_NEAR(stereo.EyeDistance(0.0), 0.1, 1e-9) << "the key at time 0 stays";
     GdCurrentTime = saved;
+}
+
+TEST_F(StereoDialog, TypedToeInAngleIsKeptWithinZeroToFortyFiveDegrees) {
+    // The project reader keeps the angle within 0..45 degrees; what the user types is kept
+    // there too, so the views, the focus shown and the saved project agree.
+    stereo.cameraSetting.value = STEREO_TOE_IN;
+    stereo.outputType.value = STEREO_RED_CYAN;
+    control->UpdateGUI(true);
+    auto* entry = dynamic_cast<wxTextCtrl*>(Gui()->panel->GetItemControl(Gui()->toeInItem));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->IsShownOnScreen());
+    struct Case {
+        const char* typed;
+        double kept;
+        const char* shown;
+    };
+    const Case cases[] = {{"100", 45, "45"}, {"-20", 0, "0"}, {"nan", 0, "0"}, {"1e30", 45, "45"}, {"30", 30, "30"}};
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        stereo.toeInAngle.value = 2;
+        control->UpdateGUI(true);
+        Gui()->Raise();
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the focus"));
+        entry->SelectAll();
+        sim.Text(c.typed);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == c.typed; }, "the typed angle"));
+        const uint32_t before = GoCommandHistory.Cursor();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return GoCommandHistory.Cursor() != before; }, "the committed angle"));
+        testsupport::DrainEvents();
+        EXPECT_DOUBLE_EQ(stereo.toeInAngle.value, c.kept);
+        EXPECT_EQ(entry->GetValue().ToStdString(), c.shown);
+        EXPECT_NE(stereo.WriteConfig().find("StereoGramToeInAngle=" + std::string(c.shown) + "\r\n"), std::string::npos)
+            << stereo.WriteConfig();
+        EXPECT_TRUE(stereo.focusDistance > 0) << Gui()->focusText << ": the eyes' axes meet in front of them";
+        GoCommandHistory.Undo();
+        EXPECT_DOUBLE_EQ(stereo.toeInAngle.value, 2) << "one undo step gives the angle back";
+    }
 }
 
 TEST_F(StereoDialog, SetToDefaultAsksAndResetsTheSettingsButNotTheEyeDistance) {
