@@ -57,7 +57,17 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    /// Draws the sky looking along +z and returns the colour at the centre of the view;
+    /// what the drawing tells the user goes to `told`.
+    std::array<int, 3> SkyAhead() {
+        Look(0, 0, 1);
+        DrawFilterBG(*bg, 0, [this](const std::string& m) { told.push_back(m); });
+        unsigned char px[4];
+        Pixel(kSize / 2, kSize / 2, px);
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    }
     std::unique_ptr<FilterBG_cls> bg;
+    std::vector<std::string> told;  ///< what SkyAhead's drawings told the user
 
 private:
     IcoSphere_cls ico_;
@@ -268,18 +278,9 @@ TEST_F(BGFilterGL, ImageLargerThanTheGraphicsTakeIsToldAndDrawsNoBlankSky) {
     d->filterName.text = "Sky";
     d->bgType.value = 1;
     d->mappingType.value = 1;
-    std::vector<std::string> told;
-    const BGProblemReport report = [&told](const std::string& m) { told.push_back(m); };
-    const auto centre = [&] {
-        Look(0, 0, 1);
-        DrawFilterBG(*bg, 0, report);
-        unsigned char px[4];
-        Pixel(kSize / 2, kSize / 2, px);
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
     d->textureA.text = wxString::FromUTF8(wide);
     for (int paint = 0; paint < 3; ++paint) {
-        const std::array<int, 3> px = centre();
+        const std::array<int, 3> px = SkyAhead();
         EXPECT_LT(px[0] + px[1] + px[2], 30) << "no texture, no sky: the background stays black";
     }
     ASSERT_EQ(told.size(), 1u) << "told once, not once a paint";
@@ -288,9 +289,9 @@ TEST_F(BGFilterGL, ImageLargerThanTheGraphicsTakeIsToldAndDrawsNoBlankSky) {
                            " pixels a side).\nThe sky keeps the texture it had; the file is read again when a "
                            "texture is chosen.");
     d->textureA.text = wxString::FromUTF8(blue);
-    EXPECT_GT(centre()[2], 200);
+    EXPECT_GT(SkyAhead()[2], 200);
     d->textureA.text = wxString::FromUTF8(wide);
-    const std::array<int, 3> kept = centre();
+    const std::array<int, 3> kept = SkyAhead();
     EXPECT_GT(kept[2], 200) << "the sky keeps the texture it had";
     EXPECT_LT(kept[0], 50);
     EXPECT_EQ(told.size(), 2u);
@@ -308,31 +309,22 @@ TEST_F(BGFilterGL, AMendedTextureIsReadWhenItIsChosenAgain) {
     FilterBGData_cls* d = bg->Data();
     d->bgType.value = 1;
     d->mappingType.value = 1;
-    std::vector<std::string> told;
-    const BGProblemReport report = [&told](const std::string& m) { told.push_back(m); };
-    const auto centre = [&] {
-        Look(0, 0, 1);
-        DrawFilterBG(*bg, 0, report);
-        unsigned char px[4];
-        Pixel(kSize / 2, kSize / 2, px);
-        return std::array<int, 3>{px[0], px[1], px[2]};
-    };
     d->textureA.text = wxString::FromUTF8(red);
-    EXPECT_GT(centre()[0], 200);
+    EXPECT_GT(SkyAhead()[0], 200);
     d->textureA.text = wxString::FromUTF8(sky);  // not there yet
-    EXPECT_GT(centre()[0], 200) << "the sky keeps its texture";
+    EXPECT_GT(SkyAhead()[0], 200) << "the sky keeps its texture";
     ASSERT_EQ(told.size(), 1u);
     ASSERT_TRUE(WritePlainPng(sky, 0, 0, 255));  // mended
-    EXPECT_GT(centre()[0], 200) << "drawing alone does not read it again";
+    EXPECT_GT(SkyAhead()[0], 200) << "drawing alone does not read it again";
     ++d->textureChoices[0];
-    const std::array<int, 3> chosen = centre();
+    const std::array<int, 3> chosen = SkyAhead();
     EXPECT_LT(chosen[0], 50);
     EXPECT_GT(chosen[2], 200) << "chosen again, the mended file is shown";
     EXPECT_EQ(told.size(), 1u);
     // Broken again and chosen again: told again, and the sky it had stays.
     testsupport::WriteFile(sky, "");
     ++d->textureChoices[0];
-    EXPECT_GT(centre()[2], 200);
+    EXPECT_GT(SkyAhead()[2], 200);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_NE(told[1].find("the file is empty"), std::string::npos) << told[1];
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
