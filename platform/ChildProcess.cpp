@@ -66,8 +66,93 @@ bool MakeDirectories(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// The child's side of the fork: only async-signal-safe calls. An exec that fails sends its
+// errno through the status pipe.
+[[noreturn]] void ExecChild(const std::string& workDir, char* const* argv, int outFd, int statusFd) {
+    int err = 0;
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0) err = errno;
+    if (!err) {
+        const int devnull = open("/dev/null", O_RDONLY);
+        if (devnull >= 0) dup2(devnull, 0);
+        dup2(outFd, 1);
+        dup2(outFd, 2);
+        // The program's own descriptors (the display connection, other pipes) are not
+        // the renderer's: they close on exec, as the status pipe does.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        execvp(argv[0], argv);
+        err = errno;
+    }
+    ssize_t ignored = write(statusFd, &err, sizeof err);
+    (void)ignored;
+    _exit(127);
+}
+
+// Whether `child` has ended, without reaping it: its id stays its own until the reap.
+bool ChildEnded(pid_t child, bool block) {
+    for (;;) {
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG)) == 0)
+            return info.si_pid == child;
+        if (errno != EINTR) return true;  // nothing left to wait for
+    }
+}
+
+// Reads the child's output until it has ended, not until the pipe closes: a program the
+// child started (a wrapper script's renderer) may hold the pipe open long after the child
+// was ended, and the call would wait for it. Returns whether the child's end was seen.
+bool CollectOutput(int fd, pid_t child, std::string& output) {
+    char buffer[4096];
+    bool ended = false;
+    size_t drained = 0;
+    for (;;) {
+        if (!ended) ended = ChildEnded(child, false);
+        pollfd ready = {fd, POLLIN, 0};
+        const int n = poll(&ready, 1, ended ? 0 : 100);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0 || ended) break;
+            continue;
+        }
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        output.append(buffer, size_t(got));
+        if (output.size() > 2 * kKeptOutput) output.erase(0, output.size() - kKeptOutput);
+        // What is left once the child has ended is taken, but not without end.
+        if (ended && (drained += size_t(got)) > 64 * kKeptOutput) break;
+    }
+    return ended;
+}
+
+}  // namespace
+
+long ChildSlot::Pid() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return pid_;
+}
+
+void ChildSlot::Hold(long pid) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pid_ = pid;
+}
+
+bool ChildSlot::Signal(int signal) {
+    // Under the lock the child cannot be let go, so it is not reaped before the signal.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (pid_ <= 0) return false;
+    kill(pid_t(pid_), signal);
+    return true;
+}
+
+bool ChildSlot::Terminate() { return Signal(SIGTERM); }
+
+bool ChildSlot::Kill() { return Signal(SIGKILL); }
+
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workDir, std::atomic<long>* pid) {
+                     const std::string& workDir, ChildSlot* slot) {
     ChildResult result;
     if (program.empty()) {
         result.error = "no program given";
@@ -103,25 +188,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         for (int fd : {out[0], out[1], status[0], status[1]}) close(fd);
         return result;
     }
-    if (child == 0) {
-        int err = 0;
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) err = errno;
-        if (!err) {
-            const int devnull = open("/dev/null", O_RDONLY);
-            if (devnull >= 0) dup2(devnull, 0);
-            dup2(out[1], 1);
-            dup2(out[1], 2);
-            // The program's own descriptors (the display connection, other pipes) are not
-            // the renderer's: they close on exec, as the status pipe does.
-            close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-            execvp(argv[0], argv.data());
-            err = errno;
-        }
-        ssize_t ignored = write(status[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
-    }
-    if (pid) pid->store(child, std::memory_order_release);
+    if (child == 0) ExecChild(workDir, argv.data(), out[1], status[1]);
+    if (slot) slot->Hold(child);
     close(out[1]);
     close(status[1]);
     int err = 0;
@@ -132,50 +200,21 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     close(status[0]);
     result.started = got != ssize_t(sizeof err);
     if (!result.started) result.error = std::strerror(err);
-    // The output is read until the child has ended, not until the pipe closes: a program
-    // the child started (a wrapper script's renderer) may hold the pipe open long after the
-    // child was ended, and the call would wait for it.
-    char buffer[4096];
-    int wstatus = 0;
-    bool ended = false;
-    size_t drained = 0;
-    for (;;) {
-        if (!ended) {
-            const pid_t w = waitpid(child, &wstatus, WNOHANG);
-            ended = w == child || (w < 0 && errno != EINTR);
-        }
-        pollfd ready = {out[0], POLLIN, 0};
-        const int n = poll(&ready, 1, ended ? 0 : 100);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0 || ended) break;
-            continue;
-        }
-        const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        result.output.append(buffer, size_t(got));
-        if (result.output.size() > 2 * kKeptOutput)
-            result.output.erase(0, result.output.size() - kKeptOutput);
-        // What is left once the child has ended is taken, but not without end.
-        if (ended && (drained += size_t(got)) > 64 * kKeptOutput) break;
-    }
+    const bool ended = CollectOutput(out[0], child, result.output);
     close(out[0]);
-    while (!ended && waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    if (!ended) ChildEnded(child, true);
+    // Let go before the reap: from then on the number is no longer the child's.
+    if (slot) {
+        slot->Hold(0);
+        if (slot->endSeen) slot->endSeen();
     }
-    if (pid) pid->store(0, std::memory_order_release);
+    int wstatus = 0;
+    while (waitpid(child, &wstatus, 0) < 0 && errno == EINTR) {
+    }
     if (result.output.size() > kKeptOutput) result.output.erase(0, result.output.size() - kKeptOutput);
     if (WIFEXITED(wstatus)) result.exitCode = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus)) result.exitCode = 128 + WTERMSIG(wstatus);
     return result;
-}
-
-void TerminateChild(long pid) {
-    if (pid > 0) kill(pid_t(pid), SIGTERM);
-}
-
-void KillChild(long pid) {
-    if (pid > 0) kill(pid_t(pid), SIGKILL);
 }
 
 }  // namespace platform

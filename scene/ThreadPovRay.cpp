@@ -12,7 +12,7 @@ bool ThreadPovRay_cls::Start(const PovRenderCommand_cls& command, std::atomic<bo
 }
 
 wxThread::ExitCode ThreadPovRay_cls::Entry() {
-    result_ = platform::RunChild(command_.program, command_.args, command_.workDir, &pid_);
+    result_ = platform::RunChild(command_.program, command_.args, command_.workDir, &child_);
     platform::Trace("Return Value=" + std::to_string(result_.exitCode));
     if (idleFlag_) idleFlag_->store(true, std::memory_order_release);
     if (done_) done_();

@@ -20,9 +20,9 @@ public:
     bool Start(const PovRenderCommand_cls& command, std::atomic<bool>* idleFlag,
                std::function<void()> done);
     /// Ends the running renderer (any thread).
-    void Terminate() { platform::TerminateChild(pid_.load(std::memory_order_acquire)); }
+    void Terminate() { child_.Terminate(); }
     /// Ends the running renderer that ignores Terminate (any thread).
-    void Kill() { platform::KillChild(pid_.load(std::memory_order_acquire)); }
+    void Kill() { child_.Kill(); }
     /// The result of the call; read after the idle flag is set.
     const platform::ChildResult& Result() const { return result_; }
     const PovRenderCommand_cls& Command() const { return command_; }
@@ -34,6 +34,6 @@ private:
     PovRenderCommand_cls command_;
     std::atomic<bool>* idleFlag_ = nullptr;
     std::function<void()> done_;
-    std::atomic<long> pid_{0};
+    platform::ChildSlot child_;
     platform::ChildResult result_;
 };

@@ -65,27 +65,59 @@ TEST(ChildProcess, ProgramDescriptorsAreNotInherited) {
 TEST(ChildProcess, EndedChildReturnsWhileItsOwnChildHoldsTheOutput) {
     testsupport::TempDir dir;
     const std::string held = dir.File("held.pid");
-    std::atomic<long> pid{0};
+    platform::ChildSlot slot;
     std::future<platform::ChildResult> run = std::async(std::launch::async, [&] {
         return platform::RunChild("sh", {"-c", "trap '' TERM; sleep 120 & echo $! > held.tmp; mv held.tmp held.pid; wait"},
-                                  dir.Path(), &pid);
+                                  dir.Path(), &slot);
     });
     // Waits for the wrapper to have started its own child.
-    for (int i = 0; i < 2000 && !(pid.load() > 0 && testsupport::FileExists(held)); ++i)
+    for (int i = 0; i < 2000 && !(slot.Pid() > 0 && testsupport::FileExists(held)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const long wrapper = pid.load();
+    const long wrapper = slot.Pid();
     ASSERT_GT(wrapper, 0);
     ASSERT_TRUE(testsupport::FileExists(held));
     const long grandchild = std::stol(testsupport::ReadFile(held));
 
-    platform::TerminateChild(wrapper);  // ignored
-    platform::KillChild(wrapper);
+    EXPECT_TRUE(slot.Terminate());  // ignored
+    EXPECT_TRUE(slot.Kill());
     const bool returned = run.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     kill(pid_t(grandchild), SIGKILL);  // lets a call that did not return end
     const platform::ChildResult r = run.get();
     EXPECT_TRUE(returned) << "the call waited for the program the ended child had started";
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 128 + SIGKILL);
-    EXPECT_EQ(pid.load(), 0);
+    EXPECT_EQ(slot.Pid(), 0);
     EXPECT_FALSE(testsupport::FileExists("/proc/" + std::to_string(wrapper)));  // reaped: no zombie
+}
+
+// Once the child's end has been seen its number is let go before the child is reaped: after
+// the reap the system may give it to any other process. A quit that asks the renderer to
+// end just then, from another thread, signals nothing, and the child is still unreaped (its
+// number still its own) when the request comes.
+TEST(ChildProcess, ARequestAfterTheChildsEndSignalsNothing) {
+    testsupport::TempDir dir;
+    platform::ChildSlot slot;
+    std::atomic<long> child{0};
+    bool pausedAtTheEnd = false, signalled = true, unreaped = false;
+    slot.endSeen = [&] {
+        pausedAtTheEnd = true;
+        unreaped = testsupport::FileExists("/proc/" + std::to_string(child.load()));
+        std::future<bool> quit = std::async(std::launch::async, [&] { return slot.Terminate(); });
+        ASSERT_EQ(quit.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the request's return";
+        signalled = quit.get();
+    };
+    std::future<platform::ChildResult> run = std::async(std::launch::async, [&] {
+        return platform::RunChild("sh", {"-c", "while [ ! -e go ]; do sleep 0.01; done; exit 5"}, dir.Path(), &slot);
+    });
+    for (int i = 0; i < 4000 && slot.Pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    child = slot.Pid();
+    testsupport::WriteFile(dir.File("go"), "");  // the child ends
+    ASSERT_GT(child.load(), 0) << "the child's start";
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the child's end";
+    const platform::ChildResult r = run.get();
+    ASSERT_TRUE(pausedAtTheEnd);
+    EXPECT_FALSE(signalled) << "a request after the child's end signalled its number " << child.load();
+    EXPECT_TRUE(unreaped) << "the child was reaped before its number was let go";
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_EQ(slot.Pid(), 0);
 }
