@@ -490,36 +490,51 @@ TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain)
 
 // A sequence capture draws at the full buffer size, the overlay at the output size: that
 // memory leaves the process when the capture ends (without any other paint asked for),
-// round after round, and the view draws at its own size again.
+// round after round, and the view draws at its own size again. A view at least half the
+// capture's side needs the capture's own end to let its buffers go: they are not more than
+// twice its side.
 TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
     ASSERT_TRUE(GbFBOSupported);
     GoRenderConfig.bufferSizeIndex.value = 3;  // 2048: some 100 MB for the capture
     seq.outputWidth.value = 1024, seq.outputHeight.value = 768;
     services.overlayDrawer = [](MainGLCanvas_cls&, int, int) {};
-    ASSERT_TRUE(PaintTimes(2));
-    platform::ReturnFreedMemory();
-    const long before = ProcessResidentMB();
-    FBOPool_cls* pool = view->Shared().Pool();
-    ASSERT_TRUE(pool);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        view->BeginSequenceCapture(&seq);
-        PaintAndWrite();
-        EXPECT_EQ(MadeSide(pool->Slot(0)), 2048);
-        EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 2048);
-        const long capturing = ProcessResidentMB();
-        ASSERT_GT(capturing, before + 60) << "the capture draws at 2048";
-        const int drawn = view->DrawCount();
-        view->EndSequenceCapture();
-        ASSERT_TRUE(testsupport::WaitFor([&] { return view->DrawCount() > drawn; }, "the paint after the capture"));
-        GoImageSaver.WaitForWriter();
+    struct Row {
+        wxSize view;
+        int viewSide;  // the side of the view's own buffers
+    };
+    for (const Row& row : {Row{{240, 180}, 256}, Row{{1024, 768}, 1024}}) {
+        SCOPED_TRACE(testing::Message() << "view " << row.view.x << " x " << row.view.y);
+        view->SetMinSize(row.view);
+        frame->SetClientSize(row.view);
+        frame->Layout();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return view->GetClientSize() == row.view; }, "the view's size"));
+        ASSERT_TRUE(PaintTimes(2));
         platform::ReturnFreedMemory();
-        const long back = ProcessResidentMB();
-        EXPECT_LT(back, before + 30) << before << " MB before, " << capturing << " MB capturing, " << back
-                                     << " MB after the capture";
-        EXPECT_EQ(MadeSide(pool->Slot(0)), 256);
-        EXPECT_EQ(MadeSide(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)), 256);
-        EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0));
+        const long before = ProcessResidentMB();
+        FBOPool_cls* pool = view->Shared().Pool();
+        ASSERT_TRUE(pool);
+        ASSERT_EQ(MadeSide(pool->Slot(0)), row.viewSide);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            view->BeginSequenceCapture(&seq);
+            PaintAndWrite();
+            EXPECT_EQ(MadeSide(pool->Slot(0)), 2048);
+            EXPECT_EQ(MadeSide(stereo.EyeBuffer(0)), 2048);
+            const long capturing = ProcessResidentMB();
+            ASSERT_GT(capturing, before + 60) << "the capture draws at 2048";
+            const int drawn = view->DrawCount();
+            view->EndSequenceCapture();
+            ASSERT_TRUE(
+                testsupport::WaitFor([&] { return view->DrawCount() > drawn; }, "the paint after the capture"));
+            GoImageSaver.WaitForWriter();
+            platform::ReturnFreedMemory();
+            const long back = ProcessResidentMB();
+            EXPECT_LT(back, before + 30) << before << " MB before, " << capturing << " MB capturing, " << back
+                                         << " MB after the capture";
+            EXPECT_EQ(MadeSide(pool->Slot(0)), row.viewSide);
+            EXPECT_EQ(MadeSide(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)), row.viewSide);
+            EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0));
+        }
     }
 }
 
