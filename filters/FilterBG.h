@@ -31,10 +31,6 @@ public:
     ConfItemSTR_cls textureB;        ///< "BGTectureB=" lower dome ("NONE")
     ConfItemUINT_cls colorMap;       ///< "BGColorMap=" 0 Odd, 1 Even
     std::vector<int> colorCounters;  ///< change counters of the BGColor curve seen last
-    /// Deliberate choices of texture A and B (a name confirmed in its entry, or chosen
-    /// through ".."), counted: each reads the file again even when the name is the one
-    /// read last, so a file mended since is used. Not saved.
-    unsigned textureChoices[2] = {0, 0};
 };
 
 /// The star generator shared by the views and POV-Ray: s := s * 214013 + 2531011 (mod 2^32),
@@ -103,6 +99,9 @@ struct PovBGContext_cls {
 class FilterGLCache_cls {
 public:
     virtual ~FilterGLCache_cls() = default;
+    /// Reads texture `which` (0 A, 1 B) from its file again at the next draw, even under the
+    /// name read last: the user chose it again, maybe after mending the file. GUI thread.
+    virtual void ReloadTexture(int which) = 0;
 };
 
 class FilterBG_cls : public FilterBase_cls {

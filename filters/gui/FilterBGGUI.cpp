@@ -68,7 +68,7 @@ void FilterBGGUI_cls::AfterBuild() {
             const void* variable = static_cast<MultiInputItem_cls*>(payload)->variable;
             const int which = variable == &d->textureA.text ? 0 : variable == &d->textureB.text ? 1 : -1;
             if (which < 0) return;
-            ++d->textureChoices[which];
+            ReloadTexture(which);
             Post(ID_REDRAW_VIEWS);
         },
         MIE_COMMITTED, -1);
@@ -97,6 +97,11 @@ void FilterBGGUI_cls::UpdateVisibility() {
     Post(ID_PAGES_RELAYOUT);
 }
 
+void FilterBGGUI_cls::ReloadTexture(int which) {
+    auto* bg = static_cast<FilterBG_cls*>(filter_);
+    if (bg->glCache) bg->glCache->ReloadTexture(which);
+}
+
 void FilterBGGUI_cls::SelectTexture(int which) {
     if (!GpFileDialogEX || which < 0 || which > 1) return;
     GpFileDialogEX->SetMessage("Select Texture");
@@ -121,7 +126,7 @@ void FilterBGGUI_cls::SelectTexture(int which) {
     GoCommandHistory.Push(CommandSetValue_cls::MakeLocated(locate, path, flags),
                           CommandSetValue_cls::MakeLocated(locate, old, flags));
     GoCommandHistory.Redo();
-    ++d->textureChoices[which];  // read again even when the same file was chosen
+    ReloadTexture(which);  // read again even when the same file was chosen
     panel_->UpdateWidgets(MI_ALL_ITEMS);
     Post(ID_REDRAW_VIEWS);
 }

@@ -29,5 +29,9 @@ protected:
     void RefreshRows() override;
 
 private:
+    /// Has the views read texture `which` again at their next draw, also under the name read
+    /// last (a file mended since); before the first draw there is nothing to ask.
+    void ReloadTexture(int which);
+
     int buttonA_ = -1, buttonB_ = -1;
 };

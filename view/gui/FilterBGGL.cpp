@@ -45,8 +45,9 @@ public:
     float constant[3] = {-1, -1, -1};
     bool colourBuilt = false;
     wxString fileA, fileB;  ///< the settings the textures were last loaded for
-    bool triedA = false, triedB = false;
-    unsigned choiceA = 0, choiceB = 0;  ///< the filter's texture choices the loads answered
+    bool triedA = false, triedB = false;  ///< false: read the file at the next draw
+
+    void ReloadTexture(int which) override { (which == 0 ? triedA : triedB) = false; }
 };
 
 FilterBGGL_cls& CacheOf(FilterBG_cls& f) {
@@ -173,15 +174,13 @@ std::string ReadTextureImage(const std::string& path, wxImage& image) {
     return std::string();
 }
 
-/// Loads `setting` into `texture` when it changed since the last load, or when the user
-/// chose a texture since (`choice` differs from `answered`); "NONE" releases. Returns why a
-/// file that was tried could not be used ("" otherwise); the old texture then stays, and
+/// Loads `setting` into `texture` when it changed since the last load, or when it is not
+/// `tried` yet (the user chose a texture since, ReloadTexture); "NONE" releases. Returns why
+/// a file that was tried could not be used ("" otherwise); the old texture then stays, and
 /// the file is not tried again until the setting changes or a texture is chosen.
-std::string UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tried, unsigned& answered,
-                          unsigned choice, const wxString& setting) {
-    if (tried && setting == loadedFrom && choice == answered) return std::string();
+std::string UpdateTexture(GLTexture_cls& texture, wxString& loadedFrom, bool& tried, const wxString& setting) {
+    if (tried && setting == loadedFrom) return std::string();
     tried = true;
-    answered = choice;
     loadedFrom = setting;  // also after a failure: a missing file is not retried every frame
     if (setting == "NONE") {
         texture.Release();
@@ -214,13 +213,13 @@ void TellTextureProblem(const FilterBGData_cls& d, const char* which, const wxSt
 
 void UpdateTextureA(FilterBGGL_cls& c, const FilterBGData_cls& d, const BGProblemReport& report) {
     const wxString file = d.textureA.Value();
-    TellTextureProblem(d, "A", file, UpdateTexture(c.textureA, c.fileA, c.triedA, c.choiceA, d.textureChoices[0], file),
+    TellTextureProblem(d, "A", file, UpdateTexture(c.textureA, c.fileA, c.triedA, file),
                        report);
 }
 
 void UpdateTextureB(FilterBGGL_cls& c, const FilterBGData_cls& d, const BGProblemReport& report) {
     const wxString file = d.textureB.Value();
-    TellTextureProblem(d, "B", file, UpdateTexture(c.textureB, c.fileB, c.triedB, c.choiceB, d.textureChoices[1], file),
+    TellTextureProblem(d, "B", file, UpdateTexture(c.textureB, c.fileB, c.triedB, file),
                        report);
 }
 

@@ -316,14 +316,14 @@ TEST_F(BGFilterGL, AMendedTextureIsReadWhenItIsChosenAgain) {
     ASSERT_EQ(told.size(), 1u);
     ASSERT_TRUE(WritePlainPng(sky, 0, 0, 255));  // mended
     EXPECT_GT(SkyAhead()[0], 200) << "drawing alone does not read it again";
-    ++d->textureChoices[0];
+    bg->glCache->ReloadTexture(0);
     const std::array<int, 3> chosen = SkyAhead();
     EXPECT_LT(chosen[0], 50);
     EXPECT_GT(chosen[2], 200) << "chosen again, the mended file is shown";
     EXPECT_EQ(told.size(), 1u);
     // Broken again and chosen again: told again, and the sky it had stays.
     testsupport::WriteFile(sky, "");
-    ++d->textureChoices[0];
+    bg->glCache->ReloadTexture(0);
     EXPECT_GT(SkyAhead()[2], 200);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_NE(told[1].find("the file is empty"), std::string::npos) << told[1];
