@@ -8,3 +8,41 @@ int BufferSideForView(int viewSide, int current, int limit) {
     const int rounded = (viewSide + 63) / 64 * 64;
     return std::min(limit, std::max(rounded, current));
 }
+
+namespace {
+
+bool MoreThanTwiceTheNeed(int side, int need) { return side > 0 && need > 0 && side > 2 * need; }
+
+bool DistortionGoes(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return made.distortion > 0 && !use.drawsWide;
+}
+
+bool WideGoes(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return made.wide > 0 && !use.drawsWide && !use.wideShown;
+}
+
+bool OverlayGoes(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return made.overlay > 0 && !use.viewCaptures;
+}
+
+bool CaptureEyesGo(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return made.captureEyes > 0 && !use.anyCaptures;
+}
+
+bool PlanarGoes(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return made.planar > 0 && !use.anyCaptures &&
+           (use.planarCaptured || MoreThanTwiceTheNeed(made.planar, use.planarNeed));
+}
+
+bool ViewEyesGo(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return MoreThanTwiceTheNeed(made.viewEyes, use.planarNeed);
+}
+
+}  // namespace
+
+unsigned BufferSetsToRelease(const BufferUse_cls& use, const BufferSides_cls& made) {
+    return (DistortionGoes(use, made) ? BUFFER_SET_DISTORTION : 0u) | (WideGoes(use, made) ? BUFFER_SET_WIDE : 0u) |
+           (OverlayGoes(use, made) ? BUFFER_SET_OVERLAY : 0u) |
+           (CaptureEyesGo(use, made) ? BUFFER_SET_CAPTURE_EYES : 0u) |
+           (PlanarGoes(use, made) ? BUFFER_SET_PLANAR : 0u) | (ViewEyesGo(use, made) ? BUFFER_SET_VIEW_EYES : 0u);
+}

@@ -25,3 +25,60 @@ TEST(BufferSide, FollowsTheViewGrowsOnlyAndStaysWithinTheLimit) {
         EXPECT_EQ(BufferSideForView(c.viewSide, c.current, c.limit), c.side)
             << c.viewSide << " " << c.current << " " << c.limit;
 }
+
+// One rule per set of buffers, each shown going and staying. The side made is 2048 for the
+// capture and wide sets, 256 for what a 240-pixel view needs.
+TEST(BufferSide, EachSetGoesOnlyWhenNothingNeedsIt) {
+    struct Row {
+        const char* what;
+        BufferUse_cls use;
+        BufferSides_cls made;
+        unsigned goes;
+    };
+    const auto use = [](bool drawsWide, bool wideShown, bool viewCaptures, bool anyCaptures, bool planarCaptured,
+                        int need) {
+        BufferUse_cls u;
+        u.drawsWide = drawsWide, u.wideShown = wideShown, u.viewCaptures = viewCaptures;
+        u.anyCaptures = anyCaptures, u.planarCaptured = planarCaptured, u.planarNeed = need;
+        return u;
+    };
+    const auto made = [](int distortion, int wide, int overlay, int captureEyes, int planar, int viewEyes) {
+        BufferSides_cls m;
+        m.distortion = distortion, m.wide = wide, m.overlay = overlay;
+        m.captureEyes = captureEyes, m.planar = planar, m.viewEyes = viewEyes;
+        return m;
+    };
+    const Row rows[] = {
+        {"nothing made, nothing goes", use(false, false, false, false, true, 256), made(0, 0, 0, 0, 0, 0), 0},
+        {"a view's fisheye composition goes when it draws planar", use(false, true, false, false, false, 256),
+         made(2048, 2048, 0, 0, 256, 256), BUFFER_SET_DISTORTION},
+        {"... and stays while it draws a fisheye", use(true, true, false, false, false, 256),
+         made(2048, 2048, 0, 0, 256, 256), 0},
+        {"the wide set goes once no view shown is wide", use(false, false, false, false, false, 256),
+         made(0, 4096, 0, 0, 256, 256), BUFFER_SET_WIDE},
+        {"... not while the painting view is wide, even unshown", use(true, false, false, false, false, 256),
+         made(0, 4096, 0, 0, 256, 256), 0},
+        {"the overlay goes once the view's capture ended", use(false, false, false, true, false, 256),
+         made(0, 0, 1024, 2048, 2048, 256), BUFFER_SET_OVERLAY},
+        {"... and stays during it", use(false, false, true, true, false, 256), made(0, 0, 1024, 2048, 2048, 256),
+         0},
+        {"the capture's eyes go once no view captures", use(false, false, false, false, false, 256),
+         made(0, 0, 0, 2048, 256, 256), BUFFER_SET_CAPTURE_EYES},
+        {"the planar set goes after a planar capture, though not twice the side",
+         use(false, false, false, false, true, 1024), made(0, 0, 0, 0, 2048, 1024), BUFFER_SET_PLANAR},
+        {"... not while another view captures", use(false, false, false, true, true, 1024),
+         made(0, 0, 0, 0, 2048, 1024), 0},
+        {"the planar set goes when more than twice the views' need", use(false, false, false, false, false, 256),
+         made(0, 0, 0, 0, 2048, 256), BUFFER_SET_PLANAR},
+        {"... twice is kept", use(false, false, false, false, false, 1024), made(0, 0, 0, 0, 2048, 1024), 0},
+        {"... no view to need it keeps it", use(false, false, false, false, false, 0), made(0, 0, 0, 0, 2048, 0),
+         0},
+        {"the views' eyes go when more than twice the need", use(false, false, false, true, false, 256),
+         made(0, 0, 0, 0, 256, 2048), BUFFER_SET_VIEW_EYES},
+        {"... twice is kept", use(false, false, false, false, false, 1024), made(0, 0, 0, 0, 1024, 2048), 0},
+        {"a capture ended in a small view frees all of its buffers at once",
+         use(false, false, false, false, true, 256), made(0, 0, 1024, 2048, 2048, 256),
+         BUFFER_SET_OVERLAY | BUFFER_SET_CAPTURE_EYES | BUFFER_SET_PLANAR},
+    };
+    for (const Row& r : rows) EXPECT_EQ(BufferSetsToRelease(r.use, r.made), r.goes) << r.what;
+}

@@ -21,6 +21,7 @@
 #include "view/ViewSettings.h"
 #include "view/gui/ViewServices.h"
 
+struct BufferUse_cls;
 class AxisIndicator_cls;
 class CaptureSequence_cls;
 class FBO_cls;
@@ -252,13 +253,12 @@ private:
     void RenderToFBO(double t, int pass);
     void ComposeEye(int a, int b, int pass);
     void ComposeDistorted(int a, int b, int pass);
-    /// Before a view's passes: a planar view drops its own fisheye composition and, when no
-    /// view shown shows a fisheye or panorama, the shared full-size buffers of those views;
-    /// once no capture runs, the capture's overlay and eye pair go; the planar views' shared
-    /// buffers and eye pair start again from the views' sizes after a planar capture, or
-    /// when more than twice SharedPlanarSide. Whatever went leaves the process at once
-    /// (context current).
+    /// Before a view's passes: gives back the buffer sets BufferSetsToRelease names for what
+    /// the views do now (BufferUse); whatever went leaves the process at once (context
+    /// current).
     void ReleaseBuffersUnused(bool wide);
+    /// What the views do before this one paints (`wide`: it draws a fisheye or panorama).
+    BufferUse_cls BufferUse(bool wide) const;
     /// The side the planar views' shared buffers need for the views shown: the largest
     /// BufferSideForView of a shown planar view (this one counted even when not yet shown);
     /// 0 when none.

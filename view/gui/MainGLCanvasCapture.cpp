@@ -74,6 +74,9 @@ const MotionBlur_cls* Blur(const ViewServices_cls& services) {
 }
 bool Sampling(const ViewServices_cls& services) { return Blur(services) && Blur(services)->sampling; }
 
+/// The side `f` is made at; 0 when it is not made.
+int BufferSideMade(const FBO_cls* f) { return f && f->Created() ? f->allocWidth : 0; }
+
 /// Calls the overlay drawer for a w x h target with a pixel projection, restoring the GL
 /// state it may change.
 void DrawOverlayInto(MainGLCanvas_cls& view, int w, int h) {
@@ -126,65 +129,48 @@ int MainGLCanvas_cls::SharedPlanarSide() const {
     return side;
 }
 
+BufferUse_cls MainGLCanvas_cls::BufferUse(bool wide) const {
+    BufferUse_cls use;
+    use.drawsWide = wide;
+    use.viewCaptures = m_sequenceCapture;
+    use.planarCaptured = m_planarCaptured;
+    use.planarNeed = SharedPlanarSide();
+    for (const MainGLCanvas_cls* v : m_shared.Views()) {
+        use.wideShown = use.wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
+        use.anyCaptures = use.anyCaptures || v->m_sequenceCapture;
+    }
+    return use;
+}
+
 void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     StereoGram_cls& stereo = Stereo();
     FBOPool_cls* pool = m_shared.Pool();
-    bool released = false;
-    if (!wide) {
-        // This view's own fisheye composition goes as soon as it draws planar.
-        released = m_distortionBuffer != nullptr;
-        m_distortionBuffer.reset();
-        bool wideShown = false;
-        for (const MainGLCanvas_cls* v : m_shared.Views())
-            wideShown = wideShown || (v->IsShownOnScreen() && v->GeometryMode() != 0);
-        // When no view shows a fisheye or panorama, their full-size buffers (hundreds of MB
-        // at 4096) go back until one does again.
-        const bool wideHeld = (pool && pool->SlotOfSet(true, 0)) ||
-                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 0) ||
-                              stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_WIDE, 1);
-        if (!wideShown && wideHeld) {
-            if (pool) pool->ReleaseWide();
-            ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
-            released = true;
-        }
-    }
-    // What a capture drew at its full and output sizes goes when it has ended: the overlay
-    // at once, the capture's eye pair once no view captures.
-    if (!m_sequenceCapture && m_overlayCapture) {
-        m_overlayCapture.reset();
-        released = true;
-    }
-    bool capturing = false;
-    for (const MainGLCanvas_cls* v : m_shared.Views()) capturing = capturing || v->m_sequenceCapture;
-    if (!capturing && (stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0) ||
-                       stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 1))) {
-        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_CAPTURE);
-        released = true;
-    }
-    // The planar views' shared buffers only grow while they are in use, so that views of
-    // different sizes do not remake them in turn and each keeps its picture. They start
-    // again from the views' sizes once a capture has drawn them at the full size, or once
-    // they are more than twice the side the views shown need (a window made large, then
-    // small again).
-    const int need = SharedPlanarSide();
-    const auto tooLarge = [need](const FBO_cls* f) {
-        return f && f->Created() && need > 0 && f->allocWidth > 2 * need;
+    const auto pair = [&stereo](int set) {
+        return std::max(BufferSideMade(stereo.EyeBufferOfSet(set, 0)), BufferSideMade(stereo.EyeBufferOfSet(set, 1)));
     };
-    const FBO_cls* planar = pool ? pool->SlotOfSet(false, 0) : nullptr;
-    if (!capturing && planar && (tooLarge(planar) || (m_planarCaptured && planar->Created()))) {
-        pool->ReleaseSet(false);
-        released = true;
+    BufferSides_cls made;
+    made.distortion = BufferSideMade(m_distortionBuffer.get());
+    made.wide = std::max(pool ? BufferSideMade(pool->SlotOfSet(true, 0)) : 0, pair(StereoGram_cls::EYE_SET_WIDE));
+    made.overlay = BufferSideMade(m_overlayCapture.get());
+    made.captureEyes = pair(StereoGram_cls::EYE_SET_CAPTURE);
+    made.planar = pool ? BufferSideMade(pool->SlotOfSet(false, 0)) : 0;
+    made.viewEyes = pair(StereoGram_cls::EYE_SET_VIEWS);
+    const BufferUse_cls use = BufferUse(wide);
+    const unsigned release = BufferSetsToRelease(use, made);
+    if (!use.anyCaptures) m_planarCaptured = false;
+    if (!release) return;
+    if (release & BUFFER_SET_DISTORTION) m_distortionBuffer.reset();
+    if (release & BUFFER_SET_WIDE) {
+        pool->ReleaseWide();
+        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_WIDE);
     }
-    if (tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 0)) ||
-        tooLarge(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, 1))) {
-        ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
-        released = true;
-    }
-    if (!capturing) m_planarCaptured = false;
+    if (release & BUFFER_SET_OVERLAY) m_overlayCapture.reset();
+    if (release & BUFFER_SET_CAPTURE_EYES) ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_CAPTURE);
+    if (release & BUFFER_SET_PLANAR) pool->ReleaseSet(false);
+    if (release & BUFFER_SET_VIEW_EYES) ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
     // Now rather than at the next paint, and out of the process rather than kept in the
     // allocator's heaps. (The software driver's frame records hold none of it: they were
     // settled at the context's set-up, RecycleDriverFrames.)
-    if (!released) return;
     const long long start = NowUs();
     m_shared.Names().ReleasePending();
     platform::ReturnFreedMemory();
