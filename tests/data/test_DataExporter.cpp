@@ -352,6 +352,78 @@ TEST(DataExporter, RunWritesEachShownFrameOnceInOrderAndEndsWhenPlaybackWraps) {
     }
 }
 
+TEST(DataExporter, RunLeavesOutUnreadableFramesNumbersTheRestAsWrittenAndSaysWhich) {
+    // Five ASCII snapshots: file 1 has no byte, file 2 is cut short in its body, file 4
+    // holds no particle (a header that reads well).
+    TempDir dir;
+    SnapshotGrammar g;
+    g.dataType = SNAPSHOT_ASCII;
+    const int counts[5] = {5, 0, 4, 3, 0};
+    for (int f = 0; f < 5; ++f) {
+        std::string text = f == 1 ? std::string() : snaptest::Ascii(g, 0.25f * static_cast<float>(f),
+                                                                    snaptest::Sample(counts[f]));
+        if (f == 2) text = snaptest::Ascii(g, 0.5f, snaptest::Sample(2), 4) + "0.125 0.5";
+        testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".txt"), text);
+    }
+    DataSequenceSet_cls set(nullptr, true);
+    set.context.settings = [] {
+        SnapshotLoadSettings s;
+        s.grammar.dataType = SNAPSHOT_ASCII;
+        return s;
+    };
+    set.SetFileList(wxString::FromUTF8(dir.File("s0000.txt").c_str()));
+    ASSERT_EQ(set.GetFrameCount(), 5);
+    DataSequence_cls* seq = set.GetCurrent();
+
+    DataExporter_cls ex(nullptr, nullptr);
+    ex.dataType.value = SNAPSHOT_ASCII;
+    ex.SetPattern(wxString::FromUTF8(dir.File("e%02d.txt").c_str()));
+    ex.BeginRun(4);
+    const ExportRunStep steps[5] = {RUN_WRITTEN, RUN_SKIPPED, RUN_SKIPPED, RUN_WRITTEN, RUN_WRITTEN};
+    for (int f = 0; f < 5; ++f) {
+        // As the main frame does: the shown frame's body is waited for, then exported.
+        set.PrepareFrame(f, 0.0, false, true);
+        EXPECT_EQ(ex.ExportShownFrame(seq, f, f, 1), steps[f]) << "frame " << f << ": " << ex.lastError;
+    }
+    EXPECT_EQ(ex.ExportShownFrame(seq, 0, 0, 1), RUN_COMPLETE);
+
+    // Files numbered by files written: e01 holds frame 3, e02 frame 4's header alone.
+    EXPECT_EQ(ex.filesWritten, 3);
+    EXPECT_FALSE(testsupport::FileExists(dir.File("e03.txt")));
+    const int frameOfFile[3] = {0, 3, 4};
+    for (int k = 0; k < 3; ++k) {
+        const std::string name = dir.File("e0" + std::to_string(k) + ".txt");
+        ParticleData_cls back;
+        const SnapshotReadResult r = snaptest::LoadFile(back, name, Reading(ex));
+        ASSERT_TRUE(r.ok) << name << ": " << r.message;
+        const int f = frameOfFile[k];
+        EXPECT_EQ(back.count, counts[f]) << name;
+        EXPECT_FLOAT_EQ(static_cast<float>(back.time), 0.25f * static_cast<float>(f)) << name;
+        const std::vector<snaptest::Particle> ps = snaptest::Sample(counts[f]);
+        for (int i = 0; i < back.count; ++i) EXPECT_NEAR(back.position[3 * i], ps[i].pos[0], 1e-6) << name << " " << i;
+    }
+    EXPECT_EQ(ReadFile(dir.File("e02.txt")), "1.000000\n0\n");
+
+    // Which frames were left out and why, for the one message at the end of the run.
+    ASSERT_EQ(ex.leftOut.size(), 2u);
+    EXPECT_EQ(ex.leftOut[0].frame, 1);
+    EXPECT_NE(ex.leftOut[0].reason.find("s0001.txt"), std::string::npos) << ex.leftOut[0].reason;
+    EXPECT_EQ(ex.leftOut[1].frame, 2);
+    EXPECT_NE(ex.leftOut[1].reason.find("s0002.txt"), std::string::npos) << ex.leftOut[1].reason;
+    const std::vector<ExportLeftOut> left = ex.leftOut;
+    const std::string report(ex.TakeLeftOutReport().utf8_str());
+    for (const ExportLeftOut& l : left)
+        EXPECT_NE(report.find("frame " + std::to_string(l.frame) + ": " + l.reason), std::string::npos) << report;
+    EXPECT_NE(report.find("e01.txt holds frame 3"), std::string::npos) << report;
+    EXPECT_TRUE(ex.TakeLeftOutReport().empty()) << "told once";
+
+    // A run that writes every frame it shows has nothing to tell.
+    ex.BeginRun(0);
+    set.PrepareFrame(3, 0.0, false, true);
+    EXPECT_EQ(ex.ExportShownFrame(seq, 0, 3, 1), RUN_WRITTEN);
+    EXPECT_TRUE(ex.TakeLeftOutReport().empty());
+}
+
 TEST(DataExporter, SettingsBlockAndCopyFromLoader) {
     DataLoader_cls loader;
     DataExporter_cls ex(nullptr, &loader);
