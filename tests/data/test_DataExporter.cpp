@@ -15,6 +15,7 @@
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 #include "data/ParticleData.h"
+#include "data/PeriodicBoundary.h"
 #include "data/SnapshotWriter.h"
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
@@ -422,6 +423,93 @@ TEST(DataExporter, RunLeavesOutUnreadableFramesNumbersTheRestAsWrittenAndSaysWhi
     set.PrepareFrame(3, 0.0, false, true);
     EXPECT_EQ(ex.ExportShownFrame(seq, 0, 3, 1), RUN_WRITTEN);
     EXPECT_TRUE(ex.TakeLeftOutReport().empty());
+}
+
+// Exporting a frame after its rates towards the next frame were computed (a play, a time
+// remap between frames) writes the same file as before: the velocities as read.
+TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
+    struct Case {
+        int interpolationType, numberMode;
+        PeriodicRule_cls periodic;
+        const char* what;
+    } cases[] = {
+        {0, 0, {}, "linear by index"},
+        {0, 1, {}, "linear by ID"},
+        {0, 2, {}, "linear sorted by ID"},
+        {0, 1, {2, 0, 50, 50, 50}, "linear by ID in a periodic box"},
+        {1, 0, {}, "Hermite by index"},
+        {1, 1, {}, "Hermite by ID"},
+        {2, 0, {}, "no interpolation"},
+    };
+    constexpr int kFrames = 4, kCount = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SnapshotGrammar g;
+        std::vector<std::vector<snaptest::Particle>> frames;
+        for (int f = 0; f < kFrames; ++f) {
+            std::vector<snaptest::Particle> ps = snaptest::Sample(kCount);
+            for (snaptest::Particle& p : ps)
+                for (int k = 0; k < 3; ++k) p.pos[k] += 0.3f * static_cast<float>(f * (k + 1));
+            testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".dat"),
+                                   snaptest::Binary(g, 0.5f * static_cast<float>(f), ps));
+            frames.push_back(ps);
+        }
+        DataSequenceSet_cls set(nullptr, true);
+        set.context.settings = [c] {
+            SnapshotLoadSettings s;
+            s.interpolationType = c.interpolationType;
+            s.numberMode = c.numberMode;
+            return s;
+        };
+        set.context.periodic = [c] { return c.periodic; };
+        set.SetFileList(wxString::FromUTF8(dir.File("s0000.dat").c_str()));
+        ASSERT_EQ(set.GetFrameCount(), kFrames);
+        DataSequence_cls* seq = set.GetCurrent();
+
+        DataExporter_cls ex(nullptr, nullptr);
+        ex.dataType.value = SNAPSHOT_ASCII;
+        auto run = [&](const std::string& prefix) {
+            ex.SetPattern(wxString::FromUTF8(dir.File(prefix + "%02d.txt").c_str()));
+            ex.BeginRun(kFrames - 1);
+            for (int f = 0; f < kFrames; ++f) {
+                set.PrepareFrame(f, 0.0, false, true);
+                ASSERT_EQ(ex.ExportShownFrame(seq, f, f, 1), RUN_WRITTEN) << prefix << f << ": " << ex.lastError;
+            }
+            EXPECT_TRUE(ex.leftOut.empty());
+        };
+        run("before");
+        for (int f = 0; f < kFrames; ++f) EXPECT_FALSE(seq->frames[f]->ratesStarted.load()) << f;
+        // Every frame gets its rates, the last one towards itself, as a play half-way
+        // between frames asks for them.
+        for (int f = 0; f < kFrames; ++f) {
+            set.PrepareFrame(f, 0.5, false, true);
+            ASSERT_TRUE(seq->frames[f]->ratesReady.load()) << f;
+        }
+        if (c.interpolationType == 0) {
+            // The rates are there, and are not the velocities: frame 0 moves 0.3 in x in 0.5.
+            const ParticleData_cls& a = *seq->frames[0]->data;
+            ASSERT_NE(a.positionRate, nullptr);
+            EXPECT_NEAR(a.positionRate[0], 0.6f, 1e-5) << "position rate of the first particle";
+        }
+        run("after");
+        for (int f = 0; f < kFrames; ++f) {
+            const std::string before = ReadFile(dir.File("before0" + std::to_string(f) + ".txt"));
+            const std::string after = ReadFile(dir.File("after0" + std::to_string(f) + ".txt"));
+            ASSERT_FALSE(before.empty()) << f;
+            EXPECT_EQ(after, before) << "frame " << f;
+            // And those are the velocities read from the file.
+            ParticleData_cls back;
+            ASSERT_TRUE(snaptest::LoadFile(back, dir.File("after0" + std::to_string(f) + ".txt"), Reading(ex)).ok);
+            ASSERT_EQ(back.count, kCount);
+            for (int i = 0; i < kCount; ++i) {
+                // Sorted by ID the reader turns the order of the particles round.
+                const int k = c.numberMode == 2 ? kCount - 1 - i : i;
+                for (int v = 0; v < 3; ++v)
+                    EXPECT_NEAR(back.velocity[3 * i + v], frames[f][k].vel[v], 1e-6) << "frame " << f << " " << i;
+            }
+        }
+    }
 }
 
 TEST(DataExporter, SettingsBlockAndCopyFromLoader) {
