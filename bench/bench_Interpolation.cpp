@@ -1,5 +1,5 @@
 // Rates between two snapshots of 1 M particles, read against a memcpy of the bytes the
-// rates occupy (velocity, radius rate and value1 rate: 20 bytes per particle).
+// rates occupy (position rate, radius rate and value1 rate: 20 bytes per particle).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,13 +16,14 @@ namespace {
 constexpr int64_t kInterpParticles = 1000000;
 
 struct BenchPair {
-    std::vector<float> posA, velA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
+    std::vector<float> posA, velA, rateA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
     std::vector<int32_t> idA, idB;
     BenchPair() {
         const size_t n = kInterpParticles;
         posA.resize(3 * n);
         posB.resize(3 * n);
         velA.resize(3 * n);
+        rateA.resize(3 * n);
         velB.resize(3 * n);
         radA.resize(n);
         radB.resize(n);
@@ -52,6 +53,7 @@ struct BenchPair {
         job.periodic = rule;
         job.a = {posA.data(), velA.data(), nullptr, nullptr, radA.data(), radRateA.data(),
                  valA.data(), valRateA.data(), nullptr, idA.data()};
+        job.a.positionRate = rateA.data();
         job.b = {posB.data(), velB.data(), nullptr, nullptr, radB.data(), nullptr,
                  valB.data(), nullptr, nullptr, idB.data()};
         job.countA = job.countB = kInterpParticles;
@@ -89,7 +91,7 @@ static void BM_InterpLinear1M(benchmark::State& state) {
     const InterpolationJob_cls job = Pair().Job(mode, rule);
     for (auto _ : state) {
         ComputeAllRates(job, 1);
-        benchmark::DoNotOptimize(job.a.velocity);
+        benchmark::DoNotOptimize(job.a.positionRate);
     }
     SetBytes(state);
 }
@@ -101,7 +103,7 @@ static void BM_InterpLinear1MThreads(benchmark::State& state) {
     const InterpolationJob_cls job = Pair().Job(NUMBER_BY_INDEX, PeriodicRule_cls());
     for (auto _ : state) {
         ThreadInterpolator_cls::RunBlocks(job, static_cast<int>(state.range(0)));
-        benchmark::DoNotOptimize(job.a.velocity);
+        benchmark::DoNotOptimize(job.a.positionRate);
     }
     SetBytes(state);
 }
@@ -112,7 +114,7 @@ namespace {
 // A snapshot pair of 1 M particles where 5% of A's particles are gone from B (chosen at
 // random): B's later particles sit ever further from their index in A, as after losses.
 struct LostPair {
-    std::vector<float> posA, velA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
+    std::vector<float> posA, velA, rateA, radA, radRateA, valA, valRateA, posB, velB, radB, valB;
     std::vector<int32_t> idA, idB;
     LostPair() {
         const size_t n = kInterpParticles;
@@ -129,6 +131,7 @@ struct LostPair {
             valB.push_back(static_cast<float>(i % 97));
         }
         velA.resize(3 * n);
+        rateA.resize(3 * n);
         velB.resize(posB.size());
         radRateA.resize(n);
         valRateA.resize(n);
@@ -139,6 +142,7 @@ struct LostPair {
         job.numberMode = mode;
         job.a = {posA.data(), velA.data(), nullptr, nullptr, radA.data(), radRateA.data(),
                  valA.data(), valRateA.data(), nullptr, idA.data()};
+        job.a.positionRate = rateA.data();
         job.b = {posB.data(), velB.data(), nullptr, nullptr, radB.data(), nullptr,
                  valB.data(), nullptr, nullptr, idB.data()};
         job.countA = static_cast<int64_t>(idA.size());
@@ -161,7 +165,7 @@ static void BM_InterpLost5Percent1M(benchmark::State& state) {
     const InterpolationJob_cls job = Lost().Job(state.range(0) == 1 ? NUMBER_BY_ID : NUMBER_BY_INDEX);
     for (auto _ : state) {
         ComputeAllRates(job, 1);
-        benchmark::DoNotOptimize(job.a.velocity);
+        benchmark::DoNotOptimize(job.a.positionRate);
     }
     SetBytes(state);
 }

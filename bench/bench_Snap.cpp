@@ -1,6 +1,6 @@
 // Drawable frame evaluation of 1 M particles (linear motion, a colour curve on value1),
 // read against a memcpy that reads as many bytes as the evaluation reads: 41 per particle
-// (position, velocity, radius and value1 with their rates, type); the evaluation writes 37
+// (position, radius and value1 with their rates, type); the evaluation writes 37
 // (position, radius, value1, RGBA, type), the memcpy 41.
 #include <benchmark/benchmark.h>
 
@@ -39,6 +39,7 @@ struct Frame {
             for (int c = 0; c < 3; ++c) {
                 pd.position[3 * i + c] = static_cast<float>((i * 7 + c) % 1000) * 0.01f;
                 pd.velocity[3 * i + c] = 0.5f - static_cast<float>(c);
+                pd.positionRate[3 * i + c] = 0.5f - static_cast<float>(c);
             }
             pd.radius[i] = 0.01f;
             pd.radiusRate[i] = 0.001f;

@@ -2,10 +2,12 @@
 #include "data/DataExporter.h"
 
 #include <algorithm>
+#include <string>
 
 #include <wx/thread.h>
 #include <wx/translation.h>
 
+#include "common/PathParts.h"
 #include "data/DataLoader.h"
 #include "data/DataSequence.h"
 #include "data/FrameSink.h"
@@ -36,6 +38,9 @@ void DataExporter_cls::BeginRun() {
     filesWritten = 0;
     lastFrameIndex = -1;
     lastError.clear();
+    leftOut.clear();
+    shiftedFile_.clear();
+    shiftedFrame_ = -1;
     output.SetPath(output.path);
     // A numbered name ("p0005.dat") starts this run at its own number; the pattern text
     // then shows the number field in place of the digits ("p%04d.dat"), as a run after this
@@ -87,11 +92,76 @@ ExportRunStep DataExporter_cls::ExportShownFrame(DataSequence_cls* sequence, int
     if (sceneFrame < lastSceneFrame) return RUN_COMPLETE;
     if (sceneFrame == lastSceneFrame || !sequence) return RUN_SKIPPED;
     OutcomeSink sink(*this);
-    sequence->ExportFrame(&sink, dataFrame, stride);
-    if (!sink.called) return RUN_SKIPPED;  // unreadable: no file, the run goes on
+    std::string unreadable;
+    sequence->ExportFrame(&sink, dataFrame, stride, &unreadable);
+    const int frame = sequence->Clamp(dataFrame < 0 ? 0 : dataFrame);
+    if (!sink.called) {
+        if (unreadable.empty()) {
+            // Its body is not in yet: a later paint of this scene frame may still write it;
+            // if none does, the end of the run says so.
+            NoteLeftOut(frame, "its data was not read in while it was shown");
+            return RUN_SKIPPED;
+        }
+        // No file for this frame, ever: the run goes on, and its end says what is missing.
+        NoteLeftOut(frame, unreadable);
+        lastSceneFrame = sceneFrame;
+        return RUN_SKIPPED;
+    }
     if (sink.outcome == EXPORT_FAILED) return RUN_FAILED;
     lastSceneFrame = sceneFrame;
-    return sink.outcome == EXPORT_WRITTEN ? RUN_WRITTEN : RUN_SKIPPED;
+    if (sink.outcome != EXPORT_WRITTEN) return RUN_SKIPPED;
+    NoteWritten(frame, lastSavedFile.text);
+    return RUN_WRITTEN;
+}
+
+void DataExporter_cls::NoteLeftOut(int frame, const std::string& reason) {
+    for (ExportLeftOut& l : leftOut) {
+        if (l.frame != frame) continue;
+        l.reason = reason;  // a frame not in at first may have turned out unreadable
+        return;
+    }
+    leftOut.push_back({frame, reason});
+}
+
+void DataExporter_cls::NoteWritten(int frame, const wxString& path) {
+    const auto written = [frame](const ExportLeftOut& l) { return l.frame == frame; };
+    leftOut.erase(std::remove_if(leftOut.begin(), leftOut.end(), written), leftOut.end());
+    if (shiftedFrame_ >= 0) return;
+    for (const ExportLeftOut& l : leftOut) {
+        if (l.frame >= frame) continue;
+        shiftedFile_ = path;
+        shiftedFrame_ = frame;
+        return;
+    }
+}
+
+wxString DataExporter_cls::TakeLeftOutReport() {
+    wxString text;
+    if (!leftOut.empty()) {
+        // A grammar that does not fit fails every frame: the box names the first few.
+        constexpr size_t kListed = 10;
+        text = wxString::Format(wxGetTranslation("The data export wrote no file for %d of the frames it showed:"),
+                                static_cast<int>(leftOut.size()));
+        for (size_t k = 0; k < leftOut.size() && k < kListed; ++k)
+            text += "\n" + wxString::Format(wxGetTranslation("frame %d: "), leftOut[k].frame) +
+                    wxString::FromUTF8(leftOut[k].reason.c_str());
+        if (leftOut.size() > kListed)
+            text += "\n" + wxString::Format(wxGetTranslation("and %d more."),
+                                            static_cast<int>(leftOut.size() - kListed));
+        // Only while a frame before it is still left out does the numbering differ.
+        bool shifted = false;
+        for (const ExportLeftOut& l : leftOut) shifted = shifted || (shiftedFrame_ >= 0 && l.frame < shiftedFrame_);
+        if (shifted) {
+            const wxString name = PathParts_cls::PartOf(shiftedFile_, PathParts_cls::kName | PathParts_cls::kExtension);
+            text += "\n" + wxString::Format(wxGetTranslation("The files are numbered in the order they were written: "
+                                                              "%s holds frame %d."),
+                                            name, shiftedFrame_);
+        }
+    }
+    leftOut.clear();
+    shiftedFile_.clear();
+    shiftedFrame_ = -1;
+    return text;
 }
 
 wxString DataExporter_cls::RunUnavailableReason() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -30,9 +31,15 @@ enum ExportOutcome {
 enum ExportRunStep {
     RUN_IDLE = 0,      ///< no run is in progress: nothing done
     RUN_WRITTEN = 1,   ///< the frame's file was written
-    RUN_SKIPPED = 2,   ///< already written in this run, or its data could not be read
+    RUN_SKIPPED = 2,   ///< already written in this run, or its data could not be read (`leftOut`)
     RUN_FAILED = 3,    ///< the file could not be written (`lastError`); the run must stop
     RUN_COMPLETE = 4,  ///< playback wrapped to an earlier frame: every frame is written
+};
+
+/// A data frame an export run showed but wrote no file for.
+struct ExportLeftOut {
+    int frame = 0;       ///< data frame index (0-based, as the time line counts)
+    std::string reason;  ///< the reader's words, with the file name
 };
 
 /// The program-wide exporter. One instance, made by the central object after the loader.
@@ -56,6 +63,11 @@ public:
     int lastSceneFrame = -1;  ///< scene frame last exported in this run
     int endSceneFrame = -1;   ///< the last scene frame of the run
     std::string lastError;    ///< why the last write failed ("<path>: <reason>"); "" after a success
+    /// The data frames the current (or last) run showed and wrote no file for, in the order
+    /// shown, each once: those whose file could not be read, and, while the run goes on,
+    /// those whose data was not in when shown (dropped again once written). Cleared by
+    /// BeginRun and by TakeLeftOutReport.
+    std::vector<ExportLeftOut> leftOut;
     /// Whether the program can run an export (the main view's paints drive it); set by the
     /// shell. While false the dialog's "Export Data" is disabled and says why.
     bool runAvailable = false;
@@ -112,6 +124,13 @@ public:
     bool WriteAscii(const wxString& path, const ParticleData_cls& snapshot, int stride);
     bool WriteBinary(const wxString& path, const ParticleData_cls& snapshot, int stride);
 
+    /// What the user is told at the end of a run that left frames out, in one message:
+    /// which frames and why, and which file holds the first frame written after one left
+    /// out (files are numbered in the order written, so from there on a file's number is
+    /// below its frame's). "" when nothing was left out. The list is cleared, so a run's
+    /// gaps are told once.
+    wxString TakeLeftOutReport();
+
     /// "" when a run can start; else the reason shown to the user.
     wxString RunUnavailableReason() const;
     /// The run is over (the main view left export mode, or a write failed): `running` and
@@ -120,6 +139,11 @@ public:
 
 private:
     bool Write(const wxString& path, const ParticleData_cls& snapshot, int stride, const SnapshotGrammar& grammar);
+    // Notes data frame `frame` as left out (once) for `reason`.
+    void NoteLeftOut(int frame, const std::string& reason);
+    // Data frame `frame` has been written: no longer left out; the first file written after
+    // a gap is remembered for the report.
+    void NoteWritten(int frame, const wxString& path);
 
     // What the last BeginRun started with; ExportSnapshot and NextFileName use it.
     bool runCaptured_ = false;
@@ -127,4 +151,8 @@ private:
     FileSequence_cls runOutput_;
     int runFirstNumber_ = 0;
     SnapshotGrammar runGrammar_;
+    // The first file written after a frame was left out, and the frame it holds; "" and -1
+    // while there is none.
+    wxString shiftedFile_;
+    int shiftedFrame_ = -1;
 };

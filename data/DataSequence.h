@@ -109,8 +109,10 @@ public:
     bool DrawFrame(const FrameDrawRequest& request);
     /// The exporter's export of frame `i` (clamped) with `stride` (below 1 counts as 1); a
     /// snapshot of no particles is exported as well. False without an exporter, when the
-    /// body is not in, or when the export failed.
-    bool ExportFrame(FrameExporter_cls* exporter, int i, int stride);
+    /// body is not in, or when the export failed. When the frame's file cannot be read (a
+    /// failed body read is settled here), nothing reaches the exporter and `leftOut` (may be
+    /// null) gets the reader's words; it is "" otherwise (a body not in yet may come later).
+    bool ExportFrame(FrameExporter_cls* exporter, int i, int stride, std::string* leftOut = nullptr);
     /// The installed POV-Ray writer's particle text (FramePovWriter_cls) appended to `out`
     /// when frame `i` (clamped) is loaded with at least one particle; false, writing nothing,
     /// without a writer or otherwise. False too when the writer left particles out (no frame

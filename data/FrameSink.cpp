@@ -2,6 +2,8 @@
 // and the POV-Ray particle writer.
 #include "data/FrameSink.h"
 
+#include <string>
+
 #include "data/DataFrame.h"
 #include "data/DataSequence.h"
 #include "data/ParticleData.h"
@@ -19,11 +21,23 @@ bool DataSequence_cls::DrawFrame(const FrameDrawRequest& request) {
     return true;
 }
 
-bool DataSequence_cls::ExportFrame(FrameExporter_cls* exporter, int i, int stride) {
+bool DataSequence_cls::ExportFrame(FrameExporter_cls* exporter, int i, int stride, std::string* leftOut) {
+    if (leftOut) leftOut->clear();
     if (!exporter) return false;
     DataFrame_cls& f = *frames[Clamp(i < 0 ? 0 : i)];
+    // A body that failed is settled first: until then its arrays hold whatever part of the
+    // file was read, and such a frame must never be written as if it were whole.
+    if (!f.IsReadable()) {
+        if (leftOut) {
+            *leftOut = f.readError;
+            if (leftOut->empty())
+                *leftOut = f.fileName.empty() ? std::string("the frame has no file")
+                                              : std::string(f.fileName.utf8_str()) + ": the file could not be read";
+        }
+        return false;
+    }
     // A snapshot of no particles is exported too (a file whose count is 0), so the files of
-    // a run keep step with the frames; a body that is not in (or failed) gives nothing.
+    // a run keep step with the frames; a body that is not in yet gives nothing this time.
     if (!f.loaded.load(std::memory_order_acquire) || f.data->count < 0) return false;
     return exporter->ExportSnapshot(*f.data, stride < 1 ? 1 : stride, Clamp(i < 0 ? 0 : i));
 }

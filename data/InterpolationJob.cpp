@@ -101,14 +101,14 @@ void ForEachPartnerById(const InterpolationJob_cls& job, int64_t first, int64_t 
 inline void LinearRate(const InterpolationJob_cls& job, float T, int64_t i, int64_t j) {
     const float* pa = job.a.position + 3 * i;
     const float* pb = job.b.position + 3 * j;
-    float* v = job.a.velocity + 3 * i;
+    float* v = job.a.positionRate + 3 * i;
     for (int c = 0; c < 3; ++c) v[c] = job.periodic.Correct(pb[c] - pa[c], c) / T;
     job.a.radiusRate[i] = (job.b.radius[j] - job.a.radius[i]) / T;
     job.a.value1Rate[i] = (job.b.value1[j] - job.a.value1[i]) / T;
 }
 
 inline void LinearZero(const InterpolationJob_cls& job, int64_t i) {
-    float* v = job.a.velocity + 3 * i;
+    float* v = job.a.positionRate + 3 * i;
     v[0] = v[1] = v[2] = 0.0f;
     job.a.radiusRate[i] = 0.0f;
     job.a.value1Rate[i] = 0.0f;
@@ -161,9 +161,9 @@ void StreamPeriodicRate(const float* __restrict a, const float* __restrict b,
 void LinearStreamRun(const InterpolationJob_cls& job, float T, int64_t first, int64_t end, int64_t shift) {
     const float* posB = job.b.position + 3 * shift;
     if (job.periodic.CorrectedAxes() == 0)
-        StreamRate(job.a.position, posB, job.a.velocity, 3 * first, 3 * end, T);
+        StreamRate(job.a.position, posB, job.a.positionRate, 3 * first, 3 * end, T);
     else
-        StreamPeriodicRate(job.a.position, posB, job.a.velocity, first, end, T, job.periodic);
+        StreamPeriodicRate(job.a.position, posB, job.a.positionRate, first, end, T, job.periodic);
     StreamRate(job.a.radius, job.b.radius + shift, job.a.radiusRate, first, end, T);
     StreamRate(job.a.value1, job.b.value1 + shift, job.a.value1Rate, first, end, T);
 }
@@ -208,6 +208,9 @@ float InterpolationJob_cls::TimeStep() const {
 
 bool InterpolationJob_cls::ComputesRates() const {
     if (!periodic.IsKnown()) return false;
+    // The linear rule writes its position rates to their own array: without one it has
+    // nowhere to put them.
+    if (interpolationType == INTERP_LINEAR && a.positionRate == nullptr) return false;
     if (interpolationType == INTERP_LINEAR || interpolationType == INTERP_HERMITE) {
         if (numberMode == NUMBER_BY_INDEX) return true;
         if (numberMode == NUMBER_BY_ID || numberMode == NUMBER_SORTED_ID)
@@ -247,7 +250,7 @@ void ZeroRates(const InterpolationJob_cls& job, int64_t first, int64_t end) {
     FillZero(job.a.value1Rate, first, end, 1);
     FillZero(job.a.hermiteC2, first, end, 3);
     FillZero(job.a.hermiteC3, first, end, 3);
-    if (job.interpolationType == INTERP_LINEAR) FillZero(job.a.velocity, first, end, 3);
+    FillZero(job.a.positionRate, first, end, 3);
 }
 
 // Clips [first, end) to the matched particles. False when there is nothing to compute:
@@ -269,11 +272,11 @@ void ComputeLinearRates(const InterpolationJob_cls& job, int64_t first, int64_t 
     case NUMBER_BY_INDEX:
         if (job.periodic.CorrectedAxes() == 0) {
             // Plain streams over the arrays, which the compiler vectorises.
-            StreamRate(job.a.position, job.b.position, job.a.velocity, 3 * first, 3 * end, T);
+            StreamRate(job.a.position, job.b.position, job.a.positionRate, 3 * first, 3 * end, T);
             StreamRate(job.a.radius, job.b.radius, job.a.radiusRate, first, end, T);
             StreamRate(job.a.value1, job.b.value1, job.a.value1Rate, first, end, T);
         } else {
-            StreamPeriodicRate(job.a.position, job.b.position, job.a.velocity, first, end, T,
+            StreamPeriodicRate(job.a.position, job.b.position, job.a.positionRate, first, end, T,
                                job.periodic);
             StreamRate(job.a.radius, job.b.radius, job.a.radiusRate, first, end, T);
             StreamRate(job.a.value1, job.b.value1, job.a.value1Rate, first, end, T);

@@ -11,7 +11,7 @@
 
 /// Interpolation types ("InterpolateType=").
 enum InterpolationType {
-    INTERP_LINEAR = 0,   ///< "Linear": velocity := position rate
+    INTERP_LINEAR = 0,   ///< "Linear": position rates (their own array), the velocities kept
     INTERP_HERMITE = 1,  ///< "Hermite": velocities as read (the tangents), cubic coefficients filled
     INTERP_NONE = 2,     ///< "No Interpolate": no rates
 };
@@ -25,8 +25,8 @@ enum NumberMode {
 
 /// Everything one interpolation reads and writes. The arrays are borrowed from the two
 /// snapshots (A = the frame, B = the next frame; B may be A itself); neither may be freed
-/// while a job on them runs. Workers write only A's rates (and A's velocity in linear
-/// mode), each its own range of particles.
+/// while a job on them runs. Workers write only A's rates (in linear mode A's position
+/// rate too; the velocities are never written), each its own range of particles.
 class InterpolationJob_cls {
 public:
     int interpolationType = INTERP_LINEAR;  ///< InterpolationType; other values: no rates
@@ -56,7 +56,8 @@ public:
     float TimeStep() const;
     /// True when the block rules compute anything: linear and Hermite in every known number
     /// mode with a known periodic rule; never for other types, unknown modes, an unknown
-    /// periodic rule, or a mode that needs IDs when an ID array is null.
+    /// periodic rule, a mode that needs IDs when an ID array is null, or linear without
+    /// A's position rate array.
     bool ComputesRates() const;
     /// True when the rules look particles up in B by ID through an index (number mode 1).
     bool UsesIdIndex() const;
@@ -71,7 +72,7 @@ int InterpWorkerCount(int64_t countA);
 void InterpBlockRange(int64_t matched, int workers, int k, int64_t& first, int64_t& end);
 
 /// Linear rule for A's particles [first, end) (within MatchedCount()): the matched
-/// particle j of B gives velocity := corrected (P_B[j] − P_A[i]) / T, radius rate :=
+/// particle j of B gives position rate := corrected (P_B[j] − P_A[i]) / T, radius rate :=
 /// (r_B[j] − r_A[i]) / T, value1 rate := (v_B[j] − v_A[i]) / T. A particle without a
 /// partner, or every particle when ComputesRates() is false, gets three zero rates.
 void ComputeLinearRates(const InterpolationJob_cls& job, int64_t first, int64_t end);
@@ -92,7 +93,7 @@ void ComputeHermiteRates(const InterpolationJob_cls& job, int64_t first, int64_t
 void ComputeRateBlock(const InterpolationJob_cls& job, int64_t first, int64_t end);
 
 /// Zero rates for A's particles [first, end) (end ≤ countA): radius and value1 rates, the
-/// Hermite coefficients when held, and the velocity in linear mode (where it is the rate).
+/// Hermite coefficients and the position rate when held. The velocities are never touched.
 void ZeroRates(const InterpolationJob_cls& job, int64_t first, int64_t end);
 
 /// A job made ready for its blocks, as ComputeAllRates and the interpolation thread run

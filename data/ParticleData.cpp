@@ -92,6 +92,7 @@ struct SpareArrays {
         delete[] a.value1Rate;
         delete[] a.type;
         delete[] a.id;
+        delete[] a.positionRate;
         a = ParticleArrays_cls();
         count = 0;
         ratesInUse = false;
@@ -116,6 +117,7 @@ ParticleData_cls::ParticleData_cls(DataFrame_cls* frame_, int frameIndex_)
       value1Rate(nullptr),
       type(nullptr),
       id(nullptr),
+      positionRate(nullptr),
       count(-1),
       allocated(false),
       interpolationType(1),
@@ -224,12 +226,14 @@ bool ParticleData_cls::Allocate(int64_t n) {
         std::lock_guard<std::mutex> lock(s_spareLock);
         if (s_spare.count > 0) {
             const bool same = s_spare.count == n && (s_spare.a.hermiteC2 != nullptr) == (interpolationType == 1) &&
+                              (s_spare.a.positionRate != nullptr) == (interpolationType == 0) &&
                               (s_spare.a.id != nullptr) == keepsIDs;
             if (same) {
                 arrays = new (std::nothrow) ParticleArrays_cls(s_spare.a);
                 if (arrays) {
                     arrays->GetAll(position, velocity, hermiteC2, hermiteC3, radius, radiusRate, value1, value1Rate,
                                    type, id);
+                    positionRate = arrays->positionRate;
                     // The rates of the evicted frame were written: their memory is held.
                     ratesInUse = s_spare.ratesInUse;
                     s_spare.a = ParticleArrays_cls();  // now this snapshot's
@@ -249,6 +253,10 @@ bool ParticleData_cls::Allocate(int64_t n) {
         hermiteC2 = NewArray<float>(3 * un, ok);
         hermiteC3 = NewArray<float>(3 * un, ok);
     }
+    // The linear rule's position rates have an array of their own, so that the velocities
+    // stay as read whatever was interpolated (an export writes them). The other rules need
+    // none: Hermite moves along the velocities, "No Interpolate" does not move.
+    if (interpolationType == 0) positionRate = NewArray<float>(3 * un, ok);
     radius = NewArray<float>(un, ok);
     radiusRate = NewArray<float>(un, ok);
     type = NewArray<uint8_t>(un, ok);
@@ -271,6 +279,7 @@ bool ParticleData_cls::Allocate(int64_t n) {
     arrays->value1Rate = value1Rate;
     arrays->type = type;
     arrays->id = id;
+    arrays->positionRate = positionRate;
     allocated = true;
     return true;
 }
@@ -287,8 +296,9 @@ void ParticleData_cls::Free() {
     delete[] value1Rate;
     delete[] type;
     delete[] id;
+    delete[] positionRate;
     delete arrays;
-    position = velocity = hermiteC2 = hermiteC3 = radius = radiusRate = value1 = value1Rate = nullptr;
+    position = velocity = hermiteC2 = hermiteC3 = radius = radiusRate = value1 = value1Rate = positionRate = nullptr;
     type = nullptr;
     id = nullptr;
     arrays = nullptr;
@@ -312,6 +322,7 @@ void ParticleData_cls::FreeForReuse() {
         s_spare.ratesInUse = ratesInUse;
         delete arrays;
         position = velocity = hermiteC2 = hermiteC3 = radius = radiusRate = value1 = value1Rate = nullptr;
+        positionRate = nullptr;
         type = nullptr;
         id = nullptr;
         arrays = nullptr;
@@ -333,7 +344,7 @@ int64_t ParticleData_cls::GetMemoryKB() const {
     for (const float* p1 : {radius, value1})
         if (p1) perParticle += static_cast<int64_t>(sizeof(float));
     if (ratesInUse) {
-        for (const float* p3 : {hermiteC2, hermiteC3})
+        for (const float* p3 : {hermiteC2, hermiteC3, positionRate})
             if (p3) perParticle += 3 * static_cast<int64_t>(sizeof(float));
         for (const float* p1 : {radiusRate, value1Rate})
             if (p1) perParticle += static_cast<int64_t>(sizeof(float));

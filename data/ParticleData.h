@@ -23,7 +23,7 @@ class PeriodicRule_cls;
 class ParticleArrays_cls {
 public:
     float* position = nullptr;
-    float* velocity = nullptr;    ///< as read; the position rate after linear interpolation
+    float* velocity = nullptr;    ///< as read from the file; never changed by the interpolation
     float* hermiteC2 = nullptr;   ///< null unless the interpolation type is 1 (Hermite)
     float* hermiteC3 = nullptr;   ///< null unless the interpolation type is 1 (Hermite)
     float* radius = nullptr;
@@ -32,6 +32,10 @@ public:
     float* value1Rate = nullptr;  ///< value1 change per unit of snapshot time
     uint8_t* type = nullptr;      ///< 0..3
     int32_t* id = nullptr;        ///< null when IDs are not kept
+    /// Position change per unit of snapshot time (3n floats), written by the linear
+    /// interpolation; null unless the interpolation type is 0 (linear). Not one of the ten
+    /// that GetAll hands out.
+    float* positionRate = nullptr;
 
     /// All ten pointers out at once, in field order.
     void GetAll(float*& pos, float*& vel, float*& c2, float*& c3, float*& rad, float*& radRate,
@@ -48,7 +52,7 @@ public:
     int frameIndex;                ///< index of the frame slot; the time of a header without Time
     ParticleArrays_cls* arrays;    ///< made by Allocate, deleted by Free; null when not allocated
     float* position;               ///< 3n
-    float* velocity;               ///< 3n
+    float* velocity;               ///< 3n, as read from the file
     float* hermiteC2;              ///< 3n, only for interpolation type 1
     float* hermiteC3;              ///< 3n, only for interpolation type 1
     float* radius;                 ///< n
@@ -57,6 +61,7 @@ public:
     float* value1Rate;             ///< n
     uint8_t* type;                 ///< n
     int32_t* id;                   ///< n, only when IDs are kept
+    float* positionRate;           ///< 3n, only for interpolation type 0 (linear): its rates
     int64_t count;                 ///< particles n; -1 = header not read
     bool allocated;                ///< the arrays above are held
     int interpolationType;         ///< 0 linear, 1 Hermite, 2 none; 1 at construction
@@ -98,7 +103,7 @@ public:
     bool ReadHeaderAscii(const wxString& fileName, const SnapshotGrammar& grammar);
 
     /// Frees first when allocated; stores n; allocates nothing for n <= 0. The Hermite pair
-    /// only for interpolation type 1, ids only when kept. Arrays are not cleared. The spare
+    /// only for interpolation type 1, the position rate only for type 0, ids only when kept. Arrays are not cleared. The spare
     /// of FreeForReuse is taken when its shape is the same, and freed otherwise. False
     /// (nothing held, count -1) when memory cannot be had.
     bool Allocate(int64_t n);
@@ -117,8 +122,8 @@ public:
 
     /// Memory held by the arrays in KB (64-bit, truncated): count × the bytes per particle
     /// of the arrays that are in use: 37 for the snapshot's own values (33 without IDs),
-    /// and once rates have been started into it (ratesInUse) 16 more for the rates and 24
-    /// more for the Hermite pair. The rate arrays are allocated with the others, but the
+    /// and once rates have been started into it (ratesInUse) 8 more for the radius and value1
+    /// rates, 12 more for the linear position rate and 24 more for the Hermite pair. The rate arrays are allocated with the others, but the
     /// system gives them memory only when they are first written, so before that they
     /// cost nothing. 0 when nothing is allocated.
     int64_t GetMemoryKB() const;

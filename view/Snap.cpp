@@ -67,7 +67,7 @@ bool RatesAreReady(const ParticleData_cls& pd) {
 
 // How the snapshot moves between its time and the next snapshot's.
 Motion MotionOf(const ParticleData_cls& pd) {
-    if (pd.interpolationType == INTERP_LINEAR) return MOTION_LINEAR;
+    if (pd.interpolationType == INTERP_LINEAR) return pd.positionRate ? MOTION_LINEAR : MOTION_NONE;
     if (pd.interpolationType == INTERP_HERMITE)
         return (pd.hermiteC2 && pd.hermiteC3) ? MOTION_HERMITE : MOTION_LINEAR;
     return MOTION_NONE;  // "No Interpolate": the snapshot is shown as it is
@@ -85,6 +85,9 @@ struct SnapEvaluation {
     Snap_cls* snap = nullptr;
     const ParticleData_cls* pd = nullptr;
     Motion motion = MOTION_NONE;
+    // What MOTION_LINEAR moves by: the linear rule's position rates, or the velocities as
+    // read for Hermite without its coefficients.
+    const float* linearRate = nullptr;
     float t = 0.0f;
     int64_t stride = 1;
     const ColorCurve_cls* record[4] = {};
@@ -101,7 +104,7 @@ private:
 template <Motion M, bool Strided>
 void SnapEvaluation::Advance(int64_t first, int64_t end) const {
     const float* const pos = pd->position;
-    const float* const vel = pd->velocity;
+    const float* const vel = M == MOTION_LINEAR ? linearRate : pd->velocity;
     const float* const c2 = pd->hermiteC2;
     const float* const c3 = pd->hermiteC3;
     const float* const rad = pd->radius;
@@ -311,6 +314,9 @@ void Snap_cls::Compute(ParticleAttrib_cls* const attribs[4], double dt, int work
     time = (snapshot ? snapshot->time : 0.0) + dt;
     ratesWanted_ = dt != 0.0 && snapshot && MotionOf(*snapshot) != MOTION_NONE;
     ratesUsed = false;
+    // Decided once for the whole frame, so that every range shows the same kind.
+    velocityFromRates_ = snapshot && snapshot->interpolationType == INTERP_LINEAR && snapshot->positionRate &&
+                         RatesAreReady(*snapshot);
     if (!allocated || !SnapshotIsCurrent()) return;
 
     SnapEvaluation e;
@@ -320,6 +326,7 @@ void Snap_cls::Compute(ParticleAttrib_cls* const attribs[4], double dt, int work
     e.t = static_cast<float>(dt);
     ratesUsed = ratesWanted_ && RatesAreReady(*snapshot);
     e.motion = ratesUsed ? MotionOf(*snapshot) : MOTION_NONE;
+    e.linearRate = snapshot->interpolationType == INTERP_LINEAR ? snapshot->positionRate : snapshot->velocity;
     for (int ty = 0; ty < 4; ++ty) {
         ParticleAttrib_cls* a = attribs[ty];
         ColorCurve_cls* record = a->col.get();
@@ -368,6 +375,9 @@ void Snap_cls::FillDerived(unsigned source, int64_t first, int64_t end) {
     const int64_t s = stride;
     if (s > 1) first = (first + s - 1) / s * s;
     auto length = [](const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+    // With linear interpolation the particles move by the rates towards the next snapshot:
+    // once they are in, the "Velocity" sources show those; otherwise the velocities as read.
+    const float* const velocity = velocityFromRates_ ? pd.positionRate : pd.velocity;
     switch (source) {
         case COLOR_SOURCE_POSITION:
             for (int64_t i = first; i < end; i += s) out[i] = length(pd.position + 3 * i);
@@ -380,13 +390,13 @@ void Snap_cls::FillDerived(unsigned source, int64_t first, int64_t end) {
             break;
         }
         case COLOR_SOURCE_VELOCITY:
-            for (int64_t i = first; i < end; i += s) out[i] = length(pd.velocity + 3 * i);
+            for (int64_t i = first; i < end; i += s) out[i] = length(velocity + 3 * i);
             break;
         case COLOR_SOURCE_VELOCITY_X:
         case COLOR_SOURCE_VELOCITY_X + 1:
         case COLOR_SOURCE_VELOCITY_X + 2: {
             const int c = static_cast<int>(source - COLOR_SOURCE_VELOCITY_X);
-            for (int64_t i = first; i < end; i += s) out[i] = pd.velocity[3 * i + c];
+            for (int64_t i = first; i < end; i += s) out[i] = velocity[3 * i + c];
             break;
         }
         case COLOR_SOURCE_ID:

@@ -15,7 +15,7 @@ enum ColorSource : unsigned {
     COLOR_SOURCE_RADIUS = 1,      ///< "Radius": the evaluated radius
     COLOR_SOURCE_POSITION = 2,    ///< "Position": |position| of the snapshot
     COLOR_SOURCE_POSITION_X = 3,  ///< "Position(X)", then Y (4) and Z (5)
-    COLOR_SOURCE_VELOCITY = 6,    ///< "Velocity": |velocity array entry| of the snapshot
+    COLOR_SOURCE_VELOCITY = 6,    ///< "Velocity": |velocity| of the snapshot (linear: its rate once in)
     COLOR_SOURCE_VELOCITY_X = 7,  ///< "Velocity(X)", then Y (8) and Z (9)
     COLOR_SOURCE_ID = 10,         ///< "ID": the identifier as a float
     COLOR_SOURCE_COUNT = 11,
@@ -107,6 +107,9 @@ private:
     float* derived_[COLOR_SOURCE_COUNT] = {};  ///< derived sources 2..10 (0 and 1 unused)
     uint64_t generation_ = 0;                  ///< snapshot's loadGeneration at construction
     bool ratesWanted_ = false;                 ///< dt != 0 with a moving interpolation type
+    /// The "Velocity" sources read the linear position rates (ready when Compute began)
+    /// instead of the velocities as read.
+    bool velocityFromRates_ = false;
 
     friend class ThreadSnapInterpolate_cls;
     friend struct SnapEvaluation;

@@ -511,6 +511,8 @@ void FrameMain_cls::OnEndCapture(wxCommandEvent&) {
     } else if (exporter && exporter->running) {
         EndDataExportRun(*exporter);
     }
+    // "Abort Export" has ended the run already: what it left out on the way is told now.
+    TellExportLeftOut();
     if (t && t->IsPlaying() && !m_restart) t->StopPlayback();
     m_restart = false;
 }

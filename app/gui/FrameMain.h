@@ -279,6 +279,9 @@ private:
     /// The run is over; with `reachedEnd` (playback got to the last frame, or wrapped from
     /// it) a last frame that no paint or step exported is written first.
     void FinishExportRun(bool reachedEnd);
+    /// Once a run is over: the frames it showed and wrote no file for, and why, in one
+    /// message after the handler has returned; nothing when it wrote them all.
+    void TellExportLeftOut();
     // The view commands: settings shown in the bars, camera and anchor keys from the main
     // view (FrameMainCamera.cpp) ----------------------------------------------------------
     void OnApplyViewSettings(wxCommandEvent& event);

@@ -80,11 +80,13 @@ void FrameMain_cls::ExportSceneFrame(int sceneFrame) {
             platform::ReportError("Data export stopped: " + why);
             EndDataExportRun(*exporter);
             PostMenuCommand(ID_END_CAPTURE);  // stops playback
+            // Frames left out before the failure are told in the same box.
+            const wxString leftOut = exporter->TakeLeftOutReport();
             // Not from inside a paint: the message comes once the paint is over.
-            CallAfter([this, why] {
+            CallAfter([this, why, leftOut] {
                 ShowMessageBox(this,
                                wxGetTranslation("The data export stopped: a file could not be written.") + "\n" +
-                                   wxString::FromUTF8(why.c_str()),
+                                   wxString::FromUTF8(why.c_str()) + (leftOut.empty() ? wxString() : "\n\n" + leftOut),
                                wxGetTranslation("Error!"));
             });
             break;
@@ -101,4 +103,15 @@ void FrameMain_cls::FinishExportRun(bool reachedEnd) {
     // scene, before that frame is painted: it is written here.
     if (reachedEnd && exporter->Misses(exporter->endSceneFrame)) ExportSceneFrame(exporter->endSceneFrame);
     EndDataExportRun(*exporter);
+    TellExportLeftOut();
+}
+
+void FrameMain_cls::TellExportLeftOut() {
+    DataExporter_cls* exporter = Exporter();
+    if (!exporter || exporter->exporting) return;
+    const wxString text = exporter->TakeLeftOutReport();
+    if (text.empty()) return;
+    // Each read failure went to standard error when it was found: the box alone sums up.
+    // Not from inside a paint or a playback step: the box comes once the handler is over.
+    CallAfter([this, text] { ShowMessageBox(this, text, wxGetTranslation("Data Exporter")); });
 }

@@ -15,6 +15,7 @@
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 #include "data/ParticleData.h"
+#include "data/PeriodicBoundary.h"
 #include "data/SnapshotWriter.h"
 #include "tests/data/SnapshotTestUtil.h"
 #include "tests/support/TestFiles.h"
@@ -349,6 +350,165 @@ TEST(DataExporter, RunWritesEachShownFrameOnceInOrderAndEndsWhenPlaybackWraps) {
         ASSERT_TRUE(r.ok) << name << ": " << r.message;
         EXPECT_EQ(back.count, expected[k]) << name;
         EXPECT_EQ(back.time, 0.25 * k) << name;
+    }
+}
+
+TEST(DataExporter, RunLeavesOutUnreadableFramesNumbersTheRestAsWrittenAndSaysWhich) {
+    // Five ASCII snapshots: file 1 has no byte, file 2 is cut short in its body, file 4
+    // holds no particle (a header that reads well).
+    TempDir dir;
+    SnapshotGrammar g;
+    g.dataType = SNAPSHOT_ASCII;
+    const int counts[5] = {5, 0, 4, 3, 0};
+    for (int f = 0; f < 5; ++f) {
+        std::string text = f == 1 ? std::string() : snaptest::Ascii(g, 0.25f * static_cast<float>(f),
+                                                                    snaptest::Sample(counts[f]));
+        if (f == 2) text = snaptest::Ascii(g, 0.5f, snaptest::Sample(2), 4) + "0.125 0.5";
+        testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".txt"), text);
+    }
+    DataSequenceSet_cls set(nullptr, true);
+    set.context.settings = [] {
+        SnapshotLoadSettings s;
+        s.grammar.dataType = SNAPSHOT_ASCII;
+        return s;
+    };
+    set.SetFileList(wxString::FromUTF8(dir.File("s0000.txt").c_str()));
+    ASSERT_EQ(set.GetFrameCount(), 5);
+    DataSequence_cls* seq = set.GetCurrent();
+
+    DataExporter_cls ex(nullptr, nullptr);
+    ex.dataType.value = SNAPSHOT_ASCII;
+    ex.SetPattern(wxString::FromUTF8(dir.File("e%02d.txt").c_str()));
+    ex.BeginRun(4);
+    const ExportRunStep steps[5] = {RUN_WRITTEN, RUN_SKIPPED, RUN_SKIPPED, RUN_WRITTEN, RUN_WRITTEN};
+    for (int f = 0; f < 5; ++f) {
+        // As the main frame does: the shown frame's body is waited for, then exported.
+        set.PrepareFrame(f, 0.0, false, true);
+        EXPECT_EQ(ex.ExportShownFrame(seq, f, f, 1), steps[f]) << "frame " << f << ": " << ex.lastError;
+    }
+    EXPECT_EQ(ex.ExportShownFrame(seq, 0, 0, 1), RUN_COMPLETE);
+
+    // Files numbered by files written: e01 holds frame 3, e02 frame 4's header alone.
+    EXPECT_EQ(ex.filesWritten, 3);
+    EXPECT_FALSE(testsupport::FileExists(dir.File("e03.txt")));
+    const int frameOfFile[3] = {0, 3, 4};
+    for (int k = 0; k < 3; ++k) {
+        const std::string name = dir.File("e0" + std::to_string(k) + ".txt");
+        ParticleData_cls back;
+        const SnapshotReadResult r = snaptest::LoadFile(back, name, Reading(ex));
+        ASSERT_TRUE(r.ok) << name << ": " << r.message;
+        const int f = frameOfFile[k];
+        EXPECT_EQ(back.count, counts[f]) << name;
+        EXPECT_FLOAT_EQ(static_cast<float>(back.time), 0.25f * static_cast<float>(f)) << name;
+        const std::vector<snaptest::Particle> ps = snaptest::Sample(counts[f]);
+        for (int i = 0; i < back.count; ++i) EXPECT_NEAR(back.position[3 * i], ps[i].pos[0], 1e-6) << name << " " << i;
+    }
+    EXPECT_EQ(ReadFile(dir.File("e02.txt")), "1.000000\n0\n");
+
+    // Which frames were left out and why, for the one message at the end of the run.
+    ASSERT_EQ(ex.leftOut.size(), 2u);
+    EXPECT_EQ(ex.leftOut[0].frame, 1);
+    EXPECT_NE(ex.leftOut[0].reason.find("s0001.txt"), std::string::npos) << ex.leftOut[0].reason;
+    EXPECT_EQ(ex.leftOut[1].frame, 2);
+    EXPECT_NE(ex.leftOut[1].reason.find("s0002.txt"), std::string::npos) << ex.leftOut[1].reason;
+    const std::vector<ExportLeftOut> left = ex.leftOut;
+    const std::string report(ex.TakeLeftOutReport().utf8_str());
+    for (const ExportLeftOut& l : left)
+        EXPECT_NE(report.find("frame " + std::to_string(l.frame) + ": " + l.reason), std::string::npos) << report;
+    EXPECT_NE(report.find("e01.txt holds frame 3"), std::string::npos) << report;
+    EXPECT_TRUE(ex.TakeLeftOutReport().empty()) << "told once";
+
+    // A run that writes every frame it shows has nothing to tell.
+    ex.BeginRun(0);
+    set.PrepareFrame(3, 0.0, false, true);
+    EXPECT_EQ(ex.ExportShownFrame(seq, 0, 3, 1), RUN_WRITTEN);
+    EXPECT_TRUE(ex.TakeLeftOutReport().empty());
+}
+
+// Exporting a frame after its rates towards the next frame were computed (a play, a time
+// remap between frames) writes the same file as before: the velocities as read.
+TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
+    struct Case {
+        int interpolationType, numberMode;
+        PeriodicRule_cls periodic;
+        const char* what;
+    } cases[] = {
+        {0, 0, {}, "linear by index"},
+        {0, 1, {}, "linear by ID"},
+        {0, 2, {}, "linear sorted by ID"},
+        {0, 1, {2, 0, 50, 50, 50}, "linear by ID in a periodic box"},
+        {1, 0, {}, "Hermite by index"},
+        {1, 1, {}, "Hermite by ID"},
+        {2, 0, {}, "no interpolation"},
+    };
+    constexpr int kFrames = 4, kCount = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SnapshotGrammar g;
+        std::vector<std::vector<snaptest::Particle>> frames;
+        for (int f = 0; f < kFrames; ++f) {
+            std::vector<snaptest::Particle> ps = snaptest::Sample(kCount);
+            for (snaptest::Particle& p : ps)
+                for (int k = 0; k < 3; ++k) p.pos[k] += 0.3f * static_cast<float>(f * (k + 1));
+            testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".dat"),
+                                   snaptest::Binary(g, 0.5f * static_cast<float>(f), ps));
+            frames.push_back(ps);
+        }
+        DataSequenceSet_cls set(nullptr, true);
+        set.context.settings = [c] {
+            SnapshotLoadSettings s;
+            s.interpolationType = c.interpolationType;
+            s.numberMode = c.numberMode;
+            return s;
+        };
+        set.context.periodic = [c] { return c.periodic; };
+        set.SetFileList(wxString::FromUTF8(dir.File("s0000.dat").c_str()));
+        ASSERT_EQ(set.GetFrameCount(), kFrames);
+        DataSequence_cls* seq = set.GetCurrent();
+
+        DataExporter_cls ex(nullptr, nullptr);
+        ex.dataType.value = SNAPSHOT_ASCII;
+        auto run = [&](const std::string& prefix) {
+            ex.SetPattern(wxString::FromUTF8(dir.File(prefix + "%02d.txt").c_str()));
+            ex.BeginRun(kFrames - 1);
+            for (int f = 0; f < kFrames; ++f) {
+                set.PrepareFrame(f, 0.0, false, true);
+                ASSERT_EQ(ex.ExportShownFrame(seq, f, f, 1), RUN_WRITTEN) << prefix << f << ": " << ex.lastError;
+            }
+            EXPECT_TRUE(ex.leftOut.empty());
+        };
+        run("before");
+        for (int f = 0; f < kFrames; ++f) EXPECT_FALSE(seq->frames[f]->ratesStarted.load()) << f;
+        // Every frame gets its rates, the last one towards itself, as a play half-way
+        // between frames asks for them.
+        for (int f = 0; f < kFrames; ++f) {
+            set.PrepareFrame(f, 0.5, false, true);
+            ASSERT_TRUE(seq->frames[f]->ratesReady.load()) << f;
+        }
+        if (c.interpolationType == 0) {
+            // The rates are there, and are not the velocities: frame 0 moves 0.3 in x in 0.5.
+            const ParticleData_cls& a = *seq->frames[0]->data;
+            ASSERT_NE(a.positionRate, nullptr);
+            EXPECT_NEAR(a.positionRate[0], 0.6f, 1e-5) << "position rate of the first particle";
+        }
+        run("after");
+        for (int f = 0; f < kFrames; ++f) {
+            const std::string before = ReadFile(dir.File("before0" + std::to_string(f) + ".txt"));
+            const std::string after = ReadFile(dir.File("after0" + std::to_string(f) + ".txt"));
+            ASSERT_FALSE(before.empty()) << f;
+            EXPECT_EQ(after, before) << "frame " << f;
+            // And those are the velocities read from the file.
+            ParticleData_cls back;
+            ASSERT_TRUE(snaptest::LoadFile(back, dir.File("after0" + std::to_string(f) + ".txt"), Reading(ex)).ok);
+            ASSERT_EQ(back.count, kCount);
+            for (int i = 0; i < kCount; ++i) {
+                // Sorted by ID the reader turns the order of the particles round.
+                const int k = c.numberMode == 2 ? kCount - 1 - i : i;
+                for (int v = 0; v < 3; ++v)
+                    EXPECT_NEAR(back.velocity[3 * i + v], frames[f][k].vel[v], 1e-6) << "frame " << f << " " << i;
+            }
+        }
     }
 }
 

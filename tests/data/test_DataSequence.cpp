@@ -176,7 +176,7 @@ TEST(DataSequence, SlotsAreMadeAsTheFileListGrows) {
     const auto pa = FrameParticles(2, n);
     const auto pb = FrameParticles(3, n);
     for (int j = 0; j < n; ++j)
-        EXPECT_NEAR(a.velocity[3 * j], (pb[j].pos[0] - pa[j].pos[0]) / kFrameTime, 1e-4) << j;
+        EXPECT_NEAR(a.positionRate[3 * j], (pb[j].pos[0] - pa[j].pos[0]) / kFrameTime, 1e-4) << j;
     EXPECT_EQ(seq.GetFrameTime(5), -9999.0);
     cache.set.PrepareFrame(5, 0.0, false, true);
     EXPECT_DOUBLE_EQ(seq.GetFrameTime(5), 5 * kFrameTime);
@@ -203,7 +203,7 @@ TEST(DataSequence, RatesBetweenConsecutiveFramesFollowTheInterpolation) {
         const auto pb = FrameParticles(i + 1, n);
         for (int j = 0; j < n; ++j) {
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(a.velocity[3 * j + c], (pb[j].pos[c] - pa[j].pos[c]) / kFrameTime, 1e-4)
+                EXPECT_NEAR(a.positionRate[3 * j + c], (pb[j].pos[c] - pa[j].pos[c]) / kFrameTime, 1e-4)
                     << i << " " << j << " " << c;
             EXPECT_NEAR(a.radiusRate[j], (pb[j].radius - pa[j].radius) / kFrameTime, 1e-6);
             EXPECT_NEAR(a.value1Rate[j], (pb[j].value1 - pa[j].value1) / kFrameTime, 1e-4);
@@ -220,7 +220,7 @@ TEST(DataSequence, RatesBetweenConsecutiveFramesFollowTheInterpolation) {
     EXPECT_TRUE(cache.set.IsFrameReady(5, 0.5, false));
     const ParticleData_cls& last = *cache.Frame(5).data;
     for (int j = 0; j < n; ++j) {
-        EXPECT_EQ(last.velocity[3 * j], 0.0f);
+        EXPECT_EQ(last.positionRate[3 * j], 0.0f);
         EXPECT_EQ(last.value1Rate[j], 0.0f);
     }
 }
@@ -330,9 +330,9 @@ TEST(DataSequence, UnreadableFileInTheMiddleMarksOnlyThatFrame) {
         // Frame 4's next file is unreadable: its rates are zero, frame 6 moves on normally.
         cache.set.PrepareFrame(4, 0.5, false, true);
         EXPECT_TRUE(cache.set.IsFrameReady(4, 0.5, false));
-        EXPECT_EQ(cache.Frame(4).data->velocity[3 * 7], 0.0f);
+        EXPECT_EQ(cache.Frame(4).data->positionRate[3 * 7], 0.0f);
         cache.set.PrepareFrame(6, 0.5, false, true);
-        EXPECT_NEAR(cache.Frame(6).data->velocity[3 * 7], 7 * 0.5 / kFrameTime, 1e-4);
+        EXPECT_NEAR(cache.Frame(6).data->positionRate[3 * 7], 7 * 0.5 / kFrameTime, 1e-4);
     }
 }
 
@@ -341,7 +341,7 @@ TEST(DataSequence, UnreadableFileInTheMiddleMarksOnlyThatFrame) {
 // its successor and the frame being read are never freed.
 TEST(DataSequence, CacheStaysUnderLimitWhileStepping) {
     TempDir dir;
-    const int n = 32768;  // 45 bytes each without Hermite: 1440 KB per frame
+    const int n = 20480;  // linear: 45 bytes each, 57 with the rates: 900 KB per frame, 1140 KB
     WriteSequence(dir, 20, n);
     Cache cache(0);
     cache.set.memoryLimit = 4;
@@ -354,13 +354,15 @@ TEST(DataSequence, CacheStaysUnderLimitWhileStepping) {
         EXPECT_LE(cache.Seq().GetMemoryMB(), 4) << c;
         EXPECT_LE(cache.set.memoryInUse, 4) << c;
         // The bytes really held by the arrays, counted here from their sizes, stay within
-        // the limit too (the estimate is not below what is allocated).
+        // the limit too (the estimate is not below what is allocated). Rate arrays hold
+        // memory once written.
         int64_t held = 0;
         for (int i = 0; i < 20; ++i) {
             const ParticleData_cls& d = *cache.Frame(i).data;
             if (!d.allocated) continue;
             EXPECT_EQ(d.hermiteC2, nullptr);
-            held += d.count * (2 * 3 * sizeof(float) + 4 * sizeof(float) + sizeof(uint8_t) + sizeof(int32_t));
+            held += d.count * (2 * 3 * sizeof(float) + 2 * sizeof(float) + sizeof(uint8_t) + sizeof(int32_t));
+            if (d.ratesInUse) held += d.count * ((d.positionRate ? 3 : 0) + 2) * sizeof(float);
         }
         EXPECT_LE(held, 4 * 1024 * 1024 + 1024 * 1024) << c;  // within the limit's last MB
         EXPECT_TRUE(cache.Frame(c).IsLoaded()) << c;

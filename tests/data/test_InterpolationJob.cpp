@@ -22,9 +22,10 @@ struct P {
 };
 
 // One snapshot's arrays. The rate arrays start as NaN so that a particle the
-// interpolation leaves out shows up.
+// interpolation leaves out shows up; `read` keeps the velocities as read, which no
+// interpolation may change.
 struct Snap {
-    std::vector<float> pos, vel, c2, c3, rad, radRate, val, valRate;
+    std::vector<float> pos, vel, read, rate, c2, c3, rad, radRate, val, valRate;
     std::vector<uint8_t> type;
     std::vector<int32_t> id;
     ParticleArrays_cls arrays;
@@ -38,10 +39,13 @@ struct Snap {
             id.push_back(p.id);
             type.push_back(0);
         }
+        read = vel;
+        rate.assign(3 * ps.size(), kNaN);
         radRate.assign(ps.size(), kNaN);
         valRate.assign(ps.size(), kNaN);
         arrays.position = pos.data();
         arrays.velocity = vel.data();
+        arrays.positionRate = rate.data();
         arrays.radius = rad.data();
         arrays.radiusRate = radRate.data();
         arrays.value1 = val.data();
@@ -56,13 +60,18 @@ struct Snap {
         }
     }
     int64_t Count() const { return static_cast<int64_t>(rad.size()); }
+    // The linear rule's rates of particle i; the velocities stay as read.
     void ExpectRates(size_t i, float vx, float vy, float vz, float rr, float vr,
                      const char* what) const {
-        EXPECT_FLOAT_EQ(vel[3 * i], vx) << what << " particle " << i;
-        EXPECT_FLOAT_EQ(vel[3 * i + 1], vy) << what << " particle " << i;
-        EXPECT_FLOAT_EQ(vel[3 * i + 2], vz) << what << " particle " << i;
+        EXPECT_FLOAT_EQ(rate[3 * i], vx) << what << " particle " << i;
+        EXPECT_FLOAT_EQ(rate[3 * i + 1], vy) << what << " particle " << i;
+        EXPECT_FLOAT_EQ(rate[3 * i + 2], vz) << what << " particle " << i;
         EXPECT_FLOAT_EQ(radRate[i], rr) << what << " particle " << i;
         EXPECT_FLOAT_EQ(valRate[i], vr) << what << " particle " << i;
+        ExpectVelocitiesAsRead(what);
+    }
+    void ExpectVelocitiesAsRead(const char* what) const {
+        EXPECT_EQ(std::memcmp(vel.data(), read.data(), vel.size() * sizeof(float)), 0) << what;
     }
 };
 
@@ -167,7 +176,7 @@ TEST(InterpolationJob, WindowSearchByIdFindsShiftedPartnersAndStopsAtItsLimits) 
         }
         Snap a(pa), b(pb);
         ComputeAllRates(Job(a, b, 1.0f, INTERP_LINEAR, NUMBER_BY_ID));
-        for (int i = 0; i < n; ++i) ASSERT_FLOAT_EQ(a.vel[3 * i], i) << i;
+        for (int i = 0; i < n; ++i) ASSERT_FLOAT_EQ(a.rate[3 * i], i) << i;
     }
     // 30,000 particles: partners 19,000 positions away, inside B's first tenth, and 9,000
     // away are all found: lost neighbours never cost a particle its partner.
@@ -187,10 +196,10 @@ TEST(InterpolationJob, WindowSearchByIdFindsShiftedPartnersAndStopsAtItsLimits) 
         pb[11000].x = 9;  // A's 20000 partner: 9,000 away
         Snap a(pa), b(pb);
         ComputeAllRates(Job(a, b, 1.0f, INTERP_LINEAR, NUMBER_BY_ID));
-        EXPECT_FLOAT_EQ(a.vel[3 * 29000], 7);
-        EXPECT_FLOAT_EQ(a.vel[3 * 29001], 8);
-        EXPECT_FLOAT_EQ(a.vel[3 * 20000], 9);
-        EXPECT_FLOAT_EQ(a.vel[3 * 5], 1);
+        EXPECT_FLOAT_EQ(a.rate[3 * 29000], 7);
+        EXPECT_FLOAT_EQ(a.rate[3 * 29001], 8);
+        EXPECT_FLOAT_EQ(a.rate[3 * 20000], 9);
+        EXPECT_FLOAT_EQ(a.rate[3 * 5], 1);
     }
 }
 
@@ -250,7 +259,7 @@ TEST(InterpolationJob, MatchingByIdThroughTheIndexFindsTheSamePartners) {
             for (int64_t i = 0; i < m; i += stride) {
                 const int64_t j = ReferenceFindById(b.id, i, a.id[i]);
                 found += j >= 0;
-                ASSERT_EQ(a.vel[3 * i], static_cast<float>(j + 1)) << c.what << " particle " << i;
+                ASSERT_EQ(a.rate[3 * i], static_cast<float>(j + 1)) << c.what << " particle " << i;
             }
             EXPECT_GT(found, m / stride / 2) << c.what;
             EXPECT_LT(found, m / stride) << c.what;  // the lost ones have no partner
@@ -269,10 +278,11 @@ TEST(InterpolationJob, ParticlesMissingFromTheNextSnapshotGetZeroRates) {
         for (size_t i = 2; i < 4; ++i) {
             EXPECT_EQ(a.radRate[i], 0.0f) << type;
             EXPECT_EQ(a.valRate[i], 0.0f) << type;
-            // linear: the velocity array is the position rate, so it is 0 too;
-            // otherwise it keeps the velocity read from the file
-            const float v = type == INTERP_LINEAR ? 0.0f : 4.0f;
-            EXPECT_EQ(a.vel[3 * i], v) << type;
+            // linear: the position rate is 0 too; every type keeps the velocities read
+            if (type == INTERP_LINEAR) {
+                EXPECT_EQ(a.rate[3 * i], 0.0f) << type;
+            }
+            EXPECT_EQ(a.vel[3 * i], 4.0f) << type;
         }
         if (type == INTERP_HERMITE)
             for (size_t k = 6; k < 12; ++k) {
@@ -339,10 +349,13 @@ TEST(InterpolationJob, CasesWithoutARateRuleLeaveZeroRates) {
         for (int workers : {1, 2}) {
             ComputeAllRates(Job(a, b, 1.0f, c.type, c.mode, c.rule), workers);
             for (size_t i = 0; i < 2; ++i) {
-                if (c.keepsVelocity)
-                    a.ExpectRates(i, 3, 2, 1, 0, 0, c.what);
-                else
+                if (c.keepsVelocity) {
+                    EXPECT_EQ(a.radRate[i], 0.0f) << c.what;
+                    EXPECT_EQ(a.valRate[i], 0.0f) << c.what;
+                    a.ExpectVelocitiesAsRead(c.what);
+                } else {
                     a.ExpectRates(i, 0, 0, 0, 0, 0, c.what);
+                }
             }
             for (float v : a.c2) EXPECT_EQ(v, 0.0f) << c.what;
         }
@@ -442,6 +455,7 @@ TEST(InterpolationJob, JobFromTwoLoadedSnapshots) {
         ASSERT_TRUE(pd->Allocate(3));
         for (int i = 0; i < 3; ++i) {
             for (int c = 0; c < 3; ++c) pd->position[3 * i + c] = (pd == &a ? 0.0f : 1.0f + i);
+            for (int c = 0; c < 3; ++c) pd->velocity[3 * i + c] = 0.25f * (c + 1) - i;
             pd->radius[i] = pd == &a ? 1.0f : 2.0f;
             pd->value1[i] = 0.0f;
             pd->id[i] = i;
@@ -454,8 +468,9 @@ TEST(InterpolationJob, JobFromTwoLoadedSnapshots) {
     EXPECT_EQ(job.countB, 3);
     EXPECT_FLOAT_EQ(job.dt, 2.5f);
     ComputeAllRates(job);
-    EXPECT_FLOAT_EQ(a.velocity[3 * 2], 3.0f / 2.5f);
+    EXPECT_FLOAT_EQ(a.positionRate[3 * 2], 3.0f / 2.5f);
     EXPECT_FLOAT_EQ(a.radiusRate[1], 1.0f / 2.5f);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(a.velocity[k], 0.25f * (k % 3 + 1) - k / 3) << "velocities as read";
 
     // Equal times, and the last frame interpolated against itself: dt 1, not 0.
     b.time = 1.0;
@@ -463,7 +478,7 @@ TEST(InterpolationJob, JobFromTwoLoadedSnapshots) {
     job = InterpolationJob_cls::FromSnapshots(a, a, {});
     EXPECT_FLOAT_EQ(job.dt, 1.0f);
     ComputeAllRates(job);
-    EXPECT_EQ(a.velocity[0], 0.0f);
+    EXPECT_EQ(a.positionRate[0], 0.0f);
 
     // A next snapshot without arrays: A's particles all get zero rates.
     job = InterpolationJob_cls::FromSnapshots(a, empty, {});
@@ -471,5 +486,31 @@ TEST(InterpolationJob, JobFromTwoLoadedSnapshots) {
     a.radiusRate[0] = 5.0f;
     ComputeAllRates(job);
     EXPECT_EQ(a.radiusRate[0], 0.0f);
-    EXPECT_EQ(a.velocity[3], 0.0f);
+    EXPECT_EQ(a.positionRate[3], 0.0f);
+    EXPECT_EQ(a.velocity[3], -0.75f);
+}
+
+// The linear position rates take an array of their own, only where the linear rule needs
+// it, and it counts in the memory estimate once rates are written into it.
+TEST(InterpolationJob, OnlyLinearSnapshotsHoldAPositionRateArray) {
+    const int64_t n = 4096;
+    for (int type : {INTERP_LINEAR, INTERP_HERMITE, INTERP_NONE}) {
+        ParticleData_cls pd;
+        pd.interpolationType = type;
+        ASSERT_TRUE(pd.Allocate(n));
+        EXPECT_EQ(pd.positionRate != nullptr, type == INTERP_LINEAR) << type;
+        EXPECT_EQ(pd.arrays->positionRate, pd.positionRate) << type;
+        EXPECT_EQ(pd.GetMemoryKB(), n * 37 / 1024) << type << ": rates unwritten cost nothing";
+        pd.ratesInUse = true;
+        const int64_t rates = 8 + (type == INTERP_LINEAR ? 12 : 0) + (type == INTERP_HERMITE ? 24 : 0);
+        EXPECT_EQ(pd.GetMemoryKB(), n * (37 + rates) / 1024) << type;
+        // An evicted frame's arrays serve the next load of the same shape only.
+        pd.FreeForReuse();
+        ParticleData_cls next;
+        next.interpolationType = type == INTERP_LINEAR ? INTERP_HERMITE : INTERP_LINEAR;
+        ASSERT_TRUE(next.Allocate(n));
+        EXPECT_EQ(next.positionRate != nullptr, next.interpolationType == INTERP_LINEAR) << type;
+        EXPECT_EQ(next.hermiteC2 != nullptr, next.interpolationType == INTERP_HERMITE) << type;
+    }
+    ParticleData_cls::FreeSpare();
 }

@@ -37,7 +37,7 @@ const float kThreadNaN = std::numeric_limits<float>::quiet_NaN();
 // A pair of snapshots of a few thousand particles with sorted IDs, some of A's IDs missing
 // from B, moves across a box of 10 and B shorter than A.
 struct Pair {
-    std::vector<float> posA, velA, c2, c3, radA, radRateA, valA, valRateA;
+    std::vector<float> posA, velA, velRead, rateA, c2, c3, radA, radRateA, valA, valRateA;
     std::vector<float> posB, velB, radB, valB;
     std::vector<int32_t> idA, idB;
     std::vector<uint8_t> typeA, typeB;
@@ -64,6 +64,7 @@ struct Pair {
         }
         for (size_t k = 1; k < idB.size(); ++k)
             if (idB[k] <= idB[k - 1]) idB[k] = idB[k - 1] + 1;  // keep B sorted and unique
+        velRead = velA;
         Reset();
     }
     void Reset() {
@@ -71,7 +72,8 @@ struct Pair {
         valRateA.assign(radA.size(), kThreadNaN);
         c2.assign(posA.size(), kThreadNaN);
         c3.assign(posA.size(), kThreadNaN);
-        for (float& v : velA) v = kThreadNaN;  // what linear mode leaves out shows as NaN
+        rateA.assign(posA.size(), kThreadNaN);  // what linear mode leaves out shows as NaN
+        velA = velRead;
     }
     InterpolationJob_cls Job(int type, int mode, PeriodicRule_cls rule) {
         InterpolationJob_cls job;
@@ -80,6 +82,7 @@ struct Pair {
         job.periodic = rule;
         job.a = {posA.data(), velA.data(), c2.data(), c3.data(), radA.data(),
                  radRateA.data(), valA.data(), valRateA.data(), typeA.data(), idA.data()};
+        job.a.positionRate = rateA.data();
         job.b = {posB.data(), velB.data(), nullptr, nullptr, radB.data(),
                  nullptr, valB.data(), nullptr, typeB.data(), idB.data()};
         job.countA = static_cast<int64_t>(radA.size());
@@ -88,7 +91,8 @@ struct Pair {
         return job;
     }
     std::vector<float> Outputs() const {
-        std::vector<float> out(velA);
+        std::vector<float> out(rateA);
+        out.insert(out.end(), velA.begin(), velA.end());
         out.insert(out.end(), radRateA.begin(), radRateA.end());
         out.insert(out.end(), valRateA.begin(), valRateA.end());
         out.insert(out.end(), c2.begin(), c2.end());
@@ -134,7 +138,8 @@ TEST(InterpolationThread, ResultDoesNotDependOnTheWorkerCount) {
         const std::vector<float> reference = pair.Outputs();
         if (c.type == INTERP_LINEAR) {
             // every particle has defined rates (no NaN left anywhere)
-            for (float v : pair.velA) ASSERT_FALSE(std::isnan(v));
+            for (float v : pair.rateA) ASSERT_FALSE(std::isnan(v));
+            ASSERT_TRUE(SameBits(pair.velA, pair.velRead)) << "the velocities stay as read";
             for (float v : pair.radRateA) ASSERT_FALSE(std::isnan(v));
         }
         for (int workers = 1; workers <= 6; ++workers) {

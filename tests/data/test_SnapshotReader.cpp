@@ -1032,15 +1032,17 @@ TEST(ParticleData, AllocationFollowsTheInterpolationTypeAndTheEstimate) {
     EXPECT_EQ(p, pd.position);
     EXPECT_EQ(c3, pd.hermiteC3);
     EXPECT_EQ(ids, pd.id);
+    EXPECT_EQ(pd.positionRate, nullptr);
     pd.Free();
     pd.interpolationType = 0;
     ASSERT_TRUE(pd.Allocate(1024));
     EXPECT_EQ(pd.hermiteC2, nullptr);
     EXPECT_EQ(pd.arrays->hermiteC3, nullptr);
+    EXPECT_NE(pd.positionRate, nullptr);
     EXPECT_FALSE(pd.ratesInUse);  // a new allocation starts without rates
     EXPECT_EQ(pd.GetMemoryKB(), 37);
     pd.ratesInUse = true;
-    EXPECT_EQ(pd.GetMemoryKB(), 45);
+    EXPECT_EQ(pd.GetMemoryKB(), 57);  // the two rates and the position rate (12)
     ASSERT_TRUE(pd.Allocate(0));  // frees first; nothing held for 0
     EXPECT_FALSE(pd.allocated);
     EXPECT_EQ(pd.count, 0);

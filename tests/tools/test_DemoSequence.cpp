@@ -131,7 +131,7 @@ TEST(DemoSequence, InterpolationByIdFindsTheFileVelocitiesAcrossTheBox) {
     seq.Advance();
     auto b = load(seq.Particles(), seq.Time(), NUMBER_BY_ID);
     ComputeAllRates(InterpolationJob_cls::FromSnapshots(*a, *b, PeriodicRule_cls(2, 0, 4, 4, 4)));
-    for (int64_t k = 0; k < 3 * 500; ++k) EXPECT_NEAR(a->velocity[k], fileVelocity[k], 1e-3f) << k;
+    for (int64_t k = 0; k < 3 * 500; ++k) EXPECT_NEAR(a->positionRate[k], fileVelocity[k], 1e-3f) << k;
 }
 
 TEST(DemoSequence, SameOptionsSameFiles) {

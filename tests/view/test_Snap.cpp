@@ -42,7 +42,8 @@ protected:
         GoCommandHistory.Clear();
     }
 
-    // A snapshot of n particles with distinct values; rates filled too (NaN when `noRates`).
+    // A snapshot of n particles with distinct values; rates filled too (NaN when `noRates`),
+    // the linear position rates unlike the velocities read.
     static void Fill(ParticleData_cls& pd, int64_t n, int interpolationType, bool noRates = false) {
         pd.interpolationType = interpolationType;
         ASSERT_TRUE(pd.Allocate(n));
@@ -50,7 +51,8 @@ protected:
             const float f = static_cast<float>(i);
             for (int c = 0; c < 3; ++c) {
                 pd.position[3 * i + c] = 0.25f * f - 3.0f * c + 1.0f;
-                pd.velocity[3 * i + c] = noRates ? kNaN : 0.5f * c - 0.01f * f;
+                pd.velocity[3 * i + c] = 0.5f * c - 0.01f * f;
+                if (pd.positionRate) pd.positionRate[3 * i + c] = noRates ? kNaN : 0.1f - 0.25f * c + 0.02f * f;
                 if (pd.hermiteC2) pd.hermiteC2[3 * i + c] = noRates ? kNaN : 0.001f * f;
                 if (pd.hermiteC3) pd.hermiteC3[3 * i + c] = noRates ? kNaN : -0.002f * c;
             }
@@ -97,9 +99,10 @@ TEST_F(SnapTest, LinearRatesAdvancePositionRadiusAndValue) {
     ParticleData_cls pd;
     pd.interpolationType = INTERP_LINEAR;
     ASSERT_TRUE(pd.Allocate(1));
-    const float p[3] = {0, 0, 0}, v[3] = {1, 0, 0};
+    const float p[3] = {0, 0, 0}, v[3] = {1, 0, 0}, read[3] = {-7, 5, 3};
     std::memcpy(pd.position, p, sizeof p);
-    std::memcpy(pd.velocity, v, sizeof v);
+    std::memcpy(pd.positionRate, v, sizeof v);
+    std::memcpy(pd.velocity, read, sizeof read);  // the file's: not what the linear rule moves by
     pd.radius[0] = 1;
     pd.radiusRate[0] = 2;
     pd.value1[0] = 10;
@@ -152,7 +155,7 @@ TEST_F(SnapTest, EveryParticleOfEveryMotionIsEvaluatedAtTheOffset) {
             for (int k = 0; k < 3; ++k) {
                 const int64_t n = 3 * i + k;
                 float want = pd.position[n];
-                if (moves && c.interpolationType == INTERP_LINEAR) want += t * pd.velocity[n];
+                if (moves && c.interpolationType == INTERP_LINEAR) want += t * pd.positionRate[n];
                 if (moves && c.interpolationType == INTERP_HERMITE)
                     want += t * pd.velocity[n] + t * t * pd.hermiteC2[n] + t * t * t * pd.hermiteC3[n];
                 EXPECT_NEAR(snap.positions[n], want, 1e-5f) << c.what << " particle " << i;
@@ -293,7 +296,7 @@ TEST_F(SnapTest, ColoursFollowEachRecordKindAndEachSource) {
         ASSERT_NE(source, nullptr) << c.what;
         for (int64_t i = 0; i < 12; ++i) {
             const float* p = pd.position + 3 * i;
-            const float* v = pd.velocity + 3 * i;
+            const float* v = pd.positionRate + 3 * i;  // linear, rates in: what the particles move by
             float want = 0;
             switch (c.source) {
                 case 0: want = pd.value1[i] + t * pd.value1Rate[i]; break;
@@ -313,6 +316,33 @@ TEST_F(SnapTest, ColoursFollowEachRecordKindAndEachSource) {
     }
 }
 
+// "Velocity" colours what the particles move by: with linear interpolation the rates once
+// they are in, else (rates not in yet, or Hermite) the velocities as read.
+TEST_F(SnapTest, VelocitySourcesShowTheLinearRatesOnceInElseTheVelocitiesRead) {
+    struct Case {
+        int interpolationType;
+        bool ratesReady;
+        bool showsRates;
+        const char* what;
+    } cases[] = {
+        {INTERP_LINEAR, true, true, "linear, rates in"},
+        {INTERP_LINEAR, false, false, "linear, rates not in"},
+        {INTERP_HERMITE, true, false, "hermite"},
+    };
+    for (const Case& c : cases) {
+        DataFrame_cls frame(nullptr, 0);
+        ParticleData_cls& pd = *frame.data;
+        Fill(pd, 8, c.interpolationType);
+        frame.ratesReady = c.ratesReady;
+        for (int ty = 0; ty < 4; ++ty) UseCurve(ty, COLOR_SOURCE_VELOCITY_X, -1, 1);
+        Snap_cls snap(&pd, raw, 0.0, 1);
+        const float* source = snap.GetColorSource(COLOR_SOURCE_VELOCITY_X);
+        ASSERT_NE(source, nullptr) << c.what;
+        for (int64_t i = 0; i < 8; ++i)
+            EXPECT_EQ(source[i], c.showsRates ? pd.positionRate[3 * i] : pd.velocity[3 * i]) << c.what << " " << i;
+    }
+}
+
 TEST_F(SnapTest, TypesColourThroughTheirOwnDerivedSources) {
     ParticleData_cls pd;
     Fill(pd, 16, INTERP_LINEAR);
@@ -323,7 +353,7 @@ TEST_F(SnapTest, TypesColourThroughTheirOwnDerivedSources) {
     Snap_cls snap(&pd, raw, 0.25, 1);
     for (int64_t i = 0; i < 16; ++i) {
         const int ty = pd.type[i];
-        const float* v = pd.velocity + 3 * i;
+        const float* v = pd.positionRate + 3 * i;
         const float want[4] = {pd.position[3 * i], static_cast<float>(pd.id[i]),
                                std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), snap.radius[i]};
         ExpectColour(*sets[ty], want[ty], 1.0f, snap.colours + 4 * i, "type " + std::to_string(ty));
@@ -349,7 +379,7 @@ TEST_F(SnapTest, StrideEvaluatesEveryStrideThParticleWhateverTheSplit) {
         for (int64_t i = 0; i < 10; ++i) {
             if (i % 4 == 0) {
                 EXPECT_FLOAT_EQ(snap.radius[i], pd.radius[i] + 0.5f) << workers << " workers, particle " << i;
-                EXPECT_FLOAT_EQ(snap.positions[3 * i], pd.position[3 * i] + pd.velocity[3 * i]);
+                EXPECT_FLOAT_EQ(snap.positions[3 * i], pd.position[3 * i] + pd.positionRate[3 * i]);
             } else {
                 EXPECT_EQ(snap.radius[i], -1.0f) << workers << " workers, particle " << i << " is skipped";
             }

@@ -62,15 +62,17 @@ std::string Output(const TempDir& dir, int k) {
     return dir.File(name);
 }
 
-/// The loaded demo (`frames` frames) and the exporter's dialog with output pattern
-/// out/x%04d.dat; `before` runs in the program before the demo is loaded.
+/// The loaded demo (`frames` frames; or the files `write` makes, returning the first) and
+/// the exporter's dialog with output pattern out/x%04d.dat; `before` runs in the program
+/// before the data are loaded.
 struct ExportShell {
     explicit ExportShell(const TempDir& dir, const std::function<void(Shell&)>& before = nullptr,
-                         int frames = kFrames)
+                         int frames = kFrames, const std::function<std::string()>& write = nullptr)
         : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("out").c_str(), 0700);
         if (before) before(shell);
-        shell.core->LoadData(wxString::FromUTF8(WriteDemo(dir, frames).c_str()));
+        const std::string first = write ? write() : WriteDemo(dir, frames);
+        shell.core->LoadData(wxString::FromUTF8(first.c_str()));
         testsupport::DrainEvents();
         shell.Post(ID_EXPORT_PARTICLE_DATA);
         exporter = GpAppCore->GetDataExporter();
@@ -320,6 +322,70 @@ TEST(DataExportRun, FileThatCannotBeWrittenStopsTheRunAndIsNamed) {
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].Contains("x0002.dat")) << messages[0];
+}
+
+TEST(DataExportRun, FramesThatCannotBeReadAreLeftOutAndNamedInOneMessage) {
+    // Five ASCII snapshots of 3 particles: file 1 holds no byte, file 2 is cut short in its
+    // body, file 4 holds no particle (a header that reads well).
+    TempDir dir;
+    auto write = [&dir] {
+        mkdir(dir.File("seq").c_str(), 0700);
+        for (int f = 0; f < 5; ++f) {
+            const int n = f == 4 ? 0 : 3;
+            std::string text = std::to_string(0.5 * f) + "\n" + std::to_string(n) + "\n";
+            for (int i = 0; i < n; ++i)
+                text += std::to_string(f + 0.25 * i) + " 1 2 0.5 0.25 0.125 0.1 " + std::to_string(i) + " 0 7\n";
+            if (f == 1) text.clear();
+            if (f == 2) text.resize(text.size() - 30);
+            char name[32];
+            std::snprintf(name, sizeof name, "seq/run%04d.txt", f);
+            testsupport::WriteFile(dir.File(name), text);
+        }
+        return dir.File("seq/run0000.txt");
+    };
+    ExportShell s(dir, [](Shell&) { GpDataLoader->dataType.value = SNAPSHOT_ASCII; }, kFrames, write);
+    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 5);
+    testsupport::ResetModals();
+    ASSERT_TRUE(s.Run());
+    ASSERT_TRUE(testsupport::PumpUntil([] {
+        for (const wxString& title : testsupport::ModalTitles())
+            if (title == "Data Exporter") return true;
+        return false;
+    })) << "the message saying what the run left out";
+
+    // Numbered as written: x0001 holds frame 3, x0002 frame 4's header alone.
+    EXPECT_EQ(s.exporter->filesWritten, 3);
+    EXPECT_FALSE(testsupport::FileExists(Output(dir, 3)));
+    SnapshotLoadSettings reading;
+    reading.grammar = s.exporter->Snapshot();
+    const int frameOfFile[3] = {0, 3, 4};
+    for (int k = 0; k < 3; ++k) {
+        ParticleData_cls back;
+        ASSERT_TRUE(LoadFile(back, Output(dir, k), reading)) << k;
+        EXPECT_DOUBLE_EQ(back.time, 0.5 * frameOfFile[k]) << k;
+        EXPECT_EQ(back.count, frameOfFile[k] == 4 ? 0 : 3) << k;
+        if (back.count > 0) {
+            EXPECT_FLOAT_EQ(back.position[0], float(frameOfFile[k])) << k;
+        }
+    }
+
+    // One message of the exporter's, naming both frames with the reader's words.
+    wxString told;
+    int boxes = 0;
+    const std::vector<wxString> titles = testsupport::ModalTitles();
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    for (size_t k = 0; k < titles.size() && k < messages.size(); ++k) {
+        if (titles[k] != "Data Exporter") continue;
+        ++boxes;
+        told = messages[k];
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(told.Contains("frame 1: ")) << told;
+    EXPECT_TRUE(told.Contains("run0001.txt")) << told;
+    EXPECT_TRUE(told.Contains("frame 2: ")) << told;
+    EXPECT_TRUE(told.Contains("run0002.txt")) << told;
+    EXPECT_TRUE(told.Contains("x0001.dat holds frame 3")) << told;
+    EXPECT_FALSE(told.Contains("frame 3: ")) << told;
 }
 
 TEST(DataExportRun, WithoutDataNothingRunsAndTheUserIsTold) {
