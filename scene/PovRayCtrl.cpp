@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,15 +133,30 @@ wxString PovRayCtrl_cls::MakeRelativePath(const wxString& path) const {
     return path;
 }
 
-bool PovRayCtrl_cls::WriteIni(const wxString& iniPath) {
+bool PovRayCtrl_cls::WriteIni(const wxString& iniPath, std::string* failure) {
     wxString text = output->IniText(iniPath) + radiosity->IniText();
     text << "#Initial_Frame=0\n#Final_Frame=10\n#Subset_Start_Frame=0\n#Subset_End_Frame=9\n";
     platform::MakeDirectories(pathPovWork.text.utf8_string());
-    FILE* f = std::fopen(iniPath.utf8_string().c_str(), "wb");
-    if (!f) return false;
-    const std::string bytes = text.utf8_string();
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    std::string why;
+    const bool ok = WriteWholeFile(iniPath.utf8_string(), text.utf8_string(), why);
+    if (failure) *failure = why;
+    return ok;
+}
+
+bool PovRayCtrl_cls::WriteWholeFile(const std::string& path, const std::string& bytes, std::string& failure) {
+    const std::string part = path + ".part";
+    auto fail = [&](int error) {
+        failure = "cannot write " + path + ": " + std::strerror(error);
+        std::remove(part.c_str());
+        return false;
+    };
+    FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return fail(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && !std::ferror(f);
+    const int writeError = errno;
+    if (std::fclose(f) != 0 || !written) return fail(written ? errno : writeError);
+    if (std::rename(part.c_str(), path.c_str()) != 0) return fail(errno);
+    return true;
 }
 
 wxString PovRayCtrl_cls::WriteGlobalSettings(const wxString& backgroundRGB) const {
@@ -322,7 +339,9 @@ void PovRayCtrl_cls::StartRender(const PovRenderCommand_cls& command, bool queue
 }
 
 bool PovRayCtrl_cls::RenderSnap() {
-    if (!IsRenderIdle()) return false;
+    // A queue between two frames is idle for a moment: a snapshot render started then would
+    // hold up the queue's next frame.
+    if (IsRendering()) return false;
     StartRender(MakeRenderCommand(GetPovFileName(FILE_SNAPSHOT)), false);
     UpdateBusyState();
     return true;
@@ -338,9 +357,11 @@ wxString PovRayCtrl_cls::RendererRefusal() {
                             pathPovRay.text, wxString::FromUTF8(why));
 }
 
-wxString PovRayCtrl_cls::SnapshotRefusal() const {
-    if (IsRenderIdle() && !renderAfter) return wxString();
-    return wxGetTranslation("POV-Ray is rendering. A snapshot is exported or rendered once the render has finished.");
+wxString PovRayCtrl_cls::SnapshotNotRenderedText(const wxString& base) {
+    return wxString::Format(wxGetTranslation("POV-Ray is rendering. The snapshot's files were written again:\n"
+                                             "%s.pov and .ini\nNo second render was started: press RenderSnap "
+                                             "again once the render has finished."),
+                            base);
 }
 
 void PovRayCtrl_cls::QueueAnimRender(int number) {

@@ -85,7 +85,9 @@ public:
     /// `path` relative to the work folder (unchanged when it is not inside it).
     wxString MakeRelativePath(const wxString& path) const;
     /// Writes the .ini file: output block, radiosity lines, four commented frame lines.
-    bool WriteIni(const wxString& iniPath);
+    /// Replaces an existing file whole (WriteWholeFile); on failure `failure`, when given,
+    /// names the file and the reason.
+    bool WriteIni(const wxString& iniPath, std::string* failure = nullptr);
 
     // Scene text ---------------------------------------------------------------------------
     /// The global_settings block (trace, radiosity, photons) and the background statement
@@ -119,7 +121,8 @@ public:
     /// The renderer call for base + ".ini": `<PathPovRay> <base>.ini`, with "-P" when the
     /// renderer is not to pause, run in the work folder; the .ini is named relative to it.
     PovRenderCommand_cls MakeRenderCommand(const wxString& base) const;
-    /// Renders the snapshot's .ini; false (nothing started) while a render runs.
+    /// Renders the snapshot's .ini; false (nothing started) while a render runs or a render
+    /// queue waits for its next frame (see IsRendering).
     bool RenderSnap();
     /// One command per exported frame, PovRenderAnimNinit to animCounter - 1.
     void BuildRenderQueue();
@@ -128,10 +131,18 @@ public:
     void RenderNextAnimFrame();
     /// True while no renderer runs.
     bool IsRenderIdle() const { return renderIdle.load(std::memory_order_acquire); }
-    /// Why a snapshot may not be exported or rendered now, "" when it may: a running render
-    /// or a render queue reads the scene, common and background files a snapshot export
-    /// writes again.
-    wxString SnapshotRefusal() const;
+    /// A renderer runs, or a render queue waits for its next frame. A snapshot exported
+    /// meanwhile writes its files again but is not rendered; the scene files are replaced
+    /// whole (see WriteWholeFile), so a render that reads them keeps what it opened.
+    bool IsRendering() const { return !IsRenderIdle() || renderAfter; }
+    /// What the user is told when a snapshot asked to be rendered was exported while
+    /// IsRendering: its files (`base` + ".pov" and ".ini") were written, no render started.
+    static wxString SnapshotNotRenderedText(const wxString& base);
+    /// Writes `bytes` as the whole file `path`: into a file beside it, renamed over it once
+    /// written, so that a reader that has the old file open (a running POV-Ray) reads it to
+    /// its end. On failure `failure` says "cannot write <path>: <reason>", and `path` is
+    /// left as it was.
+    static bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& failure);
     /// Why the renderer "PathPovRay=" (as the dialog's field holds it) cannot be started,
     /// "" when it can: a run that renders its frames asks before it starts, so that it is
     /// refused once rather than failing at every frame.

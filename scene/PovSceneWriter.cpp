@@ -20,16 +20,7 @@ PovSceneSources_cls& NoSources() {
 
 /// Writes the whole file; on failure `failure` names the file and the reason.
 bool WriteWhole(const wxString& path, const wxString& text, std::string& failure) {
-    FILE* f = std::fopen(path.utf8_string().c_str(), "wb");
-    if (!f) {
-        failure = "cannot write " + path.utf8_string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::string bytes = text.utf8_string();
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) == 0 && ok) return true;
-    failure = "cannot write " + path.utf8_string() + ": " + std::strerror(errno);
-    return false;
+    return PovRayCtrl_cls::WriteWholeFile(path.utf8_string(), text.utf8_string(), failure);
 }
 
 }  // namespace
@@ -55,7 +46,9 @@ bool PovSceneWriter_cls::ExportPovSnapshot(bool forRender) {
     const wxString includeName = ctrl_->GetPovFileName(PovRayCtrl_cls::FILE_COMMON);
     const wxString base = ctrl_->GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT);
     ctrl_->commonWritten = 0;
-    ctrl_->bgCommonWritten = 0;
+    // A render under way reads the backgrounds' common files as its export wrote them: a
+    // snapshot exported meanwhile includes those and writes only the ones not written yet.
+    ctrl_->bgCommonWritten = ctrl_->IsRendering() ? 1 : 0;
     platform::MakeDirectories(ctrl_->pathPovWork.text.utf8_string());
     const bool r1 = WriteIni(base + ".ini");
     const bool r2 = WritePovScene(base + ".pov", includeName, dataPath);
@@ -69,11 +62,7 @@ void PovSceneWriter_cls::NoteParticleProblem() {
     if (!problem.empty() && failure.empty()) failure = "particles: " + problem;
 }
 
-bool PovSceneWriter_cls::WriteIni(const wxString& iniPath) {
-    if (ctrl_->WriteIni(iniPath)) return true;
-    failure = "cannot write " + iniPath.utf8_string() + ": " + std::strerror(errno);
-    return false;
-}
+bool PovSceneWriter_cls::WriteIni(const wxString& iniPath) { return ctrl_->WriteIni(iniPath, &failure); }
 
 bool PovSceneWriter_cls::ExportPovAnimationFrame() {
     ConfItemBOOL_cls& absolute = ctrl_->output->fileAbsolute;
@@ -97,12 +86,18 @@ bool PovSceneWriter_cls::ExportPovAnimationFrame() {
 bool PovSceneWriter_cls::WritePovData(const wxString& dataPath, int frame, int stickCount,
                                       bool& particlesWritten) {
     // The particles go to the file chunk by chunk as they are formatted (a million of them
-    // make tens of megabytes): the whole text is never held. The sticks follow.
-    FILE* f = std::fopen(dataPath.utf8_string().c_str(), "wb");
-    if (!f) {
-        failure = "cannot write " + dataPath.utf8_string() + ": " + std::strerror(errno);
+    // make tens of megabytes): the whole text is never held. The sticks follow. The file is
+    // written beside its place and renamed over it, as every scene file is: a render that
+    // reads the old one meanwhile reads it whole.
+    const std::string path = dataPath.utf8_string();
+    const std::string part = path + ".part";
+    auto fail = [&](int error) {
+        failure = "cannot write " + path + ": " + std::strerror(error);
+        std::remove(part.c_str());
         return false;
-    }
+    };
+    FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) return fail(errno);
     particlesWritten = sources_->WritePovParticleFile(f, *ctrl_, frame);
     NoteParticleProblem();
     wxString text;
@@ -110,10 +105,8 @@ bool PovSceneWriter_cls::WritePovData(const wxString& dataPath, int frame, int s
     const std::string bytes = text.utf8_string();
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && !std::ferror(f);
     const int savedErrno = errno;
-    if (std::fclose(f) != 0 || !ok) {
-        failure = "cannot write " + dataPath.utf8_string() + ": " + std::strerror(ok ? errno : savedErrno);
-        return false;
-    }
+    if (std::fclose(f) != 0 || !ok) return fail(ok ? errno : savedErrno);
+    if (std::rename(part.c_str(), path.c_str()) != 0) return fail(errno);
     // A file without the particles (their frame not loaded yet) is written again by the
     // next step of the run: the steps after it include the file and instance PARTICLES.
     if (particlesWritten) ctrl_->commonWritten = 1;

@@ -1,6 +1,9 @@
 // Image-sequence naming, numbering and the frames a run writes.
 #include "view/CaptureSequence.h"
 
+#include <algorithm>
+
+#include <wx/filefn.h>
 #include <wx/translation.h>
 
 #include "common/PathParts.h"
@@ -75,6 +78,16 @@ wxString CaptureSequence_cls::FileNameFor(int stepIndex, int eye) const {
 }
 
 wxString CaptureSequence_cls::FrameFileName() const { return FileNameFor(lastIndex, lastEye); }
+
+std::vector<wxString> CaptureSequence_cls::FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const {
+    std::vector<wxString> replaced;
+    for (int eye : eyes) {
+        const wxString name = FileNameFor(stepIndex, eye);
+        if (wxFileExists(name) && std::find(replaced.begin(), replaced.end(), name) == replaced.end())
+            replaced.push_back(name);
+    }
+    return replaced;
+}
 
 bool CaptureSequence_cls::WouldSave(int stepIndex, int eye) const {
     if (eye >= 0 && eye < 7) return !(lastIndexOfEye[eye] >= 0 && stepIndex < lastIndexOfEye[eye]);

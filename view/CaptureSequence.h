@@ -2,6 +2,8 @@
 // pattern, the numbering, the sizes, and the rule that decides which frames are written.
 #pragma once
 
+#include <vector>
+
 #include <wx/string.h>
 
 #include "common/ConfItem.h"
@@ -56,6 +58,9 @@ public:
     wxString FrameFileName() const;
     /// Name for step `stepIndex` and `eye` (the same rule, without saving anything).
     wxString FileNameFor(int stepIndex, int eye) const;
+    /// The files that a frame of `stepIndex` written once by each of `eyes` would replace:
+    /// those of its names that exist as regular files, in the order of `eyes`, each once.
+    std::vector<wxString> FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const;
     /// Whether a frame of `stepIndex` seen by `eye` is written: not when the step lies below
     /// the last one that eye wrote (a repeat wrapped to the start; for a stereo pair each
     /// eye keeps its own, so neither half of a pair is written twice).

@@ -4,6 +4,7 @@
 // reads the configuration file at start.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -251,9 +252,13 @@ public:
     /// Writes the snapshot's .ini and .pov (`forRender`: for a render). True only when every
     /// file of the scene was written; a failure is reported to the user.
     bool ExportPovSnapshot(bool forRender);
-    /// While a render or a render queue runs: tells the user that a snapshot waits, and
-    /// returns true (the command is refused). False when a snapshot may be made.
-    bool RefusePovSnapshot();
+    /// After a snapshot was exported for a render that could not start because another
+    /// render runs: tells the user that its files were written and that it was not rendered.
+    void TellSnapshotNotRendered();
+    /// Shows a POV-Ray message box, after the one open now (if any) has been closed: a render
+    /// that ends while a box is up (its modal loop runs the queue on) adds its box after it,
+    /// so the boxes come in the order of the events.
+    void TellPovInTurn(const wxString& text);
     /// Before a run that renders its frames: when the renderer cannot be started, tells the
     /// user why, once, and returns true (the run is refused). False when it may start.
     bool RefusePovRenderRun();
@@ -360,6 +365,8 @@ private:
     std::unique_ptr<PovSceneWriter_cls> m_povWriter;
     PovRayGUI_cls* m_povDialog = nullptr;  ///< a child of the frame
     std::string m_povNotesTold;  ///< what the scenes left out, as last told to the user
+    std::deque<wxString> m_povToTell;  ///< POV-Ray boxes waiting for the open one to close
+    bool m_povTelling = false;         ///< a POV-Ray box of TellPovInTurn is open
     std::unique_ptr<ImgSequence_cls> m_imgSequence;
     Published<PeriodicBoundary_cls> m_periodicBoundary;                ///< GpPeriodicBoundary
     std::unique_ptr<PeriodicBoundaryControl_cls> m_periodicControl;    ///< its dialog is the frame's

@@ -70,11 +70,22 @@ bool AppCore_cls::ExportPovSnapshot(bool forRender) {
     return ok && m_povWriter->failure.empty();
 }
 
-bool AppCore_cls::RefusePovSnapshot() {
-    const wxString why = m_povRay ? m_povRay->SnapshotRefusal() : wxString();
-    if (why.empty()) return false;
-    if (m_frame) ShowMessageBox(m_frame, why, wxGetTranslation("Warning"));
-    return true;
+void AppCore_cls::TellSnapshotNotRendered() {
+    if (!m_povRay) return;
+    TellPovInTurn(PovRayCtrl_cls::SnapshotNotRenderedText(m_povRay->GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT)));
+}
+
+void AppCore_cls::TellPovInTurn(const wxString& text) {
+    if (!m_frame) return;
+    m_povToTell.push_back(text);
+    if (m_povTelling) return;  // the box open now is followed by this one
+    m_povTelling = true;
+    while (!m_povToTell.empty()) {
+        const wxString next = m_povToTell.front();
+        m_povToTell.pop_front();
+        ShowMessageBox(m_frame, next, wxGetTranslation("Warning"));
+    }
+    m_povTelling = false;
 }
 
 bool AppCore_cls::RefusePovRenderRun() {
@@ -150,7 +161,7 @@ void AppCore_cls::OnPovRenderDone() {
     const wxString failure = m_povRay->TakeRenderFailure();
     if (failure.empty()) return;
     platform::ReportError(failure.utf8_string());
-    if (m_frame) ShowMessageBox(m_frame, failure, wxGetTranslation("Warning"));
+    TellPovInTurn(failure);
 }
 
 void AppCore_cls::ShowPovDialog() {

@@ -14,17 +14,18 @@ void FrameMain_cls::OnPovRayConfig(wxCommandEvent&) {
 
 void FrameMain_cls::OnPovExportSnapshot(wxCommandEvent&) {
     if (!m_core || !m_core->GetPovRay()) return;
-    // A running render or queue reads the files this export would write again.
-    if (m_core->RefusePovSnapshot()) return;
+    // Also while a render runs: the files are replaced whole, and the render keeps reading
+    // the ones it opened.
     m_core->ExportPovSnapshot(false);
 }
 
 void FrameMain_cls::OnPovRenderSnapshot(wxCommandEvent&) {
     PovRayCtrl_cls* pov = m_core ? m_core->GetPovRay() : nullptr;
-    if (!pov || m_core->RefusePovSnapshot()) return;
+    if (!pov) return;
     // Only a scene this export wrote whole is rendered: never the files of an earlier
-    // export, nor a half-written scene.
-    if (m_core->ExportPovSnapshot(true)) pov->RenderSnap();
+    // export, nor a half-written scene. While a render runs the files are written again
+    // and nothing more: one render at a time.
+    if (m_core->ExportPovSnapshot(true) && !pov->RenderSnap()) m_core->TellSnapshotNotRendered();
 }
 
 void FrameMain_cls::OnPovAnimation(wxCommandEvent& event) {

@@ -1,6 +1,8 @@
 // The image-sequence controller: menu command, start and end of a run.
 #include "view/gui/ImgSequence.h"
 
+#include <vector>
+
 #include <wx/log.h>
 #include <wx/translation.h>
 
@@ -15,6 +17,7 @@
 #include "view/DrawOptions.h"
 #include "view/gui/ImgSequenceGUI.h"
 #include "view/gui/MainGLCanvas.h"
+#include "view/StereoGram.h"
 
 namespace {
 
@@ -104,6 +107,13 @@ void ImgSequence_cls::StartRun(wxWindow* parent) {
             if (frame) WidgetCommon_cls::PostMenuCommand(frame, ID_DRAW_PAGES_REFRESH);
         }
     }
+    // A snap writes one frame under a name the user may have just saved a picture as (the
+    // proposed name is the last snapshot's): what it would replace is asked first, as the
+    // snapshot's own file dialog does. The name follows the step as set up above.
+    if (snapOnly && !ConfirmSnapReplaces(parent)) {
+        EndRun();
+        return;
+    }
     GpCaptureSequence = this;
     if (captureView)
         captureView->BeginSequenceCapture(this);
@@ -119,6 +129,28 @@ void ImgSequence_cls::StartRun(wxWindow* parent) {
         GoCommandHistory.EndBlock("");
     }
     if (time->useMotionBlur.value) time->StartMotionBlur();
+}
+
+bool ImgSequence_cls::ConfirmSnapReplaces(wxWindow* parent) {
+    const int step = time ? time->GetStepIndex(-1, -1) : 0;
+    std::vector<int> eyes;
+    if (captureView) {
+        for (const StereoCaptureSave& save : MainGLCanvas_cls::Stereo().CapturePlan(captureView->CameraChoice()))
+            eyes.push_back(save.eye);
+    } else {
+        eyes.push_back(0);
+    }
+    const std::vector<wxString> replaced = FilesReplacedBy(step, eyes);
+    if (replaced.empty()) return true;
+    wxString question;
+    if (replaced.size() == 1) {
+        question << "\"" << replaced[0] << "\" " << wxGetTranslation("already exists.") << "\n"
+                 << wxGetTranslation("Replace it?");
+    } else {
+        for (const wxString& name : replaced) question << "\"" << name << "\"\n";
+        question << wxGetTranslation("already exist.") << "\n" << wxGetTranslation("Replace them?");
+    }
+    return AskYesNo(parent, wxGetTranslation("Save Image Sequence"), question);
 }
 
 void ImgSequence_cls::EndRun() {

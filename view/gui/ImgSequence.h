@@ -62,5 +62,8 @@ public:
     wxBitmap icon;                      ///< "ICONS/ImgSequence.png" (may be empty)
 
 protected:
+    /// For a snap: asks whether the existing files its frame would be written over may be
+    /// replaced (caption "Save Image Sequence"); true when none exists or on Yes.
+    bool ConfirmSnapReplaces(wxWindow* parent);
     void ViewSizeChanged(bool outputToo) override;
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <wx/image.h>
@@ -561,4 +562,55 @@ TEST(ImageSequenceRun, RefusedSnapshotIsToldAndNotProposedForASequence) {
     s.shell.Post(ID_SAVE_IMAGE_SEQUENCE);
     EXPECT_EQ(s.seq->files.path, before);
     EXPECT_EQ(s.seq->files.path.Find(".gif"), wxNOT_FOUND) << s.seq->files.path;
+}
+
+// "Render Snap" proposes the name of the snapshot just saved: a snap that would write over
+// an existing file asks first, as the snapshot's file dialog does. No (and Escape, which
+// answers No) leaves the file as it was and starts nothing; Yes replaces it; a name that
+// is free is written without a question.
+TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
+    struct Case {
+        const char* what;
+        const char* name;      ///< the dialog's file name, in img/
+        const char* existing;  ///< the file there before the snap ("": none), in img/
+        bool yes;
+        const char* written;   ///< the file the snap writes, in img/
+    };
+    const Case cases[] = {
+        {"the snapshot's own name, No", "shot.png", "shot.png", false, "shot.png"},
+        {"the snapshot's own name, Yes", "shot.png", "shot.png", true, "shot.png"},
+        {"a numbered name whose frame exists, No", "seq%04d.png", "seq0000.png", false, "seq0000.png"},
+        {"a free name", "fresh.png", "", true, "fresh.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SequenceShell s(dir);
+        const std::string target = dir.File(std::string("img/") + c.written);
+        if (*c.existing) s.SnapshotThenReopen(dir.File(std::string("img/") + c.existing));  // F7, then F8
+        const std::string before = testsupport::ReadFile(target);
+        s.seq->files.pattern = wxString::FromUTF8(dir.File(std::string("img/") + c.name));
+        s.seq->UpdateGUI(true);
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = c.yes;
+        s.Press(ID_IMGSEQ_RENDER_SNAP);
+        ASSERT_TRUE(s.WaitForTheEnd());
+        testsupport::DrainEvents();
+        const wxString asked = "Save Image Sequence|\"" + wxString::FromUTF8(target) + "\" already exists.\nReplace it?";
+        const auto& questions = s.shell.prompts.questions;
+        const bool wasAsked = std::find(questions.begin(), questions.end(), asked) != questions.end();
+        EXPECT_EQ(wasAsked, *c.existing != '\0');
+        wxImage img;
+        ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(target))) << target;
+        if (*c.existing && !c.yes) {
+            EXPECT_EQ(testsupport::ReadFile(target), before) << "the file is left byte for byte";
+            EXPECT_NE(img.GetWidth(), 160);
+            EXPECT_FALSE(s.seq->running);
+            EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+            EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
+        } else {
+            EXPECT_EQ(img.GetWidth(), 160) << "the snap's frame at the output size";
+            EXPECT_EQ(img.GetHeight(), 120);
+        }
+    }
 }

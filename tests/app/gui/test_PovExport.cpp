@@ -12,10 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 #include <wx/panel.h>
 
 #include "common/CommandIds.h"
@@ -31,6 +36,7 @@
 #include "scene/PovOutputSettings.h"
 #include "scene/PovRayCtrl.h"
 #include "scene/PovRegionSettings.h"
+#include "scene/PovTraceSettings.h"
 #include "tests/support/PovRayProbe.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/TimeCtrl.h"
@@ -369,6 +375,51 @@ void RunCommand(Shell& shell, int id) {
     shell.frame->ProcessWindowEvent(e);
 }
 
+/// While it lives: the first modal box shown runs `whileOpen` before it is answered (the
+/// user reads it while the program goes on beneath it); for every box it notes how many
+/// boxes were open when it opened.
+class BoxReader : public wxModalDialogHook {
+public:
+    explicit BoxReader(std::function<void()> whileOpen) : whileOpen_(std::move(whileOpen)) { Register(); }
+    ~BoxReader() override { Unregister(); }
+    BoxReader(const BoxReader&) = delete;
+    BoxReader& operator=(const BoxReader&) = delete;
+    std::vector<int> openBeneath;
+
+protected:
+    int Enter(wxDialog*) override {
+        openBeneath.push_back(open_);
+        if (openBeneath.size() == 1 && whileOpen_) {
+            ++open_;
+            whileOpen_();
+            --open_;
+        }
+        return wxID_NONE;  // answered by the tests' own hook
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void()> whileOpen_;
+    int open_ = 0;
+};
+
+/// Runs an event loop of its own, as a modal box does, until `done` holds (looked at every
+/// 20 ms) or `timeoutMs` have passed; whether `done` held.
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
+    wxGUIEventLoop loop;
+    wxStopWatch watch;
+    bool held = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        held = done();
+        if (held || watch.Time() > timeoutMs) loop.Exit();
+    });
+    timer.Start(20);
+    loop.Run();
+    timer.Stop();
+    return held;
+}
+
 /// A stand-in renderer that logs each call to calls.txt and exits 0.
 std::string LoggingRenderer(const TempDir& dir) {
     const std::string path = dir.File("fake-povray");
@@ -502,39 +553,82 @@ int ExpectRenderedAt(const std::vector<std::pair<double, double>>& places,
 
 }  // namespace
 
-TEST(PovExport, SnapshotCommandsWaitForARunningRenderOrQueue) {
+// A snapshot asked for while a render runs (or a render queue waits for its next frame):
+// its files are written again, as each command says, and no second renderer starts; the
+// render snapshot command says exactly that. The render under way reads its scene whole.
+TEST(PovExport, SnapshotCommandsDuringARenderWriteTheFilesAndStartNoRender) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     PovRayCtrl_cls* pov = PreparePov(shell, dir);
-    pov->pathPovRay.text = wxString::FromUTF8(LoggingRenderer(dir));
-    std::filesystem::create_directories(dir.File("POV"));
-    // What the running render reads: it must stay as it is.
-    testsupport::WriteFile(dir.File("POV/povsnap0000.pov"), "// being rendered\n");
+    // A renderer that logs its call, keeps the scene it was given open as POV-Ray does and
+    // copies it once it is released.
+    const std::string renderer = dir.File("slow-povray");
+    testsupport::WriteFile(renderer, "#!/bin/sh\nexec 3< povsnap0000.pov\necho \"$*\" >> " + dir.File("calls.txt") + "\n"
+                                     "while [ ! -e " + dir.File("release") + " ]; do sleep 0.02; done\ncat <&3 > " +
+                                     dir.File("rendered.pov") + "\nexit 0\n");
+    std::filesystem::permissions(renderer, std::filesystem::perms::owner_all);
+    pov->pathPovRay.text = wxString::FromUTF8(renderer);
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    RunCommand(shell, ID_POV_RENDER_SNAPSHOT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::ReadFile(dir.File("calls.txt")) == "povsnap0000.ini -P\n"; },
+                                     "the first render to start"));
+    const std::string firstScene = testsupport::ReadFile(dir.File("POV/povsnap0000.pov"));
+    ASSERT_NE(firstScene.find("camera {"), std::string::npos);
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+
     struct State {
         const char* what;
-        bool rendering;
-        bool queue;
+        bool queue;  ///< a render queue between two frames instead of a running renderer
     };
-    for (const State& s : {State{"a render runs", true, false}, State{"a render queue waits", false, true}}) {
-        for (int id : {ID_POV_EXPORT_SNAPSHOT, ID_POV_RENDER_SNAPSHOT}) {
+    int width = 40;
+    for (const State& s : {State{"a render runs", false}, State{"a render queue waits", true}}) {
+        for (const int id : {ID_POV_EXPORT_SNAPSHOT, ID_POV_RENDER_SNAPSHOT}) {
+            SCOPED_TRACE(testing::Message() << s.what << (id == ID_POV_EXPORT_SNAPSHOT ? ", ExportSnap" : ", RenderSnap"));
             testsupport::ResetModals();
             testsupport::SetModalAnswer(wxID_OK);
-            pov->renderIdle.store(!s.rendering);
-            pov->renderAfter = s.queue;
+            const bool idle = pov->IsRenderIdle();
+            if (s.queue) {
+                pov->renderIdle.store(true);
+                pov->renderAfter = true;
+            }
+            pov->output->width.value = width;  // the scene the user exports now
+            pov->trace->maxTraceLevel.value = width;
             RunCommand(shell, id);
-            pov->renderIdle.store(true);
-            pov->renderAfter = false;
-            ASSERT_EQ(testsupport::ModalMessages().size(), 1u) << s.what << " " << id;
-            EXPECT_NE(testsupport::ModalMessages()[0].find("rendering"), wxString::npos);
-            EXPECT_EQ(testsupport::ReadFile(dir.File("POV/povsnap0000.pov")), "// being rendered\n") << s.what;
-            EXPECT_FALSE(std::filesystem::exists(dir.File("POV/povsnap0000.ini"))) << s.what;
+            if (s.queue) {
+                pov->renderIdle.store(idle);
+                pov->renderAfter = false;
+            }
+            const std::string ini = testsupport::ReadFile(dir.File("POV/povsnap0000.ini"));
+            EXPECT_EQ(IniValue(ini, "width"), std::to_string(width)) << "the snapshot's .ini is written again";
+            EXPECT_NE(testsupport::ReadFile(dir.File("POV/povsnap0000.pov")).find("max_trace_level " + std::to_string(width) + "\n"),
+                      std::string::npos) << "the snapshot's scene is written again";
+            EXPECT_FALSE(std::filesystem::exists(dir.File("POV/povsnap0000.pov.part")));
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            if (id == ID_POV_EXPORT_SNAPSHOT) {
+                EXPECT_TRUE(messages.empty()) << (messages.empty() ? wxString() : messages[0]);
+            } else {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0], "POV-Ray is rendering. The snapshot's files were written again:\n" +
+                                           wxString::FromUTF8(dir.File("POV/povsnap0000")) +
+                                           ".pov and .ini\nNo second render was started: press RenderSnap again once the "
+                                           "render has finished.");
+            }
+            ++width;
         }
     }
-    testsupport::DrainEvents();  // nothing was started that could still come
-    EXPECT_FALSE(std::filesystem::exists(dir.File("calls.txt")));
-    // Once it is over, the snapshot is exported.
-    RunCommand(shell, ID_POV_EXPORT_SNAPSHOT);
-    EXPECT_NE(testsupport::ReadFile(dir.File("POV/povsnap0000.pov")).find("camera {"), std::string::npos);
+    testsupport::DrainEvents();
+    EXPECT_EQ(testsupport::ReadFile(dir.File("calls.txt")), "povsnap0000.ini -P\n") << "no second renderer";
+    testsupport::WriteFile(dir.File("release"), "");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the render to end"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(pov->TakeRenderFailure(), "");
+    EXPECT_EQ(testsupport::ReadFile(dir.File("rendered.pov")), firstScene) << "the render read the scene it opened, whole";
+    EXPECT_EQ(testsupport::ReadFile(dir.File("calls.txt")), "povsnap0000.ini -P\n");
+    // Once it is over, the snapshot renders again.
+    RunCommand(shell, ID_POV_RENDER_SNAPSHOT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return pov->IsRenderIdle(); }, "the second render to end"));
+    EXPECT_EQ(testsupport::ReadFile(dir.File("calls.txt")), "povsnap0000.ini -P\npovsnap0000.ini -P\n");
 }
 
 TEST(PovExport, RenderSnapshotStartsNothingWhenItsExportFailed) {
@@ -847,6 +941,12 @@ TEST(PovExport, ARenderQueueWhoseRendererGoesAwayIsToldToStop) {
     EXPECT_EQ(dialog->exeStatus->GetBackgroundColour(), *wxGREEN);
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
+    // The user reads the first box while the queue goes on beneath it (its modal loop runs
+    // the idle steps) until the queue has stopped.
+    BoxReader reader([&] {
+        EXPECT_TRUE(RunLoopUntil([&] { return !pov->renderAfter && pov->IsRenderIdle() && !wxTheApp->HasPendingEvents(); }, 60000))
+            << "waited 60000 ms for the queue to stop while the first box is open";
+    });
     shell.Post(ID_POV_RENDER_ANIMATION);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !pov->exporting && !pov->renderAfter && pov->IsRenderIdle(); },
                                      "the run and its renders to end", 60000));
@@ -854,6 +954,8 @@ TEST(PovExport, ARenderQueueWhoseRendererGoesAwayIsToldToStop) {
     testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 2u);
+    // The stop's box comes after the first one was closed, not over it.
+    EXPECT_EQ(reader.openBeneath, (std::vector<int>{0, 0})) << "boxes already open when each box opened";
     EXPECT_NE(messages[0].find("status 1"), wxString::npos) << messages[0];
     EXPECT_NE(messages[0].find("Later renders of this animation that fail are not told again."), wxString::npos)
         << messages[0];
