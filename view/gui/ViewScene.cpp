@@ -226,6 +226,29 @@ void EndShadowVolumes() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+/// Paints the places the stencil test passes transparent black: a light's picture adds
+/// nothing there. Fixed pipeline; the matrices come back as they were.
+void ClearStencilledToNothing() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(0, 0, 0, 0);
+    glRectf(0, 0, 1, 1);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 /// True when the particles drawn with `attribs` write their depth wherever they show:
 /// spheres do, points and billboards do not.
 bool ParticlesWriteDepth(ParticleAttrib_cls* const* attribs) {
@@ -407,24 +430,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
         // Particles drawn by a shader are lit whatever the fixed lights say: the places in
         // this light's shadow are cleared to transparent black instead, so they add nothing.
         GpShaderProgram->Stop();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_FOG);
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 1, 0, 1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glColor4f(0, 0, 0, 0);
-        glRectf(0, 0, 1, 1);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        ClearStencilledToNothing();
         glPopMatrix();
         GiDrawMode = 0;
         return;
