@@ -121,6 +121,11 @@ public:
     void SetShadowLight(int lightCount, const double direction[3], double angle1, double angle2);
     /// 1 while the view draws the stencil shadow volumes.
     void SetVolumePass(bool on) { volumePass_ = on; }
+    /// While set, points and billboards write their depth too (normally they leave it
+    /// alone, so that translucent particles blend in any order): for a pass that records
+    /// where the particles stand (the caller masks the colours) before see-through solids
+    /// are drawn over them.
+    void SetDepthPass(bool on) { depthPass_ = on; }
     /// The visibility filters (borrowed; null: none).
     void SetFilter(DrawOrderFilter_cls* filter) { filter_ = filter; }
     /// Scene time (normalised 0..1) at which the filters weight the next draw orders: the
@@ -184,6 +189,7 @@ protected:
     double lightDir_[3] = {0, 0, -1};
     double angle1_ = 0.0, angle2_ = 90.0;
     bool volumePass_ = false;
+    bool depthPass_ = false;
     DrawOrderFilter_cls* filter_ = nullptr;
     double filterTime_ = 0.0;
     float pointScale_ = 1.0f;

@@ -379,6 +379,8 @@ void FBOPool_cls::ComposeSetup(int width, int height, bool blendInto) {
 
 void FBOPool_cls::BuildFisheyeLists(double angle) {
     const double b = std::sqrt(2.0);
+    // Neighbouring sub-views share their edge vertices exactly: the strips meet without
+    // overlapping, so no pixel is added twice (a shifted edge leaves a bright seam).
     for (int i = 0; i < 4; ++i) {
         glNewList(m_lists[i].Make(), GL_COMPILE);
         for (int j = 0; j < 80; ++j) {
@@ -389,7 +391,7 @@ void FBOPool_cls::BuildFisheyeLists(double angle) {
                     const double t = (j + e) / 80.0;
                     double h, v, f;
                     switch (i) {
-                        case 0: h = (s - 1) * b + 0.001, v = 2 * t - 1, f = s * b; break;
+                        case 0: h = (s - 1) * b, v = 2 * t - 1, f = s * b; break;
                         case 1: h = s * b, v = 2 * t - 1, f = (1 - s) * b; break;
                         case 2: h = (s + t - 1) * b, v = 1, f = (s - t) * b; break;
                         default: h = (s + t - 1) * b, v = -1, f = (t - s) * b; break;

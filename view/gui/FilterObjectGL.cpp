@@ -61,6 +61,12 @@ void PlaceByTRS(FilterData_cls& d, double t) {
     glMultMatrixd(m);
 }
 
+bool IsSeeThrough(const FilterObjectData_cls& d) {
+    MaterialColors_cls m;
+    d.MaterialAt0(m);
+    return m.diffuse[3] < 1.0f;
+}
+
 }  // namespace
 
 void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& c) {
@@ -69,6 +75,7 @@ void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& c) {
     const unsigned type = d->objectType.value;
     if (type > OBJECT_IMPORT) return;
     if ((type == OBJECT_IMPORT) != (c.pass == 1)) return;
+    if (c.opacity != ObjectOpacity::Any && IsSeeThrough(*d) != (c.opacity == ObjectOpacity::SeeThrough)) return;
     if (type == OBJECT_IMPORT) {
         const std::string problem = d->LoadMesh(c.dataFrame);
         if (!problem.empty()) {
@@ -147,4 +154,15 @@ void DrawFilterObjects(FilterCtrl_cls& list, const ObjectDrawContext& context) {
     for (int i = 0; i < list.Count(); ++i)
         if (FilterBase_cls* f = list.GetNode(i); f->Kind() == FILTER_OBJECT)
             DrawFilterObject(*static_cast<FilterObject_cls*>(f), context);
+}
+
+bool HasSeeThroughObject(FilterCtrl_cls& list) {
+    for (int i = 0; i < list.Count(); ++i) {
+        FilterBase_cls* f = list.GetNode(i);
+        if (f->Kind() != FILTER_OBJECT) continue;
+        const FilterObjectData_cls* d = static_cast<FilterObject_cls*>(f)->Data();
+        if (d->filterValid.value && d->ShownByEye() && d->objectType.value <= OBJECT_IMPORT && IsSeeThrough(*d))
+            return true;
+    }
+    return false;
 }

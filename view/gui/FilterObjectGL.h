@@ -4,12 +4,20 @@
 #include <functional>
 #include <string>
 
+/// Which Object filters a pass draws, by the alpha of their material.
+enum class ObjectOpacity {
+    Any,        ///< every one
+    Opaque,     ///< alpha 1: hides what lies behind it
+    SeeThrough  ///< alpha below 1: blended over what lies behind it
+};
+
 /// One pass of the Object filters in a view. GUI thread, GL context current.
 struct ObjectDrawContext {
     int dataFrame = 0;   ///< data frame whose mesh file is shown
     double time = 0.0;   ///< normalised scene time of the key-framed values
     int shaderArg = 1;   ///< the light count handed to the shader
     int pass = 0;        ///< 1: meshes (once per periodic copy); 0: box, plane, sphere
+    ObjectOpacity opacity = ObjectOpacity::Any;  ///< the objects drawn
     /// Selects the shader program of a texture's shader type; empty: fixed pipeline.
     std::function<void(unsigned shaderType, int shaderArg)> useShader;
     /// Back to the fixed pipeline after an object.
@@ -34,3 +42,6 @@ void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& context
 void DrawFilterObjectOutline(FilterObject_cls& object, double t);
 /// DrawFilterObject for each Object filter of `list`, in list order.
 void DrawFilterObjects(FilterCtrl_cls& list, const ObjectDrawContext& context);
+/// True when an Object filter of `list` that draws (enabled, shown by the eye, of a known
+/// shape) lets what lies behind it show: its material's alpha is below 1.
+bool HasSeeThroughObject(FilterCtrl_cls& list);

@@ -61,6 +61,17 @@ void SetBlend(unsigned blendType) {
     glBlendFunc(GL_SRC_ALPHA, blendType == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Points and billboards blend without writing depth, so that translucent particles mix in
+// any order; the depth pass before see-through solids writes it.
+void SpriteDepthWrites(bool depthPass) { glDepthMask(depthPass ? GL_TRUE : GL_FALSE); }
+
+// Additive points add up in any order: they write no depth, but what stands in front of
+// them (a solid drawn before them) still hides them.
+void AdditivePointDepth(bool depthPass) {
+    SpriteDepthWrites(depthPass);
+    glEnable(GL_DEPTH_TEST);
+}
+
 int ProgressInterval(int count) { return count < 2000001 ? 100000 : count / 20; }
 
 // The icosphere of the views' context (null outside a view's paint in a context without one).
@@ -160,7 +171,7 @@ void ParticleRendererGL_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, 
     if (blend) {
         glEnable(GL_BLEND);
         SetBlend(a.blendType.value);
-        if (a.blendType.value == 1) glDisable(GL_DEPTH_TEST);
+        if (a.blendType.value == 1) AdditivePointDepth(depthPass_);
     }
     glColor4fv(c);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -186,7 +197,7 @@ void ParticleRendererGL_cls::DrawPoints(bool keepOrder, Snap_cls& frame, Particl
     glPointSize(PointSizeInBuffer(float(a.pointSize.value)));
     glEnable(GL_BLEND);
     SetBlend(a.blendType.value);
-    if (a.blendType.value == 1) glDisable(GL_DEPTH_TEST);
+    if (a.blendType.value == 1) AdditivePointDepth(depthPass_);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     a.col->UpdateScaling();
@@ -234,7 +245,7 @@ void ParticleRendererGL_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, Par
     glEnable(GL_TEXTURE_2D);
     SetBlend(a.blendType.value);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    SpriteDepthWrites(depthPass_);
     glEnable(GL_BLEND);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBindTexture(GL_TEXTURE_2D, BillboardTexture(a));
@@ -510,7 +521,7 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, BillboardTexture(*attribs[0]));
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    SpriteDepthWrites(depthPass_);
     glDisable(GL_LIGHTING);
     const int interval = ProgressInterval(count);
     if (volumePass_) {
@@ -627,7 +638,7 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
                 glScalef(r, r, r);
                 if (Spheres()) CallIcoSphereTextured(*Spheres(), SphereLevel(a));
                 glPopMatrix();
-                glDepthMask(GL_FALSE);
+                SpriteDepthWrites(depthPass_);
             }
             prevType = t;
             prevKind = kind;

@@ -53,6 +53,19 @@
 #include "view/ParticleRecord.h"
 #include "view/Snap.h"
 
+struct ViewScene_cls::PassScene {
+    DataSequence_cls* seq = nullptr;  ///< the particles' sequence; null: the objects only
+    FrameDrawRequest request;         ///< how the particles are drawn
+    const GLCamera_cls* camera = nullptr;  ///< the drawn camera
+    double dataTime = 0.0;   ///< data time of the copies' shear (t0 + dt)
+    int dataFrame = 0;       ///< data frame of the meshes and sticks
+    double sceneTime = 0.0;  ///< normalised scene time of the key-framed values
+    bool objectsInBox = false;  ///< the objects follow the DataBox's placement
+    double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  ///< the objects' placement otherwise
+    int objectLights = 1;    ///< the light count the objects' shaders are told
+    bool sticks = false;     ///< the Stick filters with the particles
+};
+
 int GiDrawProgress = 100;
 int GiDrawMode = 0;
 
@@ -213,6 +226,38 @@ void EndShadowVolumes() {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
+/// Paints the places the stencil test passes transparent black: a light's picture adds
+/// nothing there. Fixed pipeline; the matrices come back as they were.
+void ClearStencilledToNothing() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(0, 0, 0, 0);
+    glRectf(0, 0, 1, 1);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+/// True when the particles drawn with `attribs` write their depth wherever they show:
+/// spheres do, points and billboards do not.
+bool ParticlesWriteDepth(ParticleAttrib_cls* const* attribs) {
+    if (!attribs[0]->drawOptions || attribs[0]->drawOptions->Classify() == 0) return attribs[0]->drawType.value >= 2;
+    for (int t = 0; t < 4; ++t)
+        if (attribs[t]->drawType.value < 2) return false;
+    return true;
+}
+
 }  // namespace
 
 void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
@@ -318,10 +363,15 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
     seq.GetFrameTimes(t0, dt, now.dataFrame, now.fraction);
-    const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
     FilterDataBoxData_cls* box = GpFilterCtrls[2] ? GpFilterCtrls[2]->GetEnabledDataBoxData() : nullptr;
-    const bool objectsInBox = box && box->influence.value == 1;
-    FrameDrawRequest request;
+    PassScene scene;
+    scene.seq = &seq;
+    scene.camera = args.camera;
+    scene.dataTime = t0 + dt;
+    scene.dataFrame = now.dataFrame;
+    scene.sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
+    scene.objectsInBox = box && box->influence.value == 1;
+    FrameDrawRequest& request = scene.request;
     request.frame = now.dataFrame;
     request.dt = dt;
     request.lightCount = 1;
@@ -339,30 +389,20 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     const float none[4] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
     glMatrixMode(GL_MODELVIEW);
-    double viewMatrix[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
-    FilterCtrl_cls* objects = GpFilterCtrls[1];
+    glGetDoublev(GL_MODELVIEW_MATRIX, scene.viewMatrix);
     // The grids (unlit) and the objects stand in front of what they hide in this light's
-    // picture too; the objects follow the DataBox only when its influence is "All".
+    // picture too.
     auto drawGrids = [&]() {
-        if (!objects) return;
+        if (!GpFilterCtrls[1]) return;
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_LIGHTING);
-        DrawFilterGrids(*objects, args.time, *args.camera, nullptr, *m_lists);
+        DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, nullptr, *m_lists);
         glPopAttrib();
-    };
-    auto drawObjects = [&](int lightCount) {
-        if (!objectsInBox) {
-            glPushMatrix();
-            glLoadMatrixd(viewMatrix);
-        }
-        DrawObjectPasses(*args.camera, t0 + dt, sceneTime, now.dataFrame, lightCount);
-        if (!objectsInBox) glPopMatrix();
     };
     auto placeData = [&]() {
         glPushMatrix();
         if (box) {
-            box->UpdateTransform(sceneTime);
+            box->UpdateTransform(scene.sceneTime);
             ApplySceneObjTransformGL(*box);
         }
     };
@@ -371,8 +411,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
-    DrawCopies(seq, request, *args.camera, t0 + dt, now.dataFrame, false);
-    drawObjects(1);
+    DrawParticlesAndSolids(scene);
     glPopMatrix();
     // Its shadow volumes, then the shadowed places drawn again without any light.
     placeData();
@@ -383,7 +422,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     FrameDrawRequest volumes = request;
     volumes.flag = true;
     volumes.lightCount = 0;
-    DrawCopies(seq, volumes, *args.camera, t0 + dt, now.dataFrame, false);
+    DrawCopies(seq, volumes, *args.camera, scene.dataTime, now.dataFrame, false);
     EndShadowVolumes();
     glDepthFunc(GL_LEQUAL);
     ParticleAttrib_cls* const* attribs = m_renderer->Attribs(seq.index);
@@ -391,24 +430,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
         // Particles drawn by a shader are lit whatever the fixed lights say: the places in
         // this light's shadow are cleared to transparent black instead, so they add nothing.
         GpShaderProgram->Stop();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_FOG);
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 1, 0, 1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glColor4f(0, 0, 0, 0);
-        glRectf(0, 0, 1, 1);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        ClearStencilledToNothing();
         glPopMatrix();
         GiDrawMode = 0;
         return;
@@ -420,10 +442,9 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     glColor4fv(none);
     drawGrids();
     placeData();
-    FrameDrawRequest dark = request;
-    dark.lightCount = 0;
-    DrawCopies(seq, dark, *args.camera, t0 + dt, now.dataFrame, false);
-    drawObjects(0);
+    request.lightCount = 0;
+    scene.objectLights = 0;
+    DrawParticlesAndSolids(scene);
     glPopMatrix();
     GiDrawMode = 0;
 }
@@ -467,7 +488,13 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
     if (particles) seq->GetFrameTimes(t0, dt, now.dataFrame, now.fraction);
-    FrameDrawRequest request;
+    PassScene scene;
+    scene.seq = particles ? seq : nullptr;
+    scene.camera = args.camera;
+    scene.dataTime = t0 + dt;
+    scene.dataFrame = now.dataFrame;
+    scene.sticks = true;
+    FrameDrawRequest& request = scene.request;
     request.frame = now.dataFrame;
     request.dt = dt;
     LightSRCCtrl_cls* lights = Lights();
@@ -476,6 +503,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     // The filters weight, place and repeat the data at the displayed time (scene time for
     // key-framed values, data time for the copies' shear).
     const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
+    scene.sceneTime = sceneTime;
     if (particles) {
         m_renderer->SetEye(seq->index, args.camera->pose.position, args.camera->frame.direction);
         m_renderer->Renderer(seq->index).SetFilterTime(sceneTime);
@@ -496,29 +524,20 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     }
     SetSortTransform(box, sceneTime);
     glMatrixMode(GL_MODELVIEW);
-    double viewMatrix[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, viewMatrix);
+    glGetDoublev(GL_MODELVIEW_MATRIX, scene.viewMatrix);
     glPushMatrix();
     if (box) {
         box->UpdateTransform(sceneTime);
         ApplySceneObjTransformGL(*box);
     }
-    if (particles) DrawCopies(*seq, request, *args.camera, t0 + dt, now.dataFrame);
     // Objects follow the DataBox only when its influence is "All".
     const bool objectsInBox = box && box->influence.value == 1;
+    scene.objectsInBox = objectsInBox;
     // The filter objects are drawn whatever ShowData says (it hides the particles only),
     // before the shadow volumes: they stand in the depth buffer the volumes are counted
     // against, and the shadows fall on them.
-    if (objectsInBox) {
-        DrawObjectPasses(*args.camera, t0 + dt, sceneTime, now.dataFrame);
-    } else {
-        glPushMatrix();
-        glLoadMatrixd(viewMatrix);
-        DrawObjectPasses(*args.camera, t0 + dt, sceneTime, now.dataFrame);
-        glPopMatrix();
-    }
-    if (particles && k > 0)
-        ShadowVolumePass(*seq, request, *args.camera, t0 + dt, now.dataFrame, viewMatrix, args.time, objectsInBox);
+    DrawParticlesAndSolids(scene);
+    if (particles && k > 0) ShadowVolumePass(scene, args.time);
     if (show.items && objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
     // The Boolean regions are in the data's own coordinates. The regions are scene items:
     // shown with the view's items (toggle I), as the lights and paths are.
@@ -535,14 +554,52 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     if (show.items && !objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
 }
 
+void ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
+    // Points and billboards write no depth, so that translucent particles blend in any
+    // order: the opaque solids go into the depth buffer first and hide what lies behind
+    // them. The see-through solids are blended over the particles afterwards, once the
+    // particles' depths are written, so that those in front of them stay in front.
+    FilterCtrl_cls* objects = GpFilterCtrls[1];
+    const bool seeThrough = objects && HasSeeThroughObject(*objects);
+    DrawObjectsPlaced(s, seeThrough ? ObjectOpacity::Opaque : ObjectOpacity::Any);
+    if (s.seq) DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
+    if (!seeThrough) return;
+    if (s.seq && !ParticlesWriteDepth(m_renderer->Attribs(s.seq->index))) {
+        // Where a particle shows a tenth of its colour or more it hides the see-through
+        // solids behind it; its fainter fringe lets them show.
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.1f);
+        ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
+        renderer.SetDepthPass(true);
+        FrameDrawRequest depths = s.request;
+        depths.subView = std::max(1, s.request.subView);  // the particles just drawn
+        DrawCopies(*s.seq, depths, *s.camera, s.dataTime, s.dataFrame, false);
+        renderer.SetDepthPass(false);
+        glPopAttrib();
+    }
+    DrawObjectsPlaced(s, ObjectOpacity::SeeThrough);
+}
+
+void ViewScene_cls::DrawObjectsPlaced(const PassScene& s, ObjectOpacity opacity) {
+    if (!s.objectsInBox) {
+        glPushMatrix();
+        glLoadMatrixd(s.viewMatrix);
+    }
+    DrawObjectPasses(*s.camera, s.dataTime, s.sceneTime, s.dataFrame, s.objectLights, opacity);
+    if (!s.objectsInBox) glPopMatrix();
+}
+
 void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
-                                     int lightCount) {
+                                     int lightCount, ObjectOpacity opacity) {
     FilterCtrl_cls* objects = GpFilterCtrls[1];
     if (!objects || !objects->HasEnabledObjectOrGrid()) return;
     ObjectDrawContext c;
     c.dataFrame = dataFrame;
     c.time = sceneTime;
     c.shaderArg = lightCount;
+    c.opacity = opacity;
     c.useShader = [](unsigned type, int lights) {
         if (GpShaderProgram) GpShaderProgram->Use(int(type), lights);
     };
@@ -581,18 +638,16 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     glPopAttrib();
 }
 
-void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawRequest& request,
-                                     const GLCamera_cls& camera, double dataTime, int dataFrame,
-                                     const double viewMatrix[16], double lightTime, bool objectsInBox) {
+void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime) {
     // The volumes count into the stencil buffer; the Grid filters, the filter objects and
     // the particles are then drawn again where the count is above 0, lit as the shadowed
     // side sees the lights: the particles' shadows fall on all of them.
     glClear(GL_STENCIL_BUFFER_BIT);
     BeginShadowVolumes(m_options->Shadow() == 1);
-    FrameDrawRequest volumes = request;
+    FrameDrawRequest volumes = s.request;
     volumes.flag = true;
-    volumes.subView = std::max(1, request.subView);  // the particles just drawn
-    DrawCopies(seq, volumes, camera, dataTime, dataFrame, false);
+    volumes.subView = std::max(1, s.request.subView);  // the particles just drawn
+    DrawCopies(*s.seq, volumes, *s.camera, s.dataTime, s.dataFrame, false);
     EndShadowVolumes();
     // The same particles again at the same depths: they pass where they were seen, and
     // whatever stands in front of them (filter objects) keeps its place.
@@ -602,26 +657,19 @@ void ViewScene_cls::ShadowVolumePass(DataSequence_cls& seq, const FrameDrawReque
     GiDrawMode = 2;
     // The lights stand in the world: set under the view matrix, not the data's placement.
     glPushMatrix();
-    glLoadMatrixd(viewMatrix);
+    glLoadMatrixd(s.viewMatrix);
     if (LightSRCCtrl_cls* lights = Lights()) ApplyGLLightsForShadow(*lights, lightTime, 1);
-    glPopMatrix();
-    const double sceneTime = m_time ? m_time->GetNormalizedTime(-1, -1) : 0.0;
     if (GpFilterCtrls[1]) {
-        // The grids and the objects outside the DataBox stand in the world.
-        glPushMatrix();
-        glLoadMatrixd(viewMatrix);
+        // The grids stand in the world. Labels are drawn once, by the items pass.
         glDisable(GL_LIGHTING);
-        // Labels are drawn once, by the items pass.
-        DrawFilterGrids(*GpFilterCtrls[1], lightTime, camera, nullptr, *m_lists);
-        glEnable(GL_LIGHTING);
-        if (!objectsInBox) DrawObjectPasses(camera, dataTime, sceneTime, dataFrame);
-        glPopMatrix();
-        if (objectsInBox) DrawObjectPasses(camera, dataTime, sceneTime, dataFrame);
+        DrawFilterGrids(*GpFilterCtrls[1], lightTime, *s.camera, nullptr, *m_lists);
     }
+    glPopMatrix();
     glEnable(GL_LIGHTING);
-    FrameDrawRequest lit = request;
-    lit.subView = std::max(1, request.subView);
-    DrawCopies(seq, lit, camera, dataTime, dataFrame, false);
+    PassScene lit = s;
+    lit.request.subView = std::max(1, s.request.subView);
+    lit.sticks = false;
+    DrawParticlesAndSolids(lit);
     glDepthFunc(GLenum(depthFunc));
     GiDrawMode = 0;
     glStencilMask(0xFF);
@@ -714,8 +762,10 @@ void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs&
     // The Grid filters of the object list, with their labels, whatever ShowItems says:
     // they belong to the picture, not to the editing aids.
     if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, &tags, *m_lists);
-    // The pivot marker: a small cross at the pivot, sized by the pivot distance.
+    // The pivot marker: a small cross at the pivot, sized by the pivot distance, over
+    // whatever stands in front of the pivot.
     if (show.items) {
+        glDisable(GL_DEPTH_TEST);
         const double* p = args.camera->pivot;
         glColor4f(0.2f, 1, 1, 1);
         glPushMatrix();

@@ -18,6 +18,7 @@ class ExposureSettings_cls;
 struct FrameDrawRequest;
 class SequenceRenderer_cls;
 class TimeCtrl_cls;
+enum class ObjectOpacity;
 
 /// Drawing progress of the view being drawn, 0..100; 100 between draws (the status line
 /// shows nothing then). GUI thread.
@@ -114,12 +115,19 @@ private:
     int ShadowLightCount(const SceneDrawArgs& args) const;
     /// `k` shadow lights: above 0 the stencil shadow volumes follow the particles.
     void DataPass(MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, int k);
+    /// What one drawing of the particles and the filter objects needs (defined in the .cpp).
+    struct PassScene;
+    /// The particles and the filter objects of `scene` in the order that keeps in front
+    /// what lies in front: the opaque solids, the particles, then the see-through solids.
+    /// The current matrix holds the data's placement.
+    void DrawParticlesAndSolids(const PassScene& scene);
+    /// The Object filters of `opacity` in their place: the data's placement (the current
+    /// matrix) when they follow the DataBox, else the view matrix of `scene`.
+    void DrawObjectsPlaced(const PassScene& scene, ObjectOpacity opacity);
     /// The particles' shadow volumes into the stencil, then the shadowed places drawn again
     /// (Grid filters, filter objects, particles) with the lights of the shadowed side. The
-    /// current matrix holds the data's placement; `objectsInBox`: the objects follow it.
-    void ShadowVolumePass(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
-                          double dataTime, int dataFrame, const double viewMatrix[16], double lightTime,
-                          bool objectsInBox);
+    /// current matrix holds the data's placement; `scene` has particles.
+    void ShadowVolumePass(const PassScene& scene, double lightTime);
     /// With several shadow-casting lights (off screen): each caster's light outside its own
     /// shadows, drawn into a buffer of the target's size and added over the picture (the
     /// sub-view buffer of `view`'s pool).
@@ -134,10 +142,10 @@ private:
     /// each with its sticks unless `sticks` is false (the shadow passes).
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
                     double dataTime, int dataFrame, bool sticks = true);
-    /// The Object filters of list 1: meshes once per periodic copy, then the solids once,
-    /// their shaders told `lightCount` lights.
+    /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
+    /// solids once, their shaders told `lightCount` lights.
     void DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
-                          int lightCount = 1);
+                          int lightCount, ObjectOpacity opacity);
     /// The enabled Stick filters of list 1 for the copy with neighbour mask `mask` (0
     /// without copies), on the frame just drawn, at data frame `dataFrame`.
     void DrawSticks(int mask, int dataFrame);

@@ -2,7 +2,8 @@
 // filters still draw and a click on a filter region selects nothing; the particles' shadows
 // fall on an Object filter, with one shadow-casting light and with several, and under
 // either classification; a solid hides the ground grid behind it however the particles
-// are drawn.
+// are drawn; particles in front of a solid show and those behind it are hidden (or seen
+// through a translucent one) however they are drawn; the pivot marker shows inside a box.
 #include "tests/app/gui/ViewZeroFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,17 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/gui/Preference.h"
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "data/DataSequenceSet.h"
+#include "data/SnapshotWriter.h"
 #include "filters/ColorCurve.h"
 #include "filters/FilterBoolean.h"
 #include "filters/FilterCtrl.h"
@@ -88,6 +92,20 @@ protected:
         for (size_t i = 0; i + 3 < rgba.size(); i += 4)
             if (rgba[i + 1] > rgba[i] + 8 && rgba[i + 1] > rgba[i + 2] + 8) ++n;
         return n;
+    }
+    /// The picture's colour about client pixel `at` (y down): the mean of its 3 x 3 block.
+    std::array<int, 3> ColourAt(wxPoint at) const {
+        std::array<int, 3> sum = {0, 0, 0};
+        int n = 0;
+        for (int y = at.y - 1; y <= at.y + 1; ++y)
+            for (int x = at.x - 1; x <= at.x + 1; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const size_t i = 4 * (size_t(h - 1 - y) * size_t(w) + size_t(x));
+                for (int k = 0; k < 3; ++k) sum[size_t(k)] += rgba[i + size_t(k)];
+                ++n;
+            }
+        for (int& c : sum) c = n ? c / n : 0;
+        return sum;
     }
     int Differing(const std::vector<unsigned char>& other) const {
         int n = 0;
@@ -267,4 +285,133 @@ TEST_F(ScenePasses, ABoxHidesTheGroundGridHoweverTheParticlesAreDrawn) {
         });
         EXPECT_LT(differing, 40) << c.name;
     }
+}
+
+TEST_F(ScenePasses, WhatLiesInFrontOfAnObjectIsDrawnInFrontHoweverTheParticlesAreDrawn) {
+    // A red particle above a lit green plane and one below it, each on its own line of
+    // sight through the plane. Points and billboards blend and write no depth: the plane
+    // must still stand behind the first and in front of the second, also a translucent one.
+    view->settings.showItems.value = false;
+    ASSERT_TRUE(Repaint());
+    const double* eye = view->camera.pose.position;
+    ASSERT_GT(eye[2], 1.0) << "the view looks at the plane from above";
+    const double onPlane[2][3] = {{-0.35, 0, 0}, {0.35, 0, 0}};
+    const double depth = 0.3;  // along the line of sight, in front of the plane and behind it
+    SnapshotParticles ps;
+    ps.Resize(2);
+    for (int p = 0; p < 2; ++p) {
+        double u[3], len = 0;
+        for (int k = 0; k < 3; ++k) u[k] = eye[k] - onPlane[p][k], len += u[k] * u[k];
+        len = std::sqrt(len);
+        for (int k = 0; k < 3; ++k) ps.position[size_t(3 * p + k)] = float(onPlane[p][k] + (p == 0 ? depth : -depth) * u[k] / len);
+        ps.radius[size_t(p)] = 1.0f;
+        ps.id[size_t(p)] = p;
+    }
+    std::string error;
+    const std::string file = dir.File("pair0000.dat");
+    ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, ps, error)) << error;
+    ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+    for (int t = 0; t < 4; ++t) {
+        ParticleAttrib_cls& a = *attribs[t];
+        a.radiusType.value = 1;
+        a.radiusFactorForConst.value = 0.06f;
+        a.pointSize.value = 10;
+        a.drawQuality.value = 0;
+        a.shaderType.value = 0;
+        const float red[4] = {1, 0.1f, 0.1f, 1}, darkRed[4] = {0.3f, 0, 0, 1}, black[4] = {0, 0, 0, 1};
+        std::copy(red, red + 4, a.col->constantColor.values);
+        std::copy(red, red + 4, a.diffuse->constantColor.values);
+        std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
+        std::copy(black, black + 4, a.specular->constantColor.values);
+    }
+    shell->core->LoadFileSequence(wxString::FromUTF8(file));
+    FilterObjectData_cls* plane = AddFloor(0);
+    ASSERT_NE(plane, nullptr);
+    plane->objectType.value = OBJECT_PLANE;
+    plane->SetScaleKey(4, 4, 1);
+    plane->texture.shaderType.value = 0;
+    DrawOptions_cls* options = shell->core->GetDrawOptions();
+    const wxPoint front = Pixel(onPlane[0]), behind = Pixel(onPlane[1]);
+    auto text = [](const std::array<int, 3>& c) {
+        return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
+    };
+    auto differ = [](const std::array<int, 3>& x, const std::array<int, 3>& y) {
+        return std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]);
+    };
+    auto setPlane = [&](bool translucent) {
+        plane->texture.transmitType.value = translucent ? 1 : 0;
+        plane->texture.alpha.value = 0.4f;
+    };
+    // The plane alone, opaque and translucent, where the particles stand.
+    std::array<int, 3> planeAt[2][2];
+    view->settings.showData.value = false;
+    for (bool translucent : {false, true}) {
+        setPlane(translucent);
+        ASSERT_TRUE(Repaint());
+        planeAt[translucent][0] = ColourAt(front);
+        planeAt[translucent][1] = ColourAt(behind);
+    }
+    view->settings.showData.value = true;
+    ASSERT_GT(planeAt[0][1][1], 120) << "no lit plane behind the second particle";
+    const char* const kinds[3] = {"points", "billboards", "spheres"};
+    for (unsigned drawType = 0; drawType < 3; ++drawType)
+        for (unsigned classify : {0u, 1u}) {
+            for (int t = 0; t < 4; ++t) attribs[t]->drawType.value = drawType;
+            options->classify.value = classify;
+            GbSnapDataRefresh = true;
+            const std::string kind = std::string(kinds[drawType]) + ", classification " + std::to_string(classify);
+            // The particles alone.
+            plane->filterValid.value = false;
+            ASSERT_TRUE(Repaint());
+            const std::array<int, 3> alone[2] = {ColourAt(front), ColourAt(behind)};
+            ASSERT_GT(alone[0][0], 80) << kind << ": no particle drawn, " << text(alone[0]);
+            plane->filterValid.value = true;
+            for (bool translucent : {false, true}) {
+                setPlane(translucent);
+                ASSERT_TRUE(Repaint());
+                const std::string name = kind + (translucent ? ", translucent plane" : ", opaque plane");
+                // In front: as the particle is drawn alone, nothing of the plane over it.
+                const std::array<int, 3> f = ColourAt(front);
+                EXPECT_LE(differ(f, alone[0]), 30)
+                    << name << ": the particle in front is covered, " << text(f) << " against " << text(alone[0]);
+                // Behind: the plane alone where it is opaque; else the particle through it.
+                const std::array<int, 3> b = ColourAt(behind), p = planeAt[translucent][1];
+                if (translucent) {
+                    EXPECT_GT(differ(b, p), 30) << name << ": the particle behind is not seen through, " << text(b);
+                    EXPECT_GT(differ(b, alone[1]), 30) << name << ": the particle behind is in front, " << text(b);
+                } else {
+                    EXPECT_LE(differ(b, p), 30) << name << ": the particle behind shows, " << text(b) << " against "
+                                                << text(p);
+                }
+            }
+        }
+}
+
+TEST_F(ScenePasses, ThePivotMarkerShowsInsideABox) {
+    view->settings.showItems.value = true;
+    ASSERT_TRUE(Repaint());
+    const double* pivot = view->camera.pivot;
+    const double at[3] = {pivot[0], pivot[1], pivot[2]};
+    // The marker's cyan about the pivot's pixel.
+    auto marker = [&] {
+        const wxPoint c = Pixel(at);
+        int n = 0;
+        for (int y = c.y - 30; y <= c.y + 30; ++y)
+            for (int x = c.x - 30; x <= c.x + 30; ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const unsigned char* p = &rgba[4 * (size_t(h - 1 - y) * size_t(w) + size_t(x))];
+                if (p[0] < 120 && p[1] > 200 && p[2] > 200) ++n;
+            }
+        return n;
+    };
+    ASSERT_TRUE(Repaint());
+    const int open = marker();
+    ASSERT_GT(open, 5) << "no pivot marker to hide";
+    FilterObjectData_cls* box = AddFloor(at[2]);
+    ASSERT_NE(box, nullptr);
+    shell->core->SelectFilter(nullptr, 0);
+    box->SetTranslateKey(at[0], at[1], at[2]);
+    box->SetScaleKey(1, 1, 1);
+    ASSERT_TRUE(Repaint());
+    EXPECT_GE(marker(), open * 9 / 10) << "the box hides the pivot marker";
 }

@@ -337,6 +337,46 @@ TEST_F(WideViewFixture, PanoramaPutsEachAzimuthAtItsPlaceInTheBand) {
     EXPECT_TRUE(IsCanvasBlack(s.At(int(cx), int(cy - 0.15 * h))));
 }
 
+TEST_F(WideViewFixture, AWideViewDrawsEveryPixelOfItsPictureOnce) {
+    // A grey room: the sub-views are composed by adding them up, so a pixel two of them
+    // cover comes out brighter than the rest. The seams meet at the middle column, whose
+    // pixel centres lie on the seam when the view is an odd number of pixels wide.
+    const struct {
+        int geometry;
+        int width;
+    } cases[] = {{2, 300}, {2, 301}, {3, 300}, {3, 301}};
+    for (const auto& c : cases) {
+        SetUpBalls(c.geometry, 45);
+        services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
+            glClearColor(0.4f, 0.4f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        };
+        view->SetMinSize(wxSize(c.width, 200));
+        frame->Layout();
+        testsupport::DrainEvents();
+        ASSERT_TRUE(PaintTimes(2));
+        const ViewShot& s = shots.at(0);
+        ASSERT_EQ(s.w, c.width);
+        const double cx = s.w / 2.0, cy = s.h / 2.0, radius = s.h / 2.0;
+        int off = 0, firstX = -1;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+                // Inside the disc, or inside the band (one view height wide, 0.196 tall).
+                const bool inside = c.geometry == 2 ? std::hypot(dx, dy) < 0.95 * radius
+                                                    : std::abs(dx) < 0.48 * s.h && std::abs(dy) < 0.08 * s.h;
+                if (!inside) continue;
+                const unsigned char* p = s.At(x, y);
+                if (std::abs(int(p[0]) - 102) > 12 || std::abs(int(p[1]) - 102) > 12 || std::abs(int(p[2]) - 102) > 12) {
+                    if (firstX < 0) firstX = x;
+                    ++off;
+                }
+            }
+        EXPECT_EQ(off, 0) << (c.geometry == 2 ? "fisheye" : "panorama") << " " << c.width
+                          << " pixels wide: pixels not of the room's grey, the first in column " << firstX;
+    }
+}
+
 namespace {
 
 /// A view whose frame records the commands the view posts to it.
