@@ -29,6 +29,7 @@
 #include "scene/LightSRCCtrl.h"
 #include "scene/SceneObj.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/PlayCtrlGUI.h"
 #include "scene/gui/LightSRCGUI.h"
 #include "scene/PovRayCtrl.h"
 #include "app/gui/Preference.h"
@@ -719,11 +720,15 @@ void FrameMain_cls::KeepLowerPaneWhole() {
     // The lower pane's controls cannot shrink below what GTK needs for them (it complains
     // on standard error when they are given less): the frame is never narrower than the
     // pane at its narrowest (the playback bar in two rows), nor shorter than both panes'
-    // scroll bars and notebook tabs need. It is never wider than the usable area of the
-    // screen either: the close box and the right end of the window stay on the screen.
+    // scroll bars and notebook tabs need. Where the screen has room it is as wide as the
+    // playback bar in one row, which leaves the rows below it their height; it is never
+    // wider than the usable area of the screen: the close box and the right end of the
+    // window stay on the screen.
     if (!m_lower) return;
     m_lower->InvalidateBestSize();
     int need = m_lower->GetBestSize().x;
+    if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(GetTimeCtrl()))
+        if (params->playBar) need = std::max(need, params->playBar->OneRowWidth());
     constexpr int kMinClientHeight = 280;
     // As an outer size: the window manager's frame counts once it is known (after the show).
     m_framing = GetSize() - GetClientSize();

@@ -113,6 +113,10 @@ PlayCtrlGUI_cls::~PlayCtrlGUI_cls() {
 
 bool PlayCtrlGUI_cls::InTwoRows() const { return m_rows->GetOrientation() == wxVERTICAL; }
 
+int PlayCtrlGUI_cls::OneRowWidth() const {
+    return m_keysRow->GetMinSize().x + 10 + m_stepsRow->GetMinSize().x;
+}
+
 wxSize PlayCtrlGUI_cls::DoGetBestSize() const {
     const wxSize keys = m_keysRow->GetMinSize();
     const wxSize steps = m_stepsRow->GetMinSize();
@@ -125,8 +129,7 @@ void PlayCtrlGUI_cls::OnSize(wxSizeEvent& event) {
     // below one row's width, a spin control or a button would be cut (and GTK complains of it
     // on standard error): the spin controls and the stop button go to a row of their own.
     event.Skip();
-    const int oneRow = m_keysRow->GetMinSize().x + 10 + m_stepsRow->GetMinSize().x;
-    const bool twoRows = GetClientSize().x < oneRow;
+    const bool twoRows = GetClientSize().x < OneRowWidth();
     if (twoRows == InTwoRows()) return;
     m_rows->SetOrientation(twoRows ? wxVERTICAL : wxHORIZONTAL);
     m_stepsItem->SetBorder(twoRows ? 0 : 10);

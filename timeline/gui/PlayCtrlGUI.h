@@ -65,6 +65,8 @@ public:
 
     /// Whether the controls stand in two rows (the bar is narrower than one row of them).
     bool InTwoRows() const;
+    /// The width the controls take in one row, in pixels, as GTK measures them now.
+    int OneRowWidth() const;
 
     TimeCtrl_cls* time;
     wxButton* keyAnc = nullptr;
