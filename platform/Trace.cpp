@@ -25,7 +25,27 @@ void ReadEnvironmentSwitch() {
     });
 }
 
+// A message of the toolkit's log as a line of this program's on standard error.
+class ProgramLogFormatter : public wxLogFormatter {
+public:
+    wxString Format(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) const override {
+        switch (level) {
+            case wxLOG_FatalError:
+            case wxLOG_Error: return "pelthorn3: error: " + msg;
+            case wxLOG_Warning: return "pelthorn3: warning: " + msg;
+            default: return "pelthorn3: " + msg;
+        }
+    }
+};
+
 }  // namespace
+
+void RouteToolkitLogToStandardError() {
+    auto* log = new wxLogStderr;
+    delete log->SetFormatter(new ProgramLogFormatter);
+    delete wxLog::SetActiveTarget(log);
+    wxLog::SetRepetitionCounting(true);
+}
 
 void EnableTrace(bool on) {
     ReadEnvironmentSwitch();

@@ -24,6 +24,13 @@ void Trace(const std::string& line);
 /// trace line can tell how long start-up took including the loading of the libraries.
 double SecondsSinceProcessStart();
 
+/// Sends every message the toolkit logs, for the rest of the process, to standard error
+/// as one line each ("pelthorn3: error: ..."); a message repeated at once is told once, with
+/// its count. The toolkit then never opens a window of its own for a message (its log
+/// dialog or log window): what the user must know the program tells in its own message.
+/// Trace lines (EnableTrace) go the same way. GUI thread, at start.
+void RouteToolkitLogToStandardError();
+
 /// Writes one error line to standard error. `line` is plain text, never a format.
 /// Any thread may call it.
 void ReportError(const std::string& line);

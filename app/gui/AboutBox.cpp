@@ -3,17 +3,34 @@
 
 #include <wx/button.h>
 #include <wx/hyperlink.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <string>
+#include <utility>
+
+#include "common/gui/MessageHelpers.h"
+#include "platform/Trace.h"
+
+bool OpenInWebBrowser(const wxString& url) {
+    // Its failure is told by the caller in the program's words; the toolkit's own message
+    // ("Failed to open URL ...") would add nothing.
+    wxLogNull quiet;
+    return wxLaunchDefaultBrowser(url);
+}
 
 const char* AboutBox_cls::ProductPage() {
     return "https://pelthorn3.example.org/";
 }
 
 AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& title,
-                           const wxString& text)
+                           const wxString& text, WebPageOpener openPage)
     : wxDialog(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
-               "dialog") {
+               "dialog"),
+      m_openPage(std::move(openPage)) {
     auto* label =
         new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(480, -1), 0, "staticText");
     // GTK's own link button draws in the theme's link colour whatever it is told: the
@@ -25,6 +42,7 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     m_link->SetSize(wxSize(480, -1));
     m_link->SetVisitedColour(wxColour(32, 32, 255));
     m_link->SetNormalColour(wxColour(255, 32, 32));
+    m_link->Bind(wxEVT_HYPERLINK, &AboutBox_cls::OnLink, this);
     auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
 
@@ -52,4 +70,18 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     // focus, and Enter just closes the box.
     ok->SetDefault();
     ok->SetFocus();
+}
+
+void AboutBox_cls::OnLink(wxHyperlinkEvent& event) {
+    // Handled here in every case: the toolkit's own handling would launch the browser again
+    // and log its failure through the toolkit.
+    const wxString url = event.GetURL();
+    if (m_openPage && m_openPage(url)) return;
+    platform::ReportError("No web browser could be started for " + std::string(url.utf8_str()));
+    ShowMessageBox(this,
+                   FormatMessageText(wxGetTranslation("No web browser could be started to show\n\n{}\n\n"
+                                                      "Copy the address (right-click the link, \"Copy URL\") "
+                                                      "and open it in a browser."),
+                                     {url}),
+                   wxGetTranslation("Web page"));
 }

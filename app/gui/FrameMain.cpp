@@ -29,6 +29,7 @@
 #include "scene/LightSRCCtrl.h"
 #include "scene/SceneObj.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/PlayCtrlGUI.h"
 #include "scene/gui/LightSRCGUI.h"
 #include "scene/PovRayCtrl.h"
 #include "app/gui/Preference.h"
@@ -718,15 +719,23 @@ void FrameMain_cls::FitStatusFields(const wxString (&texts)[4]) {
 }
 
 void FrameMain_cls::KeepLowerPaneWhole() {
-    // The playback bar's controls cannot shrink below what GTK needs for them (it complains
-    // on standard error when they are given less): the frame is never narrower. Nor is it
-    // shorter than both panes' scroll bars and notebook tabs need.
+    // The lower pane's controls cannot shrink below what GTK needs for them (it complains
+    // on standard error when they are given less): the frame is never narrower than the
+    // pane at its narrowest (the playback bar in two rows), nor shorter than both panes'
+    // scroll bars and notebook tabs need. Where the screen has room it is as wide as the
+    // playback bar in one row, which leaves the rows below it their height; it is never
+    // wider than the usable area of the screen: the close box and the right end of the
+    // window stay on the screen.
     if (!m_lower) return;
     m_lower->InvalidateBestSize();
-    const int need = m_lower->GetBestSize().x;
+    int need = m_lower->GetBestSize().x;
+    if (ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(GetTimeCtrl()))
+        if (params->playBar) need = std::max(need, params->playBar->OneRowWidth());
     constexpr int kMinClientHeight = 280;
     // As an outer size: the window manager's frame counts once it is known (after the show).
     m_framing = GetSize() - GetClientSize();
+    if (m_core && m_core->ScreenArea().width > 0)
+        need = std::min(need, m_core->ScreenArea().width - m_framing.x);
     SetMinSize(wxSize(need, kMinClientHeight) + m_framing);
     // The frame grows by what its client area lacks, from its own outer size: a client
     // height read before the frame has its size on screen is no height to give it.
@@ -743,6 +752,11 @@ void FrameMain_cls::KeepLowerPaneWhole() {
         const int top = GetPosition().y;
         if (area.height > 0 && top + want.y > bottom)
             want.y = std::max(bottom - top, outer.y - client.y + kMinClientHeight);
+        // The size it opened with was its outer size before the window manager's frame
+        // was known: with the frame around it, it may pass the screen's right edge.
+        const int right = area.x + area.width;
+        const int left = std::max(GetPosition().x, area.x);
+        if (area.width > 0 && left + want.x > right) want.x = std::max(right - left, need + m_framing.x);
     }
     if (want != outer) SetSize(want);
 }

@@ -18,6 +18,10 @@
 MyApp::~MyApp() = default;
 
 bool MyApp::OnInit() {
+    // The toolkit would show what it logs in windows of its own (a log dialog at the next
+    // idle, with its own quirks): its messages go to the terminal, and the program tells
+    // the user in its own words where it matters.
+    platform::RouteToolkitLogToStandardError();
     {
         // A system without the user's language installed is no reason for a message box.
         wxLogNull quiet;

@@ -12,7 +12,7 @@ public:
     MyApp() = default;
     ~MyApp() override;
 
-    /// Sets up translations (catalogue "Pelthorn2" under "." and "locale"), the user's
+    /// Sends the toolkit's log to standard error, sets up translations (catalogue "Pelthorn2" under "." and "locale"), the user's
     /// locale with numbers kept in the "C" form, the image handlers, the central object and
     /// the frame; opens the project file given as the first argument. Always true.
     bool OnInit() override;

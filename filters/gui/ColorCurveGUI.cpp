@@ -164,7 +164,9 @@ ColorCurveGUI_cls::ColorCurveGUI_cls(ColorCurveCtrl_cls* control, wxWindow* fram
     SetSizer(sizer);
     Relayout();
 
-    Bind(wxEVT_PAINT, &ColorCurveGUI_cls::OnPaint, this);
+    // The dialog paints nothing of its own: the swatch and the ruler are refreshed where what
+    // they show changes. Asked to repaint from the dialog's paint, they would make GTK paint
+    // the dialog under them again, and so on at the screen's rate while the program rests.
     Bind(wxEVT_MENU, &ColorCurveGUI_cls::OnGraphChanged, this, ID_GRAPH_CHANGED);
     Bind(wxEVT_BUTTON, &ColorCurveGUI_cls::OnInsertKey, this, ID_COLOR_INSERT_KEY);
     Bind(wxEVT_BUTTON, &ColorCurveGUI_cls::OnDeleteKey, this, ID_COLOR_DELETE_KEY);
@@ -361,12 +363,6 @@ void ColorCurveGUI_cls::OnKeyDown(wxKeyEvent& event) {
     }
     // Ctrl+Z and Ctrl+Y (undo and redo of the whole program) reach the main window through
     // the dialog's own key handler, which hands every key on.
-    event.Skip();
-}
-
-void ColorCurveGUI_cls::OnPaint(wxPaintEvent& event) {
-    swatch->Refresh(false);
-    ruler->Refresh(false);
     event.Skip();
 }
 

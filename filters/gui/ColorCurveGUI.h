@@ -109,7 +109,6 @@ public:
 private:
     void BuildScalingPanel(wxSizer* sizer);
     void BuildChannelPanel(wxSizer* sizer);
-    void OnPaint(wxPaintEvent& event);
     void OnGraphChanged(wxCommandEvent& event);
     void OnInsertKey(wxCommandEvent& event);
     void OnDeleteKey(wxCommandEvent& event);

@@ -125,8 +125,10 @@ WindowManager::~WindowManager() {
     EXPECT_TRUE(MovePointer(sim, spot->ClientToScreen(wxPoint(30, 30))));
     sim.MouseClick();
     EXPECT_TRUE(WaitFor([&] { return clicked; }, "a click after the window manager ended"));
-    spot->Destroy();
+    // Moved back while a window of the program is still there: the simulated motion goes
+    // through one (without any, GTK complains on standard error).
     EXPECT_TRUE(MovePointer(sim, pointer));
+    spot->Destroy();
     DrainEvents();
 }
 
@@ -213,6 +215,27 @@ bool ResizeFromOutside(const char* title, const wxSize& inside) {
     XResizeWindow(display, w, unsigned(inside.x), unsigned(inside.y));
     XFlush(display);
     return true;
+}
+
+wxRect OuterRect(const char* title) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window root = DefaultRootWindow(display);
+    Window w = FindWindowTitled(display, root, title);
+    if (!w) return wxRect();
+    // The window manager's frame is the ancestor that is a child of the root window.
+    for (;;) {
+        Window top = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, w, &top, &parent, &children, &count)) return wxRect();
+        if (children) XFree(children);
+        if (parent == root || !parent) break;
+        w = parent;
+    }
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a)) return wxRect();
+    return wxRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
 }
 
 }  // namespace testsupport

@@ -43,4 +43,9 @@ bool IsFramed(const char* title);
 /// new size reaches the program later, with the toolkit's events.
 bool ResizeFromOutside(const char* title, const wxSize& inside);
 
+/// Where the top-level window titled `title` shows on the screen, with the window manager's
+/// frame around it (its title bar and close box) where one runs; an empty rectangle when
+/// there is no such window.
+wxRect OuterRect(const char* title);
+
 }  // namespace testsupport

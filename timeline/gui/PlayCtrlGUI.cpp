@@ -7,6 +7,8 @@
 #include "timeline/TimeCtrl.h"
 #include "common/CommandIds.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -35,7 +37,9 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"), time(t) {
     SetBackgroundColour(wxColour(216, 216, 216));
     SetFont(GetAppFont(1));
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_keysRow = new wxBoxSizer(wxHORIZONTAL);
+    m_stepsRow = new wxBoxSizer(wxHORIZONTAL);
+    wxBoxSizer* sizer = m_keysRow;
     auto bmp = [](const char* art) {
         return wxArtProvider::GetBitmap(art, wxART_MAKE_CLIENT_ID_FROM_STR("wxART_TOOLBAR_C"));
     };
@@ -62,7 +66,7 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     sizer->AddSpacer(10);
     repeat = new wxToggleButton(this, ID_PLAY_REPEAT, "Repeat", wxDefaultPosition, wxSize(70, -1));
     sizer->Add(repeat, 0);
-    sizer->AddSpacer(10);
+    sizer = m_stepsRow;
     AddLabel(sizer, wxGetTranslation("Stepping"));
     stepping = MakeSpin(this, ID_PLAY_STEPPING);
     sizer->Add(stepping, 0);
@@ -79,7 +83,11 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
                                  wxDefaultSize, 4);
     abort->SetBackgroundColour(wxColour(255, 128, 128));
     sizer->Add(abort, 0);
-    SetSizer(sizer);
+    m_rows = new wxBoxSizer(wxHORIZONTAL);
+    m_rows->Add(m_keysRow, 0, wxEXPAND);
+    m_stepsItem = m_rows->Add(m_stepsRow, 1, wxEXPAND | wxLEFT, 10);
+    SetSizer(m_rows);
+    Bind(wxEVT_SIZE, &PlayCtrlGUI_cls::OnSize, this);
 
     Bind(wxEVT_BUTTON, &PlayCtrlGUI_cls::OnKeyAnc, this, ID_PLAY_KEY_ANC);
     Bind(wxEVT_BUTTON, &PlayCtrlGUI_cls::OnKeyPos, this, ID_PLAY_KEY_POS);
@@ -101,6 +109,35 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
 PlayCtrlGUI_cls::~PlayCtrlGUI_cls() {
     // Only while the time model is still published (see TimelinePanels_cls).
     if (time && GpTimeCtrlPanels == time && time->playCtrl == this) time->playCtrl = nullptr;
+}
+
+bool PlayCtrlGUI_cls::InTwoRows() const { return m_rows->GetOrientation() == wxVERTICAL; }
+
+int PlayCtrlGUI_cls::OneRowWidth() const {
+    return m_keysRow->GetMinSize().x + 10 + m_stepsRow->GetMinSize().x;
+}
+
+wxSize PlayCtrlGUI_cls::DoGetBestSize() const {
+    const wxSize keys = m_keysRow->GetMinSize();
+    const wxSize steps = m_stepsRow->GetMinSize();
+    const int height = InTwoRows() ? keys.y + steps.y : std::max(keys.y, steps.y);
+    return wxSize(std::max(keys.x, steps.x), height);
+}
+
+void PlayCtrlGUI_cls::OnSize(wxSizeEvent& event) {
+    // Measured at every size: GTK's theme paddings count once the bar is on screen. Squeezed
+    // below one row's width, a spin control or a button would be cut (and GTK complains of it
+    // on standard error): the spin controls and the stop button go to a row of their own.
+    event.Skip();
+    const bool twoRows = GetClientSize().x < OneRowWidth();
+    if (twoRows == InTwoRows()) return;
+    m_rows->SetOrientation(twoRows ? wxVERTICAL : wxHORIZONTAL);
+    m_stepsItem->SetBorder(twoRows ? 0 : 10);
+    // The bar's height changes with its rows: the panel around it gives it the new height.
+    InvalidateBestSize();
+    CallAfter([this] {
+        if (wxWindow* parent = GetParent()) parent->Layout();
+    });
 }
 
 void PlayCtrlGUI_cls::AddLabel(wxSizer* sizer, const wxString& text) {

@@ -1,5 +1,6 @@
 // The playback bar of the lower panel: camera and anchor key buttons, transport buttons,
-// abort, "Repeat" and the "Stepping", "Interval" and "Prefetch" spin controls.
+// abort, "Repeat" and the "Stepping", "Interval" and "Prefetch" spin controls. Where the
+// bar is narrower than one row of them (a small screen) it shows them in two rows.
 #pragma once
 
 #include <wx/panel.h>
@@ -7,6 +8,9 @@
 class TimeCtrl_cls;
 class wxButton;
 class wxBitmapButton;
+class wxBoxSizer;
+class wxSizeEvent;
+class wxSizerItem;
 class wxSpinCtrl;
 class wxSpinEvent;
 class wxToggleButton;
@@ -59,6 +63,11 @@ public:
     void OnInterval(wxSpinEvent& event);
     void OnPrefetch(wxSpinEvent& event);
 
+    /// Whether the controls stand in two rows (the bar is narrower than one row of them).
+    bool InTwoRows() const;
+    /// The width the controls take in one row, in pixels, as GTK measures them now.
+    int OneRowWidth() const;
+
     TimeCtrl_cls* time;
     wxButton* keyAnc = nullptr;
     wxButton* keyPos = nullptr;
@@ -75,9 +84,20 @@ public:
     wxSpinCtrl* interval = nullptr;
     wxSpinCtrl* prefetchCtrl = nullptr;
 
+protected:
+    /// As wide as the wider of the two rows, as high as the rows stand now: the bar never
+    /// asks its window for the width of one row.
+    wxSize DoGetBestSize() const override;
+
 private:
     void AddLabel(wxSizer* sizer, const wxString& text);
     void PostToFrame(int id);
+    void OnSize(wxSizeEvent& event);
+
+    wxBoxSizer* m_rows = nullptr;       ///< the two rows, side by side or one above the other
+    wxBoxSizer* m_keysRow = nullptr;    ///< key buttons, transport buttons and "Repeat"
+    wxBoxSizer* m_stepsRow = nullptr;   ///< the spin controls and the stop button
+    wxSizerItem* m_stepsItem = nullptr; ///< the second row's place in `m_rows`
 };
 
 /// Creates the playback bar of `time` as a child of `parent` and keeps it in

@@ -1,0 +1,119 @@
+// The About box's web link on a machine where no web browser can be started: the program
+// says so in its own message, naming the address, and the toolkit opens no window of its own
+// (its log dialog, its log window) for what it logs: that goes to standard error.
+#include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/StderrCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/hyperlink.h>
+#include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/gui/AboutBox.h"
+#include "platform/Trace.h"
+
+using shelltest::Shell;
+using testsupport::TempDir;
+
+namespace {
+
+std::set<wxWindow*> TopLevelWindows() {
+    std::set<wxWindow*> out;
+    for (wxWindow* w : wxTopLevelWindows) out.insert(w);
+    return out;
+}
+
+std::string Titles(const std::vector<wxString>& titles) {
+    std::string out;
+    for (const wxString& t : titles) out += "\n  \"" + std::string(t.utf8_str()) + "\"";
+    return out;
+}
+
+// The toolkit's log as the program has it: the test programs' own target is put aside (the
+// toolkit would make its default one, which shows windows, on the first message) and the
+// program's routing is set up; the test programs' target comes back afterwards.
+class ProgramLog {
+public:
+    ProgramLog() : m_saved(wxLog::SetActiveTarget(nullptr)) { platform::RouteToolkitLogToStandardError(); }
+    ~ProgramLog() {
+        wxLog::FlushActive();
+        delete wxLog::SetActiveTarget(m_saved);
+        wxLog::SetRepetitionCounting(false);
+    }
+    ProgramLog(const ProgramLog&) = delete;
+    ProgramLog& operator=(const ProgramLog&) = delete;
+
+private:
+    wxLog* m_saved;
+};
+
+}  // namespace
+
+TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shelltest::StderrCapture capture;
+    ProgramLog log;
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+
+    std::vector<std::string> opened;
+    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
+                                 [&](const wxString& url) {
+                                     opened.push_back(url.utf8_string());
+                                     return false;  // no browser on this machine
+                                 });
+    ASSERT_TRUE(testsupport::ShowAndWait(box));
+    const std::set<wxWindow*> windows = TopLevelWindows();
+    const wxString page = AboutBox_cls::ProductPage();
+
+    wxUIActionSimulator sim;
+    wxWindow* link = box->Link();
+    ASSERT_TRUE(testsupport::MovePointer(sim, link->ClientToScreen(wxPoint(link->GetClientSize().x / 2,
+                                                                           link->GetClientSize().y / 2))));
+    sim.MouseClick();
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalTitles().empty(); }, "a message about the link"));
+    // What the click left for the next idle time (where the toolkit shows what it logged).
+    testsupport::DrainEvents();
+
+    EXPECT_EQ(opened, std::vector<std::string>{page.utf8_string()}) << "the program's own road to the browser";
+    // One message, the program's: it names the address and says what to do.
+    ASSERT_EQ(testsupport::ModalMessages().size(), 1u) << "boxes shown:" << Titles(testsupport::ModalTitles());
+    const std::string message = testsupport::ModalMessages()[0].utf8_string();
+    EXPECT_NE(message.find(page.utf8_string()), std::string::npos) << message;
+    EXPECT_NE(message.find("No web browser could be started"), std::string::npos) << message;
+    EXPECT_EQ(testsupport::ModalTitles()[0].utf8_string(), "Web page");
+    // The box stays, its link still showing the address (its menu copies it).
+    EXPECT_TRUE(box->IsShown());
+    EXPECT_EQ(box->Link()->GetURL(), page);
+    EXPECT_EQ(box->Link()->GetLabel(), page);
+    EXPECT_EQ(TopLevelWindows(), windows) << "a window opened beside the box";
+
+    // A message the toolkit logs itself (as its browser launch does when it fails) opens no
+    // box and no log window at the next idle time: it is one line on standard error.
+    // Twice, as a repeated failure would be: told once. (The log remembers its last message
+    // for the whole process: each run of the test logs a message of its own.)
+    static int runs = 0;
+    const wxString url = page + "#" + std::to_string(++runs);
+    testsupport::ResetModals();
+    for (int i = 0; i < 2; ++i) wxLogError("Failed to open URL \"%s\" in default browser.", url);
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::ModalTitles().empty()) << "boxes shown:" << Titles(testsupport::ModalTitles());
+    EXPECT_EQ(TopLevelWindows(), windows) << "a window opened for the toolkit's message";
+
+    box->Destroy();
+    testsupport::DrainEvents();
+    capture.GtkComplaints();
+    const std::string printed = capture.All();
+    const std::string line = "pelthorn3: error: Failed to open URL \"" + url.utf8_string() + "\"";
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(line), printed.rfind(line)) << "told more than once:\n" << printed;
+    EXPECT_NE(printed.find("No web browser could be started for " + std::string(page.utf8_str())), std::string::npos)
+        << printed;
+}
