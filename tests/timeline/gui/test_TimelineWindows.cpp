@@ -1240,3 +1240,29 @@ TEST_F(TimelineWindows, FrameEntryMovesTheFrameAndClampsToTheSceneLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed, left for the sub-frame entry, clicked again and Tab: the frame moves to what the
+// entry shows (the focus leaving in between handed nothing on).
+TEST_F(TimelineWindows, FrameEntryTypedThenLeftAndCameBackTabMovesTheFrame) {
+    TimeCtrlGUIAtoi_cls* entry = params->timeline->entry;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the window to become active"));
+    ASSERT_EQ(time->Frame(), 50);
+    wxUIActionSimulator sim;
+    Click(entry->subFrameEntry);
+    Click(entry->frameEntry);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry->frameEntry; }, "the entry's focus"));
+    sim.Text("7");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return entry->frameEntry->GetValue() == "7"; }, "the typed frame"))
+        << "the entry shows " << entry->frameEntry->GetValue();
+    Click(entry->subFrameEntry);
+    Click(entry->frameEntry);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry->frameEntry; }, "the entry's focus"));
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == 7; }, "the Tab to move the frame to 7"))
+        << "the entry shows " << entry->frameEntry->GetValue() << " and the frame is " << time->Frame();
+    EXPECT_EQ(entry->frameEntry->GetValue(), "7");
+}
+
+}  // namespace
