@@ -1266,3 +1266,23 @@ TEST_F(TimelineWindows, FrameEntryTypedThenLeftAndCameBackTabMovesTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of 2500 frames at its last frame: the frame entry shows all four digits of 2499
+// (the entry is as wide as the toolkit makes one for that text), and the sub-frame entry
+// beside it stays whole inside the panel.
+TEST_F(TimelineWindows, FrameEntryShowsEveryDigitOfTheLastFrame) {
+    TimeCtrlGUIAtoi_cls* entry = params->timeline->entry;
+    time->SetMaxFrame(2499);
+    time->SetFrame(2499, 0);
+    Settle();
+    ASSERT_EQ(entry->frameEntry->GetValue(), "2499");
+    const int text = entry->frameEntry->GetTextExtent("2499").x;
+    EXPECT_GE(entry->frameEntry->GetSize().x, entry->frameEntry->GetSizeFromTextSize(text).x)
+        << "\"2499\" is " << text << " px wide";
+    EXPECT_LE(entry->subFrameEntry->GetRect().GetRight(), entry->GetClientSize().x - 1);
+    EXPECT_GE(entry->subFrameEntry->GetPosition().x, entry->frameEntry->GetRect().GetRight());
+}
+
+}  // namespace
