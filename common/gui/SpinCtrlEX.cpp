@@ -23,7 +23,6 @@ SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int m
     Bind(wxEVT_TEXT_ENTER, &SpinCtrlEX_cls::OnTextEnter, this);
     Bind(wxEVT_SPINCTRL, &SpinCtrlEX_cls::OnSpin, this);
     Bind(wxEVT_SET_FOCUS, &SpinCtrlEX_cls::OnSetFocus, this);
-    Bind(wxEVT_KILL_FOCUS, &SpinCtrlEX_cls::OnKillFocus, this);
     // An arrow click or arrow key is a deliberate step and commits; typed digits commit only
     // by Enter, Tab or Space, even when the control takes the typed number on focus loss.
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
@@ -36,13 +35,20 @@ SpinCtrlEX_cls::SpinCtrlEX_cls(wxWindow* parent, wxWindowID id, int value, int m
     });
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         m_typing = false;
+        NotePress(this);
+        e.Skip();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        if (SelectsAllOnRelease())
+            CallAfter([this] {
+                if (HasFocus()) SetSelection(-1, -1);
+            });
         e.Skip();
     });
     AcceptValue();  // the value as the range let it in
 }
 
 SpinCtrlEX_cls::~SpinCtrlEX_cls() {
-    Unbind(wxEVT_KILL_FOCUS, &SpinCtrlEX_cls::OnKillFocus, this);
     Unbind(wxEVT_SET_FOCUS, &SpinCtrlEX_cls::OnSetFocus, this);
     Unbind(wxEVT_SPINCTRL, &SpinCtrlEX_cls::OnSpin, this);
 }
@@ -108,14 +114,11 @@ void SpinCtrlEX_cls::OnSpin(wxSpinEvent& event) {
 }
 
 void SpinCtrlEX_cls::OnSetFocus(wxFocusEvent& event) {
-    CallAfter([this] { SetSelection(-1, -1); });
+    // As in the entries: back from another window the typed number and caret stay.
+    if (SelectsAllOnFocus(this)) CallAfter([this] { SetSelection(-1, -1); });
     event.Skip();
 }
 
-void SpinCtrlEX_cls::OnKillFocus(wxFocusEvent& event) {
-    if (!IsBeingDeleted()) CommitText(false);
-    event.Skip();
-}
 
 // ---------------------------------------------------------------------------------------
 

@@ -7,9 +7,11 @@
 #include <wx/spinctrl.h>
 
 /// Base of the spin controls. Keys as in TextCtrlEX_cls; an arrow click or arrow key
-/// commits with Enter requested; losing the focus commits without Enter. A number typed
-/// and not yet taken by the bound item (HoldsTypedValue) is taken back by Escape, which
-/// then goes on to the window. GUI thread only.
+/// commits with Enter requested; losing the focus hands nothing on (the toolkit takes the
+/// typed number into the spin value by itself), so a later Tab or Enter still commits it.
+/// A focus gained selects the text as in TextCtrlEX_cls. A number typed and not yet taken
+/// by the bound item (HoldsTypedValue) is taken back by Escape, which then goes on to the
+/// window. GUI thread only.
 class SpinCtrlEX_cls : public wxSpinCtrl, public TabCtrl_cls {
 public:
     /// Style wxSP_ARROW_KEYS | wxWANTS_CHARS | wxTE_PROCESS_ENTER; window name "wxSpinCtrl".
@@ -48,7 +50,6 @@ private:
     void OnTextEnter(wxCommandEvent& event);
     void OnSpin(wxSpinEvent& event);
     void OnSetFocus(wxFocusEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
     void HandleEnter(const wxKeyEvent* key);
 };
 

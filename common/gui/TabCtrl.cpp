@@ -2,6 +2,7 @@
 #include "common/gui/TabCtrl.h"
 
 #include <wx/event.h>
+#include <wx/toplevel.h>
 
 void TabCtrl_cls::AddForward(wxWindow* window) { m_forward.emplace_back(window); }
 void TabCtrl_cls::AddBackward(wxWindow* window) { m_backward.emplace_back(window); }
@@ -33,4 +34,29 @@ void TabCtrl_cls::QueueEnterToParent(wxWindow* control) {
     enter.m_keyCode = WXK_RETURN;
     enter.m_uniChar = WXK_RETURN;
     QueueKeyToParent(control, enter);
+}
+
+bool TabCtrl_cls::WindowIsActive(const wxWindow* control) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(control)));
+    return top && top->IsActive();
+}
+
+void TabCtrl_cls::NotePress(const wxWindow* control) {
+    m_focusPress = wxWindow::FindFocus() != control;
+}
+
+bool TabCtrl_cls::SelectsAllOnFocus(const wxWindow* control) {
+    if (!WindowIsActive(control)) {
+        // Back with its window, also by a click on the control itself: the text, caret
+        // and selection stay as the user left them, and the click places the caret.
+        m_focusPress = false;
+        return false;
+    }
+    return !m_focusPress;
+}
+
+bool TabCtrl_cls::SelectsAllOnRelease() {
+    const bool select = m_focusPress;
+    m_focusPress = false;
+    return select;
 }

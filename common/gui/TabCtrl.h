@@ -32,6 +32,28 @@ protected:
     /// `control`'s id.
     static void QueueEnterToParent(wxWindow* control);
 
+    // The focus rules of the entries and spin controls, which call these from their own
+    // handlers: a focus gained by Tab or given by the program selects the whole text; one
+    // gained by a click selects it once the button is released (the toolkit places the
+    // caret at the press), unless the press dragged a selection of its own; a focus that
+    // comes back with its window leaves the text, caret and selection as the user left them.
+
+    /// Whether the window holding `control` is the active one. The toolkit tells the window
+    /// of its activation only after the control inside has had its focus event: a control
+    /// that gains the focus in a window not yet active is brought back with its window, and
+    /// one that loses it while its window stays active hands the focus to a neighbour.
+    static bool WindowIsActive(const wxWindow* control);
+    /// On a left button press on `control`: notes whether the press is giving it the focus.
+    void NotePress(const wxWindow* control);
+    /// On the focus gain of `control`: whether to select the whole text now.
+    bool SelectsAllOnFocus(const wxWindow* control);
+    /// On a left button release: whether the press gave the focus, so the whole text is to
+    /// be selected now (when the press selected nothing itself). Clears the press note.
+    bool SelectsAllOnRelease();
+
     std::vector<wxWeakRef<wxWindow>> m_forward;   ///< Tab targets, tried in order
     std::vector<wxWeakRef<wxWindow>> m_backward;  ///< Shift/Ctrl+Tab targets, tried in order
+
+private:
+    bool m_focusPress = false;  ///< see NotePress
 };

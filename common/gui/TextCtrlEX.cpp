@@ -44,6 +44,8 @@ TextCtrlEX_cls::TextCtrlEX_cls(wxWindow* parent, wxWindowID id, const wxString& 
     Bind(wxEVT_TEXT_ENTER, &TextCtrlEX_cls::OnTextEnter, this);
     Bind(wxEVT_SET_FOCUS, &TextCtrlEX_cls::OnSetFocus, this);
     Bind(wxEVT_KILL_FOCUS, &TextCtrlEX_cls::OnKillFocus, this);
+    Bind(wxEVT_LEFT_DOWN, &TextCtrlEX_cls::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &TextCtrlEX_cls::OnLeftUp, this);
 }
 
 TextCtrlEX_cls::~TextCtrlEX_cls() {
@@ -118,12 +120,37 @@ void TextCtrlEX_cls::OnTextEnter(wxCommandEvent&) {
 }
 
 void TextCtrlEX_cls::OnSetFocus(wxFocusEvent& event) {
-    CallAfter([this] { SelectAll(); });
+    // Back from another window the user goes on where he was: the next key must not
+    // replace what he typed.
+    if (SelectsAllOnFocus(this)) CallAfter([this] { SelectAll(); });
+    event.Skip();
+}
+
+void TextCtrlEX_cls::OnLeftDown(wxMouseEvent& event) {
+    NotePress(this);
+    event.Skip();
+}
+
+void TextCtrlEX_cls::OnLeftUp(wxMouseEvent& event) {
+    // After the toolkit's own release handling, which may still move the caret.
+    if (SelectsAllOnRelease())
+        CallAfter([this] {
+            long from = 0, to = 0;
+            GetSelection(&from, &to);
+            if (from == to && HasFocus()) SelectAll();
+        });
     event.Skip();
 }
 
 void TextCtrlEX_cls::OnKillFocus(wxFocusEvent& event) {
-    if (!IsBeingDeleted()) CommitText(false);
+    // Leaving the entry hands nothing on: the text stays the user's until a commit key (or
+    // the value changing underneath) settles it, so a later Tab still commits it. Left for
+    // a neighbour it is tidied to what a commit would read; left with the whole window it
+    // stays as typed. Which of the two is known once the toolkit has told the window.
+    if (!IsBeingDeleted())
+        CallAfter([this] {
+            if (WindowIsActive(this) && !HasFocus()) NormaliseText();
+        });
     event.Skip();
 }
 
@@ -165,16 +192,21 @@ double AtofTextCtrl_cls::GetDouble() const {
 
 float AtofTextCtrl_cls::GetFloat() const { return static_cast<float>(GetDouble()); }
 
-void AtofTextCtrl_cls::CommitText(bool enterRequested) {
-    const double v = GetDouble();
+void AtofTextCtrl_cls::NormaliseText() {
     // Text that is no number ("abc", "2x") commits its reading (0, 2): show that reading.
     const wxString text = GetValue();
     if (text != m_shownText && !IsWholeNumber(Utf8(text), false)) {
         // The reading is still the user's text: the item has not taken it.
+        const double v = GetDouble();
         m_shownText = wxString::FromUTF8(FormatEntryNumber(v));
         m_shownValue = v;
         ChangeValue(m_shownText);
     }
+}
+
+void AtofTextCtrl_cls::CommitText(bool enterRequested) {
+    NormaliseText();
+    const double v = GetDouble();
     const bool same = m_committedSet && (v == m_committed || (v != v && m_committed != m_committed));
     if (enterRequested && !same) {
         QueueEnter();
@@ -209,7 +241,7 @@ void AtoiTextCtrl_cls::SetRange(int minimum, int maximum) {
     m_max = maximum;
 }
 
-void AtoiTextCtrl_cls::CommitText(bool enterRequested) {
+int AtoiTextCtrl_cls::NormalisedInt() {
     int v = GetInt();
     if (!(m_min == -1 && m_max == -1)) {
         if (v < m_min) v = m_min;
@@ -220,6 +252,11 @@ void AtoiTextCtrl_cls::CommitText(bool enterRequested) {
         // Text that is no number commits its reading: show that reading.
         ChangeValue(wxString::FromUTF8(platform::FormatInt(v)));
     }
+    return v;
+}
+
+void AtoiTextCtrl_cls::CommitText(bool enterRequested) {
+    const int v = NormalisedInt();
     int before = 0;
     const bool hadNumber = platform::ParseInt(Utf8(m_committedText), before);
     if (enterRequested && (!hadNumber || before != v)) QueueEnter();

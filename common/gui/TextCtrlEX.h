@@ -13,7 +13,10 @@
 ///   Space character to the parent; the space is not typed.
 /// - Enter: queued to the parent (which commits the bound item); then the focus moves on
 ///   when Enter navigates. Nothing is inserted.
-/// Losing the focus commits without Enter, so it never changes a bound variable by itself.
+/// Losing the focus hands nothing on and never changes a bound variable: within the window
+/// the text is tidied as a commit would read it (NormaliseText), for another window it stays
+/// as typed; either way a later Tab or Enter commits it. Coming back with the window keeps
+/// the caret and selection; a focus gained by a click or Tab selects the whole text.
 /// Text the user typed and the bound item has not taken yet (HoldsTypedText) stays until
 /// it is committed or given up: the bound item decides at each refresh whether it still
 /// applies, and Escape in the entry takes it back (the entry shows the accepted text, the
@@ -36,8 +39,12 @@ public:
 
     /// Parses and normalises the text where the class does so and remembers it as the last
     /// committed state; with `enterRequested` queues Enter to the parent when the entry
-    /// changed since its last commit.
+    /// changed since its last commit. Called by the commit keys (Tab, Enter, Space) and
+    /// Escape only: the last commit is what the program was last handed or set.
     virtual void CommitText(bool enterRequested) = 0;
+    /// Rewrites the text as a commit would read it (an int entry clamps, text that is no
+    /// number shows its reading), without handing it on or counting it as committed.
+    virtual void NormaliseText() {}
 
     /// Whether the text differs from the accepted text: what the program showed last (the
     /// Set functions, ShowText) or what the bound item took at its last commit (AcceptText).
@@ -65,6 +72,8 @@ private:
     void OnTextEnter(wxCommandEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
     void HandleEnter();
     void MoveFocus(bool backward);
 
@@ -95,6 +104,7 @@ public:
     /// Enter is queued when requested and the value differs from the last committed one;
     /// prints "Send RETURN" to standard output when it does.
     void CommitText(bool enterRequested) override;
+    void NormaliseText() override;
 
 private:
     void ShowValue(double value, const wxString& text);
@@ -121,8 +131,12 @@ public:
     /// Parses, clamps (when a range is set) and rewrites the text as "%d"; queues Enter when
     /// requested and the number differs from the last committed one.
     void CommitText(bool enterRequested) override;
+    void NormaliseText() override { NormalisedInt(); }
 
 private:
+    /// NormaliseText, returning the number the text now reads as.
+    int NormalisedInt();
+
     int m_min = -1;
     int m_max = -1;
     wxString m_committedText;  ///< text after the last commit (or the last Set)

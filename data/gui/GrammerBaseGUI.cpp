@@ -47,6 +47,15 @@ const AddEntry kBodyAdds[] = {{ID_GRAMMER_ADD_XYZ, 0, "XYZ"},       {ID_GRAMMER_
 
 bool IsDummy(int code) { return code >= 2 && code <= 4; }
 
+// The row-number column shows the largest number a full list holds whole, in the list's
+// own font: its text plus the margin the list keeps around a column sized to its contents
+// (the list cuts a wider text short with an ellipsis), never narrower than 20.
+int RowNumberWidth(const wxListCtrl* list) {
+    const int kColumnMargin = 10;
+    const int text = list->GetTextExtent(wxString::Format("%d", GrammerBase_cls::kMaxCodes - 1)).x;
+    return std::max(20, text + kColumnMargin);
+}
+
 void ClearMenu(wxMenu* menu) {
     while (menu->GetMenuItemCount() > 0) menu->Destroy(menu->FindItemByPosition(0));
 }
@@ -101,7 +110,7 @@ void GrammerBaseGUI_cls::BuildEditor(wxWindow* dialog, wxSizer* sizer, bool with
         column->Add(new wxStaticText(dialog, wxID_ANY, caption), 0, wxALL, 2);
         list = new wxListCtrlEX(dialog, wxID_ANY, wxDefaultPosition, wxSize(260, 180),
                                 wxLC_REPORT | wxBORDER_SUNKEN);
-        list->AppendColumn("", wxLIST_FORMAT_CENTRE, 20);
+        list->AppendColumn("", wxLIST_FORMAT_CENTRE, RowNumberWidth(list));
         list->AppendColumn(_("Data"), wxLIST_FORMAT_LEFT, 90);
         list->AppendColumn(_("Type"), wxLIST_FORMAT_LEFT, 80);
         list->AppendColumn(_("Byte"), wxLIST_FORMAT_LEFT, 60);

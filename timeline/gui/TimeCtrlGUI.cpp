@@ -7,6 +7,9 @@
 #include "platform/ProgramPaths.h"
 #include "timeline/TimeCtrl.h"
 
+#include <algorithm>
+#include <string>
+
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -222,8 +225,10 @@ void TimeCtrlGUITics_cls::Draw(wxDC& dc) {
 TimeCtrlGUIAtoi_cls::TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID id,
                                          const wxPoint& pos, const wxSize& size)
     : TLDragPanel_cls(parent, t, id, pos, size, false, kTLWorkAreaTargets) {
-    frameEntry = new AtoiTextCtrl_cls(this, ID_TL_FRAME_ENTRY, 0, wxPoint(0, 0), wxSize(41, size.y));
-    subFrameEntry = new AtoiTextCtrl_cls(this, ID_TL_SUBFRAME_ENTRY, 0, wxPoint(41, 0), wxSize(28, size.y));
+    frameEntry = new AtoiTextCtrl_cls(this, ID_TL_FRAME_ENTRY, 0, wxPoint(0, 0),
+                                      wxSize(kFrameEntryWidth, size.y));
+    subFrameEntry = new AtoiTextCtrl_cls(this, ID_TL_SUBFRAME_ENTRY, 0, wxPoint(kFrameEntryWidth, 0),
+                                         wxSize(kSubFrameEntryWidth, size.y));
     frameEntry->SetRange(0, 99);
     subFrameEntry->SetRange(0, 0);
     Bind(wxEVT_CHAR, &TimeCtrlGUIAtoi_cls::OnChar, this);
@@ -245,6 +250,32 @@ void TimeCtrlGUIAtoi_cls::RefreshEntries() {
         shownSub = time->SubFrame();
     }
     subFrameEntry->SetRange(0, time->AnimInterp() - 1);
+    FitEntries();
+}
+
+namespace {
+// The width at which `entry` shows every digit of `largest`, in its own font and frame;
+// never below `least`, the width it was designed with.
+int EntryWidthFor(const wxTextCtrl* entry, int largest, int least) {
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d) digit = std::max(digit, entry->GetTextExtent(wxString(d)).x);
+    const int digits = static_cast<int>(std::to_string(std::max(largest, 0)).size());
+    return std::max(least, entry->GetSizeFromTextSize(digit * digits).x);
+}
+}  // namespace
+
+void TimeCtrlGUIAtoi_cls::FitEntries() {
+    const int frameWidth = EntryWidthFor(frameEntry, time->MaxFrame(), kFrameEntryWidth);
+    const int subWidth = EntryWidthFor(subFrameEntry, time->AnimInterp() - 1, kSubFrameEntryWidth);
+    if (frameWidth == frameEntry->GetSize().x && subWidth == subFrameEntry->GetSize().x) return;
+    const int height = frameEntry->GetSize().y;
+    frameEntry->SetSize(0, 0, frameWidth, height);
+    subFrameEntry->SetSize(frameWidth, 0, subWidth, height);
+    // The panel grows (or shrinks back) with them; the timeline's left column follows.
+    const wxSize size(std::max(kEntryPanelWidth, frameWidth + subWidth), GetSize().y);
+    SetMinSize(size);
+    SetSize(size);
+    if (wxWindow* parent = GetParent()) parent->Layout();
 }
 
 void TimeCtrlGUIAtoi_cls::ApplyEntries() {

@@ -71,12 +71,20 @@ public:
     TimeCtrlGUIAtoi_cls(wxWindow* parent, TimeCtrl_cls* time, wxWindowID id, const wxPoint& pos,
                         const wxSize& size);
     void Repaint() override;
-    /// Writes frame and sub-frame into the entries with their ranges.
+    /// Writes frame and sub-frame into the entries with their ranges, each entry wide
+    /// enough for every digit of the largest number it can hold (FitEntries).
     void RefreshEntries();
+    /// Widens (or narrows back) the entries to show every digit of the scene's last frame
+    /// and sub-frame, never below their designed widths, and the panel with them.
+    void FitEntries();
     /// Applies the entries (what Enter or Space does).
     void ApplyEntries();
     AtoiTextCtrl_cls* frameEntry = nullptr;
     AtoiTextCtrl_cls* subFrameEntry = nullptr;
+
+    static constexpr int kFrameEntryWidth = 41;     ///< designed widths, pixels
+    static constexpr int kSubFrameEntryWidth = 28;
+    static constexpr int kEntryPanelWidth = 69;
 
 private:
     int shownFrame = -1;  ///< frame written into the entry last

@@ -4,6 +4,7 @@
 #include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -46,6 +50,16 @@ struct EntryTest : ::testing::Test {
     void Focus(wxWindow* w) {
         w->SetFocus();
         ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == w; }, "the focus"));
+        testsupport::DrainEvents();
+    }
+    // A click through the X server in the middle of `w`, as the user gives it the focus;
+    // waits until it has the focus and what the click queued has run.
+    void ClickInto(wxWindow* w) {
+        wxUIActionSimulator sim;
+        const wxRect r = w->GetScreenRect();
+        ASSERT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        sim.MouseClick();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == w; }, "the click to give the focus"));
         testsupport::DrainEvents();
     }
     void TearDown() override {
@@ -110,7 +124,8 @@ TEST_F(EntryTest, TabCommitsOnlyAChangedEntryAndMovesOn) {
     EXPECT_EQ(a->GetDouble(), 2.75);
     EXPECT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == b; }));
 
-    // Losing the focus commits without Enter; a later Tab without edits queues nothing.
+    // Losing the focus hands nothing on; the Tab after the focus came back commits the
+    // typed text, and a Tab after that, with nothing typed, queues nothing.
     Focus(a);
     a->SelectAll();
     sim.Text("4");
@@ -120,9 +135,13 @@ TEST_F(EntryTest, TabCommitsOnlyAChangedEntryAndMovesOn) {
     EXPECT_EQ(log.Count(WXK_RETURN, a->GetId()), 1);
     Focus(a);
     sim.Char(WXK_TAB);
-    testsupport::DrainEvents();
-    EXPECT_EQ(log.Count(WXK_RETURN, a->GetId()), 1);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return log.Count(WXK_RETURN, a->GetId()) == 2; },
+                                     "the Tab to commit the text typed before the focus left"));
     EXPECT_EQ(a->GetDouble(), 4.0);
+    Focus(a);
+    sim.Char(WXK_TAB);
+    testsupport::DrainEvents();
+    EXPECT_EQ(log.Count(WXK_RETURN, a->GetId()), 2);
 }
 
 TEST_F(EntryTest, EnterIsForwardedAndAnIntEntryClampsFirst) {
@@ -267,4 +286,123 @@ TEST_F(EntryTest, TabFollowsTheExplicitTargetsFirst) {
     sim.Char(WXK_TAB, wxMOD_SHIFT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return wxWindow::FindFocus() == a; }));
     EXPECT_EQ(log.keys.size(), 0u);  // nothing was edited: no commits
+}
+
+namespace {
+
+// One kind of entry for the tables below: the control, what it shows at first, and the
+// text typed over it.
+struct EntryKind {
+    const char* name;
+    std::function<wxWindow*(wxWindow* parent)> make;
+    const char* shown;
+    const char* typed;
+};
+
+std::vector<EntryKind> EntryKinds() {
+    return {
+        {"real entry", [](wxWindow* p) { return new AtofTextCtrl_cls(p, wxID_ANY, 20.0); }, "20", "45"},
+        {"whole-number entry", [](wxWindow* p) { return new AtoiTextCtrl_cls(p, wxID_ANY, 20); }, "20", "45"},
+        {"text entry", [](wxWindow* p) { return new AtoSTextCtrl_cls(p, wxID_ANY, "old"); }, "old", "new"},
+        {"spin control", [](wxWindow* p) { return new AtoiSpinCtrl_cls(p, wxID_ANY, 20); }, "20", "45"},
+    };
+}
+
+wxString TextOf(wxWindow* w) {
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) return spin->GetTextValue();
+    return dynamic_cast<wxTextCtrl*>(w)->GetValue();
+}
+
+}  // namespace
+
+// Typed 45 over 20, a click elsewhere, a click back and Tab: the Tab hands 45 on, whatever
+// the focus did in between.
+TEST_F(EntryTest, TabAfterTheFocusLeftAndCameBackCommitsWhatWasTyped) {
+    std::vector<EntryKind> kinds = EntryKinds();
+    std::vector<wxWindow*> controls;
+    for (const EntryKind& k : kinds) controls.push_back(Add(k.make(panel)));
+    auto* elsewhere = Add(new AtofTextCtrl_cls(panel, wxID_ANY, 0.5));
+    Show();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the window to become active"));
+    wxUIActionSimulator sim;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        wxWindow* w = controls[i];
+        ClickInto(elsewhere);
+        ClickInto(w);  // selects the whole text: the typing replaces it
+        sim.Text(kinds[i].typed);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(w) == kinds[i].typed; }, "the typed text"))
+            << "the entry shows " << TextOf(w);
+        ClickInto(elsewhere);
+        ClickInto(w);
+        sim.Char(WXK_TAB);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return log.Count(WXK_RETURN, w->GetId()) == 1; },
+                                         "the Tab to hand the typed text on"));
+        EXPECT_EQ(TextOf(w), kinds[i].typed);
+        EXPECT_EQ(log.Count(WXK_RETURN, elsewhere->GetId()), 0);
+    }
+}
+
+// Typed 45 over 20, then another window and back: the entry holds 45 with the caret where
+// the typing left it (the next key goes on, it does not replace), and Tab hands 45 on.
+TEST_F(EntryTest, ComingBackToTheWindowKeepsTheCaretAndTheTypedText) {
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    std::vector<EntryKind> kinds = EntryKinds();
+    std::vector<wxWindow*> controls;
+    for (const EntryKind& k : kinds) controls.push_back(Add(k.make(panel)));
+    Show();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::IsFramed("entries"); }, "the manager's frame"));
+    auto* other = new wxFrame(nullptr, wxID_ANY, "another window", wxPoint(600, 300), wxSize(300, 200));
+    auto* otherPanel = new wxPanel(other);
+    ASSERT_TRUE(testsupport::ShowAndWait(other));
+    wxUIActionSimulator sim;
+    // The title bar is the manager's window, which tells the program of no motion: the
+    // pointer is waited for where the server has it.
+    auto clickAt = [&](const wxPoint& screen) {
+        sim.MouseMove(screen);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxGetMousePosition() == screen; }, "the pointer to get there"));
+        sim.MouseClick();
+    };
+    // Away: a click into the other window; back: a click on this window's title bar.
+    auto awayAndBack = [&](wxWindow* w) {
+        clickAt(otherPanel->GetScreenRect().GetPosition() + wxPoint(40, 40));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return other->IsActive() && !frame->IsActive(); },
+                                         "the other window to become active"));
+        testsupport::DrainEvents();
+        const wxRect outer = frame->GetScreenRect();
+        const wxPoint inside = frame->ClientToScreen(wxPoint(0, 0));
+        clickAt(wxPoint(outer.x + outer.width / 2, (outer.y + inside.y) / 2));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive() && wxWindow::FindFocus() == w; },
+                                         "the entry's window to become active again"));
+        testsupport::DrainEvents();
+    };
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        wxWindow* w = controls[i];
+        const wxString typed = kinds[i].typed;
+        ClickInto(controls[(i + 1) % controls.size()]);
+        ClickInto(w);  // selects the whole text: the typing replaces it
+        sim.Text(typed.utf8_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(w) == typed; }, "the typed text"))
+            << "the entry shows " << TextOf(w);
+        awayAndBack(w);
+        EXPECT_EQ(TextOf(w), typed);
+        sim.Char(WXK_TAB);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return log.Count(WXK_RETURN, w->GetId()) == 1; },
+                                         "the Tab to hand on the text typed before the window switch"));
+        EXPECT_EQ(TextOf(w), typed);
+
+        // Once more, and the next key goes on after the typed text.
+        ClickInto(controls[(i + 1) % controls.size()]);
+        ClickInto(w);
+        sim.Text(typed.utf8_str());
+        ASSERT_TRUE(testsupport::WaitFor([&] { return TextOf(w) == typed; }, "the typed text"))
+            << "the entry shows " << TextOf(w);
+        awayAndBack(w);
+        sim.Char('7');
+        EXPECT_TRUE(testsupport::WaitFor([&] { return TextOf(w) != typed; }, "the key typed after coming back"));
+        EXPECT_EQ(TextOf(w), typed + "7") << "the key replaced the typed text instead of going on after it";
+    }
+    other->Destroy();
 }

@@ -18,6 +18,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/UserPrompts.h"
 #include "data/DataLoader.h"
+#include "data/GrammerBase.h"
 #include "data/ParticleData.h"
 #include "data/SnapshotWriter.h"
 #include "data/ThreadFileReader.h"
@@ -423,4 +424,19 @@ TEST(GrammerBaseGUI, AClickAfterMovesSelectsOnlyTheClickedRowAndDownMovesOnlyIt)
     ASSERT_TRUE(clickButton(f.dialog->bodyDown));
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{6, 0, 1, 7, 5, 8}));
     EXPECT_EQ(f.Selected(body), std::vector<long>{4});
+}
+
+// A full list numbers its rows 0 to 15: the number column shows "15" whole, at least as
+// wide as the list itself makes a column to fit it (narrower, the list draws "1..." cut short).
+TEST(GrammerBaseGUI, RowNumbersOfAFullListShowWhole) {
+    GrammerFixture f;
+    for (wxListCtrl* list : {static_cast<wxListCtrl*>(f.dialog->headerList), static_cast<wxListCtrl*>(f.dialog->bodyList)}) {
+        f.dialog->FillList(list, Repeat(2, GrammerBase_cls::kMaxCodes),
+                           list == f.dialog->headerList ? GrammerBaseGUI_cls::HEADER : GrammerBaseGUI_cls::BODY);
+        ASSERT_EQ(list->GetItemText(GrammerBase_cls::kMaxCodes - 1, 0), "15");
+        const int shown = list->GetColumnWidth(0);
+        list->SetColumnWidth(0, wxLIST_AUTOSIZE);
+        const int needed = list->GetColumnWidth(0);
+        EXPECT_GE(shown, needed) << "the text \"15\" is " << list->GetTextExtent("15").x << " px wide";
+    }
 }

@@ -1240,3 +1240,49 @@ TEST_F(TimelineWindows, FrameEntryMovesTheFrameAndClampsToTheSceneLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed, left for the sub-frame entry, clicked again and Tab: the frame moves to what the
+// entry shows (the focus leaving in between handed nothing on).
+TEST_F(TimelineWindows, FrameEntryTypedThenLeftAndCameBackTabMovesTheFrame) {
+    TimeCtrlGUIAtoi_cls* entry = params->timeline->entry;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the window to become active"));
+    ASSERT_EQ(time->Frame(), 50);
+    wxUIActionSimulator sim;
+    Click(entry->subFrameEntry);
+    Click(entry->frameEntry);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry->frameEntry; }, "the entry's focus"));
+    sim.Text("7");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return entry->frameEntry->GetValue() == "7"; }, "the typed frame"))
+        << "the entry shows " << entry->frameEntry->GetValue();
+    Click(entry->subFrameEntry);
+    Click(entry->frameEntry);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry->frameEntry; }, "the entry's focus"));
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == 7; }, "the Tab to move the frame to 7"))
+        << "the entry shows " << entry->frameEntry->GetValue() << " and the frame is " << time->Frame();
+    EXPECT_EQ(entry->frameEntry->GetValue(), "7");
+}
+
+}  // namespace
+
+namespace {
+
+// A scene of 2500 frames at its last frame: the frame entry shows all four digits of 2499
+// (the entry is as wide as the toolkit makes one for that text), and the sub-frame entry
+// beside it stays whole inside the panel.
+TEST_F(TimelineWindows, FrameEntryShowsEveryDigitOfTheLastFrame) {
+    TimeCtrlGUIAtoi_cls* entry = params->timeline->entry;
+    time->SetMaxFrame(2499);
+    time->SetFrame(2499, 0);
+    Settle();
+    ASSERT_EQ(entry->frameEntry->GetValue(), "2499");
+    const int text = entry->frameEntry->GetTextExtent("2499").x;
+    EXPECT_GE(entry->frameEntry->GetSize().x, entry->frameEntry->GetSizeFromTextSize(text).x)
+        << "\"2499\" is " << text << " px wide";
+    EXPECT_LE(entry->subFrameEntry->GetRect().GetRight(), entry->GetClientSize().x - 1);
+    EXPECT_GE(entry->subFrameEntry->GetPosition().x, entry->frameEntry->GetRect().GetRight());
+}
+
+}  // namespace
