@@ -54,7 +54,15 @@ public:
     void OnKeyDown(wxKeyEvent& event);
 
 private:
+    /// Esc and Ctrl+W cancel; Tab and Shift+Tab move the keyboard on from every control;
+    /// Return and Space press the button with the keyboard.
     void OnCharHook(wxKeyEvent& event);
+    /// Tab (Shift+Tab: back) pressed with `focus` (null: no window of the program's) holding
+    /// the keyboard.
+    void MoveOnByTab(wxWindow* focus, wxKeyEvent& event);
+    /// Return or Space (`space`) on `focus`: presses a button, turns a check box (Space).
+    /// False when `focus` is neither, so the key goes on.
+    static bool PressFocused(wxWindow* focus, bool space);
     void OnCancelButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 

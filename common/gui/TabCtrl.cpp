@@ -2,6 +2,7 @@
 #include "common/gui/TabCtrl.h"
 
 #include <wx/event.h>
+#include <wx/toplevel.h>
 
 void TabCtrl_cls::AddForward(wxWindow* window) { m_forward.emplace_back(window); }
 void TabCtrl_cls::AddBackward(wxWindow* window) { m_backward.emplace_back(window); }
@@ -14,6 +15,20 @@ bool TabCtrl_cls::FocusNext(const wxKeyEvent& event) {
             w->SetFocus();
             return true;
         }
+    }
+    return false;
+}
+
+bool TabCtrl_cls::MoveFocusOn(wxWindow* from, bool backward) {
+    wxWindow* top = from ? wxGetTopLevelParent(from) : nullptr;
+    if (!top) return false;
+    const int flags = backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward;
+    // A choice box holds two such parts at most (its field and its arrow); a few more tries
+    // cover a window that holds nothing else to go to.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!top->NavigateIn(flags)) return false;
+        wxWindow* now = wxWindow::FindFocus();
+        if (now && wxGetTopLevelParent(now) == top) return true;
     }
     return false;
 }
