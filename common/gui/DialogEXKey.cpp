@@ -8,6 +8,7 @@
 #include "common/gui/TabCtrl.h"
 #include "common/gui/TextCtrlEX.h"
 #include "common/gui/WidgetCommon.h"
+#include "common/gui/WidgetEX.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -73,6 +74,12 @@ void wxDialogEXKey::OnCharHook(wxKeyEvent& event) {
     if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE) && mask == 0 &&
         PressFocused(focus, code == WXK_SPACE))
         return;
+    // A text field would keep Ctrl+Z and Ctrl+Y to itself (GTK's field has no undo of its
+    // own): in a settings panel they are the history's, as on the panel's other controls,
+    // which hand their keys on by themselves.
+    if (mask == 2 && (code == 'Z' || code == 'Y') && WidgetEX_cls::TakesTypedText(focus) &&
+        InsideSettingsPanel(focus) && ShortcutForwarder_cls::Forward(event))
+        return;
     event.Skip();
 }
 
@@ -110,6 +117,12 @@ bool wxDialogEXKey::PressFocused(wxWindow* focus, bool space) {
     click.SetInt(check->GetValue() ? 1 : 0);
     check->GetEventHandler()->ProcessEvent(click);
     return true;
+}
+
+bool wxDialogEXKey::InsideSettingsPanel(const wxWindow* window) {
+    for (const wxWindow* w = window; w && !w->IsTopLevel(); w = w->GetParent())
+        if (dynamic_cast<const MultiInputPanel_cls*>(w)) return true;
+    return false;
 }
 
 void wxDialogEXKey::OnKeyDown(wxKeyEvent& event) {

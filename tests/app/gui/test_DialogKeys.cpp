@@ -1,6 +1,7 @@
 // The program's dialogs worked from the keyboard with real keys: Tab reaches every control in
 // reading order and comes round, Shift+Tab goes back the same way, Escape closes; "Render
-// Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run.
+// Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run; Ctrl+Z
+// and Ctrl+Y typed in a dialog's text field undo and redo.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +181,74 @@ TEST(DialogKeys, RenderAnimHasTheKeyboardWhenTheSequenceDialogOpensAndReturnStar
     EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::FileExists(dir.File("img/run0000.png")); },
                                      "Return on \"Render Anim\" to write the first image"));
     EXPECT_TRUE(testsupport::WaitFor([&] { return !seq->running; }, "the run to end", 60000));
+}
+
+// With the caret in a text field of a dialog's settings panel, Ctrl+Z undoes the value
+// committed there (the field shows it and the record holds it) and Ctrl+Y does it again.
+TEST(DialogKeys, CtrlZAndCtrlYInADialogsTextFieldUndoAndRedo) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GbParamUndoEnabled = 1;
+    struct Field {
+        const char* dialog;
+        int command;
+        std::function<wxTextCtrl*()> entry;
+        std::function<double()> held;
+    };
+    DataLoader_cls* loader = GpDataLoader;
+    ASSERT_NE(loader, nullptr);
+    LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
+    const Field fields[] = {
+        {"Data Loader (Translate y)", ID_LOAD_PARTICLE_DATA,
+         [&] {
+             // Translate x, y, z follow the three choice boxes and the group's header
+             MultiInputPanel_cls* p = loader->gui->settingsPanel;
+             for (int i = 0; i < p->GetItemCount(); ++i)
+                 if (p->GetItem(i).variable == &loader->translate.values[1])
+                     return dynamic_cast<wxTextCtrl*>(p->GetItemControl(i));
+             return static_cast<wxTextCtrl*>(nullptr);
+         },
+         [&] { return double(loader->translate.values[1]); }},
+        {"Light Source Editor (y)", ID_LIGHT_EDITOR,
+         [&] { return dynamic_cast<wxTextCtrl*>(editor->gui->panel->GetItemControl(editor->gui->translateItem + 2)); },
+         [&] { return shell.core->GetLights()->Light(0).translate->Component(1).GetValue(GdCurrentTime); }},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.dialog);
+        GoCommandHistory.Clear();
+        shell.Post(f.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = ShownDialog(shell)) && dialog->IsShownOnScreen(); },
+                                         "the dialog to show"));
+        wxTextCtrl* entry = f.entry();
+        ASSERT_NE(entry, nullptr);
+        const double before = f.held();
+        const wxString shownBefore = entry->GetValue();
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the field to take the keyboard"));
+        testsupport::DrainEvents();
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text("2.5");
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "2.5"; }, "the typed text"));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return f.held() == 2.5; }, "Return to commit 2.5"));
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the caret back in the field"));
+        testsupport::DrainEvents();
+
+        sim.Char('Z', wxMOD_CONTROL);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return f.held() == before; }, "Ctrl+Z in the field to undo"));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == shownBefore; },
+                                         "the field to show the value before"))
+            << "it shows " << entry->GetValue();
+        ASSERT_EQ(wxWindow::FindFocus(), entry);
+        sim.Char('Y', wxMOD_CONTROL);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return f.held() == 2.5; }, "Ctrl+Y in the field to redo"));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "2.5"; }, "the field to show 2.5 again"))
+            << "it shows " << entry->GetValue();
+        dialog->Hide();
+        testsupport::DrainEvents();
+    }
+    GoCommandHistory.Clear();
 }
