@@ -34,9 +34,7 @@ void AtoiComboCtrl_cls::Clear() {
 
 void AtoiComboCtrl_cls::OnChar(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_TAB) {
-        if (!FocusNext(event))
-            Navigate((event.ShiftDown() || event.ControlDown()) ? wxNavigationKeyEvent::IsBackward
-                                                                : wxNavigationKeyEvent::IsForward);
+        if (!FocusNext(event)) MoveFocusOn(this, event.ShiftDown() || event.ControlDown());
         return;
     }
     event.Skip();

@@ -59,7 +59,7 @@ void SpinCtrlEX_cls::HandleEnter(const wxKeyEvent*) {
     m_typing = false;
     CommitText(false);
     QueueEnter();
-    if (m_enterNavigates) Navigate(wxNavigationKeyEvent::IsForward);
+    if (m_enterNavigates) MoveFocusOn(this, false);
 }
 
 void SpinCtrlEX_cls::OnChar(wxKeyEvent& event) {
@@ -67,10 +67,7 @@ void SpinCtrlEX_cls::OnChar(wxKeyEvent& event) {
         case WXK_TAB:
             m_typing = false;
             if (m_tabCommits) CommitText(true);
-            if (!FocusNext(event))
-                Navigate((event.ShiftDown() || event.ControlDown())
-                             ? wxNavigationKeyEvent::IsBackward
-                             : wxNavigationKeyEvent::IsForward);
+            if (!FocusNext(event)) MoveFocusOn(this, event.ShiftDown() || event.ControlDown());
             return;
         case WXK_SPACE:
             if (!m_spaceCommits || event.HasAnyModifiers()) break;

@@ -19,6 +19,20 @@ bool TabCtrl_cls::FocusNext(const wxKeyEvent& event) {
     return false;
 }
 
+bool TabCtrl_cls::MoveFocusOn(wxWindow* from, bool backward) {
+    wxWindow* top = from ? wxGetTopLevelParent(from) : nullptr;
+    if (!top) return false;
+    const int flags = backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward;
+    // A choice box holds two such parts at most (its field and its arrow); a few more tries
+    // cover a window that holds nothing else to go to.
+    for (int tries = 0; tries < 4; ++tries) {
+        if (!top->NavigateIn(flags)) return false;
+        wxWindow* now = wxWindow::FindFocus();
+        if (now && wxGetTopLevelParent(now) == top) return true;
+    }
+    return false;
+}
+
 void TabCtrl_cls::QueueKeyToParent(wxWindow* control, const wxKeyEvent& event) {
     wxWindow* parent = control ? control->GetParent() : nullptr;
     if (!parent) return;

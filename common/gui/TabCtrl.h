@@ -24,6 +24,13 @@ public:
     /// the forward list that is shown on screen. False when there is no such window.
     bool FocusNext(const wxKeyEvent& event);
 
+    /// Moves the keyboard on from `from` to the next control of its window in the tab order
+    /// (the previous one with `backward`), as Tab does, coming round at the ends. GTK's own
+    /// order also stops on parts of a control that are no window of the program's (the arrow
+    /// of a read-only choice box), where no key reaches the control: those are passed over.
+    /// False when nothing took the keyboard.
+    static bool MoveFocusOn(wxWindow* from, bool backward);
+
 protected:
     /// Queues to `control`'s parent a copy of `event` as a character event carrying
     /// `control`'s id (the commit contract of the entries: the parent commits that id).

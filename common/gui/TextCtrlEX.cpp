@@ -64,7 +64,7 @@ void TextCtrlEX_cls::QueueEnter() { QueueEnterToParent(this); }
 void TextCtrlEX_cls::QueueToParent(const wxKeyEvent& event) { QueueKeyToParent(this, event); }
 
 void TextCtrlEX_cls::MoveFocus(bool backward) {
-    Navigate(backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    MoveFocusOn(this, backward);
 }
 
 void TextCtrlEX_cls::HandleEnter() {

@@ -1,0 +1,254 @@
+// The program's dialogs worked from the keyboard with real keys: Tab reaches every control in
+// reading order and comes round, Shift+Tab goes back the same way, Escape closes; "Render
+// Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run; Ctrl+Z
+// and Ctrl+Y typed in a dialog's text field undo and redo.
+#include "tests/app/gui/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/control.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+
+#include "common/CommandHistory.h"
+#include "common/CommandIds.h"
+#include "common/gui/ButtonEX.h"
+#include "common/gui/MultiInputPanel.h"
+#include "data/DataLoader.h"
+#include "data/gui/DataLoaderGUI.h"
+#include "scene/LightSRCCtrl.h"
+#include "scene/gui/LightSRCGUI.h"
+#include "timeline/Parameter.h"
+#include "timeline/ParamGroup.h"
+#include "tools/DemoSequence.h"
+#include "view/gui/ImgSequence.h"
+#include "view/gui/ImgSequenceGUI.h"
+
+using shelltest::Shell;
+using testsupport::TempDir;
+
+namespace {
+
+// The controls of `w` that Tab stops on, in the order the dialog lists them (its reading
+// order): shown, enabled, and taking the keyboard. A list is one stop (its rows lie in a
+// window of its own); a notebook is a stop, and its shown page's controls follow it; a
+// panel without windows inside is a control the program draws (a colour, a curve, an icon
+// strip).
+void CollectStops(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        const bool list = dynamic_cast<wxListCtrl*>(child) != nullptr;
+        const bool book = dynamic_cast<wxNotebook*>(child) != nullptr;
+        const bool control = dynamic_cast<wxControl*>(child) || child->GetChildren().empty();
+        if (list || (control && child->AcceptsFocusFromKeyboard())) out.push_back(child);
+        if (!list && (book || !control)) CollectStops(child, out);
+    }
+}
+
+std::string Describe(const wxWindow* w) {
+    if (!w) return "(no control of the program: GTK holds the keyboard elsewhere)";
+    wxString label = w->GetLabel();
+    if (label.empty()) label = w->GetName();
+    return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " \"" + std::string(label.utf8_str()) + "\"";
+}
+
+// The stop that holds the keyboard: the focused window or the stop it lies in.
+wxWindow* StopWithFocus(const std::vector<wxWindow*>& stops) {
+    for (wxWindow* w = wxWindow::FindFocus(); w && !w->IsTopLevel(); w = w->GetParent())
+        for (wxWindow* s : stops)
+            if (s == w) return s;
+    return wxWindow::FindFocus();
+}
+
+// Walks the dialog with Tab from its first stop round to the first again, then back with
+// Shift+Tab; each press must move the keyboard to the next stop in order.
+void WalkWithTab(wxTopLevelWindow* dialog) {
+    SCOPED_TRACE(std::string(dialog->GetTitle().utf8_str()));
+    std::vector<wxWindow*> stops;
+    CollectStops(dialog, stops);
+    ASSERT_FALSE(stops.empty());
+    stops[0]->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return StopWithFocus(stops) == stops[0]; },
+                                     "the first control " + Describe(stops[0]) + " to take the keyboard"));
+    testsupport::DrainEvents();
+    wxUIActionSimulator sim;
+    const size_t n = stops.size();
+    for (int direction : {+1, -1}) {
+        size_t at = 0;
+        for (size_t step = 0; step < n; ++step) {
+            const size_t next = (at + n + direction) % n;
+            sim.Char(WXK_TAB, direction > 0 ? wxMOD_NONE : wxMOD_SHIFT);
+            const bool moved = testsupport::PumpUntil([&] { return StopWithFocus(stops) == stops[next]; }, 5000);
+            testsupport::DrainEvents();
+            ASSERT_TRUE(moved) << (direction > 0 ? "Tab" : "Shift+Tab") << " on " << Describe(stops[at])
+                               << " should go to " << Describe(stops[next]) << ", the keyboard is on "
+                               << Describe(StopWithFocus(stops));
+            at = next;
+        }
+    }
+}
+
+wxTopLevelWindow* ShownDialog(Shell& shell) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w != shell.frame && w->IsShown()) return static_cast<wxTopLevelWindow*>(w);
+    return nullptr;
+}
+
+}  // namespace
+
+// Each dialog the menus open: Tab and Shift+Tab go round every control (the read-only choice
+// boxes, the lists, the buttons included) and Escape closes it.
+TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const struct {
+        int command;
+        const char* title;
+    } dialogs[] = {
+        {ID_LOAD_PARTICLE_DATA, "Data Loader"},
+        {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
+        {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
+        {ID_LIGHT_EDITOR, "Light Source Editor"},
+        {ID_PREFERENCE, "Preference"},
+        {ID_VIEW_CAMERA_CONFIG, "View and camera"},
+        {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
+        {ID_TEXTURE_EDITOR, "Texture editor"},
+        {ID_POVRAY_CONFIG, "POV-Ray"},
+        {ID_STEREOGRAM_CONFIG, "Stereogram"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        shell.Post(d.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = ShownDialog(shell)) && dialog->IsShownOnScreen(); },
+                                         std::string("the dialog ") + d.title + " to show"));
+        testsupport::DrainEvents();
+        WalkWithTab(dialog);
+        wxUIActionSimulator sim;
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "Escape to close the dialog"));
+        dialog->Hide();
+        testsupport::DrainEvents();
+    }
+}
+
+// F8 opens "Save Image Sequence" with "Render Anim" holding the keyboard; Return starts the run.
+TEST(DialogKeys, RenderAnimHasTheKeyboardWhenTheSequenceDialogOpensAndReturnStartsTheRun) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.frames = 3;
+    o.particles = 500;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
+    testsupport::DrainEvents();
+    ImgSequence_cls* seq = shell.core->GetImgSequence();
+    mkdir(dir.File("img").c_str(), 0700);
+    seq->files.pattern = wxString::FromUTF8(dir.File("img/run%04d.png"));
+    seq->outputWidth.value = 80;
+    seq->outputHeight.value = 60;
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "first opening" : "opened again");
+        shell.frame->Raise();
+        shell.frame->SetFocus();
+        testsupport::DrainEvents();
+        wxUIActionSimulator sim;
+        sim.Char(WXK_F8);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return seq->gui && seq->gui->IsShownOnScreen(); },
+                                         "F8 to open Save Image Sequence"));
+        testsupport::DrainEvents();
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == static_cast<wxWindow*>(seq->gui->renderAnimButton); },
+                                         "\"Render Anim\" to have the keyboard"))
+            << "the keyboard is on " << Describe(wxWindow::FindFocus());
+        if (opening == 0) {
+            seq->gui->Hide();
+            testsupport::DrainEvents();
+        }
+    }
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::FileExists(dir.File("img/run0000.png")); },
+                                     "Return on \"Render Anim\" to write the first image"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !seq->running; }, "the run to end", 60000));
+}
+
+// With the caret in a text field of a dialog's settings panel, Ctrl+Z undoes the value
+// committed there (the field shows it and the record holds it) and Ctrl+Y does it again.
+TEST(DialogKeys, CtrlZAndCtrlYInADialogsTextFieldUndoAndRedo) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    GbParamUndoEnabled = 1;
+    struct Field {
+        const char* dialog;
+        int command;
+        std::function<wxTextCtrl*()> entry;
+        std::function<double()> held;
+    };
+    DataLoader_cls* loader = GpDataLoader;
+    ASSERT_NE(loader, nullptr);
+    LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
+    const Field fields[] = {
+        {"Data Loader (Translate y)", ID_LOAD_PARTICLE_DATA,
+         [&] {
+             // Translate x, y, z follow the three choice boxes and the group's header
+             MultiInputPanel_cls* p = loader->gui->settingsPanel;
+             for (int i = 0; i < p->GetItemCount(); ++i)
+                 if (p->GetItem(i).variable == &loader->translate.values[1])
+                     return dynamic_cast<wxTextCtrl*>(p->GetItemControl(i));
+             return static_cast<wxTextCtrl*>(nullptr);
+         },
+         [&] { return double(loader->translate.values[1]); }},
+        {"Light Source Editor (y)", ID_LIGHT_EDITOR,
+         [&] { return dynamic_cast<wxTextCtrl*>(editor->gui->panel->GetItemControl(editor->gui->translateItem + 2)); },
+         [&] { return shell.core->GetLights()->Light(0).translate->Component(1).GetValue(GdCurrentTime); }},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.dialog);
+        GoCommandHistory.Clear();
+        shell.Post(f.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = ShownDialog(shell)) && dialog->IsShownOnScreen(); },
+                                         "the dialog to show"));
+        wxTextCtrl* entry = f.entry();
+        ASSERT_NE(entry, nullptr);
+        const double before = f.held();
+        const wxString shownBefore = entry->GetValue();
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the field to take the keyboard"));
+        testsupport::DrainEvents();
+        entry->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text("2.5");
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "2.5"; }, "the typed text"));
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return f.held() == 2.5; }, "Return to commit 2.5"));
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the caret back in the field"));
+        testsupport::DrainEvents();
+
+        sim.Char('Z', wxMOD_CONTROL);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return f.held() == before; }, "Ctrl+Z in the field to undo"));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == shownBefore; },
+                                         "the field to show the value before"))
+            << "it shows " << entry->GetValue();
+        ASSERT_EQ(wxWindow::FindFocus(), entry);
+        sim.Char('Y', wxMOD_CONTROL);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return f.held() == 2.5; }, "Ctrl+Y in the field to redo"));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "2.5"; }, "the field to show 2.5 again"))
+            << "it shows " << entry->GetValue();
+        dialog->Hide();
+        testsupport::DrainEvents();
+    }
+    GoCommandHistory.Clear();
+}
