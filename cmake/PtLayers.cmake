@@ -103,8 +103,31 @@ foreach(layer platform common timeline data scene filters view app)
     endforeach()
   endforeach()
 endforeach()
+# The toolkit's casts (wxDynamicCast, wxStaticCast and their kin) begin with a static_cast,
+# so a wrong guess is undefined behaviour before any check: the program uses dynamic_cast.
+# Tests may keep them.
+foreach(folder platform common timeline data scene filters view app tools)
+  file(GLOB_RECURSE files ${SRC}/${folder}/*.cpp ${SRC}/${folder}/*.h)
+  foreach(f ${files})
+    file(READ ${f} text)
+    if(NOT text MATCHES "wx(Dynamic|Static)Cast")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    string(REGEX REPLACE "[][;]" " " text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      string(REGEX REPLACE "//.*$" "" code "${line}")
+      if(code MATCHES "(^|[^A-Za-z0-9_])(wx(Dynamic|Static)Cast[A-Za-z]*)([^A-Za-z0-9_]|$)")
+        string(APPEND errors "${rel}:${number}: uses ${CMAKE_MATCH_2}, whose static_cast comes before its check: use dynamic_cast\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 if(errors)
-  message(FATAL_ERROR "Layer rule broken (logic headers checked for window and GL members: ${PT_NO_WINDOW_MEMBERS_TEXT}):\n${errors}")
+  message(FATAL_ERROR "Layer or cast rule broken (logic headers checked for window and GL members: ${PT_NO_WINDOW_MEMBERS_TEXT}):\n${errors}")
 endif()
 file(WRITE ${STAMP} "ok\n")
 ]=])
@@ -118,6 +141,7 @@ file(GLOB_RECURSE PT_LAYER_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/filters/*.h ${CMAKE_SOURCE_DIR}/filters/*.cpp
   ${CMAKE_SOURCE_DIR}/view/*.h ${CMAKE_SOURCE_DIR}/view/*.cpp
   ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/app/*.cpp
+  ${CMAKE_SOURCE_DIR}/tools/*.h ${CMAKE_SOURCE_DIR}/tools/*.cpp
   ${CMAKE_SOURCE_DIR}/tests/*.h ${CMAKE_SOURCE_DIR}/tests/*.cpp)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/pt_layers.stamp
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR} -DSTAMP=${CMAKE_BINARY_DIR}/pt_layers.stamp

@@ -29,8 +29,8 @@ int ShortcutForwarder_cls::ModifierMask(const wxKeyEvent& event) {
 bool ShortcutForwarder_cls::Forward(const wxKeyEvent& event) {
     // While a modal dialog runs, the main window must not change under it: its keys stay
     // its own.
-    if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) {
-        auto* dialog = wxDynamicCast(wxGetTopLevelParent(window), wxDialog);
+    if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject())) {
+        auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(window));
         if (dialog && dialog->IsModal()) return false;
     }
     GiForwardedKey = event.GetKeyCode();
