@@ -380,6 +380,24 @@ int TimeCtrl_cls::FrameFromFraction(double x) const {
 
 void TimeCtrl_cls::SetFrameFromFraction(double x) { JumpToFrame(FrameFromFraction(x), false); }
 
+double TimeCtrl_cls::PrevKeyArrowTime(double keyTime) const {
+    const int f = FrameFromFraction(keyTime);
+    const bool roundedUp = f > 0 && keyTime < GetNormalizedTime(f, 0.0) - 1e-9;
+    if (roundedUp && (f > frame_ || (f == frame_ && subFrame_ == 0))) return GetNormalizedTime(f - 1, 0.0);
+    return keyTime;
+}
+
+double TimeCtrl_cls::NextKeyArrowTime(double keyTime, const std::function<double(double)>& keyAfter,
+                                      int keyCount) const {
+    double t = keyTime;
+    for (int n = keyCount; n > 0 && FrameFromFraction(t) <= frame_; --n) {
+        const double next = keyAfter(t);
+        if (next <= t) break;
+        t = next;
+    }
+    return t;
+}
+
 void TimeCtrl_cls::ZoomActiveArea(bool zoomIn) {
     const int a0 = int(activeAreaMin.value), a1 = int(activeAreaMax.value), f = frame_;
     int lo, hi;

@@ -2,6 +2,7 @@
 // remap, motion-blur sampling, playback and stepping, and the time settings of a project.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,16 @@ public:
     int FrameFromFraction(double x) const;
     /// Like GoToLimit with the frame of FrameFromFraction(x).
     void SetFrameFromFraction(double x);
+    /// Where the previous-key arrow goes for `keyTime`, the last key before the time shown (a
+    /// normalised time for SetFrameFromFraction): the key itself, or the start of its own
+    /// frame when FrameFromFraction would round a key late in a frame up to a frame that is
+    /// not earlier than the time shown (the arrow would go forward or stay).
+    double PrevKeyArrowTime(double keyTime) const;
+    /// Where the next-key arrow goes for `keyTime`, the first key after the time shown: a key
+    /// between two frames is reached at the frame before it, so while the key's frame is not
+    /// later than the frame shown the arrow goes on to the key after it (`keyAfter(t)`: the
+    /// first key later than t, or t itself when there is none), asking at most `keyCount` keys.
+    double NextKeyArrowTime(double keyTime, const std::function<double(double)>& keyAfter, int keyCount) const;
     /// Halves (zoomIn) or doubles the active area about the current frame.
     void ZoomActiveArea(bool zoomIn);
 

@@ -1,7 +1,12 @@
 #include "app/WorkerWait.h"
+#include "tests/support/WorkerWait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 TEST(WorkerWait, PollsUntilTheWorkerSaysDone) {
@@ -17,14 +22,26 @@ TEST(WorkerWait, PollsUntilTheWorkerSaysDone) {
     // a real thread
     std::atomic<bool> finished{false};
     int result = 0;
-    std::thread worker([&] {
+    testsupport::WorkerThreads worker;
+    worker.Start([&] {
         result = 42;
         finished.store(true, std::memory_order_release);
     });
+    // The wait under test has no limit of its own: its sleeps give up after a minute.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     WaitUntilDone(
-        finished, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }, 1);
+        finished,
+        [until](int ms) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "waited 60000 ms for the worker to set its done flag";
+                std::fflush(stdout);
+                std::_Exit(1);  // the worker may still write this test's data
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        },
+        1);
     EXPECT_EQ(result, 42);
-    worker.join();
+    worker.JoinAll("the worker to end");
 
     // already done: no sleep at all
     int sleeps = 0;

@@ -88,6 +88,14 @@ struct Cache {
     }
     DataSequence_cls& Seq() { return *set.GetCurrent(); }
     DataFrame_cls& Frame(int i) { return *Seq().frames[static_cast<size_t>(i)]; }
+    /// The set's WaitForWorkers with a limit: a reader or interpolator that never ends fails
+    /// the test at the caller's line instead of holding the run.
+    void AwaitWorkers(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        testsupport::AwaitWorker(
+            [] { return !ThreadFileReader_cls::IsRunning() && !ThreadInterpolator_cls::IsRunning(); },
+            "the reader and the interpolator to end", 60000, file, line);
+        set.WaitForWorkers();
+    }
     DataSequenceSet_cls set;
     std::vector<std::string> failures;
     std::vector<std::string> errors;
@@ -374,7 +382,7 @@ TEST(DataSequence, CacheStaysUnderLimitWhileStepping) {
         if (prefetchReading) {
             EXPECT_TRUE(cache.Frame(c + 2).data->allocated) << c;
         }
-        cache.set.WaitForWorkers();
+        cache.AwaitWorkers();
     }
     EXPECT_GE(cache.set.CountLoadedFrames(), 2);
 }
@@ -690,11 +698,11 @@ TEST(DataSequence, PrefetchDoesNotWaitForARunningInterpolation) {
     EXPECT_EQ(sleeps, 0);
     EXPECT_FALSE(cache.Frame(0).ratesStarted.load());
     held.release = true;
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
 
     cache.set.PrepareFrame(0, 0.5, false, false);  // the idle driver's next try
     EXPECT_TRUE(cache.Frame(0).ratesStarted.load());
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
     EXPECT_TRUE(cache.set.IsFrameReady(0, 0.5, false));
 }
 
@@ -852,7 +860,7 @@ TEST(DataSequence, KeptSegmentMemoryCountsInTheCacheAndGoesWithEvictionAndClose)
     auto loadUntilKept = [&] {
         for (int tries = 0; tries < 4 && next < 8; ++tries) {
             cache.set.PrepareFrame(next++, 0.0, false, true);
-            cache.set.WaitForWorkers();
+            cache.AwaitWorkers();
             if (keptBytes() >= (2u << 20)) return true;
         }
         return false;
@@ -879,7 +887,7 @@ TEST(DataSequence, KeptSegmentMemoryCountsInTheCacheAndGoesWithEvictionAndClose)
     cache.set.memoryLimit = 4096;
     ASSERT_TRUE(loadUntilKept());
     for (int i = 0; i < 3; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
     ASSERT_GT(keptBytes(), 0u);
     cache.set.EnforceMemoryLimit(0, 3);
     EXPECT_FALSE(cache.Frame(2).IsLoaded());
@@ -913,10 +921,10 @@ TEST(DataSequence, MemoryOfReleasedFramesGoesBackToTheSystem) {
         cache.set.PrepareFrame(i, 0.0, false, true);
         cache.set.EnforceMemoryLimit(i, 1);
     }
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
     cache.set.memoryLimit = 4096;
     for (int i = 0; i < 8; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
     const int heldMB = cache.Seq().GetMemoryMB();
     ASSERT_GE(heldMB, 25);
     EXPECT_EQ(cache.set.UpdateMemoryInUse(), heldMB);
@@ -926,7 +934,7 @@ TEST(DataSequence, MemoryOfReleasedFramesGoesBackToTheSystem) {
     // A small set replaces the big one: the cache's figure and the process both shrink.
     cache.set.SetFileList(wxString::FromUTF8(FileName(small, 0)));
     cache.set.PrepareFrame(0, 0.0, false, true);
-    cache.set.WaitForWorkers();
+    cache.AwaitWorkers();
     EXPECT_EQ(cache.set.memoryInUse, 0);
     if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     const int64_t after = ResidentKB();

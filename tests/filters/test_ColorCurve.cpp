@@ -16,6 +16,7 @@
 #include "tests/timeline/TextFeed.h"
 #include "timeline/Parameter.h"
 #include "tests/support/ParamHistoryFixture.h"
+#include "tests/support/WorkerWait.h"
 
 namespace {
 
@@ -90,12 +91,12 @@ TEST_F(ColorCurveTest, ColorForValueFromSeveralThreadsMatchesOneThread) {
     c.UpdateScaling();
     std::vector<float> expected(4000), got(4000);
     for (int i = 0; i < 1000; ++i) c.ColorForValue(float(i), &expected[size_t(i) * 4]);
-    std::vector<std::thread> workers;
+    testsupport::WorkerThreads workers;
     for (int w = 0; w < 4; ++w)
-        workers.emplace_back([&, w] {
+        workers.Start([&, w] {
             for (int i = w; i < 1000; i += 4) c.ColorForValue(float(i), &got[size_t(i) * 4]);
         });
-    for (auto& t : workers) t.join();
+    workers.JoinAll("the colour workers to end");
     EXPECT_EQ(got, expected);
 }
 
@@ -201,12 +202,12 @@ TEST_F(ColorCurveTest, ColorTableFromSeveralThreadsMatchesOneThread) {
     c.BuildColorTable();
     std::vector<float> expected(4000), got(4000);
     for (int i = 0; i < 1000; ++i) c.ColorFromTable(float(i), &expected[size_t(i) * 4]);
-    std::vector<std::thread> workers;
+    testsupport::WorkerThreads workers;
     for (int w = 0; w < 4; ++w)
-        workers.emplace_back([&, w] {
+        workers.Start([&, w] {
             for (int i = w; i < 1000; i += 4) c.ColorFromTable(float(i), &got[size_t(i) * 4]);
         });
-    for (auto& t : workers) t.join();
+    workers.JoinAll("the colour workers to end");
     EXPECT_EQ(got, expected);
 }
 

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,8 +86,17 @@ TEST(ProgramPaths, ConfigurationFallsBackWhenTheProgramFolderIsReadOnly) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
         _exit(check() ? 0 : 1);
     }
+    // The child only asks for a path: one that has not ended within a minute is stuck.
     int status = -1;
-    waitpid(child, &status, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (pid_t r = 0; (r = waitpid(child, &status, WNOHANG)) == 0 || (r < 0 && errno == EINTR);) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "waited 60 s for the child that asks for the configuration path without rights";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong path, 2: could not drop rights";
 }

@@ -45,7 +45,7 @@ std::string RunAt(const std::string& scene, double clock, bool& ok) {
     testsupport::WriteFile(dir.File("probe.pov"), scene);
     const std::string cmd = "cd '" + dir.Path() + "' && " + povprobe::PovRayPath() +
                             " +Iprobe.pov +W4 +H3 -D -P -F +K" + std::to_string(clock) + " > out.txt 2>&1";
-    ok = std::system(cmd.c_str()) == 0;
+    ok = povprobe::RunPovRay(cmd);
     return testsupport::ReadFile(dir.File("out.txt"));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/PovParticleArrays.h"
+#include "tests/support/WorkerWait.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ TEST(ThreadSPString, ChunksComeInDrawOrderWithAnyWorkersAndSlots) {
         const std::string expected = WholeText(f, expectedCounts);
 
         SPTextRing_cls ring(f.tables, &f.frame, c.records, c.chunkRecords, c.slots);
-        std::vector<std::thread> workers;
-        for (int k = 0; k < c.workers; ++k) workers.emplace_back([&ring] { ring.Work(); });
+        testsupport::WorkerThreads workers;
+        for (int k = 0; k < c.workers; ++k) workers.Start([&ring] { ring.Work(); });
         std::string text;
         PovParticleCounts_cls counts;
         for (int64_t j = 0; j < ring.Chunks(); ++j) {
@@ -79,7 +80,7 @@ TEST(ThreadSPString, ChunksComeInDrawOrderWithAnyWorkersAndSlots) {
             ring.Release(j);
         }
         ring.Stop();
-        for (std::thread& t : workers) t.join();
+        workers.JoinAll("the text workers to end after the ring stopped");
         EXPECT_EQ(ring.Chunks(), (c.records + c.chunkRecords - 1) / c.chunkRecords);
         EXPECT_EQ(text, expected);
         EXPECT_EQ(counts.written, expectedCounts.written);
@@ -98,8 +99,8 @@ TEST(ThreadSPString, StopEndsTheWorkersWhileChunksRemain) {
     PovParticleCounts_cls unused;
     const std::string whole = WholeText(f, unused);
     SPTextRing_cls ring(f.tables, &f.frame, 5000, 10, 3);
-    std::vector<std::thread> workers;
-    for (int k = 0; k < 4; ++k) workers.emplace_back([&ring] { ring.Work(); });
+    testsupport::WorkerThreads workers;
+    for (int k = 0; k < 4; ++k) workers.Start([&ring] { ring.Work(); });
     std::string text;
     for (int64_t j = 0; j < 3; ++j) {
         const SPTextSlot_cls& chunk = ring.Take(j);
@@ -107,7 +108,7 @@ TEST(ThreadSPString, StopEndsTheWorkersWhileChunksRemain) {
         ring.Release(j);
     }
     ring.Stop();
-    for (std::thread& t : workers) t.join();
+    workers.JoinAll("the text workers to end after the ring stopped");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(whole.compare(0, text.size(), text), 0);
     EXPECT_EQ(whole[text.size()], 'S');  // the taken text ends where a line ends

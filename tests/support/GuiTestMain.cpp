@@ -18,11 +18,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "tests/support/GuiTestSupport.h"
 
@@ -95,11 +97,21 @@ bool HoldDisplay() {
         std::fprintf(stderr, "cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
         return false;
     }
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // Another program may hold the display for its whole run; one that holds it for longer
+    // than any test program takes is stuck, and this one says so instead of waiting for ever.
+    constexpr int kHoldLimitS = 900;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kHoldLimitS);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
             std::fprintf(stderr, "cannot lock %s: %s\n", lockPath.c_str(), std::strerror(errno));
             return false;
         }
+        if (std::chrono::steady_clock::now() > until) {
+            std::fprintf(stderr, "waited %d s for the display %s, which another test program holds (%s)\n",
+                         kHoldLimitS, display, lockPath.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     setenv("PT_TEST_DISPLAY_HELD", display, 1);
     return true;  // fd stays open: the lock lives as long as the program

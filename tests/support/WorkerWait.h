@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -32,5 +35,43 @@ inline void AwaitWorker(const std::function<bool()>& done, const std::string& wh
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+/// The test's own threads, joined with a limit. Each thread counts itself out when its work
+/// returns; JoinAll waits (as AwaitWorker does) until all have, then joins them, so a thread
+/// that never ends fails the test at the caller's line instead of holding the run.
+class WorkerThreads {
+public:
+    WorkerThreads() = default;
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+    ~WorkerThreads() {
+        if (!threads_.empty()) JoinAll("the test's threads to end");
+    }
+
+    /// Starts `work` on a thread of its own.
+    template <class Work>
+    void Start(Work work) {
+        threads_.emplace_back([this, work]() mutable {
+            work();
+            ended_.fetch_add(1, std::memory_order_acq_rel);
+        });
+    }
+
+    /// Waits until every started thread's work has returned (fails and ends the tests after
+    /// `timeoutMs`), then joins them all. `file` and `line` are the caller's; leave them out.
+    void JoinAll(const std::string& what, int timeoutMs = 60000, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE()) {
+        const int started = static_cast<int>(threads_.size());
+        AwaitWorker([this, started] { return ended_.load(std::memory_order_acquire) == started; }, what, timeoutMs,
+                    file, line);
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+        ended_.store(0, std::memory_order_release);
+    }
+
+private:
+    std::vector<std::thread> threads_;
+    std::atomic<int> ended_{0};
+};
 
 }  // namespace testsupport

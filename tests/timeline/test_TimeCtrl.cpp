@@ -670,3 +670,41 @@ TEST_F(TimeCtrlTest, ReadinessQuestionsSplitTheDataTime) {
     host.perFrame = 100;
     EXPECT_EQ(tc.GetFrameCapacity(), 40);
 }
+
+// The key arrows of a parameter row: which frame each goes to, whatever the rounding of a
+// key that lies between two frames (Interval 40: a key at 5 + 37/40 rounds up to frame 6).
+TEST_F(TimeCtrlTest, KeyArrowsGoToTheFrameOfTheKeyInTheirDirection) {
+    auto at = [](int frame, int sub) { return (frame + sub / 40.0) / 100.0; };
+    const std::vector<double> keys = {at(3, 0), at(5, 2), at(5, 10), at(5, 37), at(8, 20), at(20, 0)};
+    auto keyAfter = [&keys](double t) {
+        for (double k : keys)
+            if (k > t) return k;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        bool next;
+        int frame, sub;  ///< the time shown
+        double key;      ///< the key the row finds in the arrow's direction
+        int eFrame;      ///< where the arrow lands
+    };
+    const Case cases[] = {
+        {"back to a key on a frame", false, 4, 0, at(3, 0), 3},
+        {"back to a key late in the frame before, from its last sub-frame", false, 5, 39, at(5, 37), 5},
+        {"back to a key late in a frame, from the start of the next frame", false, 6, 0, at(5, 37), 5},
+        {"back to a key late in a frame, from two frames on", false, 7, 0, at(5, 37), 6},
+        {"on to a key on a later frame", true, 4, 0, at(5, 37), 6},
+        {"past a key between frames that rounds down onto the frame shown", true, 8, 0, at(8, 20), 20},
+        {"past keys up to the first on a later frame", true, 5, 0, at(5, 2), 6},
+        {"the last key on the frame shown: the arrow stays", true, 20, 0, at(20, 0), 20},
+    };
+    for (const Case& c : cases) {
+        TimeCtrl_cls tc(&host, &clock);
+        Configure(tc, 100, 1, 40, 0, 100, false);
+        tc.SetFrame(c.frame, 0);
+        tc.SetSubFrame(c.sub, 0);
+        const double target = c.next ? tc.NextKeyArrowTime(c.key, keyAfter, int(keys.size()))
+                                     : tc.PrevKeyArrowTime(c.key);
+        EXPECT_EQ(tc.FrameFromFraction(target), c.eFrame) << c.what;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 
+#include "tests/support/ImageWriterWait.h"
 #include "view/CaptureSequence.h"
 #include "common/ImgSizeTemplate.h"
 
@@ -153,7 +154,7 @@ TEST_F(CaptureSequenceWrite, FramesAreNumberedAndAWrapIsNotWrittenAgain) {
     // Stereo written separately: step 7 twice, left and right.
     s.SaveFrame(saver, Frame(16, 16), CapturedPixels(), 7, 1, false);
     s.SaveFrame(saver, Frame(16, 16), CapturedPixels(), 7, 2, false);
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     const std::vector<wxString> expect = {"/o/Preview0020.png", "/o/Preview0021.png",
                                           "/o/Preview0022.png", "/o/Preview0022.png",
                                           "/o/PreviewL0027.png", "/o/PreviewR0027.png"};
@@ -173,7 +174,7 @@ TEST_F(CaptureSequenceWrite, StereoPairsAreNotWrittenAgainAfterAWrapAndEmptySize
     // Pairs of steps 0..2, then the repeat wraps to 0 and 1: neither half is written again.
     for (int step : {0, 1, 2, 0, 1})
         for (int eye : {1, 2}) EXPECT_TRUE(s.SaveFrame(saver, Frame(8, 4), CapturedPixels(), step, eye, false));
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     const std::vector<wxString> expect = {"/o/PreviewL0000.png", "/o/PreviewR0000.png", "/o/PreviewL0001.png",
                                           "/o/PreviewR0001.png", "/o/PreviewL0002.png", "/o/PreviewR0002.png"};
     EXPECT_EQ(rec.paths, expect);
@@ -186,7 +187,7 @@ TEST_F(CaptureSequenceWrite, StereoPairsAreNotWrittenAgainAfterAWrapAndEmptySize
         EXPECT_NE(message.Find("at least 1"), wxNOT_FOUND) << message;
         EXPECT_FALSE(s.SaveFrame(saver, Frame(8, 4), CapturedPixels(), 5, 0, false));
     }
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     EXPECT_EQ(rec.paths.size(), expect.size()) << "nothing written at an empty size";
 }
 

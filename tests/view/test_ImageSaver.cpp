@@ -11,6 +11,7 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 
+#include "tests/support/ImageWriterWait.h"
 #include "view/ImageSaver.h"
 
 namespace {
@@ -235,7 +236,7 @@ TEST_F(ImageSaverWriter, OneWriteAtATimeInOrder) {
         path << "/seq/f" << i << ".png";
         EXPECT_TRUE(saver.SaveFBO(Ramp(8, 6), CapturedPixels(), 8, 6, path, false));
     }
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     EXPECT_EQ(enc.maxActive.load(), 1);
     ASSERT_EQ(enc.paths.size(), 6u);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(enc.paths[i], wxString::Format("/seq/f%d.png", i));
@@ -268,7 +269,7 @@ TEST_F(ImageSaverWriter, SingleThreadModeReturnsAfterTheFileIsWritten) {
     latch.Open();
     EXPECT_FALSE(latch.gaveUp.load()) << "the snapshot call waited for its own write";
     saver.SaveWindow(Ramp(4, 4), "/x/c.bmp");
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     ASSERT_EQ(enc.paths.size(), 3u);
     EXPECT_EQ(enc.paths[1], "/x/b.png");  // no extension: PNG
     EXPECT_EQ(enc.formats[2], IMG_FORMAT_BMP);
@@ -282,7 +283,7 @@ TEST_F(ImageSaverWriter, FailuresAreReportedAndTheNextSaveProceeds) {
     saver.SetEncoder(&enc);
     saver.SaveWindow(Ramp(4, 4), "/x/a.png");
     saver.SaveWindow(Ramp(4, 4), "/x/b.gif");  // no encoder call: unknown format
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     const std::vector<wxString> failures = saver.TakeFailures();
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_TRUE(failures[0].StartsWith("ImgOutputFailed!!\n/x/a.png\n"));
@@ -292,14 +293,14 @@ TEST_F(ImageSaverWriter, FailuresAreReportedAndTheNextSaveProceeds) {
 
     enc.fail = false;
     saver.SaveWindow(Ramp(4, 4), "/x/c.png");
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     EXPECT_TRUE(saver.TakeFailures().empty());
     EXPECT_EQ(enc.paths.size(), 2u);
 
     // Without an encoder, and with an empty picture: reported or refused, never a crash.
     ImageSaver_cls bare;
     bare.SaveWindow(Ramp(2, 2), "/x/d.png");
-    bare.WaitForWriter();
+    testsupport::AwaitWriter(bare);
     EXPECT_EQ(bare.TakeFailures().size(), 1u);
     EXPECT_FALSE(bare.SaveWindow(CapturedPixels(), "/x/e.png"));
     EXPECT_FALSE(bare.SaveFBO(Ramp(2, 2), CapturedPixels(), 0, 0, "/x/e.png", false));
@@ -315,7 +316,7 @@ TEST_F(ImageSaverWriter, SequenceFrameResampledAndBlended) {
     const unsigned char white[4] = {255, 255, 255, 255};
     std::copy(white, white + 4, overlay.bytes.begin());
     saver.SaveFBO(std::move(view), std::move(overlay), 8, 6, "/x/f.png", false);
-    saver.WaitForWriter();
+    testsupport::AwaitWriter(saver);
     ASSERT_EQ(enc.lastWidth, 8);
     ASSERT_EQ(enc.lastHeight, 6);
     const size_t bottomLeft = static_cast<size_t>(5 * 8) * 3;

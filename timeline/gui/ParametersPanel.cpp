@@ -150,35 +150,17 @@ void ParametersPanel_cls::OnKey(wxKeyEvent& event) {
 }
 
 void ParametersPanel_cls::OnPrevKey(wxCommandEvent& event) {
-    if (parameter && GpTimeCtrlPanels) {
-        TimeCtrl_cls* time = GpTimeCtrlPanels;
-        const double t = parameter->GetPrevKeyTime(sharedTime, -1);
-        // A key late in a frame rounds up to the next frame; when that frame is not earlier
-        // than the time shown, the arrow would go forward or stay: it goes to the key's own
-        // frame instead.
-        const int f = time->FrameFromFraction(t);
-        const bool roundedUp = f > 0 && t < time->GetNormalizedTime(f, 0.0) - 1e-9;
-        if (roundedUp && (f > time->Frame() || (f == time->Frame() && time->SubFrame() == 0)))
-            time->SetFrameFromFraction(time->GetNormalizedTime(f - 1, 0.0));
-        else
-            time->SetFrameFromFraction(t);
-    }
+    if (parameter && GpTimeCtrlPanels)
+        GpTimeCtrlPanels->SetFrameFromFraction(
+            GpTimeCtrlPanels->PrevKeyArrowTime(parameter->GetPrevKeyTime(sharedTime, -1)));
     event.Skip();
 }
 
 void ParametersPanel_cls::OnNextKey(wxCommandEvent& event) {
-    if (parameter && GpTimeCtrlPanels) {
-        TimeCtrl_cls* time = GpTimeCtrlPanels;
-        double t = parameter->GetNextKeyTime(sharedTime, -1);
-        // A key between two frames is reached at the frame before it; when that is the frame
-        // shown already, the arrow goes on to the first key that lies on a later frame.
-        for (int n = parameter->GetKeyCount(); n > 0 && time->FrameFromFraction(t) <= time->Frame(); --n) {
-            const double next = parameter->GetNextKeyTime(t, -1);
-            if (next <= t) break;
-            t = next;
-        }
-        time->SetFrameFromFraction(t);
-    }
+    if (parameter && GpTimeCtrlPanels)
+        GpTimeCtrlPanels->SetFrameFromFraction(GpTimeCtrlPanels->NextKeyArrowTime(
+            parameter->GetNextKeyTime(sharedTime, -1), [this](double t) { return parameter->GetNextKeyTime(t, -1); },
+            parameter->GetKeyCount()));
     event.Skip();
 }
 

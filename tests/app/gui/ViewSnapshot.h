@@ -11,6 +11,7 @@
 
 #include "app/gui/TopHalfPanel.h"
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/support/ImageWriterWait.h"
 #include "view/ImageSaver.h"
 #include "view/Snap.h"
 #include "view/gui/MainGLCanvas.h"
@@ -33,7 +34,7 @@ inline void SaveSnapshot(Shell& shell, MainGLCanvas_cls* view, const std::string
     shell.prompts.filePath = wxString::FromUTF8(path);
     view->RequestSnapshot();
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !shell.prompts.fileQuestions.empty(); }, 20000));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     picture.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(picture.IsOk());
 }

@@ -2,6 +2,7 @@
 // it in the view's picture, and a 3 x 3 x 3 CopyBox draws the data 27 times per paint.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ViewPixels.h"
+#include "tests/support/ImageWriterWait.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST_F(FilterDrawing, BooleanBoxHidesTheParticlesOutsideIt) {
     pic.saveTo = png;
     ASSERT_TRUE(Repaint());
     ASSERT_TRUE(pic.saveTo.empty()) << "the view's picture was saved";
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     ImageFileEncoder_cls::RegisterHandlers();
     wxImage image;
     ASSERT_TRUE(image.LoadFile(png, wxBITMAP_TYPE_PNG));

@@ -19,6 +19,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/gui/ButtonEX.h"
 #include "common/gui/MultiInputPanel.h"
+#include "tests/support/ImageWriterWait.h"
 #include "view/gui/MainGLCanvas.h"
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
@@ -99,7 +100,7 @@ struct SequenceShell {
         const size_t asked = shell.prompts.fileQuestions.size();
         shell.Post(ID_SAVE_SNAPSHOT);
         EXPECT_TRUE(testsupport::PumpUntil([&] { return shell.prompts.fileQuestions.size() > asked; }, 20000));
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         EXPECT_TRUE(FileExists(path));
         shell.Post(ID_SAVE_IMAGE_SEQUENCE);
         EXPECT_TRUE(seq->gui->IsShown());
@@ -111,7 +112,7 @@ struct SequenceShell {
     }
     [[nodiscard]] bool WaitForTheEnd(int timeoutMs = 60000) {
         const bool ended = testsupport::PumpUntil([this] { return !seq->running && !time->IsPlaying(); }, timeoutMs);
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         return ended;
     }
     Shell shell;
@@ -219,7 +220,7 @@ TEST(ImageSequenceRun, SnapshotAsksOutsideThePaintAndProposesTheSequenceName) {
     s.shell.prompts.filePath = wxString::FromUTF8(path);
     s.shell.Post(ID_SAVE_SNAPSHOT);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !s.shell.prompts.fileQuestions.empty(); }, 20000));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     ASSERT_EQ(s.shell.prompts.fileQuestions.size(), 1u) << "asked once";
     EXPECT_FALSE(view->CaptureOn());
     wxImage img;
@@ -514,7 +515,7 @@ TEST(ImageSequenceRun, FileThatCannotBeWrittenIsToldWithTheSystemsReason) {
                 s.shell.prompts.filePath = wxString::FromUTF8(file);
                 s.shell.Post(ID_SAVE_SNAPSHOT);
                 ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the snapshot's message"));
-                GoImageSaver.WaitForWriter();
+                testsupport::AwaitWriter(GoImageSaver);
             } else {
                 if (output == STEREO_PAIR) {
                     StereoGram_cls* stereo = s.shell.core->GetStereoGram();
@@ -551,7 +552,7 @@ TEST(ImageSequenceRun, RefusedSnapshotIsToldAndNotProposedForASequence) {
     testsupport::ResetModals();
     s.shell.Post(ID_SAVE_SNAPSHOT);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the snapshot's message"));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     testsupport::DrainEvents();
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);

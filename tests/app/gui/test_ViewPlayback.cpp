@@ -5,6 +5,7 @@
 // in the views, drawn directly and off screen alike.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ViewPixels.h"
+#include "tests/support/ImageWriterWait.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ TEST(ViewPlayback, SavedViewImageHoldsEachParticleInItsTypeColour) {
     };
     Prepare(shell, first);
     ASSERT_TRUE(testsupport::PumpUntil([&] { return saved; }, 20000));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
 
     ImageFileEncoder_cls::RegisterHandlers();
     wxImage image;

@@ -9,6 +9,7 @@
 #include <wx/event.h>
 
 #include "common/CommandHistory.h"
+#include "tests/support/WorkerWait.h"
 
 namespace {
 
@@ -27,13 +28,14 @@ public:
 TEST(DataEventPoster, WorkerPostsAreHandledLaterOnTheGuiThread) {
     Receiver receiver;
     DataEventPoster_cls poster(&receiver);
-    std::thread worker([&poster] {
+    testsupport::WorkerThreads worker;
+    worker.Start([&poster] {
         for (int k = 0; k < 100; ++k) {
             poster.PostMenuCommand(ID_REDRAW_VIEWS);
             poster.PostMenuCommand(ID_TIME_REFRESH);
         }
     });
-    worker.join();
+    worker.JoinAll("the posting worker to end");
     EXPECT_TRUE(receiver.ids.empty());  // queued, not run on the worker
     for (int k = 0; k < 1000 && receiver.ids.size() < 200; ++k) wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(receiver.ids.size(), 200u);

@@ -14,6 +14,7 @@
 
 #include "common/gui/UserPrompts.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ImageWriterWait.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "view/ImageSaver.h"
@@ -70,13 +71,13 @@ class ImageFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallImageSaving(GoImageSaver);
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         GoImageSaver.TakeFailures();
         testsupport::ResetModals();
         testsupport::SetModalAnswer(wxID_OK);
     }
     void TearDown() override {
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         testsupport::DrainEvents();  // queued failure reports run while the test still owns the display
         GoImageSaver.TakeFailures();
     }
@@ -94,7 +95,7 @@ TEST_F(ImageFiles, EveryFormatReadsBackUprightWithItsPixels) {
     for (const auto& c : cases) {
         const std::string path = dir.File(c.name);
         GoImageSaver.SaveWindow(c.lossy ? Blocks() : Ramp(12, 10), wxString::FromUTF8(path));
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         EXPECT_TRUE(GoImageSaver.TakeFailures().empty()) << c.name;
         wxImage img;
         ASSERT_TRUE(img.LoadFile(wxString::FromUTF8(dir.File(c.file)))) << c.file;
@@ -128,7 +129,7 @@ TEST_F(ImageFiles, JpegQualitySettingChangesTheFile) {
     GoImageSaver.SaveWindow(Ramp(64, 64), wxString::FromUTF8(dir.File("low.jpg")));
     GoImageSaver.jpegQuality.value = 95;
     GoImageSaver.SaveWindow(Ramp(64, 64), wxString::FromUTF8(dir.File("high.jpg")));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     EXPECT_LT(ReadFile(dir.File("low.jpg")).size(), ReadFile(dir.File("high.jpg")).size());
 }
 
@@ -145,7 +146,7 @@ TEST_F(ImageFiles, UnwritableFolderIsReportedInABoxAndTheNextSaveWorks) {
     // Unknown extensions are reported the same way; a good path afterwards is written.
     GoImageSaver.SaveWindow(Ramp(8, 8), wxString::FromUTF8(dir.File("x.gif")));
     GoImageSaver.SaveWindow(Ramp(8, 8), wxString::FromUTF8(dir.File("ok.png")));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     EXPECT_TRUE(FileExists(dir.File("ok.png")));
     EXPECT_FALSE(FileExists(dir.File("x.gif")));
     EXPECT_TRUE(testsupport::WaitFor([] { return testsupport::ModalTitles().size() >= 2; }, "the second message"));
@@ -203,7 +204,7 @@ TEST_F(ImageFiles, CapturedGLFrameIsSavedUpright) {
 
     GoImageSaver.snapshotPath = wxString::FromUTF8(dir.File("shot"));
     ASSERT_TRUE(SaveSnapshotFromGL(GoImageSaver, kW, kH));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     window.reset();
 
     wxImage img;
@@ -239,7 +240,7 @@ TEST_F(ImageFiles, SequenceFrameFromViewTexturesIsCroppedScaledAndBlended) {
     seq.outputHeight.value = 6;
     seq.BeginCapture();
     ASSERT_TRUE(SaveSequenceFrameFromGL(seq, GoImageSaver, tex[0], 16, 16, tex[1], 3, 0, false));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     // A caller that names the wrong sizes (an 8 x 8 view, an overlay of the output size where
     // the overlay texture is 4 x 4): the textures are read at their own sizes, so the frame
     // is the same crop of the whole view and the mismatched overlay is left out.
@@ -249,7 +250,7 @@ TEST_F(ImageFiles, SequenceFrameFromViewTexturesIsCroppedScaledAndBlended) {
     std::vector<unsigned char> opaque(4 * 4 * 4, 255);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, opaque.data());
     ASSERT_TRUE(SaveSequenceFrameFromGL(seq, GoImageSaver, tex[0], 8, 8, small, 4, 0, false));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     glDeleteTextures(1, &small);
     glDeleteTextures(2, tex);
     window.reset();

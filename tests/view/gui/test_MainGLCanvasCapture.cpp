@@ -25,6 +25,7 @@
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ImageWriterWait.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
@@ -148,7 +149,7 @@ protected:
         savedBufferIndex = GoRenderConfig.bufferSizeIndex.value;
         GoRenderConfig.bufferSizeIndex.value = 1;  // 512: small buffers keep the tests quick
         InstallImageSaving(GoImageSaver);
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         GoImageSaver.TakeFailures();
         g_particleX = 0.0;
         GpStereoGram = &stereo;
@@ -176,7 +177,7 @@ protected:
         seq.outputWidth.value = 160, seq.outputHeight.value = 120;
     }
     void TearDown() override {
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         testsupport::DrainEvents();
         GoImageSaver.TakeFailures();
         view->EndSequenceCapture();
@@ -193,7 +194,7 @@ protected:
     /// Paints once and waits for the image writer.
     void PaintAndWrite() {
         ASSERT_TRUE(PaintTimes(1));
-        GoImageSaver.WaitForWriter();
+        testsupport::AwaitWriter(GoImageSaver);
         EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
     }
     void SetStereo(unsigned setting, unsigned type, unsigned file, double eyeDistance) {
@@ -550,7 +551,7 @@ TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
             view->EndSequenceCapture();
             ASSERT_TRUE(
                 testsupport::WaitFor([&] { return view->DrawCount() > drawn; }, "the paint after the capture"));
-            GoImageSaver.WaitForWriter();
+            testsupport::AwaitWriter(GoImageSaver);
             platform::ReturnFreedMemory();
             const long back = ProcessResidentMB();
             EXPECT_LT(back, before + 30) << before << " MB before, " << capturing << " MB capturing, " << back
@@ -685,7 +686,7 @@ TEST_F(CaptureViewFixture, LineByLineShowsTheEyesOnAlternatingRowsInViewAndSnaps
     view->RequestSnapshot();
     ASSERT_TRUE(PaintTimes(1));
     EXPECT_TRUE(testsupport::WaitFor([&] { return answer.asked > 0; }, "the file question"));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     UserPrompts_cls::Install(nullptr);
     EXPECT_EQ(answer.asked, 1);
     EXPECT_FALSE(view->CaptureOn()) << "a snapshot is taken once";
@@ -789,7 +790,7 @@ TEST_F(CaptureViewFixture, DirectDisplayRefusesSequenceCaptureWithAMessage) {
     services.useFBO = [] { return false; };
     view->BeginSequenceCapture(&seq);
     ASSERT_TRUE(PaintTimes(1));
-    GoImageSaver.WaitForWriter();
+    testsupport::AwaitWriter(GoImageSaver);
     EXPECT_FALSE(view->SequenceCaptureOn());
     EXPECT_FALSE(FileExists(dir.File("Preview0000.png")));
 }
