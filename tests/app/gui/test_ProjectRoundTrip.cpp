@@ -43,12 +43,12 @@
 #include "view/gui/ParticleAttribPanel.h"
 
 using shelltest::Shell;
+using shelltest::kTypeColours;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 
 namespace {
 
-const float kTypeColours[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0.4f, 1, 1}, {1, 1, 1, 1}};
 const float kDefaultColour[4] = {1, 0.8f, 0.2f, 1};
 
 bool Near(const unsigned char* p, const float c[4]) {
