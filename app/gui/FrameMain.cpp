@@ -549,22 +549,20 @@ void FrameMain_cls::OnKeyDown(wxKeyEvent& event) {
 }
 
 void FrameMain_cls::OnCharHook(wxKeyEvent& event) {
-    // Menu accelerators are run here, before any control sees the key, so that a control
-    // that keeps its keys (a button, a slider) or a shortcut that shares the letter
-    // (Ctrl+Shift+S against S) cannot take them. A plain printable accelerator (Quit's Q)
-    // is left to a text field that has the keyboard.
-    const int mask = ShortcutForwarder_cls::ModifierMask(event);
-    const int key = event.GetKeyCode();
-    const bool printable = mask == 0 && key >= 32 && key <= 126;
-    const bool typing = WidgetEX_cls::TakesTypedText(wxWindow::FindFocus());
-    if (printable && typing) {
+    // Menu accelerators and shortcuts are run here, before any control sees the key, so that
+    // a control that hands its keys on or a shortcut that shares the letter (Ctrl+Shift+S
+    // against S) cannot take them; only a key the control holding the keyboard uses itself
+    // goes to it: a field's typing and caret keys (Quit's plain Q too), a slider's arrows, a
+    // button's Space and Return, a check box's Space, a choice box's Up and Down. Alt with a
+    // letter is neither: it goes on and opens its menu.
+    if (WidgetEX_cls::KeepsKey(wxWindow::FindFocus(), event)) {
         event.Skip();
         return;
     }
+    const int mask = ShortcutForwarder_cls::ModifierMask(event);
+    const int key = event.GetKeyCode();
     if (RunAccelerator(mask, key)) return;
-    // The shortcuts act whatever control has the keyboard (a panel, a button, a page's
-    // slider), except a field the user types in, which keeps its arrows and digits.
-    if (!typing && m_shortcuts->OnKey(mask, key).kind != SHORTCUT_NONE) return;
+    if (m_shortcuts->OnKey(mask, key).kind != SHORTCUT_NONE) return;
     event.Skip();
 }
 

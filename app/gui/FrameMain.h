@@ -120,9 +120,6 @@ public:
     /// their frame ready before they draw, and the current sequence's four attribute sets
     /// get their "Attrib" pages.
     void InstallViewDrawing();
-    /// Moves the keyboard from a field GTK gave it to (not the one the user left it in when
-    /// the frame was last deactivated) to the main view, so the shortcuts work.
-    void SettleKeyboard();
     /// The time text and legends over `view` on a w x h target (the views' 2-D overlay
     /// pass): the current data frame's time and the colour records of the current data
     /// sequence's four types (Ambient for spheres, else Col). GL context current.
@@ -332,8 +329,6 @@ private:
     bool m_sashPending = false;  ///< AdjustSash ran before the splitter had its height
     bool m_restart = false;
     bool m_projectLoaded = false;
-    wxWeakRef<wxWindow> m_lastFocus;        ///< the control that last took the keyboard
-    wxWeakRef<wxWindow> m_focusAtDeactivate;  ///< the one that had it when the frame last lost it
     int m_forwardedKey = 0;
     int m_forwardedMods = 0;
     ConfItemGroup_cls m_group;

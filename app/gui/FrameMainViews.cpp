@@ -6,7 +6,6 @@
 
 #include "app/gui/AppCore.h"
 #include "app/gui/TopHalfPanel.h"
-#include "common/gui/WidgetEX.h"
 #include "data/DataSequence.h"
 #include "data/DataExporter.h"
 #include "data/DataSequenceSet.h"
@@ -108,28 +107,4 @@ void FrameMain_cls::InstallViewDrawing() {
     };
     ParticleAttrib_cls* const* attribs = renderer->Attribs(GpDataSequenceSet->current);
     for (int t = 0; t < 4; ++t) m_top->AddAttribPage(attribs[t], attribs[t]->label);
-    // The pages' entries come first in the column, and GTK gives the keyboard to the first
-    // field when the frame is activated (at start, after a dialog or a load that rebuilt
-    // the pages): the plain shortcuts (Quit's Q, the arrows, Space, the digits) would then
-    // go into a field the user never chose. The keyboard goes to the main view instead; a
-    // field that had it when the frame lost it (the user was typing there) keeps it.
-    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
-        event.Skip();
-        m_lastFocus = wxWindow::FindFocus();
-    });
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        event.Skip();
-        if (!event.GetActive()) {
-            m_focusAtDeactivate = m_lastFocus.get();
-            return;
-        }
-        CallAfter([this]() { SettleKeyboard(); });
-    });
-}
-
-void FrameMain_cls::SettleKeyboard() {
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!IsActive() || !WidgetEX_cls::TakesTypedText(focus) || focus == m_focusAtDeactivate.get()) return;
-    if (wxGetTopLevelParent(focus) != this || !m_top || !m_top->View(0)) return;
-    m_top->View(0)->SetFocus();
 }

@@ -3,13 +3,10 @@
 
 namespace {
 
-// The same for both kinds of button: keys go on to the parent (the window's own keys are
-// also left to its accelerators), a right press is queued to the parent too.
+// The same for both kinds of button: Space and Return press it, other keys go on to the
+// parent (WidgetEX_cls::HandOnKey), a right press is queued to the parent too.
 void BindButtonForwarding(wxWindow* button, WidgetEX_cls* mixin) {
-    button->Bind(wxEVT_KEY_DOWN, [mixin](wxKeyEvent& event) {
-        mixin->ForwardCommand(event);
-        if (WidgetEX_cls::IsWindowKey(event)) event.Skip();
-    });
+    button->Bind(wxEVT_KEY_DOWN, [mixin](wxKeyEvent& event) { mixin->HandOnKey(event); });
     button->Bind(wxEVT_RIGHT_DOWN, [button](wxMouseEvent& event) {
         if (wxWindow* parent = button->GetParent()) parent->GetEventHandler()->AddPendingEvent(event);
         event.Skip();

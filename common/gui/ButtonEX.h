@@ -1,5 +1,5 @@
-// The program's buttons: key presses go on to the parent window; a right press is also
-// queued to the parent.
+// The program's buttons: Space and Return press them, other key presses go on to the parent
+// window; a right press is also queued to the parent.
 #pragma once
 
 #include "common/gui/WidgetEX.h"

@@ -10,10 +10,7 @@ wxCheckBoxEX::wxCheckBoxEX(wxWindow* parent, wxWindowID id, const wxString& labe
     Bind(wxEVT_CHECKBOX, &wxCheckBoxEX::OnClicked, this);
 }
 
-void wxCheckBoxEX::OnKeyDown(wxKeyEvent& event) {
-    ForwardCommand(event);
-    if (IsWindowKey(event)) event.Skip();  // the window's accelerators see it too
-}
+void wxCheckBoxEX::OnKeyDown(wxKeyEvent& event) { HandOnKey(event); }
 
 void wxCheckBoxEX::OnClicked(wxCommandEvent& event) {
     if (wxValidator* v = GetValidator()) v->TransferFromWindow();

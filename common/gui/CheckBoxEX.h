@@ -1,5 +1,5 @@
-// The program's check box: key presses go on to the parent window; a click hands the new
-// state to its validator at once.
+// The program's check box: Space toggles it, other key presses go on to the parent window;
+// a click hands the new state to its validator at once.
 #pragma once
 
 #include "common/gui/WidgetEX.h"

@@ -4,6 +4,7 @@
 #include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputItem.h"
 #include "common/gui/SliderEX.h"
+#include "common/gui/WidgetEX.h"
 #include "platform/FileNumbers.h"
 
 #include <wx/dcbuffer.h>
@@ -186,7 +187,11 @@ void DualSlider_cls::OnCaptureLost(wxMouseCaptureLostEvent&) {
     Refresh(false);
 }
 
-void DualSlider_cls::OnKeyDown(wxKeyEvent&) {}
+void DualSlider_cls::OnKeyDown(wxKeyEvent& event) {
+    // It moves by the mouse only; Tab moves on, and the window's keys reach its accelerators
+    // and menus.
+    if (event.GetKeyCode() == WXK_TAB || WidgetEX_cls::IsWindowKey(event)) event.Skip();
+}
 
 void DualSlider_cls::ApplyTypedValues(double minimum, double maximum, double low, double high) {
     m_min = SliderPositionOf(minimum, m_digits);

@@ -6,6 +6,7 @@
 
 #include "common/gui/AppFonts.h"
 #include "common/gui/WidgetCommon.h"
+#include "common/gui/WidgetEX.h"
 
 MultiInputPanel_cls::MultiInputPanel_cls(void* ownerSlot, wxWindow* parent, wxWindowID id,
                                          const wxPoint& pos, const wxSize& size)
@@ -113,8 +114,9 @@ void MultiInputPanel_cls::OnChar(wxKeyEvent& event) {
 }
 
 void MultiInputPanel_cls::OnKeyDown(wxKeyEvent& event) {
-    // Keys the controls did not use are the main window's shortcuts (Ctrl+Z undoes).
-    if (!ShortcutForwarder_cls::Forward(event)) event.Skip();
+    // Keys the controls did not use are the main window's shortcuts (Ctrl+Z undoes); the
+    // window's own keys go on as well, so that Alt with a letter opens its menu.
+    if (!ShortcutForwarder_cls::Forward(event) || WidgetEX_cls::IsWindowKey(event)) event.Skip();
 }
 
 void MultiInputPanel_cls::OnMouse(wxMouseEvent& event) {

@@ -25,9 +25,8 @@ wxSliderEX::wxSliderEX(wxWindow* parent, wxWindowID id, int value, int minimum, 
 }
 
 void wxSliderEX::OnKeyDown(wxKeyEvent& event) {
-    // Keys never move the slider: they belong to the window that holds it.
-    ForwardCommand(event);
-    if (IsWindowKey(event)) event.Skip();  // the window's accelerators see it too
+    // The arrows and Page keys move the slider; the window's shortcuts get the others.
+    HandOnKey(event);
 }
 
 void wxSliderEX::OnWheel(wxMouseEvent& event) {

@@ -1,7 +1,7 @@
 // The program's sliders: integer, float and double values through a scale. One drag is one
 // undo step: the first thumb track opens an unnamed block in the command history and the
 // end of the drag closes it, also when the release never arrives. A slider moves by the
-// mouse; the wheel scrolls the page that holds it and never moves the knob.
+// mouse and by its keys; the wheel scrolls the page that holds it and never moves the knob.
 #pragma once
 
 #include "common/gui/TabCtrl.h"
@@ -9,8 +9,9 @@
 
 #include <wx/slider.h>
 
-/// Slider whose key presses go to the parent under the parent's id (it never moves by the
-/// arrow keys). The mouse wheel over it does not move it either: it scrolls the nearest
+/// Slider that moves by its own keys (the arrows, Page Up, Page Down, Home and End) and
+/// hands every other key to the parent under the parent's id. The mouse wheel over it does
+/// not move it: it scrolls the nearest
 /// scrolled window that holds the slider (nothing when there is none), so that scrolling a
 /// page never changes the settings the pointer passes.
 class wxSliderEX : public wxSlider, public WidgetEX_cls {

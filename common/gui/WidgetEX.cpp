@@ -1,11 +1,17 @@
 // Key forwarding of the program's controls.
 #include "common/gui/WidgetEX.h"
 
+#include <wx/anybutton.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
+
+#include <initializer_list>
 
 void WidgetEX_cls::ForwardCommand(wxEvent& event) {
     wxWindow* self = GetWindow();
@@ -29,4 +35,38 @@ bool WidgetEX_cls::TakesTypedText(const wxWindow* window) {
     // GTK's spin controls are no text entries for the toolkit, though they hold one.
     return dynamic_cast<const wxTextEntry*>(window) || dynamic_cast<const wxSpinCtrl*>(window) ||
            dynamic_cast<const wxSpinCtrlDouble*>(window);
+}
+
+namespace {
+bool IsKeyOf(int key, std::initializer_list<int> keys) {
+    for (int k : keys)
+        if (k == key) return true;
+    return false;
+}
+}  // namespace
+
+bool WidgetEX_cls::KeepsKey(const wxWindow* window, const wxKeyEvent& event) {
+    if (!window || event.RawControlDown() || event.AltDown() || event.MetaDown()) return false;
+    const int key = event.GetKeyCode();
+    if (TakesTypedText(window)) return !(key >= WXK_F1 && key <= WXK_F24);
+    if (event.ShiftDown()) return false;
+    if (dynamic_cast<const wxSlider*>(window))
+        return IsKeyOf(key, {WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN, WXK_PAGEUP, WXK_PAGEDOWN, WXK_HOME, WXK_END,
+                             WXK_NUMPAD_LEFT, WXK_NUMPAD_RIGHT, WXK_NUMPAD_UP, WXK_NUMPAD_DOWN,
+                             WXK_NUMPAD_PAGEUP, WXK_NUMPAD_PAGEDOWN, WXK_NUMPAD_HOME, WXK_NUMPAD_END});
+    if (dynamic_cast<const wxCheckBox*>(window)) return key == WXK_SPACE;
+    if (dynamic_cast<const wxAnyButton*>(window)) return IsKeyOf(key, {WXK_SPACE, WXK_RETURN, WXK_NUMPAD_ENTER});
+    // A read-only combo box (TakesTypedText said no typing) or a plain choice.
+    if (dynamic_cast<const wxComboBox*>(window) || dynamic_cast<const wxChoice*>(window))
+        return IsKeyOf(key, {WXK_UP, WXK_DOWN, WXK_NUMPAD_UP, WXK_NUMPAD_DOWN});
+    return false;
+}
+
+void WidgetEX_cls::HandOnKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_TAB || KeepsKey(GetWindow(), event)) {
+        event.Skip();
+        return;
+    }
+    ForwardCommand(event);
+    if (IsWindowKey(event)) event.Skip();  // the window's accelerators and menus see it too
 }

@@ -1,5 +1,5 @@
 // Mixin of the program's buttons, check box, sliders and small panels: key presses they do
-// not use go on to the parent window under the parent's id.
+// not use go on to the parent window under the parent's id; which keys a control uses.
 #pragma once
 
 class wxEvent;
@@ -26,4 +26,18 @@ public:
     /// Whether `window` is a field the user types text into: a text entry (a text field, an
     /// editable combo box) or a spin control. Null is none.
     static bool TakesTypedText(const wxWindow* window);
+
+    /// Whether `window`, holding the keyboard, uses the key of `event` itself: a field the
+    /// user types in (TakesTypedText) every key typed without Ctrl, Alt or Meta except the
+    /// function keys (its typing, caret keys, Tab, Return, Escape; a spin also Up and Down);
+    /// a slider the arrows, Page Up, Page Down, Home and End; a button Space and Return; a
+    /// check box Space; a read-only choice box Up and Down; each without modifiers. Any other
+    /// window (a view, a panel) and null use no key: every key is the window's.
+    static bool KeepsKey(const wxWindow* window, const wxKeyEvent& event);
+
+    /// The key-down handling of the program's controls: a key the control uses itself
+    /// (KeepsKey) and Tab go on to the toolkit; any other key goes to the parent
+    /// (ForwardCommand), and the window's keys (IsWindowKey) go on as well, so that its
+    /// accelerators and Alt+letter menus work whatever control has the focus. GUI thread.
+    void HandOnKey(wxKeyEvent& event);
 };

@@ -3,6 +3,7 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputDialog.h"
+#include "common/gui/WidgetEX.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamUndoBlock.h"
 #include "timeline/Parameter.h"
@@ -261,6 +262,7 @@ void ParamTL_cls::OnKeyDown(wxKeyEvent& event) {
         copy.SetEventObject(top);
         top->GetEventHandler()->AddPendingEvent(copy);
     }
+    if (WidgetEX_cls::IsWindowKey(event)) event.Skip();  // Alt+letter opens its menu
 }
 
 void ParamTL_cls::UpdatePopupMenu() {

@@ -5,6 +5,7 @@
 
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/ButtonEX.h"
+#include "common/gui/WidgetEX.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
@@ -146,7 +147,15 @@ void ParametersPanel_cls::ToggleKey() {
 }
 
 void ParametersPanel_cls::OnKey(wxKeyEvent& event) {
+    // The arrows' Space and Return and the key box's Space press and toggle them, and Tab
+    // moves on; other keys are the window's, and its own keys also reach its menus.
+    const auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (event.GetKeyCode() == WXK_TAB || WidgetEX_cls::KeepsKey(control, event)) {
+        event.Skip();
+        return;
+    }
     if (GetParent()) GetParent()->GetEventHandler()->AddPendingEvent(event);
+    if (WidgetEX_cls::IsWindowKey(event)) event.Skip();
 }
 
 void ParametersPanel_cls::OnPrevKey(wxCommandEvent& event) {

@@ -1,6 +1,7 @@
 // Drag protocol and shared drawing of the timeline panels.
 #include "timeline/gui/TLPanelBase.h"
 
+#include "common/gui/WidgetEX.h"
 #include "timeline/TimeCtrl.h"
 
 #include <wx/dc.h>
@@ -199,13 +200,15 @@ void TLPanelBase_cls::DrawCursor(wxDC& dc) {
 }
 
 void TLPanelBase_cls::OnKeyDown(wxKeyEvent& event) {
-    // The main frame's shortcut keys work while a panel has the focus.
+    // The main frame's shortcut keys work while a panel has the focus; the window's own keys
+    // go on as well, so that Alt with a letter opens its menu.
     if (wxWindow* top = wxGetTopLevelParent(this)) {
         wxKeyEvent e(event);
         e.SetId(top->GetId());
         e.SetEventObject(top);
         top->GetEventHandler()->AddPendingEvent(e);
     }
+    if (WidgetEX_cls::IsWindowKey(event)) event.Skip();
 }
 
 void TLPanelBase_cls::OnSize(wxSizeEvent& event) {

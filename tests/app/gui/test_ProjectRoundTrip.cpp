@@ -44,6 +44,7 @@
 
 using shelltest::kTypeColours;
 using shelltest::Shell;
+using shelltest::kTypeColours;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 

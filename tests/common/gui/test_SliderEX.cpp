@@ -201,12 +201,13 @@ TEST_F(SliderTest, KeysGoToTheParentButNotDuringADrag) {
     slider->GetEventHandler()->ProcessEvent(release);
     EXPECT_EQ(GoCommandHistory.BlockDepth(), 0);
 
-    // Arrow keys never move the slider itself.
+    // An arrow is the slider's own key: it is not handed to the parent (the toolkit moves
+    // the slider by it).
     wxKeyEvent right(wxEVT_KEY_DOWN);
     right.m_keyCode = WXK_RIGHT;
     slider->GetEventHandler()->ProcessEvent(right);
     testsupport::DrainEvents();
-    EXPECT_EQ(slider->GetValue(), 60);
+    EXPECT_EQ(keys.size(), 1u);
     (void)before;
 }
 

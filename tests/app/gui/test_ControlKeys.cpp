@@ -1,0 +1,362 @@
+// Real keys typed in the main window with each kind of control holding the keyboard: a
+// control keeps the keys it uses itself (an entry its typing, caret keys, Tab, Return and
+// Escape; a slider its arrows and Page keys; a button Space and Return; a check box Space; a
+// choice box and a spin their Up and Down), every other key is a shortcut, and Alt with a
+// letter opens its menu whatever holds the keyboard, also after a choice box's list was
+// opened and closed.
+#include "tests/app/gui/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/gui/TopHalfPanel.h"
+#include "common/CommandHistory.h"
+#include "common/gui/AtoiComboCtrl.h"
+#include "common/gui/ButtonEX.h"
+#include "common/gui/MultiInputPanel.h"
+#include "common/gui/SliderEX.h"
+#include "common/gui/TextCtrlEX.h"
+#include "timeline/TimeCtrl.h"
+#include "timeline/gui/PlayCtrlGUI.h"
+#include "timeline/gui/TimeCtrlGUI.h"
+#include "view/gui/MainGLCanvas.h"
+
+using shelltest::Shell;
+using testsupport::TempDir;
+
+namespace {
+
+/// The first window below `w` (depth first) of type T that `accept` takes.
+template <class T>
+T* FindControl(wxWindow* w, const std::function<bool(wxWindow*)>& accept = nullptr) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel()) continue;
+        if (T* t = dynamic_cast<T*>(c))
+            if (t->IsEnabled() && (!accept || accept(t))) return t;
+        if (T* t = FindControl<T>(c, accept)) return t;
+    }
+    return nullptr;
+}
+
+/// Shows the notebook pages that hold `w`, so that it can take the keyboard.
+void Reveal(wxWindow* w) {
+    for (wxWindow* page = w; page && !page->IsTopLevel(); page = page->GetParent())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent())) {
+            const int index = book->FindPage(page);
+            if (index != wxNOT_FOUND && book->GetSelection() != index) book->SetSelection(index);
+        }
+}
+
+/// What a key may change: the shortcuts' targets and the control's own value.
+struct Seen {
+    int frame = 0;
+    bool playing = false;
+    int workStart = 0;
+    int camera = 0;
+    wxWindow* focus = nullptr;
+    wxString text;
+    long caret = -1;
+    int value = 0;
+};
+
+/// What a key must do.
+enum Outcome {
+    STEPS_FORWARD,   ///< the shortcut: the time moves one frame on
+    STEPS_BACK,      ///< the shortcut: one frame back
+    PLAYS,           ///< the shortcut: playback starts
+    WORK_START,      ///< the shortcut B: the work area begins at the current frame
+    CAMERA_3,        ///< the shortcut 3: the main view looks along an axis
+    TYPED,           ///< the entry shows the typed letter
+    CARET_AT,        ///< the entry's caret moved to `at`
+    FOCUS_MOVES,     ///< the control gives the keyboard on
+    VALUE_MOVES,     ///< the control's value changed (slider, spin, choice, check box)
+    PRESSED,         ///< the button was pressed
+    TEXT_BACK,       ///< the entry shows its value again, not the letter typed before
+    MENU_OPENS,      ///< a menu of the menu bar opened
+};
+
+const char* Name(Outcome o) {
+    static const char* const names[] = {"a step forward", "a step back", "playback", "the work-area start",
+                                        "camera 3", "the typed letter", "the caret moved",
+                                        "the focus moved on", "the control's value changed", "a press",
+                                        "the value shown again", "a menu opened"};
+    return names[o];
+}
+
+struct Key {
+    int code;
+    int modifiers;
+    const char* name;
+};
+
+struct Case {
+    Key key;
+    Outcome outcome;
+    long at = 0;  ///< CARET_AT: where the caret ends (the entry holds "123", caret at 1)
+};
+
+const Key kRight{WXK_RIGHT, 0, "Right"}, kLeft{WXK_LEFT, 0, "Left"}, kUp{WXK_UP, 0, "Up"},
+    kDown{WXK_DOWN, 0, "Down"}, kPageUp{WXK_PAGEUP, 0, "Page Up"}, kPageDown{WXK_PAGEDOWN, 0, "Page Down"},
+    kHome{WXK_HOME, 0, "Home"}, kEnd{WXK_END, 0, "End"}, kTab{WXK_TAB, 0, "Tab"},
+    kReturn{WXK_RETURN, 0, "Return"}, kEscape{WXK_ESCAPE, 0, "Escape"}, kSpace{' ', 0, "Space"},
+    kB{'b', 0, "B"}, k3{'3', 0, "3"}, kAltE{'e', wxMOD_ALT, "Alt+E"}, kAltV{'v', wxMOD_ALT, "Alt+V"},
+    kAltL{'l', wxMOD_ALT, "Alt+L"};
+
+struct Row {
+    const char* name;
+    wxWindow* window;  ///< what holds the keyboard
+    std::vector<Case> cases;
+    bool focusIt = true;  ///< false: the keyboard stays where the user left it
+};
+
+class ControlKeys {
+public:
+    explicit ControlKeys(Shell& shell) : m_shell(shell), m_time(shell.core->GetTimeCtrl()) {
+        m_view = shell.frame->GetTopPanel()->View(0);
+        GpCurrentCanvas = m_view;
+        shell.frame->Bind(wxEVT_MENU_OPEN, &ControlKeys::OnMenuOpen, this);
+    }
+    ~ControlKeys() { m_shell.frame->Unbind(wxEVT_MENU_OPEN, &ControlKeys::OnMenuOpen, this); }
+
+    /// Types each case's key with `row`'s window holding the keyboard and checks what it did.
+    void Run(const Row& row) {
+        if (!row.window) {
+            ADD_FAILURE() << "no " << row.name << " in the main window";
+            return;
+        }
+        Reveal(row.window);
+        for (const Case& c : row.cases) {
+            SCOPED_TRACE(std::string(row.name) + ", " + c.key.name);
+            const ::testing::AssertionResult ready = Prepare(row, c.outcome == CARET_AT);
+            if (!ready) {
+                ADD_FAILURE() << ready.message();
+                return;
+            }
+            m_shown = Look(row.window).text;
+            if (c.outcome == TEXT_BACK) {
+                m_sim.Char('b');
+                EXPECT_TRUE(testsupport::WaitFor([&] { return Look(row.window).text.Contains("b"); }, "the typed b"));
+            }
+            const Seen before = Look(row.window);
+            m_presses = 0;
+            m_menus = 0;
+            m_sim.Char(c.key.code, c.key.modifiers);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return Done(c, before, Look(row.window)); },
+                                             std::string(c.key.name) + " on the " + row.name + " to give " + Name(c.outcome)));
+            if (c.outcome == PLAYS) m_time->StopPlayback();
+            if (c.outcome == MENU_OPENS) m_sim.Char(WXK_ESCAPE);
+            EXPECT_TRUE(testsupport::DrainEvents());
+            const Seen after = Look(row.window);
+            // Nothing else happened: no shortcut acted unless it was the key's outcome.
+            if (c.outcome != STEPS_FORWARD && c.outcome != STEPS_BACK && c.outcome != PRESSED && c.outcome != PLAYS) {
+                EXPECT_EQ(after.frame, before.frame) << "the time moved";
+            }
+            EXPECT_FALSE(after.playing) << "playback";
+            if (c.outcome != WORK_START) {
+                EXPECT_EQ(after.workStart, before.workStart) << "the work area moved";
+            }
+            if (c.outcome != CAMERA_3) {
+                EXPECT_EQ(after.camera, before.camera) << "the main view turned";
+            }
+            if (c.outcome == PRESSED) {
+                EXPECT_EQ(m_presses, 1) << "presses";
+            }
+        }
+    }
+
+    /// Opens the list of `combo` with a click and closes it with Escape, as a user who changed
+    /// his mind does.
+    void OpenAndCloseList(wxComboBox* combo) {
+        Reveal(combo);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return combo->IsShownOnScreen(); }, "the choice box to show"));
+        int opened = 0, closed = 0;
+        auto up = [&](wxCommandEvent& e) { ++opened; e.Skip(); };
+        auto down = [&](wxCommandEvent& e) { ++closed; e.Skip(); };
+        combo->Bind(wxEVT_COMBOBOX_DROPDOWN, up);
+        combo->Bind(wxEVT_COMBOBOX_CLOSEUP, down);
+        const wxRect r = combo->GetScreenRect();
+        ASSERT_TRUE(testsupport::MovePointer(m_sim, wxPoint(r.GetRight() - 8, r.y + r.height / 2)));
+        m_sim.MouseClick();
+        EXPECT_TRUE(testsupport::WaitFor([&] { return opened > 0; }, "the choice box's list to open"));
+        m_sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return closed > 0; }, "the choice box's list to close"));
+        EXPECT_TRUE(testsupport::DrainEvents());
+        combo->Unbind(wxEVT_COMBOBOX_DROPDOWN, up);
+        combo->Unbind(wxEVT_COMBOBOX_CLOSEUP, down);
+    }
+
+    /// Counts the presses of `button`.
+    void WatchPresses(wxWindow* button) {
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            ++m_presses;
+            e.Skip();
+        });
+    }
+
+private:
+    void OnMenuOpen(wxMenuEvent& e) {
+        if (e.GetMenu()) ++m_menus;
+        e.Skip();
+    }
+
+    // The same start for every key: the time stopped in the middle with the work area
+    // beginning before it, the free camera, and the row's window holding the keyboard with
+    // its own start value.
+    ::testing::AssertionResult Prepare(const Row& row, bool knownText) {
+        if (m_time->IsPlaying()) m_time->StopPlayback();
+        m_time->SetWorkAreaMin(0);
+        m_time->SetFrame(5, 0);
+        m_view->SetCameraChoice(0);
+        if (auto* slider = dynamic_cast<wxSlider*>(row.window)) slider->SetValue((slider->GetMin() + slider->GetMax()) / 2);
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(row.window)) spin->SetValue((spin->GetMin() + spin->GetMax()) / 2);
+        if (auto* combo = dynamic_cast<wxComboBox*>(row.window)) combo->SetSelection(1);
+        m_shell.frame->Raise();
+        ::testing::AssertionResult active =
+            testsupport::WaitFor([&] { return m_shell.frame->IsActive(); }, "the frame to become active");
+        if (!active) return active;
+        if (row.focusIt) {
+            row.window->SetFocus();
+            ::testing::AssertionResult focused = testsupport::WaitFor(
+                [&] { return wxWindow::FindFocus() == row.window; }, std::string("the ") + row.name + " to take the keyboard");
+            if (!focused) return focused;
+        }
+        auto* entry = dynamic_cast<wxTextCtrl*>(row.window);
+        if (entry && knownText) {
+            // The entry selects its text when it takes the keyboard: after that, a known
+            // text and caret.
+            if (!testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+            entry->ChangeValue("123");
+            entry->SetInsertionPoint(1);
+        }
+        if (!testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+        return ::testing::AssertionSuccess();
+    }
+
+    Seen Look(wxWindow* w) const {
+        Seen s;
+        s.frame = m_time->Frame();
+        s.playing = m_time->IsPlaying();
+        s.workStart = int(m_time->workAreaMin.value);
+        s.camera = m_view->CameraChoice();
+        s.focus = wxWindow::FindFocus();
+        if (auto* entry = dynamic_cast<wxTextCtrl*>(w)) {
+            s.text = entry->GetValue();
+            s.caret = entry->GetInsertionPoint();
+        }
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) s.text = spin->GetTextValue();
+        if (auto* slider = dynamic_cast<wxSlider*>(w)) s.value = slider->GetValue();
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) s.value = spin->GetValue();
+        if (auto* combo = dynamic_cast<wxComboBox*>(w)) s.value = combo->GetSelection();
+        if (auto* box = dynamic_cast<wxCheckBox*>(w)) s.value = box->GetValue() ? 1 : 0;
+        return s;
+    }
+
+    bool Done(const Case& c, const Seen& before, const Seen& now) const {
+        switch (c.outcome) {
+            case STEPS_FORWARD: return now.frame == before.frame + 1;
+            case STEPS_BACK: return now.frame == before.frame - 1;
+            case PLAYS: return now.playing;
+            case WORK_START: return now.workStart == before.frame;
+            case CAMERA_3: return now.camera == 3;
+            case TYPED: return now.text.Contains(wxString(wxUniChar(c.key.code)));
+            case CARET_AT: return now.caret == c.at;
+            case FOCUS_MOVES: return now.focus != before.focus;
+            case VALUE_MOVES: return now.value != before.value;
+            case PRESSED: return m_presses > 0;
+            case TEXT_BACK: return now.text == m_shown;
+            case MENU_OPENS: return m_menus > 0;
+        }
+        return false;
+    }
+
+    Shell& m_shell;
+    TimeCtrl_cls* m_time;
+    MainGLCanvas_cls* m_view = nullptr;
+    wxUIActionSimulator m_sim;
+    int m_presses = 0;
+    int m_menus = 0;
+    wxString m_shown;  ///< what the entry showed before the case's keys
+};
+
+}  // namespace
+
+TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    ControlKeys keys(shell);
+
+    // The first particle type's page: its entries, sliders and choice boxes; the playback
+    // bar's buttons and spins; a check box of the option pages.
+    auto* slider = FindControl<SliderInt_cls>(frame->GetTopPanel());
+    ASSERT_NE(slider, nullptr);
+    auto* panel = dynamic_cast<MultiInputPanel_cls*>(slider->GetParent());
+    ASSERT_NE(panel, nullptr);
+    const std::function<bool(wxWindow*)> shown = [](wxWindow* w) { return w->IsShown(); };
+    auto* entry = FindControl<TextCtrlEX_cls>(panel, shown);
+    auto* choice = FindControl<AtoiComboCtrl_cls>(panel, shown);
+    PlayCtrlGUI_cls* bar = FindControl<PlayCtrlGUI_cls>(frame);
+    ASSERT_NE(bar, nullptr);
+    wxWindow* button = bar->stepForward;
+    wxSpinCtrl* spin = bar->prefetchCtrl;
+    auto* box = FindControl<wxCheckBox>(frame->GetTopPanel(), shown);
+    // The time slider: a panel that takes the keyboard when it is clicked.
+    auto* timeline = FindControl<TimeCtrlGUI_cls>(frame);
+    wxWindow* view = frame->GetTopPanel()->View(0);
+    keys.WatchPresses(button);
+
+    // Keys every control leaves to the window: a letter shortcut, Alt with a letter.
+    const std::vector<Case> menus = {{kAltE, MENU_OPENS}, {kAltV, MENU_OPENS}, {kAltL, MENU_OPENS}};
+    auto with = [&](std::vector<Case> own, std::vector<Case> more) {
+        own.insert(own.end(), more.begin(), more.end());
+        own.insert(own.end(), menus.begin(), menus.end());
+        return own;
+    };
+    const std::vector<Case> allShortcuts = {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS},
+                                            {kB, WORK_START}, {k3, CAMERA_3}};
+    const Row rows[] = {
+        {"entry", entry,
+         with({{kB, TYPED}, {k3, TYPED}, {kRight, CARET_AT, 2}, {kLeft, CARET_AT, 0}, {kHome, CARET_AT, 0},
+               {kEnd, CARET_AT, 3}, {kTab, FOCUS_MOVES}, {kReturn, FOCUS_MOVES}, {kEscape, TEXT_BACK}},
+              {})},
+        {"slider", slider,
+         with({{kRight, VALUE_MOVES}, {kLeft, VALUE_MOVES}, {kUp, VALUE_MOVES}, {kDown, VALUE_MOVES},
+               {kPageUp, VALUE_MOVES}, {kPageDown, VALUE_MOVES}},
+              {{kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
+        {"button", button,
+         with({{kSpace, PRESSED}, {kReturn, PRESSED}},
+              {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
+        {"check box", box,
+         with({{kSpace, VALUE_MOVES}}, {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kB, WORK_START},
+                                        {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
+        {"choice box", choice,
+         with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}},
+              {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}})},
+        {"spin", spin, with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}, {k3, TYPED}}, {})},
+        {"view", view, with(allShortcuts, {})},
+        {"time slider", timeline, with(allShortcuts, {})},
+    };
+    for (const Row& row : rows) keys.Run(row);
+
+    // The menus open after a choice box's list was opened and closed: from the choice box,
+    // which keeps the keyboard, and from every other control.
+    ASSERT_NE(choice, nullptr);
+    keys.OpenAndCloseList(choice);
+    keys.Run({"choice box whose list was opened", choice, menus, false});
+    for (const Row& row : rows)
+        keys.Run({row.name, row.window, menus});
+    GoCommandHistory.Clear();
+}
