@@ -7,13 +7,22 @@ bool ReadFailureNotice_cls::TakeBox() {
     return true;
 }
 
-std::string ReadFailureNotice_cls::BoxText(const std::string& error, bool othersMayFail) {
+std::string ReadFailureNotice_cls::BoxText(const std::string& error, bool othersMayFail, const std::string& grammar) {
     std::string text = error;
     // "line 7:" or "byte 4:" could be read as that line alone being passed over.
     if (error.find(": line ") != std::string::npos || error.find(": byte ") != std::string::npos)
         text += "\nThe whole frame was left out: none of its particles are shown.";
+    if (!grammar.empty()) text += "\n" + grammar;
     if (othersMayFail)
         text += "\nOther files of this sequence that cannot be read are not told in a box again; the status "
                 "line names each when its frame is shown.";
     return text;
+}
+
+std::string ReadFailureNotice_cls::GrammarText(const std::string& grammar) {
+    // The grammar is not the file's own: it is a setting of the program, which a file of
+    // another layout (or a grammar set for other files in an earlier session) does not fit.
+    return "Its header was read with the Data Loader's grammar: " + grammar +
+           ".\nEvery file is read with that grammar, which is kept from the last session: change it in "
+           "File > Load Particle Data, then open the file again.";
 }

@@ -18,9 +18,14 @@ public:
 
     /// The box's text for the read failure `error` ("<file>: line 7: value 1 'abc' is not a
     /// number"): a failure at a place in the file says that the whole frame was left out, not
-    /// only that place; with `othersMayFail` (the sequence has further files) it says that
-    /// later failures of the load get no box of their own.
-    static std::string BoxText(const std::string& error, bool othersMayFail);
+    /// only that place; `grammar` (a header that could not be read: GrammarText) follows;
+    /// with `othersMayFail` (the sequence has further files) it says that later failures of
+    /// the load get no box of their own.
+    static std::string BoxText(const std::string& error, bool othersMayFail, const std::string& grammar = std::string());
+    /// What the box adds when a file's header could not be read: the grammar it was read
+    /// with (`grammar`, in words), that it is the Data Loader's, which holds for every file
+    /// and is kept from the last session, and where it is changed.
+    static std::string GrammarText(const std::string& grammar);
 
 private:
     bool shown_ = false;  ///< a box has been shown since the last BeginLoad

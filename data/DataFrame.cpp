@@ -90,6 +90,7 @@ bool DataFrame_cls::IsReadable() {
         if (IsLoaded() && data->readFailed) {
             readable = 2;
             readError = data->readError;
+            headerUnreadable = false;
             data->Free();
             loadStarted = false;
             loaded = false;
@@ -113,6 +114,7 @@ bool DataFrame_cls::IsReadable() {
         // said once, with its reason.
         readable = 2;
         readError = std::string(fileName.utf8_str()) + ": cannot open the file: " + std::strerror(errno);
+        headerUnreadable = false;
         platform::ReportError(readError);
         if (Context().onReadFailed) Context().onReadFailed(fileName, readError);
         return false;
@@ -154,6 +156,7 @@ void DataFrame_cls::StartLoad(bool wait) {
         loadStarted = false;
         readable = 2;
         readError = data->readError;
+        headerUnreadable = true;
         data->Free();
         if (ctx.onReadFailed) ctx.onReadFailed(fileName, readError);
         return;

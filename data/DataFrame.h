@@ -73,6 +73,9 @@ public:
     std::atomic<bool> ratesStarted{false};   ///< StartRates began an interpolation (GUI thread)
     std::atomic<bool> ratesReady{false};     ///< the rates are in (interpolation thread)
     std::string readError;                   ///< why the file was found unreadable; "" otherwise
+    /// The file was found unreadable at its header (the grammar's header did not fit it, or
+    /// what it read there was refused), not at the file's opening or in its body.
+    bool headerUnreadable = false;
     /// What was left out of a file that read well (lines past its header's count), kept
     /// once it has been said; "" otherwise. Cleared when the slot's file changes.
     std::string readWarning;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <wx/translation.h>
+
 namespace {
 
 void SetCodes(ConfItemINTARRAY_cls& item, const std::vector<int>& codes) {
@@ -59,4 +61,26 @@ SnapshotGrammar GrammerBase_cls::Snapshot() const {
     g.headerCodes = GetCodes(headerCodes);
     g.bodyCodes = GetCodes(bodyCodes);
     return g;
+}
+
+wxString GrammerBase_cls::HeaderCodeName(int code) {
+    static const char* const names[] = {"Time", "Number", "Dummy", "Dummy*3", "Dummy*10"};
+    if (code >= 0 && code <= 4) return names[code];
+    return wxString::Format("? %d", code);  // only from a hand-written configuration line
+}
+
+wxString GrammerBase_cls::BodyCodeName(int code) {
+    static const char* const names[] = {"x y z", "Vx Vy Vz", "Dummy", "Dummy*3", "Dummy*10",
+                                        "Radius", "ID", "Type", "Value1"};
+    if (code >= 0 && code <= 8) return names[code];
+    return wxString::Format("? %d", code);
+}
+
+wxString GrammerBase_cls::Describe() const {
+    wxString s = dataType.value == SNAPSHOT_BINARY ? wxGetTranslation("Simple Binary") : wxGetTranslation("Simple Ascii");
+    s << ", " << wxGetTranslation("header");
+    for (int code : HeaderCodes()) s << " " << HeaderCodeName(code);
+    s << ", " << wxGetTranslation("body");
+    for (int code : BodyCodes()) s << " " << BodyCodeName(code);
+    return s;
 }

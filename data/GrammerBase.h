@@ -51,4 +51,13 @@ public:
 
     /// A plain copy for a reader or writer that starts now.
     SnapshotGrammar Snapshot() const;
+
+    /// The names the grammar editor shows: "Time", "Number", "Dummy", "Dummy*3", "Dummy*10"
+    /// for header codes 0-4; "x y z", "Vx Vy Vz", "Dummy", "Dummy*3", "Dummy*10", "Radius",
+    /// "ID", "Type", "Value1" for body codes 0-8; "? <code>" for any other code.
+    static wxString HeaderCodeName(int code);
+    static wxString BodyCodeName(int code);
+    /// The grammar in words: "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius
+    /// ID Type Value1" (the data type as the loader's "Data Type" shows it).
+    wxString Describe() const;
 };

@@ -144,6 +144,13 @@ bool PovRayCtrl_cls::WriteIni(const wxString& iniPath, std::string* failure) {
 }
 
 bool PovRayCtrl_cls::WriteWholeFile(const std::string& path, const std::string& bytes, std::string& failure) {
+    return ReplaceFile(path, failure, [&bytes](std::FILE* f) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
+}
+
+bool PovRayCtrl_cls::ReplaceFile(const std::string& path, std::string& failure,
+                                 const std::function<bool(std::FILE*)>& write) {
     const std::string part = path + ".part";
     auto fail = [&](int error) {
         failure = "cannot write " + path + ": " + std::strerror(error);
@@ -152,7 +159,7 @@ bool PovRayCtrl_cls::WriteWholeFile(const std::string& path, const std::string& 
     };
     FILE* f = std::fopen(part.c_str(), "wb");
     if (!f) return fail(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && !std::ferror(f);
+    const bool written = write(f) && !std::ferror(f);
     const int writeError = errno;
     if (std::fclose(f) != 0 || !written) return fail(written ? errno : writeError);
     if (std::rename(part.c_str(), path.c_str()) != 0) return fail(errno);

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +145,10 @@ public:
     /// its end. On failure `failure` says "cannot write <path>: <reason>", and `path` is
     /// left as it was.
     static bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& failure);
+    /// The same for a file written piece by piece: `write` writes the file's content to the
+    /// stream it is given and returns false when a write failed.
+    static bool ReplaceFile(const std::string& path, std::string& failure,
+                            const std::function<bool(std::FILE*)>& write);
     /// Why the renderer "PathPovRay=" (as the dialog's field holds it) cannot be started,
     /// "" when it can: a run that renders its frames asks before it starts, so that it is
     /// refused once rather than failing at every frame.

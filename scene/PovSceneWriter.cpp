@@ -89,24 +89,15 @@ bool PovSceneWriter_cls::WritePovData(const wxString& dataPath, int frame, int s
     // make tens of megabytes): the whole text is never held. The sticks follow. The file is
     // written beside its place and renamed over it, as every scene file is: a render that
     // reads the old one meanwhile reads it whole.
-    const std::string path = dataPath.utf8_string();
-    const std::string part = path + ".part";
-    auto fail = [&](int error) {
-        failure = "cannot write " + path + ": " + std::strerror(error);
-        std::remove(part.c_str());
-        return false;
-    };
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) return fail(errno);
-    particlesWritten = sources_->WritePovParticleFile(f, *ctrl_, frame);
-    NoteParticleProblem();
-    wxString text;
-    for (int i = 0; i < stickCount; ++i) sources_->PovSticks(text, i);
-    const std::string bytes = text.utf8_string();
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && !std::ferror(f);
-    const int savedErrno = errno;
-    if (std::fclose(f) != 0 || !ok) return fail(ok ? errno : savedErrno);
-    if (std::rename(part.c_str(), path.c_str()) != 0) return fail(errno);
+    const bool ok = PovRayCtrl_cls::ReplaceFile(dataPath.utf8_string(), failure, [&](std::FILE* f) {
+        particlesWritten = sources_->WritePovParticleFile(f, *ctrl_, frame);
+        NoteParticleProblem();
+        wxString text;
+        for (int i = 0; i < stickCount; ++i) sources_->PovSticks(text, i);
+        const std::string bytes = text.utf8_string();
+        return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    });
+    if (!ok) return false;
     // A file without the particles (their frame not loaded yet) is written again by the
     // next step of the run: the steps after it include the file and instance PARTICLES.
     if (particlesWritten) ctrl_->commonWritten = 1;

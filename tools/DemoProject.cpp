@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "app/AtomicFile.h"
+#include "data/DataLoader.h"
 #include "data/GrammerBase.h"
+#include "data/InterpolationJob.h"
 #include "data/PeriodicBoundary.h"
 #include "filters/ColorCurve.h"
 #include "scene/CameraPath.h"
@@ -68,6 +70,10 @@ std::string DemoProjectText(const DemoSequenceOptions& o, const std::string& fir
     grammar.SetHeaderCodes(o.grammar.headerCodes);
     grammar.SetBodyCodes(o.grammar.bodyCodes);
     text += grammar.group.WriteAll().utf8_string();
+    // Shuffled records are matched by their IDs, in order ones by their place; the setting
+    // is the program's, so the project says which its files need.
+    DataLoader_cls loader;
+    text += Line(loader.variableNumber.key, std::to_string(int(o.shuffle ? NUMBER_BY_ID : NUMBER_BY_INDEX)));
     text += "LastOpenedFilePTP=" + projectPath + "\r\n";
 
     ViewSettings_cls view(0, CAMERA_FREE);

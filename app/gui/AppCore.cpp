@@ -26,6 +26,8 @@
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MyArtProvider.h"
 #include "data/DataExporter.h"
+#include "data/DataFrame.h"
+#include "data/DataSequence.h"
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "data/PeriodicBoundary.h"
@@ -403,14 +405,16 @@ void AppCore_cls::InstallDataLoadContext() {
     // Every failure is named in the status line when its frame is shown; a box comes for
     // the first of a load only: a grammar that does not fit the files fails every frame
     // read ahead or played, and a box each would bury the window.
-    ctx.onReadFailed = [this, frame](const wxString&, const std::string& error) {
+    ctx.onReadFailed = [this, frame](const wxString& fileName, const std::string& error) {
         // The reader has written the line to standard error already.
         frame->UpdateStatusLine();
         if (!m_readFailureNotice.TakeBox()) return;
-        const bool others = m_dataSequences && m_dataSequences->GetFrameCount() > 1;
-        const wxString text = wxString::FromUTF8(ReadFailureNotice_cls::BoxText(error, others));
-        frame->CallAfter([frame, text]() {
-            ShowMessageBox(frame, text, wxGetTranslation("Warning"));
+        // The box names the earliest frame that has failed when it comes up, not the first
+        // failure to arrive: the read-ahead of a later frame may be looked at first.
+        const wxString file = fileName;
+        const std::string told = error;
+        frame->CallAfter([this, frame, file, told]() {
+            ShowMessageBox(frame, ReadFailureBoxText(file, told), wxGetTranslation("Warning"));
         });
     };
     ctx.onWarning = [frame](const std::string& message) {
@@ -418,6 +422,30 @@ void AppCore_cls::InstallDataLoadContext() {
         frame->CallAfter([frame, text]() { ShowMessageBox(frame, text, wxGetTranslation("Warning")); });
     };
     GpDataLoader->loadData = [this](const wxString& path) { LoadData(path); };
+}
+
+wxString AppCore_cls::ReadFailureBoxText(const wxString& fileName, const std::string& error) const {
+    const DataSequence_cls* sequence = m_dataSequences ? m_dataSequences->GetCurrent() : nullptr;
+    const DataFrame_cls* failed = nullptr;
+    int at = -1;
+    if (sequence) {
+        for (int i = 0; i < sequence->frames.Made() && (!failed || at < 0); ++i) {
+            const DataFrame_cls* f = sequence->frames[size_t(i)].get();
+            if (!f) continue;
+            if (!failed && f->readable == 2 && !f->readError.empty()) failed = f;
+            if (at < 0 && f->fileName == fileName) at = i;
+        }
+    }
+    // An earlier failed frame stands in for the one that arrived first; a failure outside
+    // the current sequence is told as it came.
+    std::string text = error;
+    if (failed && (at < 0 || failed->index <= at)) text = failed->readError;
+    else failed = at >= 0 ? sequence->frames[size_t(at)].get() : nullptr;
+    const bool others = m_dataSequences && m_dataSequences->GetFrameCount() > 1;
+    std::string grammar;
+    if (failed && failed->headerUnreadable && GpDataLoader)
+        grammar = ReadFailureNotice_cls::GrammarText(GpDataLoader->Describe().utf8_string());
+    return wxString::FromUTF8(ReadFailureNotice_cls::BoxText(text, others, grammar));
 }
 
 void AppCore_cls::InstallViewDrawing() {

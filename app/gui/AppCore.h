@@ -332,6 +332,10 @@ private:
     std::unique_ptr<MenuCommandPoster_cls> m_dataPoster;
     /// Which failed snapshot reads get a box (one a load).
     ReadFailureNotice_cls m_readFailureNotice;
+    /// The read failure box's text when it comes up, for the failure `error` of `fileName`
+    /// that took the box: it names the earliest frame of the current sequence found
+    /// unreadable by then (with the grammar when its header could not be read).
+    wxString ReadFailureBoxText(const wxString& fileName, const std::string& error) const;
     /// The configuration file and projects, with the section registry.
     SettingsFiles_cls m_files;
     /// What the views call on the program: made before the frame that builds them, gone

@@ -14,9 +14,6 @@
 
 namespace {
 
-const char* const kHeaderNames[] = {"Time", "Number", "Dummy", "Dummy*3", "Dummy*10"};
-const char* const kBodyNames[] = {"x y z", "Vx Vy Vz", "Dummy", "Dummy*3", "Dummy*10",
-                                  "Radius", "ID", "Type", "Value1"};
 const char* const kHeaderTypes[] = {"float", "integer", "float", "float*3", "float*10"};
 const char* const kHeaderBytes[] = {"4", "4", "4", "12", "40"};
 const char* const kBodyBytes[] = {"12", "12", "4", "12", "40", "4", "4", "4", "4"};
@@ -225,11 +222,11 @@ void GrammerBaseGUI_cls::WriteRow(wxListCtrl* list, long row, int code, int kind
     const bool ascii = grammar && grammar->dataType.value != SNAPSHOT_BINARY;
     wxString name, type, bytes;
     if (kind == HEADER && code >= 0 && code <= 4) {
-        name = kHeaderNames[code];
+        name = GrammerBase_cls::HeaderCodeName(code);
         type = kHeaderTypes[code];
         bytes = kHeaderBytes[code];
     } else if (kind == BODY && code >= 0 && code <= 8) {
-        name = kBodyNames[code];
+        name = GrammerBase_cls::BodyCodeName(code);
         type = BodyType(code);
         bytes = kBodyBytes[code];
     } else {

@@ -25,6 +25,7 @@ TEST(ReadFailureNotice, TheBoxSaysWhatItStandsFor) {
         std::string error;
         bool othersMayFail;
         std::string expected;
+        std::string grammar = "";  ///< the grammar text of a header that could not be read
     };
     const std::string words = "/d/run0003.txt: line 7: value 1 'abc' is not a number";
     const std::string header = "/d/huge0000.dat: byte 4: particle count 2000000000 needs 80000000008 bytes";
@@ -35,11 +36,12 @@ TEST(ReadFailureNotice, TheBoxSaysWhatItStandsFor) {
         {header, false, header + whole},
         {gone, true, gone + others},
         {gone, false, gone},
+        {header, true, header + whole + "\nread with G" + others, "read with G"},
         {"/d/line 3/run0001.txt: cannot open the file: No such file or directory", false,
          "/d/line 3/run0001.txt: cannot open the file: No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(ReadFailureNotice_cls::BoxText(c.error, c.othersMayFail), c.expected);
+        EXPECT_EQ(ReadFailureNotice_cls::BoxText(c.error, c.othersMayFail, c.grammar), c.expected);
     }
 }

@@ -11,7 +11,9 @@
 #include "app/ProjectFile.h"
 #include "common/CommandHistory.h"
 #include "common/ConfItemGroup.h"
+#include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
+#include "data/InterpolationJob.h"
 #include "tools/DemoSequence.h"
 #include "common/Vec3.h"
 #include "data/PeriodicBoundary.h"
@@ -39,6 +41,7 @@ struct ReadBack {
     ViewSettings_cls view{0, CAMERA_FREE};
     OverlaySettings_cls overlay;
     TimeCtrl_cls time;
+    DataLoader_cls loader;
 
     ReadBack() {
         frame.Register(&lastPTP, "LastOpenedFilePTP=", "None");
@@ -52,6 +55,7 @@ struct ReadBack {
             frame.OfferLine(w);
             view.ReadLine(w);
             overlay.group.OfferLine(w);
+            loader.ReadConfig(w);
             const size_t at = stream.Position();
             sequences.ReadConfig(stream, line);
             ParamTextStream_cls again(lines, at);
@@ -161,6 +165,31 @@ TEST(DemoProject, ItsTimelineAndAreasCoverTheWholeSequence) {
         EXPECT_EQ(int(r.time.workAreaMax.value), frames - 1) << "playback and exports reach the last frame";
         EXPECT_EQ(int(r.time.activeAreaMax.value), frames - 1) << "the ruler shows the whole sequence";
         EXPECT_EQ(r.time.workAreaMin.value, 0u);
+    }
+    GoCommandHistory.Clear();
+    GbParamUndoEnabled = 1;
+}
+
+// Records written in a new order in every file are matched by their IDs: the project says
+// so, whatever the loader held from the last session; files in one order by their place.
+TEST(DemoProject, AShuffledDemoOpensMatchedByID) {
+    GbParamUndoEnabled = 0;
+    for (const bool shuffle : {true, false}) {
+        SCOPED_TRACE(shuffle ? "shuffled" : "in order");
+        TempDir dir;
+        DemoSequenceOptions o;
+        o.frames = 2;
+        o.particles = 100;
+        o.shuffle = shuffle;
+        std::string error;
+        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+        ASSERT_TRUE(WriteDemoProject(dir.File("seq"), o, error)) << error;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ProjectFile_cls::LoadAndCheck(dir.File("seq/" + DemoProjectName(o)), nullptr, lines, error)) << error;
+        ReadBack r;
+        r.loader.variableNumber.value = shuffle ? NUMBER_BY_INDEX : NUMBER_BY_ID;  // the last session's choice
+        r.Read(lines);
+        EXPECT_EQ(r.loader.variableNumber.value, unsigned(shuffle ? NUMBER_BY_ID : NUMBER_BY_INDEX));
     }
     GoCommandHistory.Clear();
     GbParamUndoEnabled = 1;

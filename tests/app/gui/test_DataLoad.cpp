@@ -53,6 +53,11 @@ constexpr int kLoadFrames = 5;
 constexpr int kLoadParticles = 3000;
 // What the box of a failed read adds to the reader's line.
 const char* const kWholeFrameLeftOut = "\nThe whole frame was left out: none of its particles are shown.";
+// What it adds when a header could not be read with the loader's default grammar.
+const char* const kDefaultGrammarRead =
+    "\nIts header was read with the Data Loader's grammar: Simple Binary, header Time Number, body x y z Vx Vy Vz "
+    "Radius ID Type Value1.\nEvery file is read with that grammar, which is kept from the last session: change it "
+    "in File > Load Particle Data, then open the file again.";
 const char* const kOthersNotBoxed =
     "\nOther files of this sequence that cannot be read are not told in a box again; the status line names each "
     "when its frame is shown.";
@@ -66,6 +71,15 @@ double BoxSizeEntry(Shell& shell, int k) {
     double v = -1;
     if (text) text->GetValue().ToCDouble(&v);
     return v;
+}
+
+/// Line 7 of the text snapshot `path` becomes "abc def ghi".
+void PutWordsOnLine7(const std::string& path) {
+    std::string text = testsupport::ReadFile(path);
+    size_t at = 0;
+    for (int line = 1; line < 7; ++line) at = text.find('\n', at) + 1;
+    text.replace(at, text.find('\n', at) - at, "abc def ghi");
+    testsupport::WriteFile(path, text);
 }
 
 wxString Field(Shell& shell, int i) { return shell.frame->GetStatusBar()->GetStatusText(i); }
@@ -735,7 +749,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             EXPECT_FALSE(shell.core->IsFrameLoaded(0));
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kDefaultGrammarRead));
             ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
         }
         testsupport::ResetModals();
@@ -748,7 +762,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             })) << Field(shell, 0);
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kDefaultGrammarRead));
         }
         err.GtkComplaints();
         EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
@@ -976,13 +990,7 @@ TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
         std::string error;
         ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
         const std::string bad = dir.File("txt/" + o.FileName(c.bad));
-        {
-            std::string text = testsupport::ReadFile(bad);
-            size_t at = 0;
-            for (int line = 1; line < 7; ++line) at = text.find('\n', at) + 1;
-            text.replace(at, text.find('\n', at) - at, "abc def ghi");
-            testsupport::WriteFile(bad, text);
-        }
+        PutWordsOnLine7(bad);
         const std::string why = bad + ": line 7: value 1 'abc' is not a number";
         shelltest::StderrCapture err;
         {
@@ -1013,4 +1021,59 @@ TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
         err.GtkComplaints();
         EXPECT_EQ(Occurrences(err.All(), why), 1u) << err.All();
     }
+}
+
+// Frames 0 and 1 cannot be read, and the read-ahead of frame 1 is looked at before frame 0
+// has been read: the box, which comes once the handler has returned, names frame 0's
+// file, the earliest that failed and the one the user opened.
+TEST(DataLoad, TheBoxNamesTheEarliestFrameThatFailedWhicheverFailsFirst) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    o.frames = 4;
+    o.particles = 40;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    for (int f : {0, 1}) PutWordsOnLine7(dir.File("txt/" + o.FileName(f)));
+    const std::string first = dir.File("txt/" + o.FileName(0));
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::ResetModals();
+    GpDataLoader->dataType.value = 1;  // "Simple Ascii"
+    shell.core->LoadData(wxString::FromUTF8(first));
+    ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 4);
+    DataSequence_cls* seq = GpDataSequenceSet->GetCurrent();
+    // Before any event is handled: frame 1 is read and looked at, then frame 0.
+    for (int f : {1, 0}) {
+        seq->frames[size_t(f)]->Prepare(false, true);
+        ASSERT_TRUE(seq->frames[size_t(f)]->IsLoaded()) << f;
+        EXPECT_FALSE(seq->frames[size_t(f)]->IsReadable()) << f;
+    }
+    EXPECT_TRUE(testsupport::DrainEvents());
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 1u) << "one box for the load";
+    EXPECT_EQ(messages[0], wxString::FromUTF8(first + ": line 7: value 1 'abc' is not a number" + kWholeFrameLeftOut +
+                                              kOthersNotBoxed));
+}
+
+// Files whose header the grammar cannot read (text read as "Simple Binary"): the box says
+// which grammar read them, that it is the Data Loader's and where it is changed.
+TEST(DataLoad, AnUnreadableHeaderIsToldWithTheGrammarThatReadIt) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    o.frames = 3;
+    o.particles = 40;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::ResetModals();
+    GpDataLoader->dataType.value = 0;  // "Simple Binary", as a configuration of an earlier session may say
+    shell.core->LoadData(wxString::FromUTF8(dir.File("txt/" + o.FileName(0))));
+    ShowFrame(shell, 0);
+    ASSERT_TRUE(testsupport::WaitFor([] { return !testsupport::ModalMessages().empty(); }, "the read failure's box"));
+    EXPECT_TRUE(testsupport::DrainEvents());
+    const std::vector<wxString> messages = testsupport::ModalMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith(wxString::FromUTF8(dir.File("txt/" + o.FileName(0)) + ": byte 4: particle count ")))
+        << messages[0];
+    EXPECT_NE(messages[0].find(wxString(kDefaultGrammarRead) + "\n"), wxString::npos) << messages[0];
+    EXPECT_TRUE(messages[0].EndsWith(kOthersNotBoxed)) << messages[0];
 }

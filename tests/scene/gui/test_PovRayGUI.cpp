@@ -171,7 +171,9 @@ TEST_F(PovRayGUITest, ButtonsAskWithoutRendererAndShowRuns) {
     EXPECT_TRUE(dialog->exportSnap->IsEnabled());
 }
 
-TEST_F(PovRayGUITest, SnapshotButtonsWaitForARunningRenderOrQueue) {
+// While a render runs or a queue waits, the snapshot buttons still post their commands: the
+// snapshot's files are written again (the frame's command says that no render started).
+TEST_F(PovRayGUITest, SnapshotButtonsPostTheirCommandsWhileARenderRunsOrAQueueWaits) {
     answers.yes = true;
     struct State {
         const char* what;
@@ -182,20 +184,19 @@ TEST_F(PovRayGUITest, SnapshotButtonsWaitForARunningRenderOrQueue) {
         for (int button : {PovRayGUI_cls::ID_EXPORT_SNAP, PovRayGUI_cls::ID_RENDER_SNAP}) {
             testsupport::ResetModals();
             testsupport::SetModalAnswer(wxID_OK);
+            posted.clear();
             ctrl.renderIdle.store(!s.rendering);
             ctrl.renderAfter = s.queue;
             wxCommandEvent press(wxEVT_BUTTON, button);
             dialog->ProcessWindowEvent(press);
-            EXPECT_TRUE(posted.empty()) << s.what;
-            ASSERT_EQ(testsupport::ModalMessages().size(), 1u) << s.what;
-            EXPECT_NE(testsupport::ModalMessages()[0].find("rendering"), wxString::npos);
+            EXPECT_EQ(posted, std::vector<int>{button == PovRayGUI_cls::ID_EXPORT_SNAP ? ID_POV_EXPORT_SNAPSHOT
+                                                                                       : ID_POV_RENDER_SNAPSHOT})
+                << s.what;
+            EXPECT_TRUE(testsupport::ModalMessages().empty()) << s.what;
         }
     }
     ctrl.renderIdle.store(true);
     ctrl.renderAfter = false;
-    wxCommandEvent press(wxEVT_BUTTON, PovRayGUI_cls::ID_RENDER_SNAP);
-    dialog->ProcessWindowEvent(press);
-    EXPECT_EQ(posted, std::vector<int>{ID_POV_RENDER_SNAPSHOT});
 }
 
 TEST_F(PovRayGUITest, AdvancedDialogCancelKeepsAndOkWritesBack) {
