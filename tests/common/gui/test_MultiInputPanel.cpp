@@ -795,4 +795,46 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
     }
 }
 
+// Typed text that reads as the value the variable then takes by another road (an undo, a
+// time move) gives way all the same: the entry shows the value as the program writes it,
+// not the user's spelling of it, and holds no typed text (Return writes nothing).
+TEST_F(PanelTest, TypedTextGivesWayToTheProgramsSpellingOfTheNewValue) {
+    int intValue = 4;
+    float floatValue = 1.5f;
+    double doubleValue = 2.25;
+    wxString stringValue = "abc";
+    int spinValue = 7;
+    unsigned uspinValue = 8;
+    struct Case {
+        const char* name;
+        int index;
+        const char* typed;
+        std::function<void()> changeUnderneath;
+        const char* shownAfter;
+    };
+    const std::vector<Case> cases = {
+        {"int entry", panel->AddItem(MI_INT_TEXT, &intValue, "int"), "09", [&] { intValue = 9; }, "9"},
+        {"float entry", panel->AddItem(MI_FLOAT_TEXT, &floatValue, "float"), "9.0", [&] { floatValue = 9; }, "9"},
+        {"double entry", panel->AddItem(MI_DOUBLE_TEXT, &doubleValue, "double"), "9.00", [&] { doubleValue = 9; }, "9"},
+        {"text entry", panel->AddItem(MI_STRING_TEXT, &stringValue, "text"), "new", [&] { stringValue = "new"; }, "new"},
+        {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), "09", [&] { spinValue = 9; }, "9"},
+        {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), "09", [&] { uspinValue = 9; }, "9"},
+    };
+    BuildAndShow();
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* control = panel->GetItemControl(c.index);
+        TypeOver(sim, control, c.typed);
+        c.changeUnderneath();
+        panel->UpdateWidgets(MI_ALL_ITEMS);
+        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
+        const uint32_t steps = GoCommandHistory.Cursor();
+        sim.Char(WXK_RETURN);
+        testsupport::DrainEvents();
+        EXPECT_EQ(GoCommandHistory.Cursor(), steps) << "nothing is written";
+        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
+    }
+}
+
 }  // namespace
