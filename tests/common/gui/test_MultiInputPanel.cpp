@@ -735,6 +735,13 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
     int spinValue = 7;
     unsigned uspinValue = 8;
     int otherValue = 0;
+    // Typed text that reads as the value the variable then takes gives way all the same:
+    // the control shows the value as the program writes it, not the user's spelling.
+    int intAs = 4, spinAs = 7;
+    float floatAs = 1.5f;
+    double doubleAs = 2.25;
+    wxString stringAs = "abc";
+    unsigned uspinAs = 8;
     struct Case {
         const char* name;
         int index;
@@ -749,6 +756,12 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
         {"text entry", panel->AddItem(MI_STRING_TEXT, &stringValue, "text"), "typed", [&] { stringValue = "new"; }, "new"},
         {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), "3", [&] { spinValue = 12; }, "12"},
         {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), "3", [&] { uspinValue = 1; }, "1"},
+        {"int entry, typed as read", panel->AddItem(MI_INT_TEXT, &intAs, "int"), "09", [&] { intAs = 9; }, "9"},
+        {"float entry, typed as read", panel->AddItem(MI_FLOAT_TEXT, &floatAs, "float"), "9.0", [&] { floatAs = 9; }, "9"},
+        {"double entry, typed as read", panel->AddItem(MI_DOUBLE_TEXT, &doubleAs, "double"), "9.00", [&] { doubleAs = 9; }, "9"},
+        {"text entry, typed as read", panel->AddItem(MI_STRING_TEXT, &stringAs, "text"), "new", [&] { stringAs = "new"; }, "new"},
+        {"int spin, typed as read", panel->AddItem(MI_INT_SPIN, &spinAs, "spin"), "09", [&] { spinAs = 9; }, "9"},
+        {"unsigned spin, typed as read", panel->AddItem(MI_UINT_SPIN, &uspinAs, "uspin"), "09", [&] { uspinAs = 9; }, "9"},
     };
     const int other = panel->AddItem(MI_INT_TEXT, &otherValue, "other");
     BuildAndShow();
@@ -792,48 +805,6 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
         EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
         EXPECT_EQ(GoCommandHistory.Cursor(), steps);
         EXPECT_NE(before.ToStdString(), c.shownAfter);
-    }
-}
-
-// Typed text that reads as the value the variable then takes by another road (an undo, a
-// time move) gives way all the same: the entry shows the value as the program writes it,
-// not the user's spelling of it, and holds no typed text (Return writes nothing).
-TEST_F(PanelTest, TypedTextGivesWayToTheProgramsSpellingOfTheNewValue) {
-    int intValue = 4;
-    float floatValue = 1.5f;
-    double doubleValue = 2.25;
-    wxString stringValue = "abc";
-    int spinValue = 7;
-    unsigned uspinValue = 8;
-    struct Case {
-        const char* name;
-        int index;
-        const char* typed;
-        std::function<void()> changeUnderneath;
-        const char* shownAfter;
-    };
-    const std::vector<Case> cases = {
-        {"int entry", panel->AddItem(MI_INT_TEXT, &intValue, "int"), "09", [&] { intValue = 9; }, "9"},
-        {"float entry", panel->AddItem(MI_FLOAT_TEXT, &floatValue, "float"), "9.0", [&] { floatValue = 9; }, "9"},
-        {"double entry", panel->AddItem(MI_DOUBLE_TEXT, &doubleValue, "double"), "9.00", [&] { doubleValue = 9; }, "9"},
-        {"text entry", panel->AddItem(MI_STRING_TEXT, &stringValue, "text"), "new", [&] { stringValue = "new"; }, "new"},
-        {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), "09", [&] { spinValue = 9; }, "9"},
-        {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), "09", [&] { uspinValue = 9; }, "9"},
-    };
-    BuildAndShow();
-    wxUIActionSimulator sim;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        wxWindow* control = panel->GetItemControl(c.index);
-        TypeOver(sim, control, c.typed);
-        c.changeUnderneath();
-        panel->UpdateWidgets(MI_ALL_ITEMS);
-        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
-        const uint32_t steps = GoCommandHistory.Cursor();
-        sim.Char(WXK_RETURN);
-        testsupport::DrainEvents();
-        EXPECT_EQ(GoCommandHistory.Cursor(), steps) << "nothing is written";
-        EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
     }
 }
 
