@@ -422,116 +422,98 @@ bool MultiInputItem_cls::ControlUntouched() const {
     }
 }
 
+namespace {
+template <class T>
+T* VariableAs(void* variable) { return static_cast<T*>(variable); }
+
+// Writes `value` by the item's commit mode when `*var` holds something else (ordinary
+// equality: a NaN differs from everything). True when written.
+template <class T>
+bool WriteWhenChanged(const MultiInputItem_cls& item, T* var, const T& value) {
+    if (value == *var) return false;
+    WriteByMode(item, var, value);
+    return true;
+}
+
+// A choice read back from its control; -1 (a text outside the list, no selection) is no
+// choice, never an index.
+bool WriteChoice(const MultiInputItem_cls& item, unsigned* var, int index) {
+    return index >= 0 && WriteWhenChanged(item, var, static_cast<unsigned>(index));
+}
+
+// The spin control also shows negative numbers; an unsigned never wraps to 4e9.
+unsigned SpinUnsigned(const wxWindow* control) {
+    const int shown = static_cast<const wxSpinCtrl*>(control)->GetValue();
+    return shown < 0 ? 0u : static_cast<unsigned>(shown);
+}
+}  // namespace
+
+int MultiInputItem_cls::EnteredInt() const {
+    const int v = static_cast<const AtoiTextCtrl_cls*>(control)->GetInt();
+    if (minimum == 0 && maximum == 0) return v;
+    return std::min(std::max(v, IntPart(minimum)), IntPart(maximum));
+}
+
+double MultiInputItem_cls::InEntryRange(double v) const {
+    return KeepTypedRealInRange(v, minimum, maximum, digits);
+}
+
+bool MultiInputItem_cls::WriteRangeSlider() {
+    // Low, then high: one write (or pair) per value the user moved.
+    auto* dual = static_cast<DualSlider_cls*>(control);
+    double* var = VariableAs<double>(variable);
+    const double low = dual->GetValue(0);
+    const double high = dual->GetValue(1);
+    bool written = false;
+    if (!(low == shownLow_)) written = WriteWhenChanged(*this, &var[0], low);
+    if (!(high == shownHigh_)) written = WriteWhenChanged(*this, &var[1], high) || written;
+    return written;
+}
+
+bool MultiInputItem_cls::WriteControlValue() {
+    switch (kind) {
+    case MI_INT_TEXT:
+        return WriteWhenChanged(*this, VariableAs<int>(variable), EnteredInt());
+    case MI_INT_SPIN:
+        return WriteWhenChanged(*this, VariableAs<int>(variable), static_cast<wxSpinCtrl*>(control)->GetValue());
+    case MI_UINT_SPIN:
+        return WriteWhenChanged(*this, VariableAs<unsigned>(variable), SpinUnsigned(control));
+    case MI_INT_SLIDER:
+        return WriteWhenChanged(*this, VariableAs<int>(variable), static_cast<wxSlider*>(control)->GetValue());
+    case MI_FLOAT_TEXT:
+        return WriteWhenChanged(*this, VariableAs<float>(variable),
+                                static_cast<float>(InEntryRange(static_cast<AtofTextCtrl_cls*>(control)->GetFloat())));
+    case MI_DOUBLE_TEXT:
+        return WriteWhenChanged(*this, VariableAs<double>(variable),
+                                InEntryRange(static_cast<AtofTextCtrl_cls*>(control)->GetDouble()));
+    case MI_FLOAT_SLIDER:
+        return WriteWhenChanged(*this, VariableAs<float>(variable),
+                                static_cast<SliderFloat_cls*>(control)->GetValueF());
+    case MI_DOUBLE_SLIDER:
+        return WriteWhenChanged(*this, VariableAs<double>(variable),
+                                static_cast<SliderDouble_cls*>(control)->GetValueD());
+    case MI_CHECKBOX:
+        return WriteWhenChanged(*this, VariableAs<bool>(variable), static_cast<wxCheckBox*>(control)->GetValue());
+    case MI_COMBO:
+        return WriteChoice(*this, VariableAs<unsigned>(variable),
+                           static_cast<AtoiComboCtrl_cls*>(control)->GetIndex());
+    case MI_ICON_SELECTOR:
+        return WriteChoice(*this, VariableAs<unsigned>(variable),
+                           static_cast<IconSelector_cls*>(control)->GetSelection());
+    case MI_DUAL_SLIDER:
+        return WriteRangeSlider();
+    case MI_STRING_TEXT:
+        return WriteWhenChanged(*this, VariableAs<wxString>(variable),
+                                static_cast<wxTextCtrl*>(control)->GetValue());
+    default:
+        return false;
+    }
+}
+
 bool MultiInputItem_cls::Commit() {
     if (!IsCommitted() || !control) return false;
     if (ControlUntouched()) return false;
-    bool written = false;
-    switch (kind) {
-    case MI_INT_TEXT: {
-        auto* entry = static_cast<AtoiTextCtrl_cls*>(control);
-        int v = entry->GetInt();
-        if (!(minimum == 0 && maximum == 0))
-            v = std::min(std::max(v, IntPart(minimum)), IntPart(maximum));
-        int* var = static_cast<int*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_INT_SPIN: {
-        int v = static_cast<wxSpinCtrl*>(control)->GetValue();
-        int* var = static_cast<int*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_UINT_SPIN: {
-        // The spin control also shows negative numbers; an unsigned never wraps to 4e9.
-        const int shown = static_cast<wxSpinCtrl*>(control)->GetValue();
-        const unsigned v = shown < 0 ? 0u : static_cast<unsigned>(shown);
-        unsigned* var = static_cast<unsigned*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_INT_SLIDER: {
-        int v = static_cast<wxSlider*>(control)->GetValue();
-        int* var = static_cast<int*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_FLOAT_TEXT: {
-        const float v = static_cast<float>(KeepTypedRealInRange(
-            static_cast<AtofTextCtrl_cls*>(control)->GetFloat(), minimum, maximum, digits));
-        float* var = static_cast<float*>(variable);
-        if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_DOUBLE_TEXT: {
-        const double v = KeepTypedRealInRange(static_cast<AtofTextCtrl_cls*>(control)->GetDouble(),
-                                              minimum, maximum, digits);
-        double* var = static_cast<double*>(variable);
-        if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_FLOAT_SLIDER: {
-        const float v = static_cast<SliderFloat_cls*>(control)->GetValueF();
-        float* var = static_cast<float*>(variable);
-        if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_DOUBLE_SLIDER: {
-        const double v = static_cast<SliderDouble_cls*>(control)->GetValueD();
-        double* var = static_cast<double*>(variable);
-        if (!(v == *var)) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_CHECKBOX: {
-        const bool v = static_cast<wxCheckBox*>(control)->GetValue();
-        bool* var = static_cast<bool*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    case MI_COMBO: {
-        const int index = static_cast<AtoiComboCtrl_cls*>(control)->GetIndex();
-        unsigned* var = static_cast<unsigned*>(variable);
-        // A text outside the list reads -1: that is no choice, never an index.
-        if (index >= 0 && static_cast<unsigned>(index) != *var) {
-            WriteByMode(*this, var, static_cast<unsigned>(index));
-            written = true;
-        }
-        break;
-    }
-    case MI_DUAL_SLIDER: {
-        // Low, then high: one write (or pair) per value the user moved.
-        auto* dual = static_cast<DualSlider_cls*>(control);
-        double* var = static_cast<double*>(variable);
-        const double low = dual->GetValue(0);
-        const double high = dual->GetValue(1);
-        if (!(low == shownLow_) && !(low == var[0])) {
-            WriteByMode(*this, &var[0], low);
-            written = true;
-        }
-        if (!(high == shownHigh_) && !(high == var[1])) {
-            WriteByMode(*this, &var[1], high);
-            written = true;
-        }
-        break;
-    }
-    case MI_ICON_SELECTOR: {
-        const int index = static_cast<IconSelector_cls*>(control)->GetSelection();
-        unsigned* var = static_cast<unsigned*>(variable);
-        if (index >= 0 && static_cast<unsigned>(index) != *var) {
-            WriteByMode(*this, var, static_cast<unsigned>(index));
-            written = true;
-        }
-        break;
-    }
-    case MI_STRING_TEXT: {
-        const wxString v = static_cast<wxTextCtrl*>(control)->GetValue();
-        wxString* var = static_cast<wxString*>(variable);
-        if (v != *var) { WriteByMode(*this, var, v); written = true; }
-        break;
-    }
-    default:
-        break;
-    }
+    const bool written = WriteControlValue();
     RememberShown();
     return written;
 }
@@ -540,7 +522,8 @@ void MultiInputItem_cls::UpdateControl() {
     if (!control || !variable) return;
     // The user's uncommitted text is his until he commits it or takes it back (Escape),
     // as long as it is still meant for what the variable holds; otherwise it goes, even
-    // where it happens to read as the new value.
+    // where it happens to read as the new value: the control then shows the value as the
+    // program writes it ("9", not the "09" or "9.0" typed).
     const bool typed = ControlHoldsTypedText();
     if (typed && TypedTextStillApplies()) return;
     switch (kind) {
@@ -606,7 +589,8 @@ void MultiInputItem_cls::UpdateControl() {
     case MI_STRING_TEXT: {
         auto* entry = static_cast<AtoSTextCtrl_cls*>(control);
         const wxString& v = *static_cast<wxString*>(variable);
-        if (typed || entry->GetValue() != v) entry->ShowText(v);
+        // Equal text is the value itself: typed or not, there is nothing to rewrite.
+        if (entry->GetValue() != v) entry->ShowText(v);
         break;
     }
     case MI_DUAL_SLIDER: {

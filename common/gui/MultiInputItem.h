@@ -147,6 +147,14 @@ public:
     bool IsSlider() const;
 
 private:
+    /// Commit's write: reads the control by kind and writes the variable when it differs.
+    bool WriteControlValue();
+    /// The range slider's write: low, then high, each only when the user moved it.
+    bool WriteRangeSlider();
+    /// The int entry's number within the item's range (none when both ends are 0).
+    int EnteredInt() const;
+    /// A real read from the entry, within the entry's own range (see SetRange).
+    double InEntryRange(double v) const;
     void RememberShown();
     bool ControlUntouched() const;
     /// The entry or spin control holds text typed since it was last set or committed.

@@ -239,6 +239,18 @@ private:
 
 }  // namespace
 
+::testing::AssertionResult ClickForFocus(wxUIActionSimulator& sim, wxWindow* window, int timeoutMs) {
+    const wxRect r = window->GetScreenRect();
+    const ::testing::AssertionResult moved = MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2), timeoutMs);
+    if (!moved) return moved;
+    sim.MouseClick();
+    const ::testing::AssertionResult focused =
+        WaitFor([&] { return wxWindow::FindFocus() == window; }, "the click to give the focus", timeoutMs);
+    if (!focused) return focused;
+    DrainEvents(timeoutMs);
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs) {
     // A window of this program has the motion when the pointer moves over it, or when it holds
     // the mouse (a capture, or the toolkit's own while a button is down over it).

@@ -58,6 +58,11 @@ bool DrainEvents(int timeoutMs = 30000, const char* file = __builtin_FILE(), int
 /// happen within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
+/// Clicks the middle of `window` through the X server, as the user gives a control the
+/// focus, and waits until it has the focus and what the click queued has run; fails saying
+/// which when the pointer or the focus does not get there within `timeoutMs`.
+[[nodiscard]] ::testing::AssertionResult ClickForFocus(wxUIActionSimulator& sim, wxWindow* window, int timeoutMs = 20000);
+
 /// Turns the mouse wheel where the pointer is, as the hardware does (X buttons 4 and 5):
 /// `notches` > 0 away from the user (up), < 0 towards the user (down). Returns when the X
 /// server has the clicks; the caller waits for what they should do. Fails when the X test

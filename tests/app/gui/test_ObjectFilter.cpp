@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <wx/bookctrl.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
@@ -19,7 +24,9 @@
 #include "filters/FilterObject.h"
 #include "filters/gui/FilterObjectGUI.h"
 #include "filters/gui/FilterPanelPain.h"
+#include "tests/support/GuiTestSupport.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/Parameter.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/ViewScene.h"
 
@@ -180,4 +187,50 @@ TEST_F(ObjectFilterTest, ReopenedPanelShowsTheMeshRowsOnlyForAMesh) {
         testsupport::DrainEvents();
         EXPECT_EQ(affine->IsShown(), shape == 3u) << shape;
     }
+}
+
+// T x at 0: 2.5 typed, a click on T y, a click back on T x, Tab: Translate x is keyed to 2.5
+// at the current time, in an undo step.
+TEST_F(ObjectFilterTest, TranslateTypedLeftAndTabbedOnWritesItsKey) {
+    shell->Post(ID_ADD_OBJECT);
+    ASSERT_EQ(Objects()->Count(), 1);
+    FilterBase_cls* f = Objects()->GetNode(0);
+    auto* gui = dynamic_cast<FilterObjectGUI_cls*>(Page()->GUIOf(f));
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->Panel();
+    Parameter_cls& x = f->GetData()->translate->components[0];
+    Parameter_cls& y = f->GetData()->translate->components[1];
+    auto controlOf = [&](const Parameter_cls& p) -> wxTextCtrl* {
+        for (int i = 0; i < panel->GetItemCount(); ++i)
+            if (panel->GetItem(i).variable == &p.cachedValue) return dynamic_cast<wxTextCtrl*>(panel->GetItemControl(i));
+        return nullptr;
+    };
+    wxTextCtrl* tx = controlOf(x);
+    wxTextCtrl* ty = controlOf(y);
+    ASSERT_TRUE(tx && ty);
+    // The "Object" page in front, as its tab's click puts it.
+    if (auto* book = dynamic_cast<wxBookCtrlBase*>(Page()->GetParent())) book->SetSelection(book->FindPage(Page()));
+    shell->frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell->frame->IsActive(); }, "the frame to become active"));
+    testsupport::DrainEvents();
+    ASSERT_TRUE(tx->IsShownOnScreen()) << "the T row is not on screen";
+    const int keysBefore = x.GetKeyCount();
+    const uint32_t steps = GoCommandHistory.Cursor();
+    wxUIActionSimulator sim;
+    auto click = [&](wxWindow* w) { ASSERT_TRUE(testsupport::ClickForFocus(sim, w)); };
+    click(ty);
+    click(tx);
+    sim.Text("2.5");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tx->GetValue() == "2.5"; }, "the typed value"))
+        << "the entry shows " << tx->GetValue();
+    click(ty);
+    click(tx);
+    sim.Char(WXK_TAB);
+    // Keyed, not only typed: the curve itself gives 2.5 at the current time.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return x.Evaluate(-1, -1) == 2.5; }, "the Tab to key T x"))
+        << "the entry shows " << tx->GetValue() << ", T x holds " << x.cachedValue << " and its curve "
+        << x.Evaluate(-1, -1);
+    EXPECT_GE(x.GetKeyCount(), std::max(keysBefore, 1));
+    EXPECT_EQ(tx->GetValue(), "2.5");
+    EXPECT_GT(GoCommandHistory.Cursor(), steps);
 }

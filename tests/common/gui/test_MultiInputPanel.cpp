@@ -735,6 +735,12 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
     int spinValue = 7;
     unsigned uspinValue = 8;
     int otherValue = 0;
+    // Typed text that reads as the value the variable then takes gives way all the same:
+    // the control shows the value as the program writes it, not the user's spelling.
+    int intAs = 4;
+    float floatAs = 1.5f;
+    double doubleAs = 2.25;
+    wxString stringAs = "abc";
     struct Case {
         const char* name;
         int index;
@@ -749,6 +755,10 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
         {"text entry", panel->AddItem(MI_STRING_TEXT, &stringValue, "text"), "typed", [&] { stringValue = "new"; }, "new"},
         {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), "3", [&] { spinValue = 12; }, "12"},
         {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), "3", [&] { uspinValue = 1; }, "1"},
+        {"int entry, typed as read", panel->AddItem(MI_INT_TEXT, &intAs, "int"), "09", [&] { intAs = 9; }, "9"},
+        {"float entry, typed as read", panel->AddItem(MI_FLOAT_TEXT, &floatAs, "float"), "9.0", [&] { floatAs = 9; }, "9"},
+        {"double entry, typed as read", panel->AddItem(MI_DOUBLE_TEXT, &doubleAs, "double"), "9.00", [&] { doubleAs = 9; }, "9"},
+        {"text entry, typed as read", panel->AddItem(MI_STRING_TEXT, &stringAs, "text"), "new", [&] { stringAs = "new"; }, "new"},
     };
     const int other = panel->AddItem(MI_INT_TEXT, &otherValue, "other");
     BuildAndShow();
@@ -792,6 +802,36 @@ TEST_F(PanelTest, TypedTextStaysWhileItsValueStaysAndGivesWayWhenTheValueChanges
         EXPECT_EQ(ShownText(control).ToStdString(), c.shownAfter);
         EXPECT_EQ(GoCommandHistory.Cursor(), steps);
         EXPECT_NE(before.ToStdString(), c.shownAfter);
+    }
+}
+
+// The same for the spin controls, whose typed text the toolkit rewrites as it reads it at any
+// refresh: typed over and changed underneath at once, they show the program's "9".
+TEST_F(PanelTest, TypedNumberInASpinGivesWayToTheProgramsSpellingOfTheNewValue) {
+    int spinValue = 7;
+    unsigned uspinValue = 8;
+    struct Case {
+        const char* name;
+        int index;
+        std::function<void()> changeUnderneath;
+    };
+    const std::vector<Case> cases = {
+        {"int spin", panel->AddItem(MI_INT_SPIN, &spinValue, "spin"), [&] { spinValue = 9; }},
+        {"unsigned spin", panel->AddItem(MI_UINT_SPIN, &uspinValue, "uspin"), [&] { uspinValue = 9; }},
+    };
+    BuildAndShow();
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* control = panel->GetItemControl(c.index);
+        TypeOver(sim, control, "09");
+        c.changeUnderneath();
+        panel->UpdateWidgets(MI_ALL_ITEMS);
+        EXPECT_EQ(ShownText(control).ToStdString(), "9");
+        const uint32_t steps = GoCommandHistory.Cursor();
+        sim.Char(WXK_RETURN);
+        testsupport::DrainEvents();
+        EXPECT_EQ(GoCommandHistory.Cursor(), steps) << "nothing is written";
     }
 }
 

@@ -56,11 +56,7 @@ struct EntryTest : ::testing::Test {
     // waits until it has the focus and what the click queued has run.
     void ClickInto(wxWindow* w) {
         wxUIActionSimulator sim;
-        const wxRect r = w->GetScreenRect();
-        ASSERT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
-        sim.MouseClick();
-        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == w; }, "the click to give the focus"));
-        testsupport::DrainEvents();
+        ASSERT_TRUE(testsupport::ClickForFocus(sim, w));
     }
     void TearDown() override {
         frame->Destroy();

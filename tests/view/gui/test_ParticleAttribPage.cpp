@@ -5,6 +5,9 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
@@ -93,4 +96,32 @@ TEST_F(AttribPageTest, ColourButtonsFollowTheDrawType) {
     EXPECT_TRUE(page()->ambientButton->IsShown());
     EXPECT_TRUE(page()->specularButton->IsShown());
     EXPECT_GE(page()->specularButton->GetSize().y, 20) << "a 20-pixel swatch";
+}
+
+// Point Size 20: 45 typed, a click on Alpha Factor, a click back on Point Size, Tab: the size
+// becomes 45 in one undo step and the slider beside it follows.
+TEST_F(AttribPageTest, PointSizeTypedLeftAndTabbedOnTakesTheTypedSize) {
+    attrib.pointSize.value = 20;
+    page()->panel->UpdateWidgets(MI_ALL_ITEMS);
+    auto* entry = dynamic_cast<wxTextCtrl*>(page()->panel->GetItemControl(page()->pointSizeItem + 1));
+    auto* slider = dynamic_cast<wxSlider*>(page()->panel->GetItemControl(page()->pointSizeItem + 2));
+    wxWindow* alpha = page()->panel->GetItemControl(page()->alphaFactorItem + 1);
+    ASSERT_TRUE(entry && slider && alpha);
+    frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the window to become active"));
+    wxUIActionSimulator sim;
+    auto click = [&](wxWindow* w) { ASSERT_TRUE(testsupport::ClickForFocus(sim, w)); };
+    click(alpha);
+    click(entry);
+    sim.Text("45");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "45"; }, "the typed size"))
+        << "the entry shows " << entry->GetValue();
+    click(alpha);
+    click(entry);
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return attrib.pointSize.value == 45; }, "the Tab to set the size"))
+        << "the entry shows " << entry->GetValue() << ", the size is " << attrib.pointSize.value;
+    EXPECT_EQ(slider->GetValue(), 45);
+    EXPECT_EQ(entry->GetValue(), "45");
+    EXPECT_EQ(GoCommandHistory.Cursor(), 1u);
 }
