@@ -265,9 +265,11 @@ int EntryWidthFor(const wxTextCtrl* entry, int largest, int least) {
 }  // namespace
 
 void TimeCtrlGUIAtoi_cls::FitEntries() {
-    const int frameWidth = EntryWidthFor(frameEntry, time->MaxFrame(), kFrameEntryWidth);
-    const int subWidth = EntryWidthFor(subFrameEntry, time->AnimInterp() - 1, kSubFrameEntryWidth);
-    if (frameWidth == frameEntry->GetSize().x && subWidth == subFrameEntry->GetSize().x) return;
+    if (time->MaxFrame() == fittedMaxFrame && time->AnimInterp() - 1 == fittedMaxSub) return;
+    fittedMaxFrame = time->MaxFrame();
+    fittedMaxSub = time->AnimInterp() - 1;
+    const int frameWidth = EntryWidthFor(frameEntry, fittedMaxFrame, kFrameEntryWidth);
+    const int subWidth = EntryWidthFor(subFrameEntry, fittedMaxSub, kSubFrameEntryWidth);
     const int height = frameEntry->GetSize().y;
     frameEntry->SetSize(0, 0, frameWidth, height);
     subFrameEntry->SetSize(frameWidth, 0, subWidth, height);

@@ -89,6 +89,11 @@ public:
 private:
     int shownFrame = -1;  ///< frame written into the entry last
     int shownSub = -1;    ///< sub-frame written last
+    // The largest frame and sub-frame FitEntries fitted the entries to last. Measuring an
+    // entry makes the toolkit lay the window out again, so it is measured only when these
+    // change: measured at every paint, the window would paint for ever.
+    int fittedMaxFrame = -1;
+    int fittedMaxSub = -1;
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
 };
