@@ -20,6 +20,11 @@ first includes among them) are precompiled once for all files that start with th
 ones (or a start of them) under the same flags, and read from there: the file sees what it
 would see without, as those headers come first either way, so one that lacks an include
 still fails. --no-pch reads every header in every file.
+With clang, the system headers that a file reads before any other line (its own header's
+first includes among them) are precompiled once for all files that start with the same
+ones (or a start of them) under the same flags, and read from there: the file sees what it
+would see without, as those headers come first either way, so one that lacks an include
+still fails. --no-pch reads every header in every file.
 A group (sources, headers) with nothing to compile fails the run too, as does a given file
 that no entry of the build folder names: a build folder configured from another checkout
 names files outside this one, and a check that compiled nothing would pass everything.
@@ -228,7 +233,8 @@ def include_dirs_of(directory, args):
 
 
 # A precompiled header is shared by at least this many files: below it, building it costs
-# about what it saves.
+# about what it saves. Each is built whole, not on top of a shorter one: clang 14 loses
+# names of the standard library's templates across such a chain (basic_ios.tcc's __N).
 PCH_SHARED_BY = 3
 
 
