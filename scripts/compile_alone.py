@@ -15,12 +15,22 @@ Every header (those proved by a source too) is also read for an anonymous namesp
 source that includes such a header gets types of its own under one name, which breaks the
 one-definition rule as soon as a type of the header uses them. A header that opens one
 fails the run.
+With clang, the system headers that a file reads before any other line (its own header's
+first includes among them) are precompiled once for all files that start with the same
+ones (or a start of them) under the same flags, and read from there: the file sees what it
+would see without, as those headers come first either way, so one that lacks an include
+still fails. --no-pch reads every header in every file.
+With clang, the system headers that a file reads before any other line (its own header's
+first includes among them) are precompiled once for all files that start with the same
+ones (or a start of them) under the same flags, and read from there: the file sees what it
+would see without, as those headers come first either way, so one that lacks an include
+still fails. --no-pch reads every header in every file.
 A group (sources, headers) with nothing to compile fails the run too, as does a given file
 that no entry of the build folder names: a build folder configured from another checkout
 names files outside this one, and a check that compiled nothing would pass everything.
 
 Usage: compile_alone.py BUILD_DIR [--jobs N] [--sources-only] [--headers-only]
-                        [--all-headers] [--source DIR] [FILE...]
+                        [--all-headers] [--no-pch] [--source DIR] [FILE...]
 Given files (paths from the source folder), only those are compiled. --source names the
 source folder (default: the one holding this script; the check's own tests give a small
 tree of their own).
@@ -160,6 +170,138 @@ def header_jobs(entries, workdir, proved):
     return sorted(jobs), covered
 
 
+COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+INCLUDE = re.compile(r'#\s*include\s*(?:<([^>]+)>|"([^"]+)")$')
+
+
+def leading_run(path, include_dirs, seen):
+    """The system headers (<...>) a file reads before anything else, following a project
+    header ("...") included among them into its own leading lines, as the preprocessor
+    would: ([headers], whether the file held nothing else). Blank lines, comments and
+    #pragma once are passed; any other line (code, a macro, a condition) ends the run."""
+    seen.add(path)
+    run = []
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except OSError:
+        return run, False
+    code = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    for line in code.split("\n"):
+        line = line.strip()
+        if not line or re.fullmatch(r"#\s*pragma\s+once", line):
+            continue
+        m = INCLUDE.fullmatch(line)
+        if not m:
+            return run, False
+        if m.group(1):
+            run.append(m.group(1))
+            continue
+        found = None
+        for d in [os.path.dirname(path)] + include_dirs:
+            c = os.path.realpath(os.path.join(d, m.group(2)))
+            if os.path.isfile(c):
+                found = c
+                break
+        if found is None or found in seen:
+            return run, False
+        inner, whole = leading_run(found, include_dirs, seen)
+        run += inner
+        if not whole:
+            return run, False
+    return run, True
+
+
+def unit_of(job):
+    """The index of the translation unit among a job's arguments."""
+    _, directory, args = job
+    for i, a in enumerate(args):
+        if a.endswith(".cpp") and os.path.isfile(os.path.join(directory, a)):
+            return i
+    return None
+
+
+def include_dirs_of(directory, args):
+    dirs = []
+    for i, a in enumerate(args):
+        for flag in ("-I", "-isystem", "-iquote"):
+            if a == flag and i + 1 < len(args):
+                dirs.append(os.path.join(directory, args[i + 1]))
+            elif a.startswith(flag) and len(a) > len(flag) and flag == "-I":
+                dirs.append(os.path.join(directory, a[2:]))
+    return dirs
+
+
+# A precompiled header is shared by at least this many files: below it, building it costs
+# about what it saves. Each is built whole, not on top of a shorter one: clang 14 loses
+# names of the standard library's templates across such a chain (basic_ios.tcc's __N).
+PCH_SHARED_BY = 3
+
+
+def with_precompiled_runs(jobs, workdir, jobs_n):
+    """The jobs, each given (clang's -include-pch) a precompiled header of exactly the
+    system headers its translation unit reads first, before any other line, or of the
+    longest start of them that enough files share with the same flags. The unit then reads
+    those headers again, where their guards make them empty: what it sees is what it would
+    see without, so a file that lacks an include (or leans on a neighbour's) still fails,
+    and a project header is still compiled whole in the unit. Only clang's precompiled
+    headers are used that way; with another compiler the jobs are returned as they are."""
+    units = []
+    for job in jobs:
+        shown, directory, args = job
+        k = unit_of(job)
+        if k is None or "clang" not in os.path.basename(args[0]):
+            units.append(None)
+            continue
+        flags = tuple(args[:k] + args[k + 1:])
+        unit = os.path.realpath(os.path.join(directory, args[k]))
+        run, _ = leading_run(unit, include_dirs_of(directory, args), set())
+        units.append((flags, tuple(run), directory))
+    counts = {}
+    for u in units:
+        if u:
+            for n in range(1, len(u[1]) + 1):
+                key = (u[0], u[1][:n])
+                counts[key] = counts.get(key, 0) + 1
+    chosen = []
+    for u in units:
+        pick = None
+        if u:
+            for n in range(len(u[1]), 0, -1):
+                if counts[(u[0], u[1][:n])] >= PCH_SHARED_BY:
+                    pick = (u[0], u[1][:n], u[2])
+                    break
+        chosen.append(pick)
+    builds = {}
+    for pick in chosen:
+        if pick and pick[:2] not in builds:
+            n = len(builds)
+            header = os.path.join(workdir, "run%d.h" % n)
+            with open(header, "w", encoding="utf-8") as h:
+                h.write("".join("#include <%s>\n" % name for name in pick[1]))
+            builds[pick[:2]] = (header, os.path.join(workdir, "run%d.pch" % n), pick[2])
+
+    def build(key):
+        header, pch, directory = builds[key]
+        p = subprocess.run(list(key[0]) + ["-x", "c++-header", header, "-o", pch], cwd=directory,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                           errors="replace")
+        return key, p.returncode == 0 and not p.stdout.strip()
+
+    built = set()
+    with ThreadPoolExecutor(max_workers=jobs_n) as pool:
+        for key, ok in pool.map(build, list(builds)):
+            if ok:
+                built.add(key)  # one that fails leaves its files to read their headers
+    out = []
+    for job, pick in zip(jobs, chosen):
+        if pick and pick[:2] in built:
+            shown, directory, args = job
+            job = (shown, directory, args[:1] + ["-include-pch", builds[pick[:2]][1]] + args[1:])
+        out.append(job)
+    return out, len(built)
+
+
 def main(argv):
     global SOURCE_DIR
     if not argv or argv[0].startswith("-"):
@@ -225,6 +367,9 @@ def main(argv):
             if not candidates[what]:
                 continue
             start = time.monotonic()
+            shared = 0
+            if "--no-pch" not in argv:
+                jobs, shared = with_precompiled_runs(jobs, workdir, jobs_n)
             failed = []
             with ThreadPoolExecutor(max_workers=jobs_n) as pool:
                 for done in as_completed([pool.submit(run, job) for job in jobs]):
@@ -234,8 +379,8 @@ def main(argv):
                         print("%s does not compile alone without warnings:\n%s" % (shown, output),
                               flush=True)
             seconds = time.monotonic() - start
-            print("%d %s compiled alone in %.0f s on %d jobs%s" % (
-                len(jobs), what, seconds, jobs_n,
+            print("%d %s compiled alone in %.0f s on %d jobs (%d shared precompiled starts)%s" % (
+                len(jobs), what, seconds, jobs_n, shared,
                 ", %d failed: %s" % (len(failed), " ".join(sorted(failed))) if failed else ", all clean"),
                 flush=True)
             if failed:
