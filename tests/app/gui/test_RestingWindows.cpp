@@ -19,6 +19,7 @@
 #include "data/DataLoader.h"
 #include "filters/ColorCurve.h"
 #include "filters/gui/ColorCurveGUI.h"
+#include "timeline/TimeCtrl.h"
 #include "view/ParticleAttrib.h"
 
 using shelltest::Shell;

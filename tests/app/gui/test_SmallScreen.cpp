@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wx/bmpbuttn.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/utils.h>
