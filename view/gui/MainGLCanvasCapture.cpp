@@ -169,7 +169,8 @@ void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     if (release & BUFFER_SET_PLANAR) pool->ReleaseSet(false);
     if (release & BUFFER_SET_VIEW_EYES) ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
     // Now rather than at the next paint, and out of the process rather than kept in the
-    // allocator's heaps.
+    // allocator's heaps. (The software driver's frame records hold none of it: they were
+    // settled at the context's set-up, RecycleDriverFrames.)
     const long long start = NowUs();
     m_shared.Names().ReleasePending();
     platform::ReturnFreedMemory();
@@ -206,10 +207,6 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
         return;
     }
     const bool wide = GeometryMode() != 0;
-    // Before the first large buffer is drawn into, so that the driver's frame records never
-    // keep one once it is given back.
-    DriverFrames_cls& frames = m_shared.DriverFrames();
-    if (frames.CountDue(std::max(DrawBufferSize(0, 0), DrawBufferSize(1, 0)))) RecycleDriverFrames(frames);
     ReleaseBuffersUnused(wide);
     stereo.UseEyeBufferSet(m_sequenceCapture ? StereoGram_cls::EYE_SET_CAPTURE
                            : wide            ? StereoGram_cls::EYE_SET_WIDE
