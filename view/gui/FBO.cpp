@@ -25,10 +25,6 @@ namespace {
 
 std::vector<FBO_cls*> g_bindStack;
 bool g_fetched = false;
-// The driver is Mesa's llvmpipe, whose frame records ("scenes") keep what their frames drew
-// into until taken up again (see RecycleDriverFrames); other drivers let go of a buffer when
-// it is deleted.
-bool g_driverHoldsFrames = false;
 
 bool FunctionsPresent() {
     return gl::GenFramebuffersEXT && gl::DeleteFramebuffersEXT && gl::BindFramebufferEXT &&
@@ -76,8 +72,6 @@ bool FetchFBOEntryPoints() {
                                    probe.depthStencil.Name());
     const GLenum status = gl::CheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     gl::BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    g_driverHoldsFrames = renderer && std::strstr(reinterpret_cast<const char*>(renderer), "llvmpipe");
     if (status != GL_FRAMEBUFFER_COMPLETE_EXT) {
         GbFBOSupported = false;
         platform::ReportError("OpenGL: frame-buffer objects are not supported (a test buffer is incomplete)");
@@ -147,10 +141,25 @@ int QueueBehindLongFrame(FBO_cls& scratch, int quads) {
 
 }  // namespace
 
-bool DriverHoldsFrames() { return g_driverHoldsFrames; }
+bool DriverKeepsFrames(const char* renderer) { return renderer && std::strstr(renderer, "llvmpipe"); }
+
+bool DriverFrames_cls::CountDue(int side, bool particles) const {
+    return holdsFrames && !settled && (particles || side > kLargeSide);
+}
+
+void DriverFrames_cls::TakeRound(int queued) {
+    records = std::max(records, queued);
+    if (queued > 1) {
+        queueSeen = true;
+        waitedAtFirst = 0;
+    } else if (queueSeen) {
+        ++waitedAtFirst;
+    }
+    allMade = waitedAtFirst >= 2;
+}
 
 void RecycleDriverFrames(DriverFrames_cls& frames) {
-    if (frames.settled || !g_driverHoldsFrames || !GbFBOSupported || !FunctionsPresent() || !SyncPresent() ||
+    if (frames.settled || !frames.holdsFrames || !GbFBOSupported || !FunctionsPresent() || !SyncPresent() ||
         !g_bindStack.empty())
         return;
     FBO_cls scratch(kRecycleSide, kRecycleSide);
@@ -171,16 +180,11 @@ void RecycleDriverFrames(DriverFrames_cls& frames) {
     // frame already waits for the long one. A long frame that ends early only leaves fewer
     // short frames queued, so the long frame doubles until two in a row end at the first
     // short frame: the driver has made all its records, the others hold the scratch buffer
-    // only, and it never takes them up again.
+    // only, and it never takes them up again (DriverFrames_cls::TakeRound).
     // A driver that never shows that (not the one this was written for) is left as it is
     // after one try: trying at every release would cost that much every time.
-    int waitedAtFirst = 0;
-    for (int quads = kFirstLongFrameQuads; quads <= kMaxLongFrameQuads && !frames.allMade; quads *= 2) {
-        const int queued = QueueBehindLongFrame(scratch, quads);
-        frames.records = std::max(frames.records, queued);
-        waitedAtFirst = queued == 1 ? waitedAtFirst + 1 : 0;
-        frames.allMade = waitedAtFirst == 2;
-    }
+    for (int quads = kFirstLongFrameQuads; quads <= kMaxLongFrameQuads && !frames.allMade; quads *= 2)
+        frames.TakeRound(QueueBehindLongFrame(scratch, quads));
     frames.settled = true;
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

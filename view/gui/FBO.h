@@ -69,10 +69,34 @@ int FBOBindDepth();
 
 /// What RecycleDriverFrames did in one context (each context has its driver's records).
 struct DriverFrames_cls {
-    bool settled = false;  ///< it has run; nothing more to do in this context
-    bool allMade = false;  ///< the driver was seen to have made all its records
-    int records = 0;       ///< the most records it was seen to take up (the driver's count once allMade)
+    /// Above this side a buffer is larger than the views' own at their usual sizes.
+    static constexpr int kLargeSide = 1024;
+
+    /// Whether the count is due before a paint that draws into buffers of `side` (0 for a
+    /// paint into the window alone), with particles when `particles`: with a driver that
+    /// holds frames, the first time a paint draws particles (their vertex data fill the
+    /// records of the frames that draw them) or a buffer larger than kLargeSide (a fisheye
+    /// or panorama view, a sequence capture, a large window). A start without data that
+    /// never needs a large buffer pays nothing for the count.
+    bool CountDue(int side, bool particles) const;
+    /// Takes one round of the count: `queued` short frames were queued behind the long one.
+    /// All records are made once two rounds in a row ended at their first short frame after
+    /// a round that queued more: a long frame that ends before the first look would show
+    /// the same without any record made.
+    void TakeRound(int queued);
+
+    bool holdsFrames = false;  ///< the context's driver keeps deleted buffers in its frame records
+    bool settled = false;      ///< the count has run; nothing more to do in this context
+    bool allMade = false;      ///< the driver was seen to have made all its records
+    int records = 0;           ///< the most records it was seen to take up (the driver's count once allMade)
+    bool queueSeen = false;    ///< a round of the count queued more than one short frame
+    int waitedAtFirst = 0;     ///< rounds in a row since, ended at their first short frame
 };
+
+/// Whether the GL driver named `renderer` (GL_RENDERER; may be null) keeps what its frames
+/// drew into in frame records until it takes them up again (Mesa's llvmpipe); other drivers
+/// let go of a buffer when it is deleted.
+bool DriverKeepsFrames(const char* renderer);
 
 /// Keeps the GL driver from holding the storage of deleted buffers, so that it leaves the
 /// process. Only the software driver (Mesa's llvmpipe with its drawing threads) needs it: it
@@ -82,14 +106,13 @@ struct DriverFrames_cls {
 /// has made them all, it only ever waits for and takes up the first. How many it makes is
 /// the driver's own (64 in Mesa 22): short frames of a small scratch buffer are queued behind
 /// a long one until the driver is seen to have made them all, after which the others hold
-/// only the scratch buffer for good. Runs once per context (some tens of milliseconds), at
-/// its set-up before any large buffer exists; later calls return at once. Nothing with any
-/// other driver, without FBO or sync support, or while a buffer is bound. Context current;
-/// the GL state is as before. GUI thread.
+/// only the scratch buffer for good, and any record taken up meanwhile has let go of what it
+/// held. Runs once per context (some tens of milliseconds, and the memory of every record),
+/// when its views first draw particles or need a large buffer (DriverFrames_cls::CountDue);
+/// later calls return at once. Nothing unless `frames.holdsFrames`, without FBO or sync
+/// support, or while a buffer is bound. Context current; the GL state is as before. GUI
+/// thread.
 void RecycleDriverFrames(DriverFrames_cls& frames);
-/// Whether the driver found by FetchFBOEntryPoints keeps deleted buffers in its frame records
-/// (Mesa's llvmpipe), so that RecycleDriverFrames does its work.
-bool DriverHoldsFrames();
 
 class FBOPool_cls {
 public:

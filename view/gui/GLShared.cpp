@@ -149,6 +149,7 @@ void GLShared_cls::QueryInfoOnce() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     m_info.Query();
     glPopAttrib();
+    m_driverFrames.holdsFrames = DriverKeepsFrames(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 void GLShared_cls::InitOnce(wxWindow* view) {

@@ -82,7 +82,8 @@ public:
     /// after it (context current).
     GLTexture_cls* MaskTexture();
     GLTexture_cls* FisheyeGridTexture();
-    /// What RecycleDriverFrames did in this context (made anew with each context).
+    /// Whether this context's driver keeps frames (read by QueryInfoOnce) and what
+    /// RecycleDriverFrames did in it (made anew with each context).
     DriverFrames_cls& DriverFrames() { return m_driverFrames; }
     /// The sub-view buffers (null while no view exists).
     FBOPool_cls* Pool() const { return m_pool.get(); }

@@ -271,8 +271,6 @@ bool MainGLCanvas_cls::InitGL() {
     SetDefaultGLState();
     m_shared.QueryInfoOnce();
     FetchFBOEntryPoints();
-    // Before any large buffer is drawn in this context, so that the driver never holds one.
-    RecycleDriverFrames(m_shared.DriverFrames());
     if (GbFBOSupported) {
         m_small = std::make_unique<FBO_cls>(128, 128);
         m_small->Allocate(false);

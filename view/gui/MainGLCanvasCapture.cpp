@@ -169,8 +169,7 @@ void MainGLCanvas_cls::ReleaseBuffersUnused(bool wide) {
     if (release & BUFFER_SET_PLANAR) pool->ReleaseSet(false);
     if (release & BUFFER_SET_VIEW_EYES) ReleaseEyeBufferSet(stereo, StereoGram_cls::EYE_SET_VIEWS);
     // Now rather than at the next paint, and out of the process rather than kept in the
-    // allocator's heaps. (The software driver's frame records hold none of it: they were
-    // settled at the context's set-up, RecycleDriverFrames.)
+    // allocator's heaps.
     const long long start = NowUs();
     m_shared.Names().ReleasePending();
     platform::ReturnFreedMemory();
@@ -200,6 +199,12 @@ void MainGLCanvas_cls::DrawEyes(double t, bool useFBO) {
             projection.SetFitSize(seq->outputWidth.value, seq->outputHeight.value);
     }
     m_useFBO = useFBO && m_shared.Pool();
+    // Before the first particles or large buffer are drawn, so that the driver's frame
+    // records never keep them once they are given back (Close Particle Data, a planar view
+    // again).
+    DriverFrames_cls& frames = m_shared.DriverFrames();
+    const int side = m_useFBO ? std::max(DrawBufferSize(0, 0), DrawBufferSize(1, 0)) : 0;
+    if (frames.CountDue(side, m_services.ParticlesToDraw())) RecycleDriverFrames(frames);
     if (!m_useFBO) {
         EyeCamera eye(camera, stereo, stereo.EyeOfPass(0), t);
         DirectPass(t);

@@ -101,13 +101,20 @@ ViewScene_cls::~ViewScene_cls() {
 void ViewScene_cls::Install(ViewServices_cls& services) {
     Uninstall();
     services.programDrawer = [this](MainGLCanvas_cls& view, const SceneDrawArgs& args) { Draw(view, args); };
+    services.particlesToDraw = [this] { return HasParticles(); };
     m_installed = &services;
 }
 
 void ViewScene_cls::Uninstall() {
     if (!m_installed) return;
     m_installed->programDrawer = nullptr;
+    m_installed->particlesToDraw = nullptr;
     m_installed = nullptr;
+}
+
+bool ViewScene_cls::HasParticles() const {
+    DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
+    return seq && m_renderer && seq->GetFrameCount() > 0;
 }
 
 LightSRCCtrl_cls* ViewScene_cls::Lights() const { return m_installed ? m_installed->lights : nullptr; }
@@ -484,7 +491,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     GiDrawMode = 0;
     ApplyFog(args.time);
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
-    const bool particles = show.data && seq && m_renderer && seq->GetFrameCount() > 0;
+    const bool particles = show.data && HasParticles();
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
     if (particles) seq->GetFrameTimes(t0, dt, now.dataFrame, now.fraction);

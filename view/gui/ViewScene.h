@@ -77,11 +77,13 @@ public:
     ViewScene_cls& operator=(const ViewScene_cls&) = delete;
 
     /// Makes this the program's drawer of every view built with `services` (which must
-    /// outlive the installation).
+    /// outlive the installation), and what tells them whether there are particles to draw.
     void Install(ViewServices_cls& services);
     /// The views draw their background only again.
     void Uninstall();
 
+    /// Whether the current data sequence has frames for the particle passes to draw.
+    bool HasParticles() const;
     /// One scene pass of `view` (the drawer): matrices, viewport and target are set up.
     void Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args);
 

@@ -86,6 +86,10 @@ public:
     SceneDrawer sceneDrawer;
     /// The 2-D overlays drawn after every scene draw (empty: none).
     OverlayDrawer overlayDrawer;
+    /// True while the program's scene passes have particles to draw (empty: never). Asked
+    /// before each paint: a software GL driver's frame records are settled before the first
+    /// one that draws particles (RecycleDriverFrames).
+    std::function<bool()> particlesToDraw;
     /// Called at the end of each view's GL set-up (its first paint), context current; the
     /// program sets up what needs a context once (the exposure program).
     std::function<void(MainGLCanvas_cls& view)> glInit;
@@ -170,6 +174,7 @@ public:
     bool Busy() const { return busy && busy(); }
     bool UseFBO() const { return !useFBO || useFBO(); }
     bool Exporting() const { return exportMode && exportMode(); }
+    bool ParticlesToDraw() const { return particlesToDraw && particlesToDraw(); }
 
 private:
     GLSharedSlot_cls m_gl;

@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <GL/gl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -42,6 +43,8 @@
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "app/gui/Preference.h"
 #include "platform/MemoryRelease.h"
+#include "view/gui/FBO.h"
+#include "view/gui/MainGLCanvas.h"
 #include "app/gui/PreferenceGUI.h"
 
 using shelltest::Shell;
@@ -940,30 +943,75 @@ long ResidentMB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
+/// Queues in the main view's context one long frame (a small buffer blended over and over)
+/// and a few short ones behind it, and returns without waiting for them: the frames of the
+/// next paint queue behind them, as on a machine whose drawing threads lag behind.
+void QueueLongFrame(Shell& shell) {
+    MainGLCanvas_cls* view = shell.frame->GetMainView();
+    ASSERT_TRUE(view && view->SetCurrent(*view->SharedContext()));
+    FBO_cls scratch(512, 512);
+    scratch.bits = 8;
+    scratch.Allocate(true);
+    ASSERT_TRUE(scratch.Created());
+    scratch.Bind(true);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0.001f, 0.001f, 0.001f, 0.001f);
+    // Every paint loads its own matrices.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    for (int i = 0; i < 4096; ++i) glRectf(-1, -1, 1, 1);
+    scratch.Unbind();
+    glFlush();
+    for (int i = 0; i < 6; ++i) {
+        scratch.Bind(true);
+        scratch.Unbind();
+        glFlush();
+    }
+}
+
 }  // namespace
 
 // Close Particle Data gives the memory of the data back to the system, also what the views
 // free only when they draw again without data (their vertex buffers among it): the process
-// comes back near its size before the load.
+// comes back near its size before the load. Frames drawn while the software GL driver lags
+// behind (queued behind a long one) must not leave their particles in its frame records.
 TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
-    TempDir dir;
-    const std::string first = viewpixels::WriteSequence(dir, 400000, 3);
-    Shell shell(dir.File("Pelthorn3Configure.txt"));
-    testsupport::DrainEvents();
-    platform::ReturnFreedMemory();
-    const long before = ResidentMB();
-    GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
-    for (int f = 0; f < 3; ++f) {
-        ShowFrame(shell, f);
-        ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); })) << f;
+    struct Row {
+        const char* what;
+        bool behindLongFrame;
+    };
+    const Row rows[] = {
+        {"each frame drawn once", false},
+        {"each frame drawn behind a long frame", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        const std::string first = viewpixels::WriteSequence(dir, 400000, 3);
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
         testsupport::DrainEvents();
-    }
-    const long loaded = ResidentMB();
-    ASSERT_GT(loaded, before + 60) << "the frames read take memory";
+        platform::ReturnFreedMemory();
+        const long before = ResidentMB();
+        GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
+        for (int f = 0; f < 3; ++f) {
+            if (r.behindLongFrame) QueueLongFrame(shell);
+            ShowFrame(shell, f);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return shell.core->IsFrameReady(f, 0.0); })) << f;
+            testsupport::DrainEvents();
+        }
+        const long loaded = ResidentMB();
+        ASSERT_GT(loaded, before + 60) << "the frames read take memory";
 
-    shell.Post(ID_CLOSE_PARTICLE_DATA);
-    EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }))
-        << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
+        shell.Post(ID_CLOSE_PARTICLE_DATA);
+        EXPECT_TRUE(testsupport::PumpUntil([&] { return ResidentMB() < before + 15; }))
+            << before << " MB before the load, " << loaded << " loaded, " << ResidentMB() << " after Close";
+    }
 }
 
 // A text frame with a line that holds no numbers where a particle belongs: the frame is

@@ -468,6 +468,30 @@ long ProcessResidentMB() {
 
 }  // namespace
 
+// The count of the driver's frame records: all made once two rounds in a row ended at their
+// first short frame after one that queued more. A long frame that ends before the first
+// look queues one short frame without any record made.
+TEST(DriverFrames, AllMadeOnlyOnceAQueueWasSeen) {
+    struct Row {
+        std::vector<int> queued;  // short frames queued behind the long frame, round by round
+        bool allMade;
+        int records;
+    };
+    const Row rows[] = {
+        {{1, 1}, false, 1},           // long frames too short to queue behind: nothing seen
+        {{1, 1, 1, 1, 1}, false, 1},  //
+        {{1, 1, 9, 1, 1}, true, 9},   // queued once, then waited twice
+        {{5, 1, 7, 1}, false, 7},     // a queue between the waits starts them again
+        {{5, 1, 7, 1, 1}, true, 7},   //
+    };
+    for (const Row& r : rows) {
+        DriverFrames_cls frames;
+        for (int q : r.queued) frames.TakeRound(q);
+        EXPECT_EQ(frames.allMade, r.allMade) << ::testing::PrintToString(r.queued);
+        EXPECT_EQ(frames.records, r.records) << ::testing::PrintToString(r.queued);
+    }
+}
+
 // What a fisheye or panorama view draws with (hundreds of MB at 4096) leaves the process,
 // not only the view, once the view draws planar again: round after round the process comes
 // back near its size before the first.
@@ -579,17 +603,24 @@ TEST_F(CaptureViewFixture, MemoryOfALargeViewLeavesTheProcessWhenItIsSmallAgain)
 }
 
 // The software driver keeps what its frames drew into in its frame records until it takes
-// them up again: the view's context is settled at its set-up, so that a large buffer drawn
-// into by enough frames to fill every record, then deleted, leaves the process at once.
+// them up again. A start pays nothing for that: the records are counted only once a view
+// first draws particles or needs a large buffer (here a fisheye view), and from then on a
+// large buffer drawn into by enough frames to fill every record, then deleted, leaves the
+// process at once.
 TEST_F(CaptureViewFixture, ALargeBufferDrawnIntoByManyFramesLeavesTheProcessWhenDeleted) {
     ASSERT_TRUE(GbFBOSupported);
-    ASSERT_TRUE(PaintTimes(1));
-    ASSERT_TRUE(view->SetCurrent(*view->SharedContext()));
-    if (!DriverHoldsFrames()) GTEST_SKIP() << "only the software driver keeps frames";
+    ASSERT_TRUE(PaintTimes(2));
     const DriverFrames_cls& frames = view->Shared().DriverFrames();
-    EXPECT_TRUE(frames.settled);
+    if (!frames.holdsFrames) GTEST_SKIP() << "only the software driver keeps frames";
+    EXPECT_FALSE(frames.settled) << "the views' own buffers need no count";
+    view->settings.geometry.value = GEOMETRY_FISHEYE;
+    ASSERT_TRUE(PaintTimes(1));
+    view->settings.geometry.value = GEOMETRY_PERSPECTIVE;
+    ASSERT_TRUE(PaintTimes(1));
+    EXPECT_TRUE(frames.settled) << "a fisheye draws at 4096";
     EXPECT_TRUE(frames.allMade);
     EXPECT_GE(frames.records, 2);
+    ASSERT_TRUE(view->SetCurrent(*view->SharedContext()));
     platform::ReturnFreedMemory();
     const long before = ProcessResidentMB();
     long held = 0;
