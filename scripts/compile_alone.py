@@ -15,16 +15,11 @@ Every header (those proved by a source too) is also read for an anonymous namesp
 source that includes such a header gets types of its own under one name, which breaks the
 one-definition rule as soon as a type of the header uses them. A header that opens one
 fails the run.
-With clang, the system headers that a file reads before any other line (its own header's
-first includes among them) are precompiled once for all files that start with the same
-ones (or a start of them) under the same flags, and read from there: the file sees what it
-would see without, as those headers come first either way, so one that lacks an include
-still fails. --no-pch reads every header in every file.
-With clang, the system headers that a file reads before any other line (its own header's
-first includes among them) are precompiled once for all files that start with the same
-ones (or a start of them) under the same flags, and read from there: the file sees what it
-would see without, as those headers come first either way, so one that lacks an include
-still fails. --no-pch reads every header in every file.
+With clang, the headers that a file reads before any other line (its own header's first
+includes among them, and a project header whole once its leading lines are read) are
+precompiled once for all files that start with the same ones under the same flags, and read
+from there: the file sees what it would see without, as those headers come first either
+way, so one that lacks an include still fails. --no-pch reads every header in every file.
 A group (sources, headers) with nothing to compile fails the run too, as does a given file
 that no entry of the build folder names: a build folder configured from another checkout
 names files outside this one, and a check that compiled nothing would pass everything.
@@ -174,11 +169,20 @@ COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
 INCLUDE = re.compile(r'#\s*include\s*(?:<([^>]+)>|"([^"]+)")$')
 
 
+PRAGMA_ONCE = re.compile(r"^\s*#\s*pragma\s+once\b", re.M)
+
+
 def leading_run(path, include_dirs, seen):
-    """The system headers (<...>) a file reads before anything else, following a project
-    header ("...") included among them into its own leading lines, as the preprocessor
-    would: ([headers], whether the file held nothing else). Blank lines, comments and
-    #pragma once are passed; any other line (code, a macro, a condition) ends the run."""
+    """What a file reads before anything else, in the preprocessor's order: each system
+    header (<...>, given as "<name>") and each project header ("...", given by its real
+    path) that it includes among its leading lines. A project header is followed into its
+    own leading lines first, then given whole once it is read to its end: a start of the
+    run that ends there holds the header whole, one that ends inside it only what the
+    header reads first. Returns ([headers], whether the file held nothing else). Blank
+    lines, comments and #pragma once are passed; any other line (code, a macro, a
+    condition) ends the run, as does a project header without #pragma once (included
+    again by the file, it would not be empty) or one that cannot be found. A header read
+    already is empty the second time (#pragma once) and passed."""
     seen.add(path)
     run = []
     try:
@@ -195,7 +199,7 @@ def leading_run(path, include_dirs, seen):
         if not m:
             return run, False
         if m.group(1):
-            run.append(m.group(1))
+            run.append("<%s>" % m.group(1))
             continue
         found = None
         for d in [os.path.dirname(path)] + include_dirs:
@@ -203,12 +207,20 @@ def leading_run(path, include_dirs, seen):
             if os.path.isfile(c):
                 found = c
                 break
-        if found is None or found in seen:
+        if found is None:
             return run, False
-        inner, whole = leading_run(found, include_dirs, seen)
+        if found in seen:
+            continue
+        inner, _ = leading_run(found, include_dirs, seen)
         run += inner
-        if not whole:
+        try:
+            with open(found, encoding="utf-8", errors="replace") as f:
+                once = PRAGMA_ONCE.search(COMMENT.sub(" ", f.read())) is not None
+        except OSError:
+            once = False
+        if not once:
             return run, False
+        run.append(found)
     return run, True
 
 
@@ -238,14 +250,47 @@ def include_dirs_of(directory, args):
 PCH_SHARED_BY = 3
 
 
+def shared_starts(units):
+    """For each unit (flags, run, directory), or None, the start of its run that it reads
+    from a precompiled header: (flags, start, directory), or None. Every start chosen is
+    shared by at least PCH_SHARED_BY units, and each unit takes the longest start it can:
+    the runs form a tree under their flags, and from its deepest branches up a branch takes
+    the units below it that no deeper branch took, once they are enough. So no start is
+    built for fewer units than that, as one would be if each unit simply took the longest
+    start that enough runs begin with (the others may all have taken longer ones)."""
+    nodes = {}
+    paths = []
+    for u in units:
+        path = []
+        if u:
+            node = nodes.setdefault(("flags", u[0]), len(nodes))
+            for item in u[1]:
+                node = nodes.setdefault((node, item), len(nodes))
+                path.append(node)
+        paths.append(path)
+    chosen = [None] * len(units)
+    for depth in range(max((len(p) for p in paths), default=0), 0, -1):
+        waiting = {}
+        for i, path in enumerate(paths):
+            if chosen[i] is None and len(path) >= depth:
+                waiting.setdefault(path[depth - 1], []).append(i)
+        for members in waiting.values():
+            if len(members) >= PCH_SHARED_BY:
+                for i in members:
+                    u = units[i]
+                    chosen[i] = (u[0], u[1][:depth], u[2])
+    return chosen
+
+
 def with_precompiled_runs(jobs, workdir, jobs_n):
     """The jobs, each given (clang's -include-pch) a precompiled header of exactly the
-    system headers its translation unit reads first, before any other line, or of the
-    longest start of them that enough files share with the same flags. The unit then reads
-    those headers again, where their guards make them empty: what it sees is what it would
-    see without, so a file that lacks an include (or leans on a neighbour's) still fails,
-    and a project header is still compiled whole in the unit. Only clang's precompiled
-    headers are used that way; with another compiler the jobs are returned as they are."""
+    headers its translation unit reads first, before any other line, or of the longest
+    start of them that enough files share with the same flags (shared_starts). The unit
+    then reads those headers again, where their guards make them empty: what it sees is
+    what it would see without, so a file that lacks an include (or leans on a neighbour's)
+    still fails. A project header in a start was compiled there in the same place as in
+    the unit, after the same headers. Only clang's precompiled headers are used that way;
+    with another compiler the jobs are returned as they are."""
     units = []
     for job in jobs:
         shown, directory, args = job
@@ -257,28 +302,15 @@ def with_precompiled_runs(jobs, workdir, jobs_n):
         unit = os.path.realpath(os.path.join(directory, args[k]))
         run, _ = leading_run(unit, include_dirs_of(directory, args), set())
         units.append((flags, tuple(run), directory))
-    counts = {}
-    for u in units:
-        if u:
-            for n in range(1, len(u[1]) + 1):
-                key = (u[0], u[1][:n])
-                counts[key] = counts.get(key, 0) + 1
-    chosen = []
-    for u in units:
-        pick = None
-        if u:
-            for n in range(len(u[1]), 0, -1):
-                if counts[(u[0], u[1][:n])] >= PCH_SHARED_BY:
-                    pick = (u[0], u[1][:n], u[2])
-                    break
-        chosen.append(pick)
+    chosen = shared_starts(units)
     builds = {}
     for pick in chosen:
         if pick and pick[:2] not in builds:
             n = len(builds)
             header = os.path.join(workdir, "run%d.h" % n)
             with open(header, "w", encoding="utf-8") as h:
-                h.write("".join("#include <%s>\n" % name for name in pick[1]))
+                h.write("".join("#include %s\n" % (name if name.startswith("<") else '"%s"' % name)
+                                for name in pick[1]))
             builds[pick[:2]] = (header, os.path.join(workdir, "run%d.pch" % n), pick[2])
 
     def build(key):
