@@ -141,7 +141,9 @@ int QueueBehindLongFrame(FBO_cls& scratch, int quads) {
 
 }  // namespace
 
-bool DriverKeepsFrames(const char* renderer) { return renderer && std::strstr(renderer, "llvmpipe"); }
+bool DriverKeepsFrames(const char* renderer) {
+    return renderer && std::strstr(renderer, "llvmpipe") != nullptr;
+}
 
 bool DriverFrames_cls::CountDue(int side, bool particles) const {
     return holdsFrames && !settled && (particles || side > kLargeSide);
