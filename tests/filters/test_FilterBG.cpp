@@ -50,7 +50,7 @@ Render RenderScene(const TempDir& dir, const std::string& scene, int w, int h) {
                             std::to_string(w) + " +H" + std::to_string(h) +
                             " -D -P +FP +Oout.ppm -A > messages.txt 2>&1";
     Render r;
-    const bool ok = povprobe::RunPovRay(cmd);
+    const bool ok = povprobe::RunPovRay(cmd, dir.File("messages.txt"));
     r.messages = testsupport::ReadFile(dir.File("messages.txt"));
     if (!ok) return r;
     const std::string ppm = testsupport::ReadFile(dir.File("out.ppm"));

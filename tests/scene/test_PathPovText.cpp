@@ -3,6 +3,7 @@
 // parse in POV-Ray 3.7 and put the camera where the views do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -45,7 +46,7 @@ std::string RunAt(const std::string& scene, double clock, bool& ok) {
     testsupport::WriteFile(dir.File("probe.pov"), scene);
     const std::string cmd = "cd '" + dir.Path() + "' && " + povprobe::PovRayPath() +
                             " +Iprobe.pov +W4 +H3 -D -P -F +K" + std::to_string(clock) + " > out.txt 2>&1";
-    ok = povprobe::RunPovRay(cmd);
+    ok = povprobe::RunPovRay(cmd, dir.File("out.txt"));
     return testsupport::ReadFile(dir.File("out.txt"));
 }
 
@@ -159,5 +160,34 @@ TEST_F(PathPovText, PastedCameraUsesThePathsViewAngle) {
             const double expected = 2 * std::atan(std::tan(c.shownAngle * M_PI / 360) * 4 / 3) * 180 / M_PI;
             EXPECT_NEAR(a[0], expected, 1e-3) << "path angle " << c.pathAngle << (look ? " looking at the anchor" : "");
         }
+    }
+}
+
+// POV-Ray's own start giving up (its worker thread came up too late on a busy machine) is
+// run again; any other failure is the scene's and is not.
+TEST(PovRayProbe, RunsAgainOnlyWhenPovRaysStartTimedOut) {
+    struct Case {
+        const char* what;
+        const char* message;
+        int failures;  ///< runs that fail before one that succeeds
+        bool ok;
+        int runs;
+    };
+    const Case cases[] = {
+        {"start timed out twice", "Timed out waiting for worker thread startup", 2, true, 3},
+        {"start timed out every time", "Timed out waiting for worker thread startup", 9, false, 3},
+        {"a parse error", "Parse Error: No matching } in 'sphere'", 9, false, 1},
+        {"no failure", "", 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        // Each run counts itself in runs.txt and fails while fewer than `failures` came before.
+        const std::string cmd = "cd '" + dir.Path() + "' && echo x >> runs.txt && if [ $(wc -l < runs.txt) -le " +
+                                std::to_string(c.failures) + " ]; then echo \"" + c.message +
+                                "\" > out.txt; exit 2; fi; echo done > out.txt";
+        EXPECT_EQ(povprobe::RunPovRay(cmd, dir.File("out.txt")), c.ok);
+        const std::string runs = testsupport::ReadFile(dir.File("runs.txt"));
+        EXPECT_EQ(int(std::count(runs.begin(), runs.end(), '\n')), c.runs);
     }
 }

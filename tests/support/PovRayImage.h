@@ -28,7 +28,7 @@ inline Picture Render(const std::string& scene, int width, int height, bool& ok,
     testsupport::WriteFile(dir.File("scene.pov"), scene);
     const std::string cmd = "cd '" + dir.Path() + "' && " + PovRayPath() + " +Iscene.pov +Oscene.ppm +FP +W" +
                             std::to_string(width) + " +H" + std::to_string(height) + " -A -D -P > out.txt 2>&1";
-    ok = RunPovRay(cmd);
+    ok = RunPovRay(cmd, dir.File("out.txt"));
     if (messages) *messages = testsupport::ReadFile(dir.File("out.txt"));
     const std::string bytes = testsupport::ReadFile(dir.File("scene.ppm"));
     // "P6" <w> <h> <max> (with '#' comment lines between) then one whitespace and the binary pixels (max 255 here).

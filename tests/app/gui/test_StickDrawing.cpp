@@ -147,7 +147,7 @@ TEST_F(StickDrawing, StickFromAFileJoinsItsTwoParticles) {
         EXPECT_NE(scene.find("#declare STICKS0=\nunion{\nCY(<"), std::string::npos);
         const std::string cmd = "cd '" + dir.File("pov") + "' && /usr/bin/povray +I'" + base +
                                 ".pov' +W8 +H8 -D -P -F > '" + dir.File("povray.txt") + "' 2>&1";
-        EXPECT_TRUE(povprobe::RunPovRay(cmd)) << testsupport::ReadFile(dir.File("povray.txt"));
+        EXPECT_TRUE(povprobe::RunPovRay(cmd, dir.File("povray.txt"))) << testsupport::ReadFile(dir.File("povray.txt"));
     }
 
     // As a lit cylinder the stick still covers the points between its ends.
@@ -305,7 +305,7 @@ TEST_F(StickDrawing, EveryStickFilterKeepsItsOwnSticksInThePovRayScene) {
     testsupport::WriteFile(dir.File("pov/probe.pov"), scene);
     const std::string cmd = "cd '" + dir.File("pov") + "' && /usr/bin/povray +Iprobe.pov +W1 +H1 -D -P -F > '" +
                             dir.File("probe.txt") + "' 2>&1";
-    ASSERT_TRUE(povprobe::RunPovRay(cmd)) << testsupport::ReadFile(dir.File("probe.txt"));
+    ASSERT_TRUE(povprobe::RunPovRay(cmd, dir.File("probe.txt"))) << testsupport::ReadFile(dir.File("probe.txt"));
     const std::string out = testsupport::ReadFile(dir.File("probe.txt"));
     for (int f = 0; f < 2; ++f) {
         std::istringstream got(povprobe::Line(out, "U" + std::to_string(f)));
