@@ -102,6 +102,15 @@ void ShowFrame(Shell& shell, int frame) {
         20000);
 }
 
+/// Writes `frames` text frames of `particles` particles each into dir/txt, named as `o` names
+/// them (o.FileName).
+void WriteTextDemo(const TempDir& dir, DemoSequenceOptions& o, int frames, int particles) {
+    o.frames = frames;
+    o.particles = particles;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+}
+
 }  // namespace
 
 TEST(DataLoad, LoadCommandShowsFileFrameAndCountUndoRedoAndClose) {
@@ -393,10 +402,7 @@ TEST(DataLoad, PreferencesNowUsedFollowsTheStatusLinesMemoryFigure) {
 TEST(DataLoad, TextSnapshotWithLinesPastItsCountReadsTheCountAndSaysSoOnce) {
     TempDir dir;
     DemoSequenceOptions o;  // ASCII frames: header time and count, body lines after them
-    o.frames = 2;
-    o.particles = 20;
-    std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 2, 20));
     const std::string second = dir.File("txt/" + o.FileName(1));
     {
         std::ofstream extra(second, std::ios::app);
@@ -445,10 +451,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 TEST(DataLoad, RemoveCacheAfterMendingATextFrameDropsItsOldNote) {
     TempDir dir;
     DemoSequenceOptions o;
-    o.frames = 2;
-    o.particles = 20;
-    std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 2, 20));
     const std::string second = dir.File("txt/" + o.FileName(1));
     const std::string good = testsupport::ReadFile(second);
     const auto withExtra = [&](const std::string& count) {
@@ -1033,10 +1036,7 @@ TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         DemoSequenceOptions o;
-        o.frames = 4;
-        o.particles = c.particles;
-        std::string error;
-        ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 4, c.particles));
         const std::string bad = dir.File("txt/" + o.FileName(c.bad));
         PutWordsOnLine7(bad);
         const std::string why = bad + ": line 7: value 1 'abc' is not a number";
@@ -1077,10 +1077,7 @@ TEST(DataLoad, TextFrameWithALineOfWordsIsNamedInOneBox) {
 TEST(DataLoad, TheBoxNamesTheEarliestFrameThatFailedWhicheverFailsFirst) {
     TempDir dir;
     DemoSequenceOptions o;
-    o.frames = 4;
-    o.particles = 40;
-    std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 4, 40));
     for (int f : {0, 1}) PutWordsOnLine7(dir.File("txt/" + o.FileName(f)));
     const std::string first = dir.File("txt/" + o.FileName(0));
     Shell shell(dir.File("Pelthorn3Configure.txt"));
@@ -1107,10 +1104,7 @@ TEST(DataLoad, TheBoxNamesTheEarliestFrameThatFailedWhicheverFailsFirst) {
 TEST(DataLoad, AnUnreadableHeaderIsToldWithTheGrammarThatReadIt) {
     TempDir dir;
     DemoSequenceOptions o;
-    o.frames = 3;
-    o.particles = 40;
-    std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("txt"), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 3, 40));
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     testsupport::ResetModals();
     GpDataLoader->dataType.value = 0;  // "Simple Binary", as a configuration of an earlier session may say
