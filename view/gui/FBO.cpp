@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -88,7 +89,6 @@ namespace {
 // Full-buffer quads of the first long frame: short enough to cost little; a long frame that
 // ends before the driver runs out of records is drawn again, twice as long.
 constexpr int kFirstLongFrameQuads = 16;
-constexpr int kMaxLongFrameQuads = 2048;
 // A bound on the records looked for, far beyond any driver's.
 constexpr int kMaxDriverFrameRecords = 1024;
 constexpr int kRecycleSide = 256;
@@ -101,8 +101,10 @@ bool FrameDone(GLsync fence) {
 }
 
 // One long frame into `scratch`, then short frames queued behind it until the long one is
-// seen done. Returns how many short frames were queued, the one it ended during included.
-int QueueBehindLongFrame(FBO_cls& scratch, int quads) {
+// seen done. Returns how many short frames were queued, the one it ended during included: 0
+// when the long frame was done before the first (it ended too early to tell anything, or
+// this thread was kept waiting). `longUs` is how long the long frame took, queueing included.
+int QueueBehindLongFrame(FBO_cls& scratch, int quads, long long& longUs) {
     // Every earlier frame done, so that the long frame takes the first record.
     glFinish();
     scratch.Bind(true);  // pushes every attribute, popped by Unbind
@@ -125,15 +127,17 @@ int QueueBehindLongFrame(FBO_cls& scratch, int quads) {
     }
     glEnd();
     scratch.Unbind();
+    const auto start = std::chrono::steady_clock::now();
     GLsync longFrame = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     int queued = 0;
-    do {
+    while (queued < kMaxDriverFrameRecords && !FrameDone(longFrame)) {
         scratch.Bind(true);
         scratch.Unbind();
         glFlush();
         ++queued;
-    } while (queued < kMaxDriverFrameRecords && !FrameDone(longFrame));
+    }
+    longUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     gl::DeleteSync(longFrame);
     glFinish();
     return queued;
@@ -149,7 +153,12 @@ bool DriverFrames_cls::CountDue(int side, bool particles) const {
     return holdsFrames && !settled && (particles || side > kLargeSide);
 }
 
+bool DriverFrames_cls::LongerFrameDue(int quads, long long lastLongUs) const {
+    return !allMade && quads <= kMaxLongFrameQuads && lastLongUs < kMaxLongFrameUs;
+}
+
 void DriverFrames_cls::TakeRound(int queued) {
+    if (queued == 0) return;  // the long frame ended before the first look: nothing learnt
     records = std::max(records, queued);
     if (queued > 1) {
         queueSeen = true;
@@ -180,13 +189,17 @@ void RecycleDriverFrames(DriverFrames_cls& frames) {
     // While records are free, each short frame queued behind the long one takes up one (a
     // new one while the driver makes more); once it has all its records, the first short
     // frame already waits for the long one. A long frame that ends early only leaves fewer
-    // short frames queued, so the long frame doubles until two in a row end at the first
-    // short frame: the driver has made all its records, the others hold the scratch buffer
-    // only, and it never takes them up again (DriverFrames_cls::TakeRound).
+    // short frames queued (none when it ended before the first look, which tells nothing), so
+    // the long frame doubles until two in a row end at the first short frame: the driver has
+    // made all its records, the others hold the scratch buffer only, and it never takes them
+    // up again (DriverFrames_cls::TakeRound). Counted short of all, the records made later,
+    // when frames queue behind a slow one, would keep what those frames drew into for good.
     // A driver that never shows that (not the one this was written for) is left as it is
     // after one try: trying at every release would cost that much every time.
-    for (int quads = kFirstLongFrameQuads; quads <= kMaxLongFrameQuads && !frames.allMade; quads *= 2)
-        frames.TakeRound(QueueBehindLongFrame(scratch, quads));
+    long long longUs = 0;
+    int rounds = 0;
+    for (int quads = kFirstLongFrameQuads; frames.LongerFrameDue(quads, longUs); quads *= 2, ++rounds)
+        frames.TakeRound(QueueBehindLongFrame(scratch, quads, longUs));
     frames.settled = true;
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -194,7 +207,8 @@ void RecycleDriverFrames(DriverFrames_cls& frames) {
     glPopMatrix();
     if (gl::UseProgram) gl::UseProgram(GLuint(program));
     platform::Trace("OpenGL: the driver's frame records (" + std::to_string(frames.records) +
-                    (frames.allMade ? ") all made" : ") not all seen"));
+                    (frames.allMade ? ") all made" : ") not all seen") + " after " + std::to_string(rounds) +
+                    " long frames, the last " + std::to_string(longUs / 1000) + " ms");
 }
 
 FBO_cls::FBO_cls(int w, int h) : width(w), height(h) {

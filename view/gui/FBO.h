@@ -71,6 +71,12 @@ int FBOBindDepth();
 struct DriverFrames_cls {
     /// Above this side a buffer is larger than the views' own at their usual sizes.
     static constexpr int kLargeSide = 1024;
+    /// How long a long frame must be for the count depends on how many drawing threads the
+    /// machine has and how busy it is: the long frame doubles until a frame that lasted this
+    /// long (microseconds) showed no more (a driver that would has shown it by then), or
+    /// until it has this many full-buffer quads.
+    static constexpr long long kMaxLongFrameUs = 250000;
+    static constexpr int kMaxLongFrameQuads = 1 << 18;
 
     /// Whether the count is due before a paint that draws into buffers of `side` (0 for a
     /// paint into the window alone), with particles when `particles`: with a driver that
@@ -79,11 +85,15 @@ struct DriverFrames_cls {
     /// or panorama view, a sequence capture, a large window). A start without data that
     /// never needs a large buffer pays nothing for the count.
     bool CountDue(int side, bool particles) const;
-    /// Takes one round of the count: `queued` short frames were queued behind the long one.
-    /// All records are made once two rounds in a row ended at their first short frame after
-    /// a round that queued more: a long frame that ends before the first look would show
-    /// the same without any record made.
+    /// Takes one round of the count: `queued` short frames were queued behind the long one
+    /// (0: it was done before the first, and the round tells nothing). All records are made
+    /// once two rounds in a row ended at their first short frame after a round that queued
+    /// more: long frames too short to queue behind would show the same without any record
+    /// made.
     void TakeRound(int queued);
+    /// Whether the count draws another long frame, of `quads` full-buffer quads, after one
+    /// that lasted `lastLongUs`.
+    bool LongerFrameDue(int quads, long long lastLongUs) const;
 
     bool holdsFrames = false;  ///< the context's driver keeps deleted buffers in its frame records
     bool settled = false;      ///< the count has run; nothing more to do in this context

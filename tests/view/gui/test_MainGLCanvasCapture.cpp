@@ -469,8 +469,8 @@ long ProcessResidentMB() {
 }  // namespace
 
 // The count of the driver's frame records: all made once two rounds in a row ended at their
-// first short frame after one that queued more. A long frame that ends before the first
-// look queues one short frame without any record made.
+// first short frame after one that queued more. Long frames too short to queue behind queue
+// one short frame without any record made; one done before the first look tells nothing.
 TEST(DriverFrames, AllMadeOnlyOnceAQueueWasSeen) {
     struct Row {
         std::vector<int> queued;  // short frames queued behind the long frame, round by round
@@ -483,12 +483,39 @@ TEST(DriverFrames, AllMadeOnlyOnceAQueueWasSeen) {
         {{1, 1, 9, 1, 1}, true, 9},   // queued once, then waited twice
         {{5, 1, 7, 1}, false, 7},     // a queue between the waits starts them again
         {{5, 1, 7, 1, 1}, true, 7},   //
+        {{9, 1, 0, 1}, true, 9},      // a long frame done before the first look tells nothing
+        {{0, 0, 1, 1}, false, 1},     //
     };
     for (const Row& r : rows) {
         DriverFrames_cls frames;
         for (int q : r.queued) frames.TakeRound(q);
         EXPECT_EQ(frames.allMade, r.allMade) << ::testing::PrintToString(r.queued);
         EXPECT_EQ(frames.records, r.records) << ::testing::PrintToString(r.queued);
+    }
+}
+
+// The long frame of the count grows for as long as it takes on this machine: many drawing
+// threads finish thousands of quads before the records are all queued behind them. It stops
+// once the records are all made, or once a long frame lasted a quarter of a second.
+TEST(DriverFrames, LongFramesGrowUntilOneLastsAQuarterOfASecond) {
+    struct Row {
+        int quads;
+        long long lastLongUs;
+        bool allMade;
+        bool due;
+    };
+    const Row rows[] = {
+        {16, 0, false, true},         // the first
+        {4096, 60000, false, true},   // 2048 quads in 60 ms: the records not all queued yet
+        {65536, 249000, false, true}, //
+        {8192, 250000, false, false}, // a quarter of a second showed nothing
+        {4096, 60000, true, false},   // all made
+        {DriverFrames_cls::kMaxLongFrameQuads * 2, 1000, false, false},
+    };
+    for (const Row& r : rows) {
+        DriverFrames_cls frames;
+        frames.allMade = r.allMade;
+        EXPECT_EQ(frames.LongerFrameDue(r.quads, r.lastLongUs), r.due) << r.quads << " quads after " << r.lastLongUs;
     }
 }
 
