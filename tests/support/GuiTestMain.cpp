@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     if (listing) return RUN_ALL_TESTS();
 
     if (!HoldDisplay()) return 1;
+    // The views draw through GLX themselves, never through GTK's own GL: left on, GTK loads
+    // the GL driver at its start in every test, also in those that show no view.
+    setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");

@@ -13,6 +13,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -484,14 +485,29 @@ TEST(AppCore, EverySettingsKeyOfEveryGroupIsATable) {
                                                  &time->activeAreaMin, &time->activeAreaMax})
                 EXPECT_LE(area->value, time->maxFrame.value) << area->key << " after " << key << probe;
         }
-        // a file without the key leaves the value as it is
-        read(key + (IsNumberItem(item->typeCode) ? "1" : "kept"));
-        const wxString set = item->WriteLine();
+    }
+    // A file without a key leaves its value as it is. Every other key at a time (in the
+    // order of their groups) is set and left out of the whole file read next, so each key
+    // left out has the other keys of its group read beside it, and those of all other
+    // groups (a file read per key would read the whole file some thousand times).
+    for (size_t parity = 0; parity < 2; ++parity) {
+        std::vector<size_t> left;
+        std::vector<std::string> keys;
+        std::vector<wxString> set;
+        for (size_t k = parity; k < items.size(); k += 2) {
+            const ConfItem_cls* item = items[k].second;
+            left.push_back(k);
+            keys.emplace_back(item->key.utf8_str());
+            read(keys.back() + (IsNumberItem(item->typeCode) ? "1" : "kept"));
+        }
+        for (size_t k : left) set.push_back(items[k].second->WriteLine());
         std::vector<std::string> without;
         for (const std::string& l : lines)
-            if (!StartsWith(l, key)) without.push_back(l);
+            if (std::none_of(keys.begin(), keys.end(), [&](const std::string& key) { return StartsWith(l, key); }))
+                without.push_back(l);
         sections.ReadLines(without);
-        EXPECT_EQ(item->WriteLine(), set) << group << ": " << key;
+        for (size_t i = 0; i < left.size(); ++i)
+            EXPECT_EQ(items[left[i]].second->WriteLine(), set[i]) << items[left[i]].first << ": " << keys[i];
     }
     sections.ReadLines(lines);
     EXPECT_EQ(sections.WriteText(true), original);
