@@ -1,8 +1,9 @@
 // Menu accelerators typed as a user types them, with the keyboard focus on a button of the
 // playback bar, on a text field and on the frame itself; and the menu items whose targets
 // are not built yet, which are greyed out.
-#include "scene/PovRayCtrl.h"
 #include "tests/app/gui/ShellFixture.h"
+
+#include "scene/PovRayCtrl.h"
 #include "app/gui/TopHalfPanel.h"
 
 #include <gtest/gtest.h>

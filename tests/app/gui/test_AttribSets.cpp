@@ -1,6 +1,8 @@
 // The particle attribute sets in the running program: a type coloured by velocity shows the
 // rates between the snapshots (Linear interpolation) even while paused, and a choice on one
 // Attrib page brings the dependent rows of all four pages up to date.
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +29,6 @@
 #include "data/DataLoader.h"
 #include "data/DataSequenceSet.h"
 #include "data/SnapshotWriter.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ViewPixels.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"

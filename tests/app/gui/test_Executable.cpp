@@ -1,6 +1,8 @@
 // The real program under the test display: it starts without a configuration file, opens
 // the project named on its command line (its title names it), quits through the Q key and
 // the Yes of its question with exit code 0, and leaves its configuration file behind.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -17,7 +19,6 @@
 #include <functional>
 
 #include "tests/app/gui/ExpectedFiles.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tools/DemoSequence.h"
 

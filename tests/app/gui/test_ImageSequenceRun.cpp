@@ -2,6 +2,8 @@
 // the work area and the main view writes one numbered file per step, pictures following
 // the moving data; stereo written separately gives left/right pairs; "Abort Anim" ends the
 // run after the frame being drawn.
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -23,7 +25,6 @@
 #include "view/gui/MainGLCanvas.h"
 #include "common/CommandIds.h"
 #include "tools/DemoSequence.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "timeline/TimeCtrl.h"

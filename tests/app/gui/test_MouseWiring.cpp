@@ -2,6 +2,8 @@
 // project route the views' buttons, the Performance page edits the data cache's own limit,
 // the sort preference reaches the particle drawing, and pick names select as the pick ids
 // say (an index past its list's end selects nothing).
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "scene/LightSRCCtrl.h"
@@ -15,7 +17,6 @@
 #include "filters/FilterCtrl.h"
 #include "filters/FilterData.h"
 #include "scene/SceneObj.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "view/gui/MainGLCanvas.h"

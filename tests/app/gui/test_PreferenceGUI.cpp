@@ -2,6 +2,8 @@
 // the bindings in one undo step, the emulated modifier is tinted, Esc
 // drops uncommitted text; and in the running shell the menu opens it and its lines go
 // into project files only.
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -20,7 +22,6 @@
 #include "app/gui/PreferenceGUI.h"
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 

@@ -2,6 +2,8 @@
 // gets the notice text on grey instead of a blank, and the extra view set to "Copy of
 // View 0" follows a mouse gesture made in view 0 and keys the camera path from view 0's
 // free camera.
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,6 @@
 #include "scene/CameraPath.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/TimeCtrl.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"

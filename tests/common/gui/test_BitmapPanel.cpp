@@ -1,8 +1,9 @@
 // The bitmap panel: states stepped by clicks and reported, art drawn by id, the disabled art.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/MinimizeButton.h"
 #include "common/gui/MyArtProvider.h"
-#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Buttons, check box and label hand keys and clicks on to the window that holds them.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/ButtonEX.h"
 #include "common/gui/CheckBoxEX.h"
 #include "common/gui/StaticTextEX.h"
-#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

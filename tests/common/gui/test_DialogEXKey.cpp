@@ -1,9 +1,10 @@
 // The dialog base and its controller: Esc and Ctrl+W hide a modeless dialog, which reopens
 // where it was left; the command bus queues in order.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/DialogControl.h"
 #include "common/gui/DialogEXKey.h"
 #include "common/gui/WidgetCommon.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>

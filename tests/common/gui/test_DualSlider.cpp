@@ -1,8 +1,9 @@
 // The range slider: thumbs and labels where their positions say, thumb picking, reports,
 // the value dialog, and ranges that must not divide by zero.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/CommandHistory.h"
 #include "common/gui/DualSlider.h"
-#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The icon strip: icons in their cells, the selected cell, the page text, and clicks.
-#include "common/gui/IconSelector.h"
 #include "tests/support/GuiTestSupport.h"
+
+#include "common/gui/IconSelector.h"
 
 #include <gtest/gtest.h>
 

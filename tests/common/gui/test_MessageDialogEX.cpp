@@ -1,5 +1,7 @@
 // Message boxes show their whole caption: a short text under a long caption still gives a
 // box wide enough for the title bar to hold it.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/MessageDialogEX.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <wx/settings.h>
 
 #include "common/gui/MessageHelpers.h"
-#include "tests/support/GuiTestSupport.h"
 
 TEST(MessageDialogEX, TheBoxIsAsWideAsItsCaptionNeeds) {
     testsupport::ResetModals();

@@ -1,10 +1,11 @@
 // Message boxes, questions and the shared file and colour questions, answered by tests.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/AppFonts.h"
 #include "common/gui/ColourDialogEX.h"
 #include "common/gui/FileDialogEX.h"
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/UserPrompts.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/KeptAppFonts.h"
 
 #include <gtest/gtest.h>

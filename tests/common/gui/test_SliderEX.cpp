@@ -1,10 +1,11 @@
 // Sliders: one drag is one undo step, also when the release is lost or the toolkit moves
 // the knob once more after it; keys never act in the middle of a drag; positions round to
 // the nearest step.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/CommandHistory.h"
 #include "common/CommandSetValue.h"
 #include "common/gui/SliderEX.h"
-#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

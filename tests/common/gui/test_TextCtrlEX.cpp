@@ -1,9 +1,10 @@
 // The entries commit on Enter, Tab or Space only when their text changed, and an untouched
 // entry reads back exactly the value it was given.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // The real yes/no box, answered with the keyboard and the window manager's close as a user
 // answers it: only Yes (clicked, or Return on the default button) says yes; Escape and the
 // close box say no, whatever the question.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/UserPrompts.h"
-#include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 

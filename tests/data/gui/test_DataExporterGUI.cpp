@@ -1,5 +1,7 @@
 // The "Data Exporter" dialog: Reference and its undo, starting and aborting a run, the
 // question for an unnumbered name, "Copy From Loader", and the disabled run without a view.
+#include "tests/support/GuiTestSupport.h"
+
 #include "data/gui/DataExporterGUI.h"
 
 #include <functional>
@@ -19,7 +21,6 @@
 #include "common/gui/UserPrompts.h"
 #include "data/DataExporter.h"
 #include "data/DataLoader.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The "Data Loader" dialog: built once, opening a sequence, the grammar check, Default,
 // Ctrl+O and the boundary button's post.
+#include "tests/support/GuiTestSupport.h"
+
 #include "data/gui/DataLoaderGUI.h"
 
 #include <vector>
@@ -10,7 +12,6 @@
 #include "common/MenuCommandPoster.h"
 #include "common/gui/UserPrompts.h"
 #include "data/DataLoader.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 
 namespace {

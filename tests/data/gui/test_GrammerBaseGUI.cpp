@@ -1,6 +1,8 @@
 // The grammar editor inside the "Data Loader" dialog: what the add menus offer for a list's
 // state, the 16-code limit, moving and inserting rows, the ASCII columns, and a grammar
 // edited through the menus being the one the loader then reads with.
+#include "tests/support/GuiTestSupport.h"
+
 #include "data/gui/GrammerBaseGUI.h"
 
 #include <vector>
@@ -23,7 +25,6 @@
 #include "data/SnapshotWriter.h"
 #include "data/ThreadFileReader.h"
 #include "data/gui/DataLoaderGUI.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 

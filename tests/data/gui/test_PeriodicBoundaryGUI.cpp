@@ -1,5 +1,7 @@
 // The "Periodic Boundary" dialog: built at once with its four groups, refreshed from the
 // settings when shown, the box size rows tinted; the loader dialog's translate rows too.
+#include "tests/support/GuiTestSupport.h"
+
 #include "data/gui/PeriodicBoundaryGUI.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include "data/DataLoader.h"
 #include "data/PeriodicBoundary.h"
 #include "data/gui/DataLoaderGUI.h"
-#include "tests/support/GuiTestSupport.h"
 
 namespace {
 

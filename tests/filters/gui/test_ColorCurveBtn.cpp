@@ -1,6 +1,8 @@
 // The colour button: its swatch painting, a colour chosen in the dialog or pasted as one
 // undoable step (a filter's found again by list and name), and the curve/constant toggle of
 // the check area.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -21,7 +23,6 @@
 #include "filters/FilterData.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/FilterGUI.h"
-#include "tests/support/GuiTestSupport.h"
 
 using testsupport::Pump;
 

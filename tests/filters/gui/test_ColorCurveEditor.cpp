@@ -1,5 +1,7 @@
 // The colour-curve editor: channel selection, templates, typed channel values becoming keys,
 // swapping, folding the template list, undo, and a record deleted while it is shown.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
@@ -32,7 +34,6 @@
 #include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "filters/gui/ColorCurveTemplate.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"

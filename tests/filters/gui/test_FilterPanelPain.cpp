@@ -2,6 +2,8 @@
 // context menu, a double click only selects, the open button collapses the
 // rows, typing into a transform row keys the value (undoable), the enable box redraws,
 // clicks on the empty page unselect and ask for the add menu, and panels follow the list.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -21,7 +23,6 @@
 #include "filters/FilterCtrl.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/FilterPanelPain.h"
-#include "tests/support/GuiTestSupport.h"
 #include "timeline/ComParam.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamRegistry.h"

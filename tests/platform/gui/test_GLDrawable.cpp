@@ -1,5 +1,7 @@
 // Binding views to the shared GL context: a window is bound only when it is realised with the
 // context's visual, and a bind or swap the X server refuses costs one paint, not the program.
+#include "tests/support/GuiTestSupport.h"
+
 #include "platform/gui/GLDrawable.h"
 
 #include <GL/gl.h>
@@ -10,8 +12,6 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/sizer.h>
-
-#include "tests/support/GuiTestSupport.h"
 
 namespace {
 

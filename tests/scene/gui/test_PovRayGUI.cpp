@@ -1,5 +1,7 @@
 // The POV-Ray dialog: its pages edit the settings the .ini and the scene are written from,
 // choices show and hide the fields they concern, and its buttons reflect and start runs.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +25,6 @@
 #include "scene/PovTraceSettings.h"
 #include "scene/gui/PovRayGUI.h"
 #include "scene/gui/PovSettingsPages.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

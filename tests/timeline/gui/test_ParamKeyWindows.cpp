@@ -1,9 +1,10 @@
 // Window-side pieces of the key-frame model: key glyph pixels, clipboard texts and the
 // linked key dialog of a group.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/CommandHistory.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputDialog.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamViews.h"

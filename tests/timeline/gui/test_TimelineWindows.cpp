@@ -1,11 +1,12 @@
 // The lower panel's windows driven like a user: playback bar buttons, key strip drags,
 // the slider's frame cursor, the scene settings dialog, and the pixels they paint.
+#include "tests/support/GuiTestSupport.h"
+
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputDialog.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/ShortcutForwarder.h"
 #include "tests/app/gui/StderrCapture.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/timeline/gui/KeyDialogHook.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamOwner.h"

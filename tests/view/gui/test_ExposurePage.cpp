@@ -1,5 +1,7 @@
 // The "Exposure" page: "Default" restores the neutral values in one undo step, and the
 // panel is usable only while the exposure program is.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -8,7 +10,6 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/PageTestFrame.h"
 #include "view/ExposureSettings.h"
 #include "view/gui/ExposurePage.h"

@@ -1,5 +1,7 @@
 // The placement record and projection as OpenGL applies them: a marker placed in the world
 // shows up at the pixel the camera maths predicts.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <memory>
 
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"

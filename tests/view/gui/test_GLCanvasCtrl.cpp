@@ -4,6 +4,8 @@
 // "Cam0" links the view to the camera path, the row sheds controls as it narrows and takes
 // them back as it widens without a word from GTK, and the context menu toggles perspective,
 // links and unlinks, and asks the frame for keys.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -27,7 +29,6 @@
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "tests/app/gui/StderrCapture.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/KeptAppFonts.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "tests/support/WindowManager.h"

@@ -3,6 +3,8 @@
 // the context does and read 0 after, so their owners make new ones in the next context; a
 // name made in another context is never deleted in the views' one. The same holds for every
 // drawing part that keeps GL names: lists, textures and programs.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@
 #include <wx/sizer.h>
 
 #include "platform/gui/GLEntryPoints.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/GLTestCanvas.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/ExposureSettings.h"

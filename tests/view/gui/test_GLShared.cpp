@@ -2,6 +2,8 @@
 // them goes every name made in that context is released and nothing of it stays reachable,
 // so views built afterwards (the next window test, a new main frame) start from a context
 // and objects of their own.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -14,7 +16,6 @@
 #include <wx/window.h>
 
 #include "platform/gui/GLEntryPoints.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/SharedViewsFrame.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/IcoSphere.h"

@@ -1,6 +1,8 @@
 // Image files as the user gets them: every format read back with its pixels and the right
 // way up, a failed write reported in a box, a GL frame captured and saved, and the
 // snapshot file question.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -13,7 +15,6 @@
 #include <memory>
 
 #include "common/gui/UserPrompts.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ImageWriterWait.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/GLTestCanvas.h"

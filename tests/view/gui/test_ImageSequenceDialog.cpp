@@ -1,6 +1,8 @@
 // The "Save Image Sequence" dialog and its controller as the user meets them: the proposed
 // pattern, numbering from the work area, templates, the number question, and the run buttons;
 // and the shell's menu command and configuration lines.
+#include "tests/app/gui/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -15,7 +17,6 @@
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/UserPrompts.h"
-#include "tests/app/gui/ShellFixture.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "timeline/TimeCtrl.h"

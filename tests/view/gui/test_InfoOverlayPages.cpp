@@ -1,6 +1,8 @@
 // The "Info" and "Overlay" pages: the Info page shows what it is handed; the overlay page
 // edits undoably, "Custom" asks for a face, keeping the old one on Cancel, and the time tag
 // takes blanks as typed.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
@@ -11,7 +13,6 @@
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/ParticleData.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/PageTestFrame.h"
 #include "view/InfoSettings.h"
 #include "view/OverlaySettings.h"

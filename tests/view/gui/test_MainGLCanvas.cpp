@@ -2,6 +2,8 @@
 // directly and through the off-screen buffer alike; repeated off-screen paints leave no GL
 // error and a balanced attribute stack; a zero-sized view does not paint; nested buffers
 // resume the outer one with its viewport.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -20,7 +22,6 @@
 #include "common/CommandIds.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/TimeCtrl.h"
 #include "view/ViewSettings.h"

@@ -4,6 +4,8 @@
 // frame written twice after a wrap, nothing after the end), snapshots, and motion-blurred
 // frames whose samples add up to one picture's brightness, each sample seen from where the
 // camera path is at its own time.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -24,7 +26,6 @@
 #include "platform/MemoryRelease.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ImageWriterWait.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"

@@ -3,6 +3,8 @@
 // each template routes the buttons as its table says; a click selects the filter box under
 // it and nothing on empty space; a click on a gizmo handle constrains the drag, whose
 // release is one undoable step.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -22,7 +24,6 @@
 #include "filters/FilterObject.h"
 #include "filters/FilterData.h"
 #include "scene/SceneObj.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"

@@ -1,5 +1,7 @@
 // The "Option" page: the shadow quality group follows "Shadow=", edits are undoable and
 // the down-sizing controls keep 1 to 1000.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
@@ -11,7 +13,6 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/PageTestFrame.h"
 #include "view/DrawOptions.h"
 #include "view/gui/OptionPage.h"

@@ -1,5 +1,7 @@
 // The "Attrib" page: the controls shown follow the draw, radius and alpha types; choices
 // commit undoably.
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
@@ -11,7 +13,6 @@
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/view/gui/PageTestFrame.h"
 #include "view/ParticleAttrib.h"
 #include "filters/gui/ColorCurveBtn.h"

@@ -1,6 +1,8 @@
 // The "Stereogram Configure" dialog as the user meets it: the items each camera setting and
 // type show, the refused "LINE BY LINE" written "Combined", an infinite focus for parallel
 // eyes, an edited eye distance keyed at the current time, and "Set to Defalt".
+#include "tests/support/GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -17,7 +19,6 @@
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/UserPrompts.h"
-#include "tests/support/GuiTestSupport.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "timeline/ParamGroup.h"
 #include "view/StereoGram.h"
