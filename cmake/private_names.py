@@ -288,7 +288,8 @@ def private_names(path):
                 continue
             else:
                 declare(head + [("{", line)], stack, add)
-                if len(words) >= 2 and words[0] == "enum" and words[1] not in ("class", "struct"):
+                # "enum Name {" and the unnamed "enum {" (not "enum class"/"enum struct")
+                if words[:1] == ["enum"] and (len(words) == 1 or words[1] not in ("class", "struct")):
                     i = enumerators(toks, i, add, "anon" in stack)
                     head = []
                     continue

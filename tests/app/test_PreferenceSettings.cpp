@@ -132,7 +132,7 @@ namespace {
 
 constexpr unsigned G = PrefGestureBit(PREF_GYRATION), Z = PrefGestureBit(PREF_ZOOM),
                    C = PrefGestureBit(PREF_CENTER), I = PrefGestureBit(PREF_ITEM),
-                   M = PrefGestureBit(PREF_MENU), H = PrefGestureBit(PREF_HITTEST);
+                   Mu = PrefGestureBit(PREF_MENU), H = PrefGestureBit(PREF_HITTEST);
 
 struct GestureCase {
     int templ;
@@ -163,10 +163,10 @@ TEST(PreferenceSettings, GesturesOfEachButtonAndModifierCombination) {
         {0, 2, "L", "SA", 0},   // middle with Shift: zoom wants no modifier
         {0, 2, "M", "", Z},
         {0, 2, "M", "A", Z},    // Alt never reaches the bindings
-        {0, 2, "R", "", M},
+        {0, 2, "R", "", Mu},
         {0, 2, "R", "S", H},
-        {0, 2, "R", "A", M},
-        {0, 2, "LR", "", G | M},
+        {0, 2, "R", "A", Mu},
+        {0, 2, "LR", "", G | Mu},
         // "Blender Like", Alt emulation.
         {1, 2, "M", "", G},
         {1, 2, "M", "C", Z},
@@ -175,13 +175,13 @@ TEST(PreferenceSettings, GesturesOfEachButtonAndModifierCombination) {
         {1, 2, "L", "A", G},
         {1, 2, "L", "CA", Z},
         {1, 2, "R", "", H},
-        {1, 2, "R", "S", M},
+        {1, 2, "R", "S", Mu},
         // "Defalut" with Shift emulation: Shift drops out of centre, item and selection.
         {0, 0, "L", "S", Z},
         {0, 0, "L", "", G | I},
         {0, 0, "L", "C", C},
-        {0, 0, "R", "", M | H},
-        {0, 0, "R", "S", M | H},
+        {0, 0, "R", "", Mu | H},
+        {0, 0, "R", "S", Mu | H},
         // No emulation: Alt is an ordinary modifier that no binding of template 0 uses.
         {0, 3, "L", "A", 0},
         {0, 3, "L", "S", I},
