@@ -580,6 +580,12 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
     ColorCurveCtrl_cls* curves = shell.core->GetColorCurveControl();
     CameraPathCtrl_cls* camera = shell.core->GetCameraControl();
     ASSERT_TRUE(curves && camera && GpBGColor && GpAppCore->GetCameraPath());
+    // The background colour record lives as long as the process: the next test of this
+    // process finds it as this one leaves it.
+    struct KeepBackground {
+        float max = GpBGColor->scalingMax.value;
+        ~KeepBackground() { GpBGColor->scalingMax.value = max; }
+    } keepBackground;
     curves->SetRecord(GpBGColor);
     auto number = [](wxWindow* w) {
         auto* entry = dynamic_cast<wxTextEntry*>(w);
