@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TestGroups.h"
 
 namespace testsupport {
 void InstallModalHook();
@@ -54,19 +55,6 @@ void AssertAsFailure(const wxString& file, int line, const wxString& func, const
     ++g_assertsOutsideTests;
     std::fprintf(stderr, "%s:%d: wx assert outside any test, in %s: %s %s\n", file.utf8_str().data(), line,
                  func.utf8_str().data(), cond.utf8_str().data(), msg.utf8_str().data());
-}
-
-// ctest runs the window tests in groups, each a filter naming its tests
-// (cmake/PtTestGroups.cmake), and says in PT_GROUP_TESTS how many it names: a filter that
-// selects fewer (a name the listing mangled, a test renamed since) would pass the tests
-// it leaves out unseen.
-bool RanTheGroupWhole() {
-    const char* named = std::getenv("PT_GROUP_TESTS");
-    if (!named || !*named) return true;
-    const int ran = ::testing::UnitTest::GetInstance()->test_to_run_count();
-    if (ran == std::atoi(named)) return true;
-    std::fprintf(stderr, "the group names %s tests, but its filter selected %d: the run fails\n", named, ran);
-    return false;
 }
 
 bool OnlyListing(int argc, char** argv) {
@@ -160,7 +148,7 @@ int main(int argc, char** argv) {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
-        if (!RanTheGroupWhole()) result = 1;
+        if (!testsupport::RanTheGroupWhole()) result = 1;
         // What the tests left in the queue (deferred calls, destroyed windows) is handled;
         // events that keep coming after the last test (a timer left running) fail the run.
         std::string busy;
