@@ -1,6 +1,6 @@
-#include "app/AboutText.h"
-
 #include <gtest/gtest.h>
+
+#include "app/AboutText.h"
 
 TEST(AboutText, NamesProgramToolkitSystemMemoryAndProcessors) {
     AboutFacts f;

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "app/AtomicFile.h"
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>

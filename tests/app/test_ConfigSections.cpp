@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "app/ConfigSections.h"
 #include "common/ConfItemGroup.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/TimeCtrl.h"
-
-#include <gtest/gtest.h>
 
 #include "platform/TextDecoding.h"
 

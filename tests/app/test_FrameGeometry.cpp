@@ -1,6 +1,6 @@
-#include "app/FrameGeometry.h"
-
 #include <gtest/gtest.h>
+
+#include "app/FrameGeometry.h"
 
 TEST(FrameGeometry, SizeFollowsDisplayAndUsableArea) {
     struct Case {

@@ -1,6 +1,6 @@
-#include "app/IdleDriver.h"
-
 #include <gtest/gtest.h>
+
+#include "app/IdleDriver.h"
 
 #include <algorithm>
 #include <set>

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "common/CommandIds.h"
 #include "app/MenuTable.h"
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <set>

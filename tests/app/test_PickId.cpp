@@ -1,6 +1,6 @@
-#include "app/PickId.h"
-
 #include <gtest/gtest.h>
+
+#include "app/PickId.h"
 
 TEST(PickId, DecodesEveryRange) {
     struct Case {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "app/ProcessLocale.h"
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>

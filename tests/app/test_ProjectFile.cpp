@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "app/ConfigSections.h"
 #include "app/ProjectFile.h"
 #include "app/PreferenceSettings.h"
@@ -8,8 +10,6 @@
 #include "timeline/TimeCtrl.h"
 #include "view/DrawOptions.h"
 #include "view/ExposureSettings.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 

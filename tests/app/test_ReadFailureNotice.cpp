@@ -1,8 +1,8 @@
 // The message box of a failed snapshot read: one per load, and its text says what it
 // stands for.
-#include "app/ReadFailureNotice.h"
-
 #include <gtest/gtest.h>
+
+#include "app/ReadFailureNotice.h"
 
 #include <string>
 

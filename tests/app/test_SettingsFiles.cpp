@@ -1,6 +1,6 @@
-#include "app/SettingsFiles.h"
-
 #include <gtest/gtest.h>
+
+#include "app/SettingsFiles.h"
 
 #include <cstdio>
 #include <string>

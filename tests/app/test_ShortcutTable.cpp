@@ -1,6 +1,6 @@
-#include "app/ShortcutTable.h"
-
 #include <gtest/gtest.h>
+
+#include "app/ShortcutTable.h"
 
 namespace {
 ShortcutAction A(int kind, int value = 0) {

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "app/WorkerWait.h"
 #include "tests/support/WorkerWait.h"
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "common/AsciiReader.h"
 
 #include <charconv>
@@ -9,8 +11,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/NumberTextCases.h"
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "common/CommandHistory.h"
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/CommandSetValue.h"
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "common/CommandSetValue.h"
 
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandSetColor.h"

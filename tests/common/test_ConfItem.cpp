@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "common/ConfItem.h"
 
 #include <climits>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TestFiles.h"
 

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "common/ConfItemGroup.h"
 
 #include <algorithm>
@@ -7,8 +9,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/TextDecoding.h"
 #include "tests/support/TestFiles.h"

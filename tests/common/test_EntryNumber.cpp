@@ -1,9 +1,9 @@
 // Text of the numeric entries: values read back exactly, whatever the locale.
+#include <gtest/gtest.h>
+
 #include "common/EntryNumber.h"
 
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 TEST(EntryNumber, DoublesReadBackExactly) {
     struct Case {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "common/FileSequence.h"
 
 #include <sys/stat.h>
@@ -5,8 +7,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "common/UserPattern.h"
 #include "tests/support/TestFiles.h"

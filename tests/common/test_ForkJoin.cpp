@@ -1,8 +1,8 @@
 // The fork-join worker group: refused workers run on the caller, the group joins before it
 // goes, and an exception thrown while workers run leaves none of them running.
-#include "common/ForkJoin.h"
-
 #include <gtest/gtest.h>
+
+#include "common/ForkJoin.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "common/PathParts.h"
-
 #include <gtest/gtest.h>
+
+#include "common/PathParts.h"
 
 TEST(PathParts, SplitsAtTheLastSlashAndDot) {
     struct Case {

@@ -1,7 +1,7 @@
 // Steps, tick positions and labels of the ruler, without a window.
-#include "common/TicsLayout.h"
-
 #include <gtest/gtest.h>
+
+#include "common/TicsLayout.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "common/UserPattern.h"
-
 #include <gtest/gtest.h>
+
+#include "common/UserPattern.h"
 
 TEST(UserPattern, OnlyIntegerConversionsAreSubstituted) {
     struct Case {

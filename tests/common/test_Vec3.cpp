@@ -1,6 +1,6 @@
-#include "common/Vec3.h"
-
 #include <gtest/gtest.h>
+
+#include "common/Vec3.h"
 
 TEST(Vec3, CrossFollowsTheRightHandRule) {
     struct Case {

@@ -1,6 +1,8 @@
 // The data exporter: files written in every grammar read back by the loader's readers,
 // strides, names from the output pattern, empty frames, dummy header lines, write failures,
 // the "%f" text and the settings block.
+#include <gtest/gtest.h>
+
 #include "data/DataExporter.h"
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <random>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include "data/DataLoader.h"
 #include "data/DataSequence.h"

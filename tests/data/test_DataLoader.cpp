@@ -1,11 +1,12 @@
 // The data loader settings: order and defaults of its lines, round trip, clamping, the
 // settings a read takes, the reset of the transforms and the load hand-off.
+#include <gtest/gtest.h>
+
 #include "data/DataLoader.h"
 
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <wx/arrstr.h>
 
 namespace {

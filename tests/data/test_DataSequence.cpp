@@ -1,5 +1,7 @@
 // Data sequences and the frame cache: loading frame by frame, rates between frames,
 // unreadable files, the memory limit and eviction order, settings text.
+#include <gtest/gtest.h>
+
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 
@@ -15,7 +17,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <wx/utils.h>
 
 #include "SnapshotTestUtil.h"

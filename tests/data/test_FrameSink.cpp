@@ -1,11 +1,11 @@
 // Draw and export requests of a data sequence reach the renderer of its load context and
 // the given exporter with the loaded snapshot of the clamped frame, and nothing else.
+#include <gtest/gtest.h>
+
 #include "data/FrameSink.h"
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "SnapshotTestUtil.h"
 #include "data/DataSequenceSet.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "data/InterpolationJob.h"
 
 #include <algorithm>
@@ -6,8 +8,6 @@
 #include <limits>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -5,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <wx/utils.h>
 
 #include "common/CommandHistory.h"

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include "data/PeriodicBoundary.h"
 
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TestFiles.h"
 

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "platform/FileNumbers.h"
 #include "tests/support/NumberTextCases.h"
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/ProgramPaths.h"
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "platform/TextDecoding.h"
 #include "tests/support/TestFiles.h"
-
-#include <gtest/gtest.h>
 
 using platform::DecodeText;
 using platform::SplitLines;

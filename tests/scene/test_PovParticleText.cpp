@@ -1,8 +1,8 @@
 // Particle text for POV-Ray: the macros and lines of a small fixed frame, the split over
 // worker threads, skipped records, and the text parsed and rendered by POV-Ray itself.
-#include "scene/PovParticleText.h"
-
 #include <gtest/gtest.h>
+
+#include "scene/PovParticleText.h"
 
 #include <cmath>
 #include <cstdio>

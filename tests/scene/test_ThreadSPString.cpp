@@ -1,9 +1,9 @@
 // The ring of the particle text's workers: chunks taken in draw order whatever the number of
 // workers (none included), slots never formatted again before the writer is done with them,
 // and a stop that ends the workers at once.
-#include "scene/ThreadSPString.h"
-
 #include <gtest/gtest.h>
+
+#include "scene/ThreadSPString.h"
 
 #include <chrono>
 #include <string>

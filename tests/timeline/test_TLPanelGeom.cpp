@@ -1,9 +1,9 @@
 // Pixel <-> frame and pixel <-> time mappings of the timeline panels and key strips, and
 // the playback bar's prefetch limit.
+#include <gtest/gtest.h>
+
 #include "timeline/PrefetchLimit.h"
 #include "timeline/TLPanelGeom.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The demo's project, read back by the owners of its sections as Open offers them its lines:
 // the sequence beside it, four types in four colours as small points, the periodic box, and
 // a camera that has the whole box in view with room around it.
-#include "tools/DemoProject.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/DemoProject.h"
 
 #include <cmath>
 #include <memory>

@@ -1,9 +1,9 @@
 // Generated snapshot sequences: files in any grammar read back through the real reader,
 // frames that follow their velocities through a periodic box with shuffled records, the
 // rates the interpolation finds in them, the tool's command line and write failures.
-#include "tools/DemoSequence.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/DemoSequence.h"
 
 #include <cmath>
 #include <map>

@@ -1,9 +1,9 @@
 // The drawn frame handed to the POV-Ray particle writer: tables from the types' attributes
 // (down-sizing, constant radius, curves and soft borders, alpha) and the last draw's
 // particles in draw order.
-#include "view/PovDrawnParticles.h"
-
 #include <gtest/gtest.h>
+
+#include "view/PovDrawnParticles.h"
 
 #include <cmath>
 #include <memory>

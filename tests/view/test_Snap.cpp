@@ -1,9 +1,9 @@
 // Drawable frame: positions, radii and values advanced by the rates (linear and Hermite),
 // colours through each kind of colour record and each colour source, stride, worker split,
 // and when a built frame stops fitting what the view asks for.
-#include "view/Snap.h"
-
 #include <gtest/gtest.h>
+
+#include "view/Snap.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The art provider: every icon id resolves at the default size and at 16 and 24 pixels;
 // resampling averages areas, and masked pixels become transparent.
-#include "common/gui/MyArtProvider.h"
-
 #include <gtest/gtest.h>
+
+#include "common/gui/MyArtProvider.h"
 
 #include <wx/artprov.h>
 #include <wx/bitmap.h>

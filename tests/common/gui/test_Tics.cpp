@@ -1,7 +1,7 @@
 // The tick ruler as drawn: tick and label pixels at the computed columns.
-#include "common/gui/Tics.h"
-
 #include <gtest/gtest.h>
+
+#include "common/gui/Tics.h"
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>

@@ -1,10 +1,11 @@
 // Commands posted by data worker threads reach the GUI thread's handler, in order.
+#include <gtest/gtest.h>
+
 #include "data/gui/DataEventPoster.h"
 
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/event.h>
 
