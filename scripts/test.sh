@@ -128,8 +128,7 @@ trap stop_background EXIT
 cmake --build build
 phase_done "main build"
 
-# A pool of virtual X servers, one run of a window test program (up to eight tests of a
-# suite, tests/CMakeLists.txt) on each at a time: a window test spends
+# A pool of virtual X servers, one window test on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores
 # take about half the time of one after another. PT_TEST_DISPLAYS sets the pool's size
 # (default: the number of cores, at least 2).
