@@ -128,7 +128,8 @@ trap stop_background EXIT
 cmake --build build
 phase_done "main build"
 
-# A pool of virtual X servers, one window test on each at a time: a window test spends
+# A pool of virtual X servers, one run of a window test program (up to eight tests of a
+# suite, tests/CMakeLists.txt) on each at a time: a window test spends
 # much of its time waiting for its X server, for events and for POV-Ray, so two on two cores
 # take about half the time of one after another. PT_TEST_DISPLAYS sets the pool's size
 # (default: the number of cores, at least 2).
@@ -168,7 +169,10 @@ done
   printf ']}]}\n'
 } >"$pool/resources.json"
 
-DISPLAY=":${ids[0]}" ctest --test-dir build --output-on-failure -j"$jobs" \
+# The GL driver (Mesa's llvmpipe) draws on one thread per core unless told otherwise: with a
+# window test on every core already, its threads only wait for each other. On one thread
+# each, the window tests took a fifth less processor time on two cores.
+DISPLAY=":${ids[0]}" LP_NUM_THREADS=${LP_NUM_THREADS:-1} ctest --test-dir build --output-on-failure -j"$jobs" \
   --resource-spec-file "$pool/resources.json"
 stop_displays
 phase_done "window and logic suite"

@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TestGroups.h"
 
 namespace testsupport {
 void InstallModalHook();
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
         wxGUIEventLoop loop;
         wxEventLoopActivator active(&loop);
         result = RUN_ALL_TESTS();
+        if (!testsupport::RanTheGroupWhole()) result = 1;
         // What the tests left in the queue (deferred calls, destroyed windows) is handled;
         // events that keep coming after the last test (a timer left running) fail the run.
         std::string busy;

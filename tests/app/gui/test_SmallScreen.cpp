@@ -210,6 +210,7 @@ TEST(SmallScreen, TheFrameFitsA1024x768ScreenAtStartAndMaximized) {
         // The child runs on the small screen, not on a display of ctest's pool.
         EnvChange display("DISPLAY", server.Display().c_str());
         EnvChange pooled("CTEST_RESOURCE_GROUP_COUNT", nullptr);
+        EnvChange grouped("PT_GROUP_TESTS", nullptr);  // the child runs one test of its own
         r = platform::RunChild("/proc/self/exe",
                                {"--gtest_filter=SmallScreen.DISABLED_TheFrameFitsTheScreenAtStartAndMaximized",
                                 "--gtest_also_run_disabled_tests"},

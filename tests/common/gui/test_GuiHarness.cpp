@@ -3,6 +3,7 @@
 // failing the test that raised them, or the whole run when no test was running, and waits
 // that fail, saying what they waited for, when what they wait for does not happen.
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -101,6 +102,12 @@ TEST(GuiHarness, AssertAfterTheLastTestFailsTheRun) {
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("asserting event left behind"), std::string::npos) << r.output;
+}
+
+// Run only in a group of two by ctest (tests/CMakeLists.txt), which expects it to fail there.
+TEST(GuiHarness, DISABLED_StartsAWindowManager) {
+    testsupport::WindowManager wm;
+    EXPECT_TRUE(wm.Running());
 }
 
 TEST(GuiHarness, ListingTheTestsNeedsNoDisplay) {
