@@ -151,8 +151,20 @@ TEST_F(DialogEXKeyTest, ReopenedThreeTimesADialogKeepsItsSize) {
         d = static_cast<TestDialog*>(c.dialog);
         ASSERT_TRUE(onScreen("the dialog shown"));
         if (k.userSize.x > 0) {
+            // The user drags once the dialog has settled: the toolkit's own requests for its
+            // first size have reached the X server, or one landing after the drag undoes it.
+            ASSERT_TRUE(testsupport::DrainEvents());
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] { return testsupport::XWindowSize("test dialog") == d->GetClientSize(); },
+                "the X server to hold the size the dialog asked for"));
+            ASSERT_TRUE(testsupport::DrainEvents());
             ASSERT_TRUE(testsupport::ResizeFromOutside("test dialog", k.userSize));
-            ASSERT_TRUE(testsupport::WaitFor([&] { return d->GetClientSize() == k.userSize; }, "the user's size"));
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] {
+                    return d->GetClientSize() == k.userSize &&
+                           testsupport::XWindowSize("test dialog") == k.userSize;
+                },
+                "the user's size"));
         }
         ASSERT_TRUE(testsupport::DrainEvents());
         for (int round = 1; round <= 3; ++round) {
