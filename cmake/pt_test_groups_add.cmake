@@ -6,6 +6,17 @@ if(NOT EXISTS "${PT_GROUPS_PROGRAM}")
   return()
 endif()
 
+# Appends to `text` one ctest run of the program, named `name`, with the filter `filter`
+# that selects `count` tests: the test main fails a run whose filter selects fewer.
+macro(pt_add_run name filter count)
+  string(APPEND text "add_test([==[${name}]==] [==[${PT_GROUPS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${PT_GROUPS_WORKING_DIRECTORY}]==] ENVIRONMENT PT_GROUP_TESTS=${count}")
+  foreach(p IN LISTS PT_GROUPS_PROPERTIES)
+    string(APPEND text " [==[${p}]==]")
+  endforeach()
+  string(APPEND text ")\n")
+endmacro()
+
 # listed again too when this script or the group size (in the file that includes it) changed
 if(NOT EXISTS "${PT_GROUPS_LIST}" OR "${PT_GROUPS_PROGRAM}" IS_NEWER_THAN "${PT_GROUPS_LIST}"
    OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${PT_GROUPS_LIST}"
@@ -46,12 +57,7 @@ if(NOT EXISTS "${PT_GROUPS_LIST}" OR "${PT_GROUPS_PROGRAM}" IS_NEWER_THAN "${PT_
   set(text "")
   # Each test named alone: a run of its own, as gtest_discover_tests would add it.
   foreach(name IN LISTS alone)
-    string(APPEND text "add_test([==[${name}]==] [==[${PT_GROUPS_PROGRAM}]==] [==[--gtest_filter=${name}]==])\n")
-    string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${PT_GROUPS_WORKING_DIRECTORY}]==] ENVIRONMENT PT_GROUP_TESTS=1")
-    foreach(p IN LISTS PT_GROUPS_PROPERTIES)
-      string(APPEND text " [==[${p}]==]")
-    endforeach()
-    string(APPEND text ")\n")
+    pt_add_run("${name}" "${name}" 1)
   endforeach()
   foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
@@ -77,14 +83,8 @@ if(NOT EXISTS "${PT_GROUPS_LIST}" OR "${PT_GROUPS_PROGRAM}" IS_NEWER_THAN "${PT_
       endwhile()
       math(EXPR from "${first} + 1")
       set(name "${suite}.${from}-${end}")
-      string(APPEND text "add_test([==[${name}]==] [==[${PT_GROUPS_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
-      # The test main fails a run whose filter selects fewer tests than it names.
       math(EXPR count "${end} - ${first}")
-      string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${PT_GROUPS_WORKING_DIRECTORY}]==] ENVIRONMENT PT_GROUP_TESTS=${count}")
-      foreach(p IN LISTS PT_GROUPS_PROPERTIES)
-        string(APPEND text " [==[${p}]==]")
-      endforeach()
-      string(APPEND text ")\n")
+      pt_add_run("${name}" "${filter}" ${count})
       set(first ${end})
     endforeach()
   endforeach()
