@@ -46,7 +46,9 @@ if(NOT EXISTS "${PT_GROUPS_LIST}" OR "${PT_GROUPS_PROGRAM}" IS_NEWER_THAN "${PT_
       set(tests_${key} "")
       list(APPEND suites "${suite}")
     elseif(NOT suite STREQUAL "" AND NOT suite MATCHES "^DISABLED_|/DISABLED_" AND NOT name MATCHES "^DISABLED_")
-      if("${suite}.${name}" IN_LIST PT_GROUPS_ALONE)
+      # list(FIND), not if(IN_LIST): ctest reads this without the project's policies.
+      list(FIND PT_GROUPS_ALONE "${suite}.${name}" at)
+      if(at GREATER -1)
         list(APPEND alone "${suite}.${name}")
       else()
         string(MAKE_C_IDENTIFIER "${suite}" key)
