@@ -1,6 +1,7 @@
 #include "tests/support/WindowManager.h"
 
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/TestGroups.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +18,6 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -92,11 +92,10 @@ namespace testsupport {
 WindowManager::WindowManager(const char* file, int line) : m_file(file), m_line(line) {
     // In a run of several tests, a click after the manager started once failed to give the
     // focus under load: such a test runs alone (the list in tests/CMakeLists.txt).
-    const char* group = std::getenv("PT_GROUP_TESTS");
-    if (group && std::atoi(group) > 1)
+    if (GroupTests() > 1)
         ADD_FAILURE_AT(file, line) << "a test that starts a window manager runs alone: name it among the tests "
                                       "run alone in tests/CMakeLists.txt (this run holds "
-                                   << group << " tests)";
+                                   << GroupTests() << " tests)";
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
