@@ -19,7 +19,13 @@ With clang, the headers that a file reads before any other line (its own header'
 includes among them, and a project header whole once its leading lines are read) are
 precompiled once for all files that start with the same ones under the same flags, and read
 from there: the file sees what it would see without, as those headers come first either
-way, so one that lacks an include still fails. --no-pch reads every header in every file.
+way, so one that lacks an include still fails. A source that proves no header (it includes
+first a header that another source, its own, proves, or none of the project's) may instead
+read first, from a header precompiled for it and the files like it, headers that it reads
+anyway before its own code: its own code sees what it would see without, and each of the
+project's headers is proved alone or first in a source. These files read their headers in
+their own order when files are given or a group is left out (the headers are then not all
+proved). --no-pch reads every header in every file.
 A group (sources, headers) with nothing to compile fails the run too, as does a given file
 that no entry of the build folder names: a build folder configured from another checkout
 names files outside this one, and a check that compiled nothing would pass everything.
@@ -282,40 +288,264 @@ def shared_starts(units):
     return chosen
 
 
-def with_precompiled_runs(jobs, workdir, jobs_n):
+def provers(sources):
+    """The sources that prove the headers they include first: for each such header one
+    source, its own (the same path but for .cpp) where that is among them, else the first by
+    name. Each other source that includes it first need not prove it again."""
+    by_header = {}
+    for shown, _, _ in sources:
+        h = first_include(os.path.join(SOURCE_DIR, shown))
+        if h:
+            by_header.setdefault(h, []).append(shown)
+    chosen = set()
+    for h, files in by_header.items():
+        own = [f for f in files if os.path.splitext(f)[0] == os.path.splitext(h)[0]]
+        chosen.add((own or sorted(files))[0])
+    return chosen
+
+
+DIRECTIVE = re.compile(r'#\s*(\w+)\s*(.*)')
+# What a condition of a project header may name: only what the compiler defines, so that
+# the header reads the same wherever it stands.
+COMPILER_CONDITION = re.compile(r'(?:defined|__has_\w+\s*\(\s*\w+\s*\)|__\w*|\d+|[\s()!&|<>=]+)*')
+
+
+def leading_reads(path, include_dirs, proved_alone):
+    """What a file reads for certain before its own code, in the order first named, or None
+    when its text cannot tell: each system header (given as "<name>") that its leading lines
+    include, and each project header (given by its real path) they include, read whole, with
+    the headers it includes outside any condition in turn. None when such a project header
+    is not among proved_alone (the project's headers, each compiled alone or first in a
+    source), lacks #pragma once, defines or undefines a macro whose name does not start
+    with PT_ (a system header read after it might read it), has a condition on anything but
+    what the compiler defines, includes a project header by a macro or one that cannot be
+    found."""
+    order = []
+    seen = set()
+
+    def read(p, leading):
+        seen.add(p)
+        try:
+            with open(p, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            return False
+        code = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+        if not leading and (p not in proved_alone or not PRAGMA_ONCE.search(code)):
+            return False
+        depth = 0
+        for line in code.split("\n"):
+            line = line.strip()
+            if not line or re.fullmatch(r"#\s*pragma\s+once", line):
+                continue
+            d = DIRECTIVE.fullmatch(line)
+            if leading and not (d and d.group(1) == "include"):
+                return True  # the file's own code begins
+            if not d:
+                continue
+            word, rest = d.groups()
+            if word in ("if", "ifdef", "ifndef", "elif"):
+                if not COMPILER_CONDITION.fullmatch(rest):
+                    return False
+                depth += word != "elif"
+            elif word == "endif":
+                depth -= 1
+            elif word in ("define", "undef"):
+                if not rest.startswith("PT_"):
+                    return False
+            elif word == "include":
+                m = INCLUDE.fullmatch(line)
+                if not m:
+                    return False
+                if m.group(1):
+                    if depth == 0 and "<%s>" % m.group(1) not in order:
+                        order.append("<%s>" % m.group(1))
+                    continue
+                found = None
+                for d in [os.path.dirname(p)] + include_dirs:
+                    c = os.path.realpath(os.path.join(d, m.group(2)))
+                    if os.path.isfile(c):
+                        found = c
+                        break
+                if found is None or depth:
+                    return False
+                if found not in seen:
+                    if not read(found, False):
+                        return False
+                    order.append(found)
+        return True
+
+    return order if read(path, True) else None
+
+
+PROJECT_BYTE = 30
+# Building a precompiled header takes about as long as reading its headers this many times.
+BUILD_COST = 2
+
+
+def header_weights(flags, directory, items):
+    """A weight for each header of items (in that order; "<name>" or a real path): the bytes
+    of the files it is the first of items to read, as one file including them all in that
+    order reads them (clang -H). A header that an earlier one reads whole weighs nothing."""
+    text = "".join("#include %s\n" % (i if i.startswith("<") else '"%s"' % i) for i in items)
+    p = subprocess.run(list(flags) + ["-x", "c++", "-E", "-H", "-o", os.devnull, "-"],
+                       input=text, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       text=True, errors="replace")
+    weights = dict.fromkeys(items, 0)
+    current = None
+    k = 0
+    for line in p.stderr.split("\n"):
+        m = re.match(r"(\.+) (.*)", line)
+        if not m:
+            continue
+        if len(m.group(1)) == 1:
+            current = None
+            while k < len(items):
+                k += 1
+                i = items[k - 1]
+                if (m.group(2).endswith("/" + i[1:-1]) if i.startswith("<")
+                        else os.path.realpath(m.group(2)) == i):
+                    current = i
+                    break
+        if current is not None:
+            try:
+                size = os.path.getsize(m.group(2))
+            except OSError:
+                continue
+            # The project's own headers are dense: a byte of them takes the compiler about
+            # as long as thirty of the system's, which are mostly comments, code for other
+            # systems and templates no file instantiates.
+            project = os.path.realpath(m.group(2)).startswith(SOURCE_DIR + os.sep)
+            weights[current] += size * (PROJECT_BYTE if project else 1)
+    return weights
+
+
+def read_first_sets(units, weight):
+    """For each unit (its system reads as a frozenset, or None), the set of them it reads
+    first from a precompiled header, or None. The sets form a tree: from all units, a set is
+    grown by the header whose units, taken apart, share the most weight beyond it (all the
+    headers that all of them read), as long as they save more than building the set costs
+    (about twice reading it) and are at least PCH_SHARED_BY; the units left take the set they
+    were given."""
+    chosen = [None] * len(units)
+
+    def w(headers):
+        return sum(weight.get(h, 0) for h in headers)
+
+    def grow(members, base):
+        rest = list(members)
+        while True:
+            counts = {}
+            for i in rest:
+                for h in units[i] - base:
+                    counts[h] = counts.get(h, 0) + 1
+            best = None
+            for h in sorted(counts):
+                if counts[h] < PCH_SHARED_BY:
+                    continue
+                with_h = [i for i in rest if h in units[i]]
+                common = frozenset.intersection(*(units[i] for i in with_h))
+                gain = len(with_h) * (w(common) - w(base)) - BUILD_COST * w(common)
+                if best is None or gain > best[0]:
+                    best = (gain, with_h, common)
+            if best is None or best[0] <= 0:
+                break
+            grow(best[1], best[2])
+            taken = set(best[1])
+            rest = [i for i in rest if i not in taken]
+        if len(rest) >= PCH_SHARED_BY and w(base) > 0:
+            for i in rest:
+                chosen[i] = base
+
+    members = [i for i, u in enumerate(units) if u is not None]
+    if len(members) >= PCH_SHARED_BY:
+        grow(members, frozenset.intersection(*(units[i] for i in members)))
+    return chosen
+
+
+def with_precompiled_runs(jobs, workdir, jobs_n, free=frozenset(), proved_alone=frozenset()):
     """The jobs, each given (clang's -include-pch) a precompiled header of exactly the
     headers its translation unit reads first, before any other line, or of the longest
     start of them that enough files share with the same flags (shared_starts). The unit
     then reads those headers again, where their guards make them empty: what it sees is
     what it would see without, so a file that lacks an include (or leans on a neighbour's)
     still fails. A project header in a start was compiled there in the same place as in
-    the unit, after the same headers. Only clang's precompiled headers are used that way;
-    with another compiler the jobs are returned as they are."""
+    the unit, after the same headers.
+    A file of free (one that proves no header: see provers) may instead read first, in one
+    order for all files of its flags, headers that it reads anyway before its own code
+    (leading_reads, read_first_sets): its own code sees what it would see without, and
+    each project header it reads is proved elsewhere (proved_alone), alone or first in a
+    source. Such a file that fails is compiled once more without them, and that verdict
+    stands. Only clang's precompiled headers are used that way; with another compiler the
+    jobs are returned as they are. Returns the jobs, the number of shared starts, the number
+    of sets read first and of the files that read one, and for each job given one, the job
+    without it."""
     units = []
+    reads = []
     for job in jobs:
         shown, directory, args = job
         k = unit_of(job)
         if k is None or "clang" not in os.path.basename(args[0]):
             units.append(None)
+            reads.append(None)
             continue
         flags = tuple(args[:k] + args[k + 1:])
         unit = os.path.realpath(os.path.join(directory, args[k]))
-        run, _ = leading_run(unit, include_dirs_of(directory, args), set())
+        dirs = include_dirs_of(directory, args)
+        run, _ = leading_run(unit, dirs, set())
         units.append((flags, tuple(run), directory))
-    chosen = shared_starts(units)
+        reads.append(leading_reads(unit, dirs, proved_alone) if shown in free else None)
+    # The headers read first, per set of flags.
+    firsts = [None] * len(jobs)
+    orders = {}
+    for flags in sorted({u[0] for u, r in zip(units, reads) if r}):
+        members = [i for i, (u, r) in enumerate(zip(units, reads)) if r and u[0] == flags]
+        counts = {}
+        for i in members:
+            for h in reads[i]:
+                counts[h] = counts.get(h, 0) + 1
+        # The more files read a header, the earlier; then in the order they read it (a
+        # header after those it includes).
+        place = {}
+        for i in members:
+            for n, h in enumerate(reads[i]):
+                place[h] = place.get(h, 0) + n / len(reads[i])
+        names = sorted((h for h in counts if counts[h] >= PCH_SHARED_BY),
+                       key=lambda h: (-counts[h], place[h] / counts[h], h))
+        if not names:
+            continue
+        orders[flags] = {h: n for n, h in enumerate(names)}
+        weight = header_weights(flags, units[members[0]][2], names)
+        sets = read_first_sets([frozenset(h for h in reads[i] if h in orders[flags]) for i in members], weight)
+        for i, chosen in zip(members, sets):
+            if chosen:
+                firsts[i] = tuple(sorted(chosen, key=orders[flags].get))
+    chosen = shared_starts([None if f else u for u, f in zip(units, firsts)])
     builds = {}
-    for pick in chosen:
-        if pick and pick[:2] not in builds:
+
+    def plan(key, names, directory):
+        if key not in builds:
             n = len(builds)
             header = os.path.join(workdir, "run%d.h" % n)
             with open(header, "w", encoding="utf-8") as h:
                 h.write("".join("#include %s\n" % (name if name.startswith("<") else '"%s"' % name)
-                                for name in pick[1]))
-            builds[pick[:2]] = (header, os.path.join(workdir, "run%d.pch" % n), pick[2])
+                                for name in names))
+            builds[key] = (header, os.path.join(workdir, "run%d.pch" % n), directory)
+        return key
+
+    keys = []
+    for i, pick in enumerate(chosen):
+        if firsts[i]:
+            keys.append(plan(("first", units[i][0], firsts[i]), firsts[i], units[i][2]))
+        elif pick:
+            keys.append(plan(pick[:2], pick[1], pick[2]))
+        else:
+            keys.append(None)
 
     def build(key):
         header, pch, directory = builds[key]
-        p = subprocess.run(list(key[0]) + ["-x", "c++-header", header, "-o", pch], cwd=directory,
+        flags = key[1] if key[0] == "first" else key[0]
+        p = subprocess.run(list(flags) + ["-x", "c++-header", header, "-o", pch], cwd=directory,
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                            errors="replace")
         return key, p.returncode == 0 and not p.stdout.strip()
@@ -326,12 +556,16 @@ def with_precompiled_runs(jobs, workdir, jobs_n):
             if ok:
                 built.add(key)  # one that fails leaves its files to read their headers
     out = []
-    for job, pick in zip(jobs, chosen):
-        if pick and pick[:2] in built:
+    plain = {}
+    for job, key in zip(jobs, keys):
+        if key in built:
             shown, directory, args = job
-            job = (shown, directory, args[:1] + ["-include-pch", builds[pick[:2]][1]] + args[1:])
+            if key[0] == "first":
+                plain[shown] = job
+            job = (shown, directory, args[:1] + ["-include-pch", builds[key][1]] + args[1:])
         out.append(job)
-    return out, len(built)
+    sets = sum(1 for k in built if k[0] == "first")
+    return out, len(built) - sets, sets, len(plain), plain
 
 
 def main(argv):
@@ -399,20 +633,37 @@ def main(argv):
             if not candidates[what]:
                 continue
             start = time.monotonic()
-            shared = 0
+            shared = sets = readers = 0
+            plain = {}
             if "--no-pch" not in argv:
-                jobs, shared = with_precompiled_runs(jobs, workdir, jobs_n)
+                # Files given, or one group alone, leave headers unproved in this run: each
+                # file then reads its headers in its own order.
+                free = set()
+                if what == "sources" and not only and "headers" in candidates:
+                    free = {j[0] for j in jobs} - provers(jobs)
+                proved_alone = {os.path.realpath(os.path.join(SOURCE_DIR, h))
+                                for h in candidates.get("headers", [])}
+                jobs, shared, sets, readers, plain = with_precompiled_runs(
+                    jobs, workdir, jobs_n, free, proved_alone)
+
+            def verdict(job):
+                shown, code, output = run(job)
+                if (code != 0 or output.strip()) and shown in plain:
+                    shown, code, output = run(plain[shown])  # without the headers read first
+                return shown, code, output
+
             failed = []
             with ThreadPoolExecutor(max_workers=jobs_n) as pool:
-                for done in as_completed([pool.submit(run, job) for job in jobs]):
+                for done in as_completed([pool.submit(verdict, job) for job in jobs]):
                     shown, code, output = done.result()
                     if code != 0 or output.strip():
                         failed.append(shown)
                         print("%s does not compile alone without warnings:\n%s" % (shown, output),
                               flush=True)
             seconds = time.monotonic() - start
-            print("%d %s compiled alone in %.0f s on %d jobs (%d shared precompiled starts)%s" % (
-                len(jobs), what, seconds, jobs_n, shared,
+            print("%d %s compiled alone in %.0f s on %d jobs (%d shared precompiled starts, "
+                  "%d files read one of %d sets of headers first)%s" % (
+                len(jobs), what, seconds, jobs_n, shared, readers, sets,
                 ", %d failed: %s" % (len(failed), " ".join(sorted(failed))) if failed else ", all clean"),
                 flush=True)
             if failed:

@@ -1,6 +1,6 @@
 # Runs scripts/compile_alone.py on a small source tree and checks its verdict.
 #   cmake -DTREE=<tree> -DWORK=<folder> -DCXX=<compiler> -DPYTHON=<python> -DSCRIPT=<script>
-#         [-DEXPECT=<regex>] [-DELSEWHERE=ON] [-DFILES=<file;...>] -P RunCompileAlone.cmake
+#         [-DEXPECT=<regex>] [-DELSEWHERE=ON] [-DFILES=<file,...>] -P RunCompileAlone.cmake
 # Each .cpp of the tree gets an entry in WORK/compile_commands.json, as a build folder
 # configured without batches would hold. Without EXPECT the check must pass; with it, the
 # check must fail (a non-zero exit) and its output must match EXPECT. With ELSEWHERE the
@@ -27,6 +27,7 @@ foreach(src ${sources})
 endforeach()
 file(WRITE ${WORK}/compile_commands.json "[\n${entries}\n]\n")
 
+string(REPLACE "," ";" FILES "${FILES}")
 execute_process(COMMAND ${PYTHON} ${SCRIPT} ${WORK} --source ${source_tree} --jobs 2 ${FILES}
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 message("${out}")

@@ -52,7 +52,11 @@ void StereoGramControl_cls::Show(wxWindow* f) {
 }
 
 void StereoGramControl_cls::SyncEyeParam() {
-    stereo->eyeParam->SetActive(stereo->StereoOn());
+    const bool on = stereo->StereoOn();
+    // Laying the lower panel out again is slow (every settings read comes here): only when
+    // the track comes or goes.
+    if ((stereo->eyeParam->active != 0) == on) return;
+    stereo->eyeParam->SetActive(on);
     stereo->eyeParam->UpdateTrackPanel();
 }
 

@@ -28,6 +28,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "scene/CameraPath.h"
+#include "view/StereoGram.h"
 #include "view/gui/CameraPathGUI.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/GLShared.h"
@@ -49,6 +50,7 @@
 #include "scene/CameraPath.h"
 #include "timeline/Parameter.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/ParamViews.h"
 #include "timeline/gui/ParamGUICtrl.h"
 #include "timeline/TimeCtrl.h"
 
@@ -511,7 +513,12 @@ TEST(AppCore, EverySettingsKeyOfEveryGroupIsATable) {
     }
     sections.ReadLines(lines);
     EXPECT_EQ(sections.WriteText(true), original);
-    testsupport::DrainEvents();
+    // Every read above queued a refresh of the Attrib pages and one of the views, some
+    // thousand of each, and all of them would show the same values, those read last: one
+    // of each shows them.
+    shell.frame->GetEventHandler()->DeletePendingEvents();
+    shell.Post(ID_ATTRIB_PAGES_REFRESH);
+    shell.Post(ID_APPLY_VIEW_SETTINGS);
 }
 
 // Quit replaces the configuration file through a flushed temporary file that keeps the
@@ -654,6 +661,31 @@ TEST(AppCore, LowerPanelListsTheCameraPathBeforeTheStereogramAndTheLights) {
     EXPECT_LT(at("Camera Path"), at("Stereogram"));
     // The seven lights come last, after both.
     EXPECT_EQ(at("Stereogram") + 8, names.size()) << ::testing::PrintToString(names);
+}
+
+// A settings read that turns stereo on shows the Distance of Eye track in the lower panel,
+// one that turns it off hides it again, and one that leaves stereo as it was leaves the
+// track as it was.
+TEST(AppCore, ASettingsReadShowsTheDistanceOfEyeTrackOnlyWhileStereoIsOn) {
+    testsupport::TempDir dir;
+    shelltest::Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ConfigSections_cls& sections = shell.core->Sections();
+    StereoGram_cls* stereo = shell.core->GetStereoGram();
+    ASSERT_TRUE(stereo && stereo->eyeParam->header);
+    auto* header = dynamic_cast<wxWindow*>(stereo->eyeParam->header);
+    ASSERT_NE(header, nullptr);
+    const auto settled = [&](bool shown) {
+        return testsupport::WaitFor([&]() -> bool { return header->IsShown() == shown; },
+                                    shown ? "the eye track to show" : "the eye track to hide");
+    };
+    ASSERT_TRUE(settled(false)) << "no eye track while stereo is off";
+    for (const char* line : {"StereogramType=1", "StereogramType=2", "StereogramType=0", "StereogramType=0"}) {
+        sections.ReadLines({line});
+        const bool on = std::string(line) != "StereogramType=0";
+        EXPECT_EQ(stereo->StereoOn(), on) << line;
+        EXPECT_TRUE(settled(on)) << line;
+        EXPECT_EQ(stereo->eyeParam->active != 0, on) << line;
+    }
 }
 
 TEST(AppCore, ExportPathToClipboardDeclaresThePathsViewAngle) {
