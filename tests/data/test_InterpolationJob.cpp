@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -205,19 +206,30 @@ TEST(InterpolationJob, WindowSearchByIdFindsShiftedPartnersAndStopsAtItsLimits) 
 
 // The partner of A's particle i by ID, found as the window search defines it: the same
 // index, then the first hit in the windows of 10, 100, 1,000 and 10,000 around i, then the
-// first place in B holding the ID; -1 when none.
-int64_t ReferenceFindById(const std::vector<int32_t>& idB, int64_t i, int32_t id) {
-    const int64_t nB = static_cast<int64_t>(idB.size());
-    if (i < nB && idB[i] == id) return i;
-    for (int64_t w : {10, 100, 1000, 10000}) {
-        if (i - w > nB) continue;
-        for (int64_t k = std::max<int64_t>(0, i - w); k < std::min<int64_t>(nB, i + w); ++k)
-            if (idB[k] == id) return k;
+// first place in B holding the ID; -1 when none. B's places are listed per ID, in order,
+// so the first hit in a window is the first listed place not before the window's start.
+class ReferenceById {
+public:
+    explicit ReferenceById(const std::vector<int32_t>& idB) : nB_(static_cast<int64_t>(idB.size())) {
+        for (int64_t k = 0; k < nB_; ++k) places_[idB[k]].push_back(k);
     }
-    for (int64_t k = 0; k < nB; ++k)
-        if (idB[k] == id) return k;
-    return -1;
-}
+    int64_t Find(int64_t i, int32_t id) const {
+        const auto it = places_.find(id);
+        if (it == places_.end()) return -1;
+        const std::vector<int64_t>& at = it->second;
+        if (std::binary_search(at.begin(), at.end(), i)) return i;
+        for (int64_t w : {10, 100, 1000, 10000}) {
+            if (i - w > nB_) continue;
+            const auto first = std::lower_bound(at.begin(), at.end(), std::max<int64_t>(0, i - w));
+            if (first != at.end() && *first < std::min<int64_t>(nB_, i + w)) return *first;
+        }
+        return at.front();
+    }
+
+private:
+    int64_t nB_;
+    std::map<int32_t, std::vector<int64_t>> places_;
+};
 
 TEST(InterpolationJob, MatchingByIdThroughTheIndexFindsTheSamePartners) {
     struct Case {
@@ -250,19 +262,19 @@ TEST(InterpolationJob, MatchingByIdThroughTheIndexFindsTheSamePartners) {
             std::swap(pb[k * 90], pb[k * 90 + rng() % 7]);
         for (size_t j = 0; j < pb.size(); ++j) pb[j].x = static_cast<float>(j + 1);  // tells j
         Snap b(pb);
+        const ReferenceById reference(b.id);
         for (int workers : {1, 4}) {
             Snap a(pa);
             ComputeAllRates(Job(a, b, 1.0f, INTERP_LINEAR, NUMBER_BY_ID), workers);
             int found = 0;
             const int64_t m = a.Count();  // by ID every particle of A is looked for
-            const int64_t stride = c.n > 30000 ? 7 : 1;  // the reference scan is slow
-            for (int64_t i = 0; i < m; i += stride) {
-                const int64_t j = ReferenceFindById(b.id, i, a.id[i]);
+            for (int64_t i = 0; i < m; ++i) {
+                const int64_t j = reference.Find(i, a.id[i]);
                 found += j >= 0;
                 ASSERT_EQ(a.rate[3 * i], static_cast<float>(j + 1)) << c.what << " particle " << i;
             }
-            EXPECT_GT(found, m / stride / 2) << c.what;
-            EXPECT_LT(found, m / stride) << c.what;  // the lost ones have no partner
+            EXPECT_GT(found, m / 2) << c.what;
+            EXPECT_LT(found, m) << c.what;  // the lost ones have no partner
         }
     }
 }
