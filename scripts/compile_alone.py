@@ -36,6 +36,7 @@ Given files (paths from the source folder), only those are compiled. --source na
 source folder (default: the one holding this script; the check's own tests give a small
 tree of their own).
 """
+import functools
 import json
 import os
 import re
@@ -310,6 +311,22 @@ DIRECTIVE = re.compile(r'#\s*(\w+)\s*(.*)')
 COMPILER_CONDITION = re.compile(r'(?:defined|__has_\w+\s*\(\s*\w+\s*\)|__\w*|\d+|[\s()!&|<>=]+)*')
 
 
+@functools.lru_cache(maxsize=None)
+def code_lines(path):
+    """(whether the file holds #pragma once, its lines without comments, blank lines and
+    #pragma once, stripped), or None when it cannot be read. Each header is read once for
+    all the files that include it."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except OSError:
+        return None
+    code = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    lines = [line.strip() for line in code.split("\n")]
+    return (PRAGMA_ONCE.search(code) is not None,
+            [line for line in lines if line and not re.fullmatch(r"#\s*pragma\s+once", line)])
+
+
 def leading_reads(path, include_dirs, proved_alone):
     """What a file reads for certain before its own code, in the order first named, or None
     when its text cannot tell: each system header (given as "<name>") that its leading lines
@@ -325,19 +342,11 @@ def leading_reads(path, include_dirs, proved_alone):
 
     def read(p, leading):
         seen.add(p)
-        try:
-            with open(p, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-        except OSError:
-            return False
-        code = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
-        if not leading and (p not in proved_alone or not PRAGMA_ONCE.search(code)):
+        lines = code_lines(p)
+        if lines is None or (not leading and (p not in proved_alone or not lines[0])):
             return False
         depth = 0
-        for line in code.split("\n"):
-            line = line.strip()
-            if not line or re.fullmatch(r"#\s*pragma\s+once", line):
-                continue
+        for line in lines[1]:
             d = DIRECTIVE.fullmatch(line)
             if leading and not (d and d.group(1) == "include"):
                 return True  # the file's own code begins
@@ -362,8 +371,8 @@ def leading_reads(path, include_dirs, proved_alone):
                         order.append("<%s>" % m.group(1))
                     continue
                 found = None
-                for d in [os.path.dirname(p)] + include_dirs:
-                    c = os.path.realpath(os.path.join(d, m.group(2)))
+                for folder in [os.path.dirname(p)] + include_dirs:
+                    c = os.path.realpath(os.path.join(folder, m.group(2)))
                     if os.path.isfile(c):
                         found = c
                         break
