@@ -179,6 +179,16 @@ INCLUDE = re.compile(r'#\s*include\s*(?:<([^>]+)>|"([^"]+)")$')
 PRAGMA_ONCE = re.compile(r"^\s*#\s*pragma\s+once\b", re.M)
 
 
+def find_header(including, name, include_dirs):
+    """The real path of the project header that `#include "name"` in the file `including`
+    reads (its own folder first, then the include folders), or None."""
+    for folder in [os.path.dirname(including)] + include_dirs:
+        c = os.path.realpath(os.path.join(folder, name))
+        if os.path.isfile(c):
+            return c
+    return None
+
+
 def leading_run(path, include_dirs, seen):
     """What a file reads before anything else, in the preprocessor's order: each system
     header (<...>, given as "<name>") and each project header ("...", given by its real
@@ -208,12 +218,7 @@ def leading_run(path, include_dirs, seen):
         if m.group(1):
             run.append("<%s>" % m.group(1))
             continue
-        found = None
-        for d in [os.path.dirname(path)] + include_dirs:
-            c = os.path.realpath(os.path.join(d, m.group(2)))
-            if os.path.isfile(c):
-                found = c
-                break
+        found = find_header(path, m.group(2), include_dirs)
         if found is None:
             return run, False
         if found in seen:
@@ -370,12 +375,7 @@ def leading_reads(path, include_dirs, proved_alone):
                     if depth == 0 and "<%s>" % m.group(1) not in order:
                         order.append("<%s>" % m.group(1))
                     continue
-                found = None
-                for folder in [os.path.dirname(p)] + include_dirs:
-                    c = os.path.realpath(os.path.join(folder, m.group(2)))
-                    if os.path.isfile(c):
-                        found = c
-                        break
+                found = find_header(p, m.group(2), include_dirs)
                 if found is None or depth:
                     return False
                 if found not in seen:
