@@ -430,8 +430,9 @@ def header_weights(flags, directory, items):
 
 
 def read_first_sets(units, weight):
-    """For each unit (its system reads as a frozenset, or None), the set of them it reads
-    first from a precompiled header, or None. The sets form a tree: from all units, a set is
+    """For each unit (the headers it reads before its own code, a frozenset, or None), the
+    set of them it reads first from a precompiled header, or None. The sets form a tree: from
+    all units, a set is
     grown by the header whose units, taken apart, share the most weight beyond it (all the
     headers that all of them read), as long as they save more than building the set costs
     (about twice reading it) and are at least PCH_SHARED_BY; the units left take the set they
