@@ -28,6 +28,7 @@
 
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestGroups.h"
+#include "view/gui/GLResources.h"
 
 namespace testsupport {
 void InstallModalHook();
@@ -142,6 +143,11 @@ int main(int argc, char** argv) {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxInitAllImageHandlers();
     testsupport::InstallModalHook();
+    // Fisheye and panorama views compose their pictures at a quarter of the program's side:
+    // what a click hits, what a picture shows and how the views switch do not depend on it,
+    // and at the full side those paints took the largest share of the window tests. The
+    // tests of that size and its memory ask for it.
+    SetWideBufferSide(1024);
 
     int result = 0;
     {

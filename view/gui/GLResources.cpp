@@ -18,6 +18,7 @@ ColorCurve_cls* GpOutColor = nullptr;
 namespace {
 
 bool g_created = false;
+int g_wideSide = kWideBufferSide;
 
 }  // namespace
 
@@ -53,6 +54,14 @@ int RenderBufferSize() {
     unsigned i = g_created ? GoRenderConfig.bufferSizeIndex.value : 3u;
     if (i > 4) i = 4;
     return kSizes[i];
+}
+
+int WideBufferSide() {
+    return g_wideSide;
+}
+
+void SetWideBufferSide(int side) {
+    g_wideSide = side;
 }
 
 void InitGlutOnce() {

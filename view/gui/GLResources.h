@@ -42,6 +42,16 @@ void CreateGLResources();
 /// The buffer size of "FBOBufferSize=", values above 4 taken as 4 (4096).
 int RenderBufferSize();
 
+/// The side of the square buffers a fisheye or panorama view composes its picture from,
+/// and a capture of such a view draws into: kWideBufferSide unless set otherwise.
+constexpr int kWideBufferSide = 4096;
+int WideBufferSide();
+/// Sets WideBufferSide (a power of two from 256 to 4096). The window tests compose at 1024
+/// unless a test looks at the full size: at 4096 each paint of a wide view fills four
+/// buffers of 16 M pixels, the dearest work of those tests under a software driver.
+/// GUI thread.
+void SetWideBufferSide(int side);
+
 /// glutInit once per process (when a display exists).
 void InitGlutOnce();
 /// Clear colour (0,0,0,1), stencil 0, back-face culling, depth test, lighting, no colour

@@ -302,7 +302,7 @@ void MainGLCanvas_cls::DrawNoFBONotice() {
 }
 
 int MainGLCanvas_cls::BufferSize(int flag) const {
-    if (flag && GeometryMode() != 0) return 4096;
+    if (flag && GeometryMode() != 0) return WideBufferSide();
     return RenderBufferSize();
 }
 

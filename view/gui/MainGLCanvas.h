@@ -119,8 +119,8 @@ public:
     /// The notice a view shows instead of its picture when the driver has no frame-buffer
     /// objects: the GL version and why nothing is drawn. Read after the GL set-up.
     wxString NoFBONoticeText() const;
-    /// FBOBufferSize entry (256..4096); 4096 when `flag` and the geometry is fisheye or
-    /// panorama.
+    /// FBOBufferSize entry (256..4096); WideBufferSide() (4096) when `flag` and the
+    /// geometry is fisheye or panorama.
     int BufferSize(int flag) const;
     /// The side this paint draws its off-screen buffers at: BufferSize(flag) while a
     /// sequence capture runs (its frames are saved from the buffers at that size) and in a

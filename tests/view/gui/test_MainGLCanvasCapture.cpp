@@ -149,6 +149,7 @@ protected:
         CreateGLResources();
         savedBufferIndex = GoRenderConfig.bufferSizeIndex.value;
         GoRenderConfig.bufferSizeIndex.value = 1;  // 512: small buffers keep the tests quick
+        savedWideSide = WideBufferSide();
         InstallImageSaving(GoImageSaver);
         testsupport::AwaitWriter(GoImageSaver);
         GoImageSaver.TakeFailures();
@@ -188,6 +189,7 @@ protected:
         ReleaseEyeBuffers(stereo);
         GpStereoGram = nullptr;
         GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
+        SetWideBufferSide(savedWideSide);
         frame->Destroy();
         testsupport::DrainEvents();
     }
@@ -215,6 +217,7 @@ protected:
     wxFrame* frame = nullptr;
     MainGLCanvas_cls* view = nullptr;
     unsigned savedBufferIndex = 3;
+    int savedWideSide = kWideBufferSide;
 };
 
 TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
@@ -331,6 +334,7 @@ double BlurredDifference(const Picture& a, const Picture& b) {
 // frame of the same view saves, scaled down to the view.
 TEST_F(CaptureViewFixture, FisheyeOnScreenShowsTheFullSizePictureScaledToTheView) {
     ASSERT_TRUE(GbFBOSupported);
+    SetWideBufferSide(kWideBufferSide);  // the program's own size
     // Small points, 3 buffer pixels wide as the particle renderer draws them, spread over
     // the disc.
     services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
@@ -401,6 +405,7 @@ int MadeSide(const FBO_cls* f) { return f && f->Created() ? f->allocWidth : 0; }
 // geometry its full-size buffers are given back.
 TEST_F(CaptureViewFixture, PlanarViewKeepsItsBuffersAfterAFisheyeWasShown) {
     ASSERT_TRUE(GbFBOSupported);
+    SetWideBufferSide(kWideBufferSide);  // the program's own size
     services.sceneDrawer = DrawSmallPoints;
     view->settings.persAngle.value = 90;
     ASSERT_TRUE(PaintTimes(1));
@@ -525,6 +530,7 @@ TEST(DriverFrames, LongFramesGrowUntilOneLastsAQuarterOfASecond) {
 // back near its size before the first.
 TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain) {
     ASSERT_TRUE(GbFBOSupported);
+    SetWideBufferSide(kWideBufferSide);  // the program's own size
     ASSERT_TRUE(PaintTimes(2));
     platform::ReturnFreedMemory();
     const long before = ProcessResidentMB();
@@ -637,6 +643,7 @@ TEST_F(CaptureViewFixture, MemoryOfALargeViewLeavesTheProcessWhenItIsSmallAgain)
 // process at once.
 TEST_F(CaptureViewFixture, ALargeBufferDrawnIntoByManyFramesLeavesTheProcessWhenDeleted) {
     ASSERT_TRUE(GbFBOSupported);
+    SetWideBufferSide(kWideBufferSide);  // the program's own size
     ASSERT_TRUE(PaintTimes(2));
     const DriverFrames_cls& frames = view->Shared().DriverFrames();
     if (!frames.holdsFrames) GTEST_SKIP() << "only the software driver keeps frames";
