@@ -33,6 +33,7 @@
 #include "view/gui/ImgSequenceGUI.h"
 #include "view/DrawOptions.h"
 #include "view/gui/GLCanvasCtrl.h"
+#include "view/gui/GLResources.h"
 
 using shelltest::Shell;
 using testsupport::FileExists;
@@ -76,7 +77,8 @@ double Difference(const std::vector<unsigned char>& a, const std::vector<unsigne
 }
 
 struct SequenceShell {
-    explicit SequenceShell(const TempDir& dir, int frames = kRunFrames) : shell(dir.File("Pelthorn3Configure.txt")) {
+    explicit SequenceShell(const TempDir& dir, int frames = kRunFrames)
+        : savedBufferIndex(GoRenderConfig.bufferSizeIndex.value), shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("img").c_str(), 0700);
         shell.frame->SetSize(800, 600);
         shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir, frames).c_str()));
@@ -88,7 +90,10 @@ struct SequenceShell {
         seq->outputWidth.value = 160;
         seq->outputHeight.value = 120;
         seq->UpdateGUI(true);
+        // The user's buffer size: 512 x 512 is plenty for 160 x 120 pictures.
+        GoRenderConfig.bufferSizeIndex.value = 1;
     }
+    ~SequenceShell() { GoRenderConfig.bufferSizeIndex.value = savedBufferIndex; }
     void Press(int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
         seq->gui->GetEventHandler()->ProcessEvent(e);
@@ -116,6 +121,7 @@ struct SequenceShell {
         testsupport::AwaitWriter(GoImageSaver);
         return ended;
     }
+    unsigned savedBufferIndex;
     Shell shell;
     TimeCtrl_cls* time = nullptr;
     ImgSequence_cls* seq = nullptr;
