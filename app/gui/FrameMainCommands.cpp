@@ -336,8 +336,11 @@ void FrameMain_cls::OnExposurePageRefresh(wxCommandEvent&) {
 }
 
 void FrameMain_cls::OnStereoDialogRefresh(wxCommandEvent&) {
-    if (StereoGramControl_cls* stereo = m_core ? m_core->GetStereoControl() : nullptr)
-        if (stereo->gui) stereo->UpdateGUI(false);
+    StereoGramControl_cls* stereo = m_core ? m_core->GetStereoControl() : nullptr;
+    if (!stereo) return;
+    // An undo or redo of the camera setting comes here: the eye track comes or goes with it.
+    stereo->SyncEyeParam();
+    if (stereo->gui) stereo->UpdateGUI(false);
 }
 
 void FrameMain_cls::OnTextureDialogRefresh(wxCommandEvent&) {

@@ -25,6 +25,7 @@
 
 #include "common/CommandIds.h"
 #include "common/EntryNumber.h"
+#include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "scene/CameraPath.h"
@@ -32,6 +33,7 @@
 #include "view/gui/CameraPathGUI.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/GLShared.h"
+#include "view/gui/StereoGramGUI.h"
 #include "view/gui/ViewServices.h"
 #include "app/ConfigSections.h"
 #include "app/PreferenceSettings.h"
@@ -686,6 +688,38 @@ TEST(AppCore, ASettingsReadShowsTheDistanceOfEyeTrackOnlyWhileStereoIsOn) {
         EXPECT_TRUE(settled(on)) << line;
         EXPECT_EQ(stereo->eyeParam->active != 0, on) << line;
     }
+}
+
+// Stereo switched on in the "Stereogram Configure" dialog shows the Distance of Eye track;
+// Undo and Redo from the main window take it away and bring it back with the setting.
+TEST(AppCore, UndoAndRedoOfTheCameraSettingTakeTheEyeTrackWithThem) {
+    testsupport::TempDir dir;
+    shelltest::Shell shell(dir.File("Pelthorn3Configure.txt"));
+    StereoGram_cls* stereo = shell.core->GetStereoGram();
+    StereoGramControl_cls* control = shell.core->GetStereoControl();
+    ASSERT_TRUE(stereo && control && stereo->eyeParam->header);
+    auto* header = dynamic_cast<wxWindow*>(stereo->eyeParam->header);
+    ASSERT_NE(header, nullptr);
+    const auto settled = [&](bool shown) {
+        return testsupport::WaitFor([&]() -> bool { return header->IsShown() == shown; },
+                                    shown ? "the eye track to show" : "the eye track to hide");
+    };
+    shell.Post(ID_STEREOGRAM_CONFIG);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return control->gui && control->gui->IsShownOnScreen(); }, "the dialog"));
+    testsupport::DrainEvents();
+    GoCommandHistory.Clear();
+    auto* combo = dynamic_cast<AtoiComboCtrl_cls*>(control->gui->panel->GetItemControl(0));
+    ASSERT_NE(combo, nullptr);
+    testsupport::ChooseInCombo(combo, STEREO_OFF_AXIS);
+    ASSERT_TRUE(settled(true)) << "chosen in the dialog";
+    for (const bool undo : {true, false, true}) {
+        shell.Post(undo ? ID_UNDO : ID_REDO);
+        EXPECT_EQ(stereo->StereoOn(), !undo);
+        EXPECT_TRUE(settled(!undo)) << (undo ? "undo" : "redo");
+        EXPECT_EQ(stereo->eyeParam->active != 0, !undo);
+    }
+    control->gui->Hide();
+    GoCommandHistory.Clear();
 }
 
 TEST(AppCore, ExportPathToClipboardDeclaresThePathsViewAngle) {
