@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/CrashBacktrace.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/TestGroups.h"
 #include "view/gui/GLResources.h"
@@ -122,6 +123,7 @@ bool HoldDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    testsupport::ShowStackOnCrash();
     // Asked before InitGoogleTest, which takes the gtest options out of argv.
     const bool listing = OnlyListing(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
