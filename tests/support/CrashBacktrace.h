@@ -52,7 +52,8 @@ inline void ShowStackOnCrash() {
     action.sa_handler = crash_detail::OnCrash;
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
+    const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    for (int sig : signals) sigaction(sig, &action, nullptr);
 }
 
 }  // namespace testsupport
