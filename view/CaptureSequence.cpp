@@ -74,7 +74,10 @@ CaptureSequence_cls::PatternState CaptureSequence_cls::CheckPattern(wxString* me
 
 wxString CaptureSequence_cls::FileNameFor(int stepIndex, int eye) const {
     const int side = (eye == 1 || eye == 2) ? eye : 0;
-    return files.FileName(static_cast<long long>(stepIndex) + initialNumber.value, side);
+    // The name the writer writes: the question before a run and the writer must agree on
+    // it, so the ".png" of a name without extension is added here.
+    return ImageSaver_cls::WithDefaultExtension(
+        files.FileName(static_cast<long long>(stepIndex) + initialNumber.value, side));
 }
 
 wxString CaptureSequence_cls::FrameFileName() const { return FileNameFor(lastIndex, lastEye); }

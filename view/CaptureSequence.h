@@ -54,7 +54,8 @@ public:
         failureTold = false;
     }
     /// Name of the frame saved last: member last index + initial number; eye 1 tags "L",
-    /// eye 2 "R", other eyes nothing.
+    /// eye 2 "R", other eyes nothing; ".png" appended when the name has no extension, as
+    /// the writer writes it.
     wxString FrameFileName() const;
     /// Name for step `stepIndex` and `eye` (the same rule, without saving anything).
     wxString FileNameFor(int stepIndex, int eye) const;

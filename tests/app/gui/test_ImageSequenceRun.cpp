@@ -582,13 +582,27 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
         const char* name;      ///< the dialog's file name, in img/
         const char* existing;  ///< the file there before the snap ("": none), in img/
         bool yes;
-        const char* written;   ///< the file the snap writes, in img/
+        const char* written;   ///< the file the snap writes, in img/ (the one asked about)
+        bool stereoPair = false;  ///< stereo written separately: `other` is the left eye's file
+        bool blur = false;        ///< motion blur on
+        const char* other = "";   ///< a further file the snap writes, absent before it
     };
     const Case cases[] = {
         {"the snapshot's own name, No", "shot.png", "shot.png", false, "shot.png"},
         {"the snapshot's own name, Yes", "shot.png", "shot.png", true, "shot.png"},
         {"a numbered name whose frame exists, No", "seq%04d.png", "seq0000.png", false, "seq0000.png"},
         {"a free name", "fresh.png", "", true, "fresh.png"},
+        // The writer adds ".png" to a name without extension: that file is asked about.
+        {"a name without extension, No", "ov", "ov.png", false, "ov.png"},
+        {"a name without extension, Yes", "ov", "ov.png", true, "ov.png"},
+        {"a numbered name without extension, No", "seq%04d", "seq0000.png", false, "seq0000.png"},
+        {"a numbered name without extension, Yes", "seq%04d", "seq0000.png", true, "seq0000.png"},
+        {"stereo separately, only the right eye's file there, No", "pair%04d.png", "pairR0000.png", false,
+         "pairR0000.png", true, false, "pairL0000.png"},
+        {"stereo separately, only the right eye's file there, Yes", "pair%04d", "pairR0000.png", true,
+         "pairR0000.png", true, false, "pairL0000.png"},
+        {"motion blur, No", "blur%04d", "blur0000.png", false, "blur0000.png", false, true},
+        {"motion blur, Yes", "blur", "blur.png", true, "blur.png", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -599,6 +613,17 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
         const std::string before = testsupport::ReadFile(target);
         s.seq->files.pattern = wxString::FromUTF8(dir.File(std::string("img/") + c.name));
         s.seq->UpdateGUI(true);
+        if (c.stereoPair) {
+            StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+            stereo->cameraSetting.value = STEREO_OFF_AXIS;
+            stereo->outputType.value = STEREO_RED_CYAN;
+            stereo->fileOutput.value = 1;
+        }
+        if (c.blur) {
+            s.time->useMotionBlur.value = 1;
+            s.time->motionBlur.count = 4;
+            s.time->motionBlur.shutter = 0.5f;
+        }
         s.shell.prompts.questions.clear();
         s.shell.prompts.yes = c.yes;
         s.Press(ID_IMGSEQ_RENDER_SNAP);
@@ -616,9 +641,15 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
             EXPECT_FALSE(s.seq->running);
             EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
             EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
+            if (*c.other) {
+                EXPECT_FALSE(FileExists(dir.File(std::string("img/") + c.other))) << "nothing is written";
+            }
         } else {
             EXPECT_EQ(img.GetWidth(), 160) << "the snap's frame at the output size";
             EXPECT_EQ(img.GetHeight(), 120);
+            if (*c.other) {
+                EXPECT_TRUE(FileExists(dir.File(std::string("img/") + c.other)));
+            }
         }
     }
 }
