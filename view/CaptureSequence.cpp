@@ -1,12 +1,10 @@
 // Image-sequence naming, numbering and the frames a run writes.
 #include "view/CaptureSequence.h"
 
-#include <algorithm>
-
-#include <wx/filefn.h>
 #include <wx/translation.h>
 
 #include "common/PathParts.h"
+#include "common/ReplacedFiles.h"
 #include "common/UserPattern.h"
 #include "platform/ProgramPaths.h"
 
@@ -82,14 +80,13 @@ wxString CaptureSequence_cls::FileNameFor(int stepIndex, int eye) const {
 
 wxString CaptureSequence_cls::FrameFileName() const { return FileNameFor(lastIndex, lastEye); }
 
-std::vector<wxString> CaptureSequence_cls::FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const {
-    std::vector<wxString> replaced;
-    for (int eye : eyes) {
-        const wxString name = FileNameFor(stepIndex, eye);
-        if (wxFileExists(name) && std::find(replaced.begin(), replaced.end(), name) == replaced.end())
-            replaced.push_back(name);
-    }
-    return replaced;
+std::vector<wxString> CaptureSequence_cls::FilesReplacedBy(const std::vector<int>& stepIndices,
+                                                           const std::vector<int>& eyes) const {
+    std::vector<wxString> names;
+    names.reserve(stepIndices.size() * eyes.size());
+    for (int step : stepIndices)
+        for (int eye : eyes) names.push_back(FileNameFor(step, eye));
+    return ExistingFiles(names);
 }
 
 bool CaptureSequence_cls::WouldSave(int stepIndex, int eye) const {

@@ -149,6 +149,36 @@ TEST(DataExporter, NumberedNameStartsItsRunThenBecomesThePattern) {
     EXPECT_EQ(ex.output.path, "/out/single.dat");
 }
 
+// The names a run is asked about before it starts are the names it then writes: one per
+// change of the frame shown, from the first number the run takes.
+TEST(DataExporter, RunFileNamesAreTheFilesTheRunWrites) {
+    const struct {
+        const char* pattern;
+        int initNum;
+        std::vector<int> frames;
+    } cases[] = {
+        {"p%04d.dat", 7, {0, 1, 1, 2, 0}},
+        {"p0005.dat", 0, {3, 3, 4}},
+        {"p0005.dat", 2, {0, 1}},
+        {"single.dat", 0, {0}},
+    };
+    ParticleData_cls src;
+    FillSnapshot(src, 3, 0.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TempDir dir;
+        DataExporter_cls ex(nullptr, nullptr);
+        ex.initNum.value = c.initNum;
+        ex.SetPattern(wxString::FromUTF8(dir.File(c.pattern)));
+        const std::vector<wxString> predicted = ex.RunFileNames(c.frames);
+        ex.BeginRun();
+        std::vector<wxString> written;
+        for (int frame : c.frames)
+            if (ex.ExportSnapshot(src, 1, frame) == EXPORT_WRITTEN) written.push_back(ex.lastSavedFile.text);
+        EXPECT_EQ(predicted, written);
+    }
+}
+
 TEST(DataExporter, ARunKeepsTheSettingsItStartedWith) {
     TempDir dir;
     DataExporter_cls ex(nullptr, nullptr);

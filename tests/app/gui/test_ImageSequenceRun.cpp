@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/textentry.h>
 #include <wx/tglbtn.h>
@@ -649,6 +650,99 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
             EXPECT_EQ(img.GetHeight(), 120);
             if (*c.other) {
                 EXPECT_TRUE(FileExists(dir.File(std::string("img/") + c.other)));
+            }
+        }
+    }
+}
+
+// "Render Anim" over names that hold files (a user's pictures, an earlier run) asks once,
+// after the set-up questions and before anything is written, naming how many and the first
+// few: No ends the run with every file as it was and nothing new; Yes writes over them. Only
+// the files the run writes count: with stepping, the steps it plays; in stereo, each eye's.
+TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
+    struct Case {
+        const char* what;
+        bool stereoPair;
+        int animStep;
+        std::vector<std::string> existing;  ///< the user's files in img/ before the run
+        size_t inRun;                       ///< how many of them (the first) the run writes
+        bool yes;
+        const char* question;               ///< after the caption; "" for none
+    };
+    const char* const four = "4 files already exist:\n\"<img>/shot0000.png\"\n\"<img>/shot0001.png\"\n"
+                             "\"<img>/shot0002.png\"\n\"<img>/shot0003.png\"\nReplace them?";
+    const Case cases[] = {
+        {"plain, No", false, 1, {"shot0000.png", "shot0001.png", "shot0002.png", "shot0003.png"}, 4, false, four},
+        {"plain, Yes", false, 1, {"shot0000.png", "shot0001.png", "shot0002.png", "shot0003.png"}, 4, true, four},
+        {"stereo L/R, No", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, false,
+         "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
+        {"stereo L/R, Yes", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, true,
+         "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
+        // Every second frame: steps 0..4 are written, 5 and later are not.
+        {"stepping, No", false, 2, {"shot0004.png", "shot0005.png"}, 1, false,
+         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        {"stepping, Yes", false, 2, {"shot0004.png", "shot0005.png"}, 1, true,
+         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        {"other files only", false, 1, {"other0000.png"}, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SequenceShell s(dir);
+        const std::string img = dir.File("img");
+        for (const std::string& name : c.existing) testsupport::WriteFile(img + "/" + name, "the user's " + name);
+        if (c.stereoPair) {
+            StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+            stereo->cameraSetting.value = STEREO_OFF_AXIS;
+            stereo->outputType.value = STEREO_RED_CYAN;
+            stereo->fileOutput.value = 1;
+        }
+        s.time->animStep.value = c.animStep;
+        s.shell.prompts.questions.clear();
+        // The set-up questions ("Change Skipping to 1 ?" among them) are answered No: the
+        // run steps as set.
+        s.shell.prompts.answer = [&c](const wxString&, const wxString& q) {
+            return q.Contains("already exist") ? c.yes : false;
+        };
+        s.Press(ID_IMGSEQ_RENDER_ANIM);
+        ASSERT_TRUE(s.WaitForTheEnd());
+        testsupport::DrainEvents();
+        s.shell.prompts.answer = nullptr;
+        wxString expected = c.question;
+        expected.Replace("<img>", wxString::FromUTF8(img));
+        std::vector<wxString> asked;
+        for (const wxString& q : s.shell.prompts.questions)
+            if (q.Contains("already exist")) asked.push_back(q);
+        if (*c.question) {
+            ASSERT_EQ(asked.size(), 1u) << "one question";
+            EXPECT_EQ(asked[0], "Save Image Sequence|" + expected);
+            EXPECT_EQ(s.shell.prompts.questions.back(), asked[0]) << "asked after the set-up questions";
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        const bool written = c.yes || !*c.question;
+        size_t files = 0;
+        if (wxDir folder(wxString::FromUTF8(img)); folder.IsOpened()) {
+            wxString name;
+            for (bool more = folder.GetFirst(&name); more; more = folder.GetNext(&name)) ++files;
+        }
+        if (!written) {
+            EXPECT_EQ(files, c.existing.size()) << "nothing new is written";
+            EXPECT_FALSE(s.seq->running);
+            EXPECT_FALSE(s.time->IsPlaying());
+            EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+            EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
+        } else {
+            const size_t steps = c.animStep == 2 ? 5 : kRunFrames;
+            EXPECT_EQ(files, steps * (c.stereoPair ? 2 : 1) + c.existing.size() - c.inRun);
+        }
+        for (size_t k = 0; k < c.existing.size(); ++k) {
+            const std::string& name = c.existing[k];
+            if (written && k < c.inRun) {
+                wxImage picture;
+                EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(img + "/" + name))) << name << " is replaced";
+            } else {
+                EXPECT_EQ(testsupport::ReadFile(img + "/" + name), "the user's " + name) << name << " is left byte for byte";
             }
         }
     }
