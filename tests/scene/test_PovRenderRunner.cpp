@@ -308,6 +308,7 @@ TEST_F(PovRenderRunner, StopEndsARunningRenderer) {
         const auto start = std::chrono::steady_clock::now();
         ctrl.StopRender();
         EXPECT_TRUE(ctrl.IsRenderIdle());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.body << " " << c.delayMs;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(ms.count(), 10000) << "ms the stop took: " << c.body << " " << c.delayMs;
     }
 }
