@@ -573,6 +573,45 @@ TEST(ImageSequenceRun, RefusedSnapshotIsToldAndNotProposedForASequence) {
     EXPECT_EQ(s.seq->files.path.Find(".gif"), wxNOT_FOUND) << s.seq->files.path;
 }
 
+// A snapshot (F7) named without extension is written with ".png": the file dialog asks about
+// the name as typed, so a picture under the written name is asked about before it is
+// replaced. No leaves it byte for byte and writes nothing; Yes replaces it.
+TEST(ImageSequenceRun, SnapshotNamedWithoutExtensionAsksAboutThePngItWrites) {
+    struct Case {
+        const char* what;
+        bool existing;
+        bool yes;
+    };
+    for (const Case& c : {Case{"No", true, false}, Case{"Yes", true, true}, Case{"no file there", false, false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SequenceShell s(dir);
+        s.Press(wxID_CANCEL);
+        const std::string written = dir.File("img/ov.png");
+        if (c.existing) testsupport::WriteFile(written, "the user's picture");
+        const wxString before = s.shell.frame->LastOpenedImage();
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = c.yes;
+        s.shell.prompts.fileAnswer = wxID_OK;
+        s.shell.prompts.filePath = wxString::FromUTF8(dir.File("img/ov"));
+        const size_t asked = s.shell.prompts.fileQuestions.size();
+        s.shell.Post(ID_SAVE_SNAPSHOT);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return s.shell.prompts.fileQuestions.size() > asked; }, "the file question"));
+        testsupport::DrainEvents();
+        testsupport::AwaitWriter(GoImageSaver);
+        testsupport::DrainEvents();
+        const wxString question = "Select a image file to save|\"" + wxString::FromUTF8(written) + "\" already exists.\nReplace it?";
+        EXPECT_EQ(s.shell.prompts.questions, c.existing ? std::vector<wxString>{question} : std::vector<wxString>{});
+        wxImage img;
+        if (c.existing && !c.yes) {
+            EXPECT_EQ(testsupport::ReadFile(written), "the user's picture") << "the file is left byte for byte";
+            EXPECT_EQ(s.shell.frame->LastOpenedImage(), before);
+        } else {
+            EXPECT_TRUE(img.LoadFile(wxString::FromUTF8(written))) << "the snapshot is written as ov.png";
+        }
+    }
+}
+
 // "Render Snap" proposes the name of the snapshot just saved: a snap that would write over
 // an existing file asks first, as the snapshot's file dialog does. No (and Escape, which
 // answers No) leaves the file as it was and starts nothing; Yes replaces it; a name that
