@@ -476,7 +476,7 @@ TEST(DataExportRun, ARunThatWouldReplaceFilesAsksOnceFirst) {
             if (written && k < c.inRun) {
                 EXPECT_NE(testsupport::ReadFile(out + "/" + name), "the user's " + name) << name;
             } else {
-                EXPECT_EQ(testsupport::ReadFile(out + "/" + name), "the user's " + name) << name << " is left byte for byte";
+                EXPECT_TRUE(testsupport::ReadFile(out + "/" + name) == "the user's " + name) << name << " is left byte for byte";
             }
         }
     }

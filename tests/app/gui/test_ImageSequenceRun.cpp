@@ -604,7 +604,7 @@ TEST(ImageSequenceRun, SnapshotNamedWithoutExtensionAsksAboutThePngItWrites) {
         EXPECT_EQ(s.shell.prompts.questions, c.existing ? std::vector<wxString>{question} : std::vector<wxString>{});
         wxImage img;
         if (c.existing && !c.yes) {
-            EXPECT_EQ(testsupport::ReadFile(written), "the user's picture") << "the file is left byte for byte";
+            EXPECT_TRUE(testsupport::ReadFile(written) == "the user's picture") << "the file is left byte for byte";
             EXPECT_EQ(s.shell.frame->LastOpenedImage(), before);
         } else {
             EXPECT_TRUE(img.LoadFile(wxString::FromUTF8(written))) << "the snapshot is written as ov.png";
@@ -781,7 +781,7 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
                 wxImage picture;
                 EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(img + "/" + name))) << name << " is replaced";
             } else {
-                EXPECT_EQ(testsupport::ReadFile(img + "/" + name), "the user's " + name) << name << " is left byte for byte";
+                EXPECT_TRUE(testsupport::ReadFile(img + "/" + name) == "the user's " + name) << name << " is left byte for byte";
             }
         }
     }
