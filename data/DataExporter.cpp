@@ -174,6 +174,19 @@ wxString DataExporter_cls::NextFileName() const {
     return output.FileName(static_cast<long long>(filesWritten) + initNum.value);
 }
 
+std::vector<wxString> DataExporter_cls::RunFileNames(const std::vector<int>& dataFrames) const {
+    // The sequence as BeginRun derives it again from the pattern text.
+    const FileSequence_cls sequence(output.path);
+    std::vector<wxString> names;
+    int last = -1;
+    for (int frame : dataFrames) {
+        if (frame == last) continue;  // ExportSnapshot writes a frame shown again once
+        last = frame;
+        names.push_back(sequence.FileName(static_cast<long long>(names.size()) + initNum.value));
+    }
+    return names;
+}
+
 ExportOutcome DataExporter_cls::ExportSnapshot(const ParticleData_cls& snapshot, int stride, int frameIndex) {
     if (frameIndex == lastFrameIndex) return EXPORT_SKIPPED;
     lastFrameIndex = frameIndex;

@@ -109,6 +109,11 @@ public:
     /// yet although playback has shown (or passed) every frame before it.
     bool Misses(int sceneFrame) const { return exporting && sceneFrame > lastSceneFrame; }
 
+    /// The names of the files a run begun now would write when it shows the data frames
+    /// `dataFrames` in that order: one file for each frame that differs from the one before
+    /// it, numbered from the first number as BeginRun takes it.
+    std::vector<wxString> RunFileNames(const std::vector<int>& dataFrames) const;
+
     /// Name of the next file: the output sequence's member (files written + initial number),
     /// of the run's sequence and number once a run has begun.
     wxString NextFileName() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
@@ -418,6 +419,31 @@ void TimeCtrl_cls::ZoomActiveArea(bool zoomIn) {
 }
 
 // ---------------------------------------------------------------- playback
+
+std::vector<std::pair<int, int>> TimeCtrl_cls::ForwardRunFrom(int frame, bool subFrames) const {
+    std::vector<std::pair<int, int>> run{{frame, 0}};
+    std::set<std::pair<int, int>> seen{run[0]};
+    // A scene is at most kMaxSceneLength frames of at most a few thousand sub-frames; the
+    // bound only guards against a rule that would never stop.
+    const size_t bound = size_t(MaxFrame() + 2) * size_t(AnimInterp()) + 2;
+    Pos p{frame, 0};
+    while (run.size() < bound) {
+        Pos next{0, 0};
+        if (subFrames) {
+            next = StepRule(p.frame, p.sub, 1);
+        } else {
+            next.frame = FinishStep(p.frame + AnimStep(), 1, true, true, &next.sub);
+            next.sub = 0;
+        }
+        if (next.frame == p.frame && next.sub == p.sub) break;  // playback stops here
+        // Back to a position shown before (a repeat wrapped, or steps that go round at the
+        // area's end): from here on it shows nothing new.
+        if (!seen.insert({next.frame, next.sub}).second) break;
+        run.emplace_back(next.frame, next.sub);
+        p = next;
+    }
+    return run;
+}
 
 void TimeCtrl_cls::TogglePlay(int dir) {
     if (playing) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
@@ -149,6 +150,11 @@ public:
     void ZoomActiveArea(bool zoomIn);
 
     // ---- playback ----
+    /// The positions (frame, sub-frame) that forward playback started at `frame`, sub-frame
+    /// 0, shows in order, the start first, up to where it stops or comes back to a position
+    /// it showed before (a repeat's wrap). Without `subFrames`, as with one sub-frame per
+    /// frame (an export run's playback).
+    std::vector<std::pair<int, int>> ForwardRunFrom(int frame, bool subFrames = true) const;
     /// Stops when playing; otherwise pushes and runs (start dir, stop at the current frame).
     void TogglePlay(int dir);
     /// Playing on in direction dir; moves at once when the first step would leave the work

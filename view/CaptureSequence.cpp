@@ -1,12 +1,10 @@
 // Image-sequence naming, numbering and the frames a run writes.
 #include "view/CaptureSequence.h"
 
-#include <algorithm>
-
-#include <wx/filefn.h>
 #include <wx/translation.h>
 
 #include "common/PathParts.h"
+#include "common/ReplacedFiles.h"
 #include "common/UserPattern.h"
 #include "platform/ProgramPaths.h"
 
@@ -74,19 +72,21 @@ CaptureSequence_cls::PatternState CaptureSequence_cls::CheckPattern(wxString* me
 
 wxString CaptureSequence_cls::FileNameFor(int stepIndex, int eye) const {
     const int side = (eye == 1 || eye == 2) ? eye : 0;
-    return files.FileName(static_cast<long long>(stepIndex) + initialNumber.value, side);
+    // The name the writer writes: the question before a run and the writer must agree on
+    // it, so the ".png" of a name without extension is added here.
+    return ImageSaver_cls::WithDefaultExtension(
+        files.FileName(static_cast<long long>(stepIndex) + initialNumber.value, side));
 }
 
 wxString CaptureSequence_cls::FrameFileName() const { return FileNameFor(lastIndex, lastEye); }
 
-std::vector<wxString> CaptureSequence_cls::FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const {
-    std::vector<wxString> replaced;
-    for (int eye : eyes) {
-        const wxString name = FileNameFor(stepIndex, eye);
-        if (wxFileExists(name) && std::find(replaced.begin(), replaced.end(), name) == replaced.end())
-            replaced.push_back(name);
-    }
-    return replaced;
+std::vector<wxString> CaptureSequence_cls::FilesReplacedBy(const std::vector<int>& stepIndices,
+                                                           const std::vector<int>& eyes) const {
+    std::vector<wxString> names;
+    names.reserve(stepIndices.size() * eyes.size());
+    for (int step : stepIndices)
+        for (int eye : eyes) names.push_back(FileNameFor(step, eye));
+    return ExistingFiles(names);
 }
 
 bool CaptureSequence_cls::WouldSave(int stepIndex, int eye) const {

@@ -54,13 +54,18 @@ public:
         failureTold = false;
     }
     /// Name of the frame saved last: member last index + initial number; eye 1 tags "L",
-    /// eye 2 "R", other eyes nothing.
+    /// eye 2 "R", other eyes nothing; ".png" appended when the name has no extension, as
+    /// the writer writes it.
     wxString FrameFileName() const;
     /// Name for step `stepIndex` and `eye` (the same rule, without saving anything).
     wxString FileNameFor(int stepIndex, int eye) const;
     /// The files that a frame of `stepIndex` written once by each of `eyes` would replace:
     /// those of its names that exist as regular files, in the order of `eyes`, each once.
-    std::vector<wxString> FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const;
+    std::vector<wxString> FilesReplacedBy(int stepIndex, const std::vector<int>& eyes) const {
+        return FilesReplacedBy(std::vector<int>{stepIndex}, eyes);
+    }
+    /// The same for a run writing the frames of `stepIndices` (in that order).
+    std::vector<wxString> FilesReplacedBy(const std::vector<int>& stepIndices, const std::vector<int>& eyes) const;
     /// Whether a frame of `stepIndex` seen by `eye` is written: not when the step lies below
     /// the last one that eye wrote (a repeat wrapped to the start; for a stereo pair each
     /// eye keeps its own, so neither half of a pair is written twice).

@@ -21,6 +21,7 @@
 
 class AppCore_cls;
 class DataExporter_cls;
+class DataSequence_cls;
 class MainGLCanvas_cls;
 class Scene_cls;
 class ShortcutKeys_cls;
@@ -268,6 +269,9 @@ private:
     /// ID_START_EXPORT_RUN: from the start of the work area, playback forward with one
     /// sub-frame per frame; the first frame is exported at once.
     void StartExportRun(wxCommandEvent& event);
+    /// Before a run: when files exist at names the run will write, one question names how
+    /// many and the first few; true when none exists or on Yes.
+    bool ConfirmExportReplaces(const DataExporter_cls& exporter, const TimeCtrl_cls& time, const DataSequence_cls& sequence);
     /// A paint or a playback step shows the current frame: during a run it is exported once.
     void ExportShownFrame();
     /// Makes scene frame `sceneFrame`'s data ready and exports it; a failed write stops the

@@ -3,6 +3,7 @@
 #include "app/gui/FrameMain.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/translation.h>
 
@@ -11,6 +12,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
+#include "common/ReplacedFiles.h"
 #include "common/gui/MessageHelpers.h"
 #include "data/DataExporter.h"
 #include "data/gui/DataExporterGUI.h"
@@ -32,6 +34,12 @@ void FrameMain_cls::StartExportRun(wxCommandEvent&) {
                        wxGetTranslation("Data Exporter"));
         return;
     }
+    // Files of an earlier export, or the user's own, at the names the run will write are
+    // asked about once, before anything changes; No ends the run with nothing written.
+    if (!ConfirmExportReplaces(*exporter, *time, *sequence)) {
+        EndDataExportRun(*exporter);
+        return;
+    }
     // Playback that is going on is stopped without ending a run (no ID_END_CAPTURE), so the
     // run can start it again, forwards, from the first frame.
     if (time->IsPlaying()) time->StopAt(time->Frame());
@@ -46,6 +54,23 @@ void FrameMain_cls::StartExportRun(wxCommandEvent&) {
     if (exporter->exporting) time->TogglePlay(+1);
     GoCommandHistory.EndBlock("");
     if (m_top) m_top->RedrawViews();
+}
+
+bool FrameMain_cls::ConfirmExportReplaces(const DataExporter_cls& exporter, const TimeCtrl_cls& time,
+                                          const DataSequence_cls& sequence) {
+    // The scene frames the run plays (the work area from its start, one sub-frame per
+    // frame, ending at a step back) and the data frame each shows.
+    std::vector<int> dataFrames;
+    int lastScene = -1;
+    for (const auto& position : time.ForwardRunFrom(int(time.workAreaMin.value), false)) {
+        if (position.first < lastScene) break;
+        lastScene = position.first;
+        dataFrames.push_back(sequence.Clamp(time.GetDataFrame(position.first)));
+    }
+    const std::vector<wxString> replaced = ExistingFiles(exporter.RunFileNames(dataFrames));
+    if (replaced.empty()) return true;
+    wxWindow* parent = exporter.gui && exporter.gui->IsShown() ? static_cast<wxWindow*>(exporter.gui) : this;
+    return AskYesNo(parent, wxGetTranslation("Data Exporter"), ReplaceQuestion(replaced));
 }
 
 void FrameMain_cls::ExportShownFrame() {

@@ -149,6 +149,36 @@ TEST(DataExporter, NumberedNameStartsItsRunThenBecomesThePattern) {
     EXPECT_EQ(ex.output.path, "/out/single.dat");
 }
 
+// The names a run is asked about before it starts are the names it then writes: one per
+// change of the frame shown, from the first number the run takes.
+TEST(DataExporter, RunFileNamesAreTheFilesTheRunWrites) {
+    const struct {
+        const char* pattern;
+        int initNum;
+        std::vector<int> frames;
+    } cases[] = {
+        {"p%04d.dat", 7, {0, 1, 1, 2, 0}},
+        {"p0005.dat", 0, {3, 3, 4}},
+        {"p0005.dat", 2, {0, 1}},
+        {"single.dat", 0, {0}},
+    };
+    ParticleData_cls src;
+    FillSnapshot(src, 3, 0.5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TempDir dir;
+        DataExporter_cls ex(nullptr, nullptr);
+        ex.initNum.value = c.initNum;
+        ex.SetPattern(wxString::FromUTF8(dir.File(c.pattern)));
+        const std::vector<wxString> predicted = ex.RunFileNames(c.frames);
+        ex.BeginRun();
+        std::vector<wxString> written;
+        for (int frame : c.frames)
+            if (ex.ExportSnapshot(src, 1, frame) == EXPORT_WRITTEN) written.push_back(ex.lastSavedFile.text);
+        EXPECT_EQ(predicted, written);
+    }
+}
+
 TEST(DataExporter, ARunKeepsTheSettingsItStartedWith) {
     TempDir dir;
     DataExporter_cls ex(nullptr, nullptr);
@@ -353,6 +383,39 @@ TEST(DataExporter, RunWritesEachShownFrameOnceInOrderAndEndsWhenPlaybackWraps) {
     }
 }
 
+// A frame whose data was not in when it was first shown is noted as left out; a later paint
+// of it that writes its file takes it off the list, so the end of the run tells nothing.
+TEST(DataExporter, AFrameWrittenAfterItWasNotedUnreadIsNoLongerLeftOut) {
+    TempDir dir;
+    SnapshotGrammar g;
+    for (int f = 0; f < 3; ++f)
+        testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".dat"),
+                               snaptest::Binary(g, 0.25f * static_cast<float>(f), snaptest::Sample(4)));
+    DataSequenceSet_cls set(nullptr, true);
+    set.SetFileList(wxString::FromUTF8(dir.File("s0000.dat").c_str()));
+    ASSERT_EQ(set.GetFrameCount(), 3);
+    DataSequence_cls* seq = set.GetCurrent();
+    DataExporter_cls ex(nullptr, nullptr);
+    ex.SetPattern(wxString::FromUTF8(dir.File("e%02d.dat").c_str()));
+    ex.BeginRun(2);
+    for (int f = 0; f < 3; ++f) {
+        if (f != 1) set.PrepareFrame(f, 0.0, false, true);
+        if (f == 1) {
+            // Shown before its body is in: nothing written yet, and noted.
+            ASSERT_EQ(ex.ExportShownFrame(seq, 1, 1, 1), RUN_SKIPPED);
+            ASSERT_EQ(ex.leftOut.size(), 1u);
+            EXPECT_EQ(ex.leftOut[0].frame, 1);
+            set.PrepareFrame(1, 0.0, false, true);  // the next paint finds it in
+        }
+        EXPECT_EQ(ex.ExportShownFrame(seq, f, f, 1), RUN_WRITTEN) << f << ": " << ex.lastError;
+    }
+    EXPECT_EQ(ex.filesWritten, 3);
+    EXPECT_TRUE(ex.leftOut.empty());
+    EXPECT_EQ(ex.TakeLeftOutReport(), "");
+    for (int f = 0; f < 3; ++f)
+        EXPECT_EQ(ReadFile(dir.File("e0" + std::to_string(f) + ".dat")), ReadFile(dir.File("s000" + std::to_string(f) + ".dat")));
+}
+
 TEST(DataExporter, RunLeavesOutUnreadableFramesNumbersTheRestAsWrittenAndSaysWhich) {
     // Five ASCII snapshots: file 1 has no byte, file 2 is cut short in its body, file 4
     // holds no particle (a header that reads well).
@@ -432,6 +495,9 @@ TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
         int interpolationType, numberMode;
         PeriodicRule_cls periodic;
         const char* what;
+        // Every second frame holds fewer particles (the sample's 1, 4 and 7 are gone): the
+        // frame before it has particles without a partner, whose rates are zero.
+        bool fewerNext = false;
     } cases[] = {
         {0, 0, {}, "linear by index"},
         {0, 1, {}, "linear by ID"},
@@ -440,6 +506,10 @@ TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
         {1, 0, {}, "Hermite by index"},
         {1, 1, {}, "Hermite by ID"},
         {2, 0, {}, "no interpolation"},
+        {0, 0, {}, "linear by index, the next frame holding fewer", true},
+        {0, 1, {}, "linear by ID, the next frame holding fewer", true},
+        {0, 2, {}, "linear sorted by ID, the next frame holding fewer", true},
+        {1, 1, {}, "Hermite by ID, the next frame holding fewer", true},
     };
     constexpr int kFrames = 4, kCount = 9;
     for (const Case& c : cases) {
@@ -449,6 +519,8 @@ TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
         std::vector<std::vector<snaptest::Particle>> frames;
         for (int f = 0; f < kFrames; ++f) {
             std::vector<snaptest::Particle> ps = snaptest::Sample(kCount);
+            if (c.fewerNext && f % 2 == 1)
+                for (int gone : {7, 4, 1}) ps.erase(ps.begin() + gone);
             for (snaptest::Particle& p : ps)
                 for (int k = 0; k < 3; ++k) p.pos[k] += 0.3f * static_cast<float>(f * (k + 1));
             testsupport::WriteFile(dir.File("s000" + std::to_string(f) + ".dat"),
@@ -491,6 +563,11 @@ TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
             const ParticleData_cls& a = *seq->frames[0]->data;
             ASSERT_NE(a.positionRate, nullptr);
             EXPECT_NEAR(a.positionRate[0], 0.6f, 1e-5) << "position rate of the first particle";
+            if (c.fewerNext) {
+                int unmatched = 0;
+                for (int i = 0; i < a.count; ++i) unmatched += a.positionRate[3 * i] == 0.0f;
+                EXPECT_EQ(unmatched, 3) << "particles without a partner in the next frame";
+            }
         }
         run("after");
         for (int f = 0; f < kFrames; ++f) {
@@ -501,10 +578,11 @@ TEST(DataExporter, ExportsBeforeAndAfterAnInterpolationAreTheSameFiles) {
             // And those are the velocities read from the file.
             ParticleData_cls back;
             ASSERT_TRUE(snaptest::LoadFile(back, dir.File("after0" + std::to_string(f) + ".txt"), Reading(ex)).ok);
-            ASSERT_EQ(back.count, kCount);
-            for (int i = 0; i < kCount; ++i) {
+            const int count = static_cast<int>(frames[f].size());
+            ASSERT_EQ(back.count, count);
+            for (int i = 0; i < count; ++i) {
                 // Sorted by ID the reader turns the order of the particles round.
-                const int k = c.numberMode == 2 ? kCount - 1 - i : i;
+                const int k = c.numberMode == 2 ? count - 1 - i : i;
                 for (int v = 0; v < 3; ++v)
                     EXPECT_NEAR(back.velocity[3 * i + v], frames[f][k].vel[v], 1e-6) << "frame " << f << " " << i;
             }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <wx/init.h>
@@ -279,23 +280,35 @@ TEST_F(PovRenderRunner, StopEndsARunningRenderer) {
     PovRayCtrl_cls ctrl;
     ctrl.pathPovWork.text = dir.Path();
     // A renderer that ends when asked, at once (it may not be started yet) and once it runs;
-    // and one that ignores the request: it is ended outright after the grace time, not
-    // waited for.
+    // one that ignores the request: it is ended outright after the grace time, not waited
+    // for; and one that closes its output and runs on, which is still held to be stopped.
     struct Case {
         const char* body;
         int delayMs;
     };
-    const Case cases[] = {{"exec sleep 30", 0}, {"exec sleep 30", 200}, {"trap '' TERM\nexec sleep 30", 200}};
+    const Case cases[] = {{"exec sleep 30", 0},
+                          {"exec sleep 30", 200},
+                          {"trap '' TERM\nexec sleep 30", 200},
+                          {"exec >/dev/null 2>&1\ntouch closed\nexec sleep 30", 200},
+                          {"trap '' TERM\nexec >/dev/null 2>&1\ntouch closed\nexec sleep 30", 200}};
     for (const Case& c : cases) {
         const std::string slow = dir.File("slow");
         testsupport::WriteFile(slow, std::string("#!/bin/sh\n") + c.body + "\n");
         chmod(slow.c_str(), 0755);
+        std::remove(dir.File("closed").c_str());
         ctrl.pathPovRay.text = slow;
         ASSERT_TRUE(ctrl.RenderSnap());
+        if (std::string(c.body).find("closed") != std::string::npos) {
+            // Stopped only once its output is closed (and the runner has read the end of it).
+            for (int i = 0; i < 4000 && !testsupport::FileExists(dir.File("closed")); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_TRUE(testsupport::FileExists(dir.File("closed"))) << "the renderer's start";
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(c.delayMs));
         const auto start = std::chrono::steady_clock::now();
         ctrl.StopRender();
         EXPECT_TRUE(ctrl.IsRenderIdle());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.body << " " << c.delayMs;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(ms.count(), 10000) << "ms the stop took: " << c.body << " " << c.delayMs;
     }
 }

@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "common/CommandHistory.h"
@@ -21,6 +22,8 @@ namespace testsupport {
 class ScriptedPrompts : public UserPrompts_cls {
 public:
     bool yes = false;
+    /// When set, answers each yes/no question instead of `yes`.
+    std::function<bool(const wxString& caption, const wxString& question)> answer;
     int fileAnswer = wxID_CANCEL;
     wxString filePath;  ///< the path a file question gets with wxID_OK
     std::vector<wxString> questions;         ///< "caption|question" of each yes/no question
@@ -28,7 +31,7 @@ public:
 
     bool AskYesNo(wxWindow*, const wxString& caption, const wxString& question) override {
         questions.push_back(caption + "|" + question);
-        return yes;
+        return answer ? answer(caption, question) : yes;
     }
     int PickFile(wxWindow*, const FileQuestion& q, wxString& path) override {
         fileQuestions.push_back(q);

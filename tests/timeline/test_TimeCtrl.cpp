@@ -2,6 +2,7 @@
 // project text, undo of time edits, playback pacing and motion-blur sampling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,45 @@ TEST_F(TimeCtrlTest, TickIsPacedAndStopsAtTheWorkAreaEnd) {
     EXPECT_EQ(tc.Frame(), 0);
     GoCommandHistory.Redo();
     EXPECT_TRUE(tc.IsPlaying());
+}
+
+// The positions a run is asked about before it starts are those playback then shows, up to
+// its stop or its wrap.
+TEST_F(TimeCtrlTest, ForwardRunFromIsWhatPlaybackShows) {
+    const struct {
+        const char* what;
+        int maxFrame, step, interp, wmin, wmax;
+        bool repeat;
+        size_t positions;
+    } cases[] = {
+        {"plain", 9, 1, 1, 0, 9, false, 10},
+        {"stepping", 9, 2, 1, 0, 9, false, 5},
+        {"sub-frames", 9, 1, 2, 0, 3, false, 7},
+        {"a work area inside, repeat on", 20, 1, 1, 5, 8, true, 4},
+        {"stepping off the grid", 20, 3, 2, 1, 11, false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeCtrl_cls tc(&host, &clock);
+        Configure(tc, c.maxFrame, c.step, c.interp, c.wmin, c.wmax, c.repeat);
+        const std::vector<std::pair<int, int>> run = tc.ForwardRunFrom(c.wmin);
+        EXPECT_EQ(run.size(), c.positions);
+        tc.SetFrame(c.wmin, 0);
+        tc.SetSubFrame(0, 0);
+        tc.TogglePlay(+1);
+        std::vector<std::pair<int, int>> shown{{tc.Frame(), tc.SubFrame()}};
+        while (tc.Tick() && shown.size() < 100) {
+            const std::pair<int, int> p{tc.Frame(), tc.SubFrame()};
+            if (std::find(shown.begin(), shown.end(), p) != shown.end()) break;  // round again
+            shown.push_back(p);
+        }
+        EXPECT_EQ(run, shown);
+        if (tc.IsPlaying()) tc.TogglePlay(+1);
+        // Whole frames only: as playback with one sub-frame per frame shows them.
+        TimeCtrl_cls whole(&host, &clock);
+        Configure(whole, c.maxFrame, c.step, 1, c.wmin, c.wmax, c.repeat);
+        EXPECT_EQ(tc.ForwardRunFrom(c.wmin, false), whole.ForwardRunFrom(c.wmin));
+    }
 }
 
 TEST_F(TimeCtrlTest, RepeatWrapsAtTheWorkAreaEnd) {

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 
 #include "tests/support/ImageWriterWait.h"
+#include "tests/support/TestFiles.h"
 #include "view/CaptureSequence.h"
 #include "common/ImgSizeTemplate.h"
 
@@ -76,7 +77,8 @@ TEST(CaptureSequence, AwkwardPatternsGiveSafeNames) {
         {"/o/100%.png", "/o/100%.png", CaptureSequence_cls::PATTERN_NOT_NUMBERED, "/o/100%0005.png"},
         {"/o/img%d%s.png", "/o/img%d%s.png", CaptureSequence_cls::PATTERN_NOT_NUMBERED,
          "/o/img%d%s0005.png"},
-        {"/o/plain", "/o/plain", CaptureSequence_cls::PATTERN_NOT_NUMBERED, "/o/plain0005"},
+        // No extension: the name the writer writes, ".png" added.
+        {"/o/plain", "/o/plain.png", CaptureSequence_cls::PATTERN_NOT_NUMBERED, "/o/plain0005.png"},
     };
     for (const auto& c : cases) {
         CaptureSequence_cls s("/w");
@@ -96,6 +98,42 @@ TEST(CaptureSequence, AwkwardPatternsGiveSafeNames) {
     wxString message;
     EXPECT_EQ(empty.CheckPattern(&message), CaptureSequence_cls::PATTERN_EMPTY);
     EXPECT_FALSE(message.empty());
+}
+
+// What a frame would replace is judged by the names the writer writes: a name typed without
+// extension is written with ".png", and that file is the one asked about; each eye of a
+// stereo pair on its own.
+TEST(CaptureSequence, FilesReplacedAreTheFilesTheWriterWrites) {
+    testsupport::TempDir dir;
+    for (const char* existing : {"ov.png", "seq0003.png", "pairR0003.png", "kept0003.jpg"})
+        testsupport::WriteFile(dir.File(existing), "user's picture");
+    const struct {
+        const char* pattern;
+        std::vector<int> eyes;
+        std::vector<std::string> replaced;  // in the folder
+    } cases[] = {
+        {"ov", {0}, {"ov.png"}},
+        {"ov.png", {0}, {"ov.png"}},
+        {"ov.jpg", {0}, {}},
+        {"seq%04d", {0}, {"seq0003.png"}},
+        {"pair%04d", {1, 2}, {"pairR0003.png"}},  // only the right eye's file exists
+        {"pair%04d", {1}, {}},
+        {"kept%04d.jpg", {0, 3}, {"kept0003.jpg"}},  // combined stereo names no eye: once
+        {"free%04d", {0}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        CaptureSequence_cls s(wxString::FromUTF8(dir.Path()));
+        s.SetPattern(wxString::FromUTF8(dir.File(c.pattern)));
+        std::vector<wxString> expect;
+        for (const std::string& name : c.replaced) expect.push_back(wxString::FromUTF8(dir.File(name)));
+        EXPECT_EQ(s.FilesReplacedBy(3, c.eyes), expect);
+        for (const wxString& name : s.FilesReplacedBy(3, c.eyes)) {
+            bool named = false;
+            for (int eye : c.eyes) named = named || s.FileNameFor(3, eye) == name;
+            EXPECT_TRUE(named) << name << " is not the name a frame is written as";
+        }
+    }
 }
 
 TEST(CaptureSequence, PatternFromTheRememberedSnapshot) {

@@ -19,6 +19,7 @@
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/UserPrompts.h"
 #include "common/PathParts.h"
+#include "common/ReplacedFiles.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 #include "view/gui/ImgSequence.h"
@@ -195,6 +196,12 @@ bool SelectSnapshotFile(ImageSaver_cls& saver, wxWindow* parent, const wxString&
     ImageSaver_cls::ProposeSnapshot(current, q.directory, q.fileName);
     wxString path;
     if (UserPrompts_cls::Current().PickFile(parent, q, path) != wxID_OK) return false;
+    // The file dialog asked about the name as typed; the writer adds ".png" to a name
+    // without extension, and a file under that name is asked about here.
+    const wxString written = ImageSaver_cls::WithDefaultExtension(path);
+    if (written != path && !ExistingFiles({written}).empty() &&
+        !AskYesNo(parent, q.message, ReplaceQuestion({written})))
+        return false;
     saver.snapshotPath = path;
     return true;
 }

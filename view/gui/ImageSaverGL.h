@@ -45,8 +45,9 @@ CapturedPixels ReadGLTexture(unsigned texture, int width, int height, int channe
 bool SaveSnapshotFromGL(ImageSaver_cls& saver, int width, int height);
 
 /// The snapshot file question (through UserPrompts_cls): proposes "snapshot.png" while
-/// `current` is "None", else starts at `current`. On OK stores the choice in
-/// saver.snapshotPath and returns true.
+/// `current` is "None", else starts at `current`. A name chosen without extension whose
+/// ".png" (the name the writer writes) exists is asked about; No is a cancel. On OK stores
+/// the choice in saver.snapshotPath and returns true.
 bool SelectSnapshotFile(ImageSaver_cls& saver, wxWindow* parent, const wxString& current);
 
 /// A sequence frame from a view's off-screen buffers: when the sequence writes this step,

@@ -8,6 +8,7 @@
 
 #include "common/CommandIds.h"
 #include "common/CommandHistory.h"
+#include "common/ReplacedFiles.h"
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/WidgetCommon.h"
@@ -107,10 +108,10 @@ void ImgSequence_cls::StartRun(wxWindow* parent) {
             if (frame) WidgetCommon_cls::PostMenuCommand(frame, ID_DRAW_PAGES_REFRESH);
         }
     }
-    // A snap writes one frame under a name the user may have just saved a picture as (the
-    // proposed name is the last snapshot's): what it would replace is asked first, as the
-    // snapshot's own file dialog does. The name follows the step as set up above.
-    if (snapOnly && !ConfirmSnapReplaces(parent)) {
+    // The files a run or a snap would write over (a snap's name is the last snapshot's, a
+    // run's may be a sequence the user keeps) are asked about once, before anything is
+    // written; the names follow the stepping as set up above.
+    if (!ConfirmReplaces(parent)) {
         EndRun();
         return;
     }
@@ -131,8 +132,20 @@ void ImgSequence_cls::StartRun(wxWindow* parent) {
     if (time->useMotionBlur.value) time->StartMotionBlur();
 }
 
-bool ImgSequence_cls::ConfirmSnapReplaces(wxWindow* parent) {
-    const int step = time ? time->GetStepIndex(-1, -1) : 0;
+bool ImgSequence_cls::ConfirmReplaces(wxWindow* parent) {
+    std::vector<int> steps;
+    if (!time) {
+        steps.push_back(0);
+    } else if (snapOnly) {
+        steps.push_back(time->GetStepIndex(-1, -1));
+    } else {
+        // The run plays the work area from its start; a step below one written before is
+        // not written again (WouldSave).
+        for (const auto& [frame, sub] : time->ForwardRunFrom(int(time->workAreaMin.value))) {
+            const int step = time->GetStepIndex(frame, sub);
+            if (steps.empty() || step >= steps.back()) steps.push_back(step);
+        }
+    }
     std::vector<int> eyes;
     if (captureView) {
         for (const StereoCaptureSave& save : MainGLCanvas_cls::Stereo().CapturePlan(captureView->CameraChoice()))
@@ -140,17 +153,9 @@ bool ImgSequence_cls::ConfirmSnapReplaces(wxWindow* parent) {
     } else {
         eyes.push_back(0);
     }
-    const std::vector<wxString> replaced = FilesReplacedBy(step, eyes);
+    const std::vector<wxString> replaced = FilesReplacedBy(steps, eyes);
     if (replaced.empty()) return true;
-    wxString question;
-    if (replaced.size() == 1) {
-        question << "\"" << replaced[0] << "\" " << wxGetTranslation("already exists.") << "\n"
-                 << wxGetTranslation("Replace it?");
-    } else {
-        for (const wxString& name : replaced) question << "\"" << name << "\"\n";
-        question << wxGetTranslation("already exist.") << "\n" << wxGetTranslation("Replace them?");
-    }
-    return AskYesNo(parent, wxGetTranslation("Save Image Sequence"), question);
+    return AskYesNo(parent, wxGetTranslation("Save Image Sequence"), ReplaceQuestion(replaced));
 }
 
 void ImgSequence_cls::EndRun() {

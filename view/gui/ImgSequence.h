@@ -62,8 +62,9 @@ public:
     wxBitmap icon;                      ///< "ICONS/ImgSequence.png" (may be empty)
 
 protected:
-    /// For a snap: asks whether the existing files its frame would be written over may be
-    /// replaced (caption "Save Image Sequence"); true when none exists or on Yes.
-    bool ConfirmSnapReplaces(wxWindow* parent);
+    /// Asks once whether the existing files a snap (its one frame) or a run (every step of
+    /// the work area, each eye the stereo setting writes) would write over may be replaced
+    /// (caption "Save Image Sequence"); true when none exists or on Yes.
+    bool ConfirmReplaces(wxWindow* parent);
     void ViewSizeChanged(bool outputToo) override;
 };

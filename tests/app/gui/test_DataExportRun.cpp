@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <wx/button.h>
+#include <wx/dir.h>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandIds.h"
@@ -402,4 +403,81 @@ TEST(DataExportRun, WithoutDataNothingRunsAndTheUserIsTold) {
     EXPECT_FALSE(shell.core->GetTimeCtrl()->IsPlaying());
     ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
     EXPECT_EQ(exporter->gui->exportButton->GetLabel(), "Export Data");
+}
+
+// A run whose names hold files already (a user's own, an earlier export) asks once, before
+// anything is written, naming how many and the first few: No ends it with every file as it
+// was and nothing new; Yes writes the run over them. A folder free of them asks nothing.
+TEST(DataExportRun, ARunThatWouldReplaceFilesAsksOnceFirst) {
+    struct Case {
+        const char* what;
+        int dataType;
+        int downSizing;
+        const char* pattern;                ///< in out/
+        std::vector<std::string> existing;  ///< the user's files there before, in out/
+        size_t inRun;                       ///< how many of them (the first) the run writes
+        bool yes;
+        const char* question;               ///< after the caption; "" for none
+    };
+    const Case cases[] = {
+        {"ASCII, No", SNAPSHOT_ASCII, 1, "y%04d.txt", {"y0001.txt"}, 1, false,
+         "\"<out>/y0001.txt\" already exists.\nReplace it?"},
+        {"ASCII, Yes", SNAPSHOT_ASCII, 1, "y%04d.txt", {"y0001.txt"}, 1, true,
+         "\"<out>/y0001.txt\" already exists.\nReplace it?"},
+        {"binary, No", SNAPSHOT_BINARY, 1, "x%04d.dat", {"x0000.dat", "x0004.dat", "x0005.dat"}, 2, false,
+         "2 files already exist:\n\"<out>/x0000.dat\"\n\"<out>/x0004.dat\"\nReplace them?"},
+        {"binary, Yes", SNAPSHOT_BINARY, 1, "x%04d.dat", {"x0000.dat", "x0004.dat", "x0005.dat"}, 2, true,
+         "2 files already exist:\n\"<out>/x0000.dat\"\n\"<out>/x0004.dat\"\nReplace them?"},
+        {"Downsize, No", SNAPSHOT_BINARY, 3, "x%04d.dat", {"x0002.dat", "x0003.dat"}, 2, false,
+         "2 files already exist:\n\"<out>/x0002.dat\"\n\"<out>/x0003.dat\"\nReplace them?"},
+        {"a numbered name starting later, Yes", SNAPSHOT_ASCII, 2, "y0003.txt", {"y0007.txt", "y0002.txt"}, 1, true,
+         "\"<out>/y0007.txt\" already exists.\nReplace it?"},
+        {"no file there", SNAPSHOT_ASCII, 1, "y%04d.txt", {"other0001.txt"}, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ExportShell s(dir);
+        const std::string out = dir.File("out");
+        s.exporter->dataType.value = c.dataType;
+        s.shell.core->GetDrawOptions()->downSizing.value = c.downSizing;
+        s.exporter->output.path = wxString::FromUTF8(out + "/" + c.pattern);
+        UpdateDataExporterDialog(*s.exporter);
+        for (const std::string& name : c.existing) testsupport::WriteFile(out + "/" + name, "the user's " + name);
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = c.yes;
+        ASSERT_TRUE(s.Run());
+        testsupport::DrainEvents();
+        wxString expected = c.question;
+        expected.Replace("<out>", wxString::FromUTF8(out));
+        if (*c.question) {
+            ASSERT_EQ(s.shell.prompts.questions.size(), 1u) << "one question";
+            EXPECT_EQ(s.shell.prompts.questions[0], "Data Exporter|" + expected);
+        } else {
+            EXPECT_TRUE(s.shell.prompts.questions.empty());
+        }
+        const bool written = c.yes || !*c.question;
+        std::vector<std::string> files;  // what the folder holds afterwards
+        if (wxDir folder(wxString::FromUTF8(out)); folder.IsOpened()) {
+            wxString name;
+            for (bool more = folder.GetFirst(&name); more; more = folder.GetNext(&name)) files.push_back(name.utf8_string());
+        }
+        if (!written) {
+            EXPECT_EQ(files.size(), c.existing.size()) << "nothing new is written";
+            EXPECT_EQ(s.exporter->filesWritten, 0);
+            EXPECT_FALSE(s.time->IsPlaying());
+            EXPECT_EQ(s.dialog->exportButton->GetLabel(), "Export Data");
+        } else {
+            EXPECT_EQ(s.exporter->filesWritten, kFrames);
+        }
+        for (size_t k = 0; k < c.existing.size(); ++k) {
+            // Files outside the run are never touched; within it, only a Yes replaces.
+            const std::string& name = c.existing[k];
+            if (written && k < c.inRun) {
+                EXPECT_NE(testsupport::ReadFile(out + "/" + name), "the user's " + name) << name;
+            } else {
+                EXPECT_TRUE(testsupport::ReadFile(out + "/" + name) == "the user's " + name) << name << " is left byte for byte";
+            }
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/textentry.h>
 #include <wx/tglbtn.h>
@@ -572,6 +573,45 @@ TEST(ImageSequenceRun, RefusedSnapshotIsToldAndNotProposedForASequence) {
     EXPECT_EQ(s.seq->files.path.Find(".gif"), wxNOT_FOUND) << s.seq->files.path;
 }
 
+// A snapshot (F7) named without extension is written with ".png": the file dialog asks about
+// the name as typed, so a picture under the written name is asked about before it is
+// replaced. No leaves it byte for byte and writes nothing; Yes replaces it.
+TEST(ImageSequenceRun, SnapshotNamedWithoutExtensionAsksAboutThePngItWrites) {
+    struct Case {
+        const char* what;
+        bool existing;
+        bool yes;
+    };
+    for (const Case& c : {Case{"No", true, false}, Case{"Yes", true, true}, Case{"no file there", false, false}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SequenceShell s(dir);
+        s.Press(wxID_CANCEL);
+        const std::string written = dir.File("img/ov.png");
+        if (c.existing) testsupport::WriteFile(written, "the user's picture");
+        const wxString before = s.shell.frame->LastOpenedImage();
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = c.yes;
+        s.shell.prompts.fileAnswer = wxID_OK;
+        s.shell.prompts.filePath = wxString::FromUTF8(dir.File("img/ov"));
+        const size_t asked = s.shell.prompts.fileQuestions.size();
+        s.shell.Post(ID_SAVE_SNAPSHOT);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return s.shell.prompts.fileQuestions.size() > asked; }, "the file question"));
+        testsupport::DrainEvents();
+        testsupport::AwaitWriter(GoImageSaver);
+        testsupport::DrainEvents();
+        const wxString question = "Select a image file to save|\"" + wxString::FromUTF8(written) + "\" already exists.\nReplace it?";
+        EXPECT_EQ(s.shell.prompts.questions, c.existing ? std::vector<wxString>{question} : std::vector<wxString>{});
+        wxImage img;
+        if (c.existing && !c.yes) {
+            EXPECT_TRUE(testsupport::ReadFile(written) == "the user's picture") << "the file is left byte for byte";
+            EXPECT_EQ(s.shell.frame->LastOpenedImage(), before);
+        } else {
+            EXPECT_TRUE(img.LoadFile(wxString::FromUTF8(written))) << "the snapshot is written as ov.png";
+        }
+    }
+}
+
 // "Render Snap" proposes the name of the snapshot just saved: a snap that would write over
 // an existing file asks first, as the snapshot's file dialog does. No (and Escape, which
 // answers No) leaves the file as it was and starts nothing; Yes replaces it; a name that
@@ -582,13 +622,27 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
         const char* name;      ///< the dialog's file name, in img/
         const char* existing;  ///< the file there before the snap ("": none), in img/
         bool yes;
-        const char* written;   ///< the file the snap writes, in img/
+        const char* written;   ///< the file the snap writes, in img/ (the one asked about)
+        bool stereoPair = false;  ///< stereo written separately: `other` is the left eye's file
+        bool blur = false;        ///< motion blur on
+        const char* other = "";   ///< a further file the snap writes, absent before it
     };
     const Case cases[] = {
         {"the snapshot's own name, No", "shot.png", "shot.png", false, "shot.png"},
         {"the snapshot's own name, Yes", "shot.png", "shot.png", true, "shot.png"},
         {"a numbered name whose frame exists, No", "seq%04d.png", "seq0000.png", false, "seq0000.png"},
         {"a free name", "fresh.png", "", true, "fresh.png"},
+        // The writer adds ".png" to a name without extension: that file is asked about.
+        {"a name without extension, No", "ov", "ov.png", false, "ov.png"},
+        {"a name without extension, Yes", "ov", "ov.png", true, "ov.png"},
+        {"a numbered name without extension, No", "seq%04d", "seq0000.png", false, "seq0000.png"},
+        {"a numbered name without extension, Yes", "seq%04d", "seq0000.png", true, "seq0000.png"},
+        {"stereo separately, only the right eye's file there, No", "pair%04d.png", "pairR0000.png", false,
+         "pairR0000.png", true, false, "pairL0000.png"},
+        {"stereo separately, only the right eye's file there, Yes", "pair%04d", "pairR0000.png", true,
+         "pairR0000.png", true, false, "pairL0000.png"},
+        {"motion blur, No", "blur%04d", "blur0000.png", false, "blur0000.png", false, true},
+        {"motion blur, Yes", "blur", "blur.png", true, "blur.png", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -599,6 +653,17 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
         const std::string before = testsupport::ReadFile(target);
         s.seq->files.pattern = wxString::FromUTF8(dir.File(std::string("img/") + c.name));
         s.seq->UpdateGUI(true);
+        if (c.stereoPair) {
+            StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+            stereo->cameraSetting.value = STEREO_OFF_AXIS;
+            stereo->outputType.value = STEREO_RED_CYAN;
+            stereo->fileOutput.value = 1;
+        }
+        if (c.blur) {
+            s.time->useMotionBlur.value = 1;
+            s.time->motionBlur.count = 4;
+            s.time->motionBlur.shutter = 0.5f;
+        }
         s.shell.prompts.questions.clear();
         s.shell.prompts.yes = c.yes;
         s.Press(ID_IMGSEQ_RENDER_SNAP);
@@ -616,9 +681,108 @@ TEST(ImageSequenceRun, RenderSnapAsksBeforeItReplacesAFile) {
             EXPECT_FALSE(s.seq->running);
             EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
             EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
+            if (*c.other) {
+                EXPECT_FALSE(FileExists(dir.File(std::string("img/") + c.other))) << "nothing is written";
+            }
         } else {
             EXPECT_EQ(img.GetWidth(), 160) << "the snap's frame at the output size";
             EXPECT_EQ(img.GetHeight(), 120);
+            if (*c.other) {
+                EXPECT_TRUE(FileExists(dir.File(std::string("img/") + c.other)));
+            }
+        }
+    }
+}
+
+// "Render Anim" over names that hold files (a user's pictures, an earlier run) asks once,
+// after the set-up questions and before anything is written, naming how many and the first
+// few: No ends the run with every file as it was and nothing new; Yes writes over them. Only
+// the files the run writes count: with stepping, the steps it plays; in stereo, each eye's.
+TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
+    struct Case {
+        const char* what;
+        bool stereoPair;
+        int animStep;
+        std::vector<std::string> existing;  ///< the user's files in img/ before the run
+        size_t inRun;                       ///< how many of them (the first) the run writes
+        bool yes;
+        const char* question;               ///< after the caption; "" for none
+    };
+    const char* const four = "4 files already exist:\n\"<img>/shot0000.png\"\n\"<img>/shot0001.png\"\n"
+                             "\"<img>/shot0002.png\"\n\"<img>/shot0003.png\"\nReplace them?";
+    const Case cases[] = {
+        {"plain, No", false, 1, {"shot0000.png", "shot0001.png", "shot0002.png", "shot0003.png"}, 4, false, four},
+        {"plain, Yes", false, 1, {"shot0000.png", "shot0001.png", "shot0002.png", "shot0003.png"}, 4, true, four},
+        {"stereo L/R, No", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, false,
+         "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
+        {"stereo L/R, Yes", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, true,
+         "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
+        // Every second frame: steps 0..4 are written, 5 and later are not.
+        {"stepping, No", false, 2, {"shot0004.png", "shot0005.png"}, 1, false,
+         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        {"stepping, Yes", false, 2, {"shot0004.png", "shot0005.png"}, 1, true,
+         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        {"other files only", false, 1, {"other0000.png"}, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SequenceShell s(dir);
+        const std::string img = dir.File("img");
+        for (const std::string& name : c.existing) testsupport::WriteFile(img + "/" + name, "the user's " + name);
+        if (c.stereoPair) {
+            StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+            stereo->cameraSetting.value = STEREO_OFF_AXIS;
+            stereo->outputType.value = STEREO_RED_CYAN;
+            stereo->fileOutput.value = 1;
+        }
+        s.time->animStep.value = c.animStep;
+        s.shell.prompts.questions.clear();
+        // The set-up questions ("Change Skipping to 1 ?" among them) are answered No: the
+        // run steps as set.
+        s.shell.prompts.answer = [&c](const wxString&, const wxString& q) {
+            return q.Contains("already exist") ? c.yes : false;
+        };
+        s.Press(ID_IMGSEQ_RENDER_ANIM);
+        ASSERT_TRUE(s.WaitForTheEnd());
+        testsupport::DrainEvents();
+        s.shell.prompts.answer = nullptr;
+        wxString expected = c.question;
+        expected.Replace("<img>", wxString::FromUTF8(img));
+        std::vector<wxString> asked;
+        for (const wxString& q : s.shell.prompts.questions)
+            if (q.Contains("already exist")) asked.push_back(q);
+        if (*c.question) {
+            ASSERT_EQ(asked.size(), 1u) << "one question";
+            EXPECT_EQ(asked[0], "Save Image Sequence|" + expected);
+            EXPECT_EQ(s.shell.prompts.questions.back(), asked[0]) << "asked after the set-up questions";
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        const bool written = c.yes || !*c.question;
+        size_t files = 0;
+        if (wxDir folder(wxString::FromUTF8(img)); folder.IsOpened()) {
+            wxString name;
+            for (bool more = folder.GetFirst(&name); more; more = folder.GetNext(&name)) ++files;
+        }
+        if (!written) {
+            EXPECT_EQ(files, c.existing.size()) << "nothing new is written";
+            EXPECT_FALSE(s.seq->running);
+            EXPECT_FALSE(s.time->IsPlaying());
+            EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
+            EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
+        } else {
+            const size_t steps = c.animStep == 2 ? 5 : kRunFrames;
+            EXPECT_EQ(files, steps * (c.stereoPair ? 2 : 1) + c.existing.size() - c.inRun);
+        }
+        for (size_t k = 0; k < c.existing.size(); ++k) {
+            const std::string& name = c.existing[k];
+            if (written && k < c.inRun) {
+                wxImage picture;
+                EXPECT_TRUE(picture.LoadFile(wxString::FromUTF8(img + "/" + name))) << name << " is replaced";
+            } else {
+                EXPECT_TRUE(testsupport::ReadFile(img + "/" + name) == "the user's " + name) << name << " is left byte for byte";
+            }
         }
     }
 }
