@@ -272,14 +272,15 @@ bool ParticlesWriteDepth(ParticleAttrib_cls* const* attribs) {
     return true;
 }
 
-/// Draws the Grid filters of the object list for a picture of one light, added over the
-/// whole: they hide what lies behind them and add nothing (the whole shows them already).
-void DrawGridsHidingOnly(double t, const GLCamera_cls& camera, SceneLists_cls& lists) {
-    if (!GpFilterCtrls[1]) return;
+/// Draws the Grid filters of the object list, and the ground grid of step `gridStep` unless
+/// it is 0, for a picture of one light added over the whole: they hide what lies behind
+/// them and add nothing (the whole shows them already).
+void DrawGridsHidingOnly(double t, const GLCamera_cls& camera, SceneLists_cls& lists, double gridStep) {
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
     glDisable(GL_LIGHTING);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawFilterGrids(*GpFilterCtrls[1], t, camera, nullptr, lists);
+    if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], t, camera, nullptr, lists);
+    if (gridStep > 0) DrawFloorGrid(lists, gridStep, 3);
     glPopAttrib();
 }
 
@@ -336,11 +337,11 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     const int viewport[4] = {0, 0, args.width, args.height};
     DrawTags(tags, viewport);
     glPopAttrib();
-    if (k > 1 && show.data) ShadowLightPasses(view, args);
+    if (k > 1 && show.data) ShadowLightPasses(view, args, show.grid ? g : 0.0);
     if (!args.offScreen) DirectModeWarnings(view);
 }
 
-void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
+void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep) {
     LightSRCCtrl_cls* lights = Lights();
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
     FBOPool_cls* pool = view.Shared().Pool();
@@ -361,7 +362,7 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
         // Each light's pass leaves its stencil and light state behind: the picture it is
         // added to (and the next light) start from the state before it.
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        ShadowLightPass(*seq, args, i);
+        ShadowLightPass(*seq, args, i, gridStep);
         glPopAttrib();
         m_lightBuffer->Unbind();
         // Light i's part of the picture is added over it.
@@ -385,7 +386,7 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
     }
 }
 
-void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i) {
+void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep) {
     LightSRCCtrl_cls* lights = Lights();
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
@@ -419,7 +420,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     glGetDoublev(GL_MODELVIEW_MATRIX, scene.viewMatrix);
     // The grids and the objects stand in front of what they hide in this light's picture
     // too; no light shades the grids, nor the points and billboards: they add nothing to it.
-    auto drawGrids = [&]() { DrawGridsHidingOnly(args.time, *args.camera, *m_lists); };
+    auto drawGrids = [&]() { DrawGridsHidingOnly(args.time, *args.camera, *m_lists, gridStep); };
     scene.sprites = SpriteShow::Dark;
     scene.spriteDepthsNow = false;
     auto placeData = [&]() {

@@ -138,12 +138,14 @@ private:
     void ShadowVolumePass(const PassScene& scene, double lightTime, bool spriteDepths);
     /// With several shadow-casting lights (off screen): each caster's light outside its own
     /// shadows, drawn into a buffer of the target's size and added over the picture (the
-    /// sub-view buffer of `view`'s pool).
-    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args);
+    /// sub-view buffer of `view`'s pool). `gridStep`: the ground grid's step when the view
+    /// shows it, else 0.
+    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep);
     /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
     /// alone, with the places in its shadow drawn dark (or, for particles drawn by a
-    /// shader, left transparent black).
-    void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i);
+    /// shader, left transparent black). The grids, the points and billboards add nothing
+    /// (the ground grid of `gridStep`, 0 none, only hides what lies behind it).
+    void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
     /// The particles once per copy of the CopyBox filter (once without one), back to front,
