@@ -68,6 +68,33 @@ protected:
         d->SetScaleKey(6, 6, 0.02);
         return d;
     }
+    /// Red particles in the four types' sets: points of `pointSize`, billboards and spheres
+    /// of the constant radius `radius`, spheres of diffuse colour `diffuse` with a dark red
+    /// ambient and no highlight, drawn without shaders. Returns the sets.
+    ParticleAttrib_cls* const* RedParticles(float radius, int pointSize, const float diffuse[4]) {
+        ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+        for (int t = 0; t < 4; ++t) {
+            ParticleAttrib_cls& a = *attribs[t];
+            a.radiusType.value = 1;
+            a.radiusFactorForConst.value = radius;
+            a.pointSize.value = pointSize;
+            a.drawQuality.value = 0;
+            a.shaderType.value = 0;
+            const float red[4] = {1, 0.1f, 0.1f, 1}, darkRed[4] = {0.3f, 0, 0, 1}, black[4] = {0, 0, 0, 1};
+            std::copy(red, red + 4, a.col->constantColor.values);
+            std::copy(diffuse, diffuse + 4, a.diffuse->constantColor.values);
+            std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
+            std::copy(black, black + 4, a.specular->constantColor.values);
+        }
+        return attribs;
+    }
+    /// Writes `particles` as the one file `name` of a sequence and loads it.
+    void LoadParticles(const SnapshotParticles& particles, const std::string& name) {
+        std::string error;
+        const std::string file = dir.File(name);
+        ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, particles, error)) << error;
+        shell->core->LoadFileSequence(wxString::FromUTF8(file));
+    }
     /// Pixels of the floor in full light (bright green).
     int LitFloor() const {
         int n = 0;
@@ -309,24 +336,9 @@ TEST_F(ScenePasses, WhatLiesInFrontOfAnObjectIsDrawnInFrontHoweverTheParticlesAr
         ps.radius[size_t(p)] = 1.0f;
         ps.id[size_t(p)] = p;
     }
-    std::string error;
-    const std::string file = dir.File("pair0000.dat");
-    ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, ps, error)) << error;
-    ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        ParticleAttrib_cls& a = *attribs[t];
-        a.radiusType.value = 1;
-        a.radiusFactorForConst.value = 0.06f;
-        a.pointSize.value = 10;
-        a.drawQuality.value = 0;
-        a.shaderType.value = 0;
-        const float red[4] = {1, 0.1f, 0.1f, 1}, darkRed[4] = {0.3f, 0, 0, 1}, black[4] = {0, 0, 0, 1};
-        std::copy(red, red + 4, a.col->constantColor.values);
-        std::copy(red, red + 4, a.diffuse->constantColor.values);
-        std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
-        std::copy(black, black + 4, a.specular->constantColor.values);
-    }
-    shell->core->LoadFileSequence(wxString::FromUTF8(file));
+    const float red[4] = {1, 0.1f, 0.1f, 1};
+    ParticleAttrib_cls* const* attribs = RedParticles(0.06f, 10, red);
+    ASSERT_NO_FATAL_FAILURE(LoadParticles(ps, "pair0000.dat"));
     FilterObjectData_cls* plane = AddFloor(0);
     ASSERT_NE(plane, nullptr);
     plane->objectType.value = OBJECT_PLANE;
@@ -470,27 +482,11 @@ TEST_F(ScenePasses, WhatLiesInFrontOfTheGridAndOfASolidShowsInItsOwnColourWithSh
         ps.id[p] = int32_t(p);
         ps.type[p] = placed[p].type;
     }
-    std::string error;
-    const std::string file = dir.File("roles0000.dat");
-    ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, ps, error)) << error;
-    ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        ParticleAttrib_cls& a = *attribs[t];
-        a.radiusType.value = 1;
-        a.radiusFactorForConst.value = 0.05f;
-        a.pointSize.value = 40;
-        a.drawQuality.value = 0;
-        a.shaderType.value = 0;
-        // Spheres of half red, so that lit by both lights they stay below full red (as the
-        // box below).
-        const float red[4] = {1, 0.1f, 0.1f, 1}, halfRed[4] = {0.5f, 0.05f, 0.05f, 1}, darkRed[4] = {0.3f, 0, 0, 1},
-                    black[4] = {0, 0, 0, 1};
-        std::copy(red, red + 4, a.col->constantColor.values);
-        std::copy(halfRed, halfRed + 4, a.diffuse->constantColor.values);
-        std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
-        std::copy(black, black + 4, a.specular->constantColor.values);
-    }
-    shell->core->LoadFileSequence(wxString::FromUTF8(file));
+    // Spheres of half red, so that lit by both lights they stay below full red (as the box
+    // below).
+    const float halfRed[4] = {0.5f, 0.05f, 0.05f, 1};
+    ParticleAttrib_cls* const* attribs = RedParticles(0.05f, 40, halfRed);
+    ASSERT_NO_FATAL_FAILURE(LoadParticles(ps, "roles0000.dat"));
     FilterObjectData_cls* box = AddFloor(0.35);
     ASSERT_NE(box, nullptr);
     box->SetTranslateKey(kX, 0, 0.35);
