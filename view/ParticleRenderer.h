@@ -107,6 +107,14 @@ inline float ScaledPointSize(float nominal, float scale) {
     return scaled > least ? scaled : least;
 }
 
+/// How a draw shows the particles drawn as points or billboards, which no light shades.
+enum class SpriteShow {
+    Own,   ///< in their own colours
+    Dark,  ///< black with their own alpha: they hide what lies behind them and add nothing
+           ///< (a picture of one light, added over the whole)
+    None,  ///< not at all (a redraw of the places in shadow, where they already stand)
+};
+
 /// The renderer of one data sequence: what its drawing computes without GL. GUI thread only.
 class ParticleRenderer_cls {
 public:
@@ -126,6 +134,8 @@ public:
     /// where the particles stand (the caller masks the colours) before see-through solids
     /// are drawn over them.
     void SetDepthPass(bool on) { depthPass_ = on; }
+    /// How the next draws show points and billboards (spheres are drawn whatever it says).
+    void SetSpriteShow(SpriteShow show) { spriteShow_ = show; }
     /// The visibility filters (borrowed; null: none).
     void SetFilter(DrawOrderFilter_cls* filter) { filter_ = filter; }
     /// Scene time (normalised 0..1) at which the filters weight the next draw orders: the
@@ -190,6 +200,7 @@ protected:
     double angle1_ = 0.0, angle2_ = 90.0;
     bool volumePass_ = false;
     bool depthPass_ = false;
+    SpriteShow spriteShow_ = SpriteShow::Own;
     DrawOrderFilter_cls* filter_ = nullptr;
     double filterTime_ = 0.0;
     float pointScale_ = 1.0f;

@@ -61,6 +61,15 @@ void SetBlend(unsigned blendType) {
     glBlendFunc(GL_SRC_ALPHA, blendType == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Points and billboards shown dark keep what lies behind them as far as their alpha lets it
+// through (additive ones all of it) and add no colour of their own.
+void SetSpriteBlend(unsigned blendType, SpriteShow show) {
+    if (show == SpriteShow::Dark)
+        glBlendFunc(GL_ZERO, blendType == 1 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    else
+        SetBlend(blendType);
+}
+
 // Points and billboards blend without writing depth, so that translucent particles mix in
 // any order; the depth pass before see-through solids writes it.
 void SpriteDepthWrites(bool depthPass) { glDepthMask(depthPass ? GL_TRUE : GL_FALSE); }
@@ -122,6 +131,8 @@ void ParticleRendererGL_cls::DrawFrame(Snap_cls& frame, ParticleAttrib_cls* cons
         DrawClassified(keepOrder, frame, attribs);
         return;
     }
+    // Points and billboards cast no shadow volumes.
+    if ((volumePass_ || spriteShow_ == SpriteShow::None) && a.drawType.value != 2) return;
     switch (a.drawType.value) {
     case 0:
         if (a.col->UsesCurve())
@@ -167,10 +178,10 @@ void ParticleRendererGL_cls::DrawPointsIndexed(bool keepOrder, Snap_cls& frame, 
     float c[4];
     a.col->ColorForValue(0.0f, c);
     c[3] *= a.alphaFactro.value * PointStrideFactors(DownSizingOf(a)).alpha;
-    const bool blend = c[3] < 1.0f || a.blendType.value == 1;
+    const bool blend = c[3] < 1.0f || a.blendType.value == 1 || spriteShow_ == SpriteShow::Dark;
     if (blend) {
         glEnable(GL_BLEND);
-        SetBlend(a.blendType.value);
+        SetSpriteBlend(a.blendType.value, spriteShow_);
         if (a.blendType.value == 1) AdditivePointDepth(depthPass_);
     }
     glColor4fv(c);
@@ -196,7 +207,7 @@ void ParticleRendererGL_cls::DrawPoints(bool keepOrder, Snap_cls& frame, Particl
     glEnable(GL_DEPTH_TEST);
     glPointSize(PointSizeInBuffer(float(a.pointSize.value)));
     glEnable(GL_BLEND);
-    SetBlend(a.blendType.value);
+    SetSpriteBlend(a.blendType.value, spriteShow_);
     if (a.blendType.value == 1) AdditivePointDepth(depthPass_);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -243,7 +254,7 @@ void ParticleRendererGL_cls::DrawBillboards(bool keepOrder, Snap_cls& frame, Par
     c[3] *= a.alphaFactro.value;
     glColor4fv(c);
     glEnable(GL_TEXTURE_2D);
-    SetBlend(a.blendType.value);
+    SetSpriteBlend(a.blendType.value, spriteShow_);
     glEnable(GL_DEPTH_TEST);
     SpriteDepthWrites(depthPass_);
     glEnable(GL_BLEND);
@@ -560,12 +571,16 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
         const int t = std::min<int>(frame.type[i], 3);
         const ParticleAttrib_cls& a = *attribs[t];
         float w = GpDrawOrder[k].weight;
-        if (int(a.blendType.value) != prevBlend) {
-            SetBlend(a.blendType.value);
-            prevBlend = int(a.blendType.value);
+        const int kind = int(drawType[t]);
+        const bool sprite = kind == 0 || kind == 1;
+        if (sprite && spriteShow_ == SpriteShow::None) continue;
+        const SpriteShow show = sprite ? spriteShow_ : SpriteShow::Own;
+        const int blend = int(a.blendType.value) + (show == SpriteShow::Dark ? 2 : 0);
+        if (blend != prevBlend) {
+            SetSpriteBlend(a.blendType.value, show);
+            prevBlend = blend;
         }
         const float* p = frame.positions + 3 * int64_t(i);
-        const int kind = int(drawType[t]);
         if (kind == 0) {
             if (t != prevType || !colConst[t] || prevKind != 0) {
                 StopAttribShader(a);

@@ -64,6 +64,10 @@ struct ViewScene_cls::PassScene {
     double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  ///< the objects' placement otherwise
     int objectLights = 1;    ///< the light count the objects' shaders are told
     bool sticks = false;     ///< the Stick filters with the particles
+    SpriteShow sprites = SpriteShow::Own;  ///< how points and billboards show
+    /// Points and billboards write their depth right after they are drawn (else the caller
+    /// has them write it later; see-through solids have them write it at once all the same).
+    bool spriteDepthsNow = true;
 };
 
 int GiDrawProgress = 100;
@@ -256,13 +260,28 @@ void ClearStencilledToNothing() {
     glMatrixMode(GL_MODELVIEW);
 }
 
-/// True when the particles drawn with `attribs` write their depth wherever they show:
-/// spheres do, points and billboards do not.
+/// True when every particle drawn with `attribs` writes its depth wherever it shows: spheres
+/// do, and points drawn by the first set alone unless they add up; billboards never do, nor
+/// points drawn by each type's own set. Drawn by type, every type's kind counts.
 bool ParticlesWriteDepth(ParticleAttrib_cls* const* attribs) {
-    if (!attribs[0]->drawOptions || attribs[0]->drawOptions->Classify() == 0) return attribs[0]->drawType.value >= 2;
+    const ParticleAttrib_cls& first = *attribs[0];
+    if (!first.drawOptions || first.drawOptions->Classify() == 0)
+        return first.drawType.value >= 2 || (first.drawType.value == 0 && first.blendType.value != 1);
     for (int t = 0; t < 4; ++t)
         if (attribs[t]->drawType.value < 2) return false;
     return true;
+}
+
+/// Draws the Grid filters of the object list, and the ground grid of step `gridStep` unless
+/// it is 0, for a picture of one light added over the whole: they hide what lies behind
+/// them and add nothing (the whole shows them already).
+void DrawGridsHidingOnly(double t, const GLCamera_cls& camera, SceneLists_cls& lists, double gridStep) {
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    if (GpFilterCtrls[1]) DrawFilterGrids(*GpFilterCtrls[1], t, camera, nullptr, lists);
+    if (gridStep > 0) DrawFloorGrid(lists, gridStep, 3);
+    glPopAttrib();
 }
 
 }  // namespace
@@ -318,11 +337,11 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     const int viewport[4] = {0, 0, args.width, args.height};
     DrawTags(tags, viewport);
     glPopAttrib();
-    if (k > 1 && show.data) ShadowLightPasses(view, args);
+    if (k > 1 && show.data) ShadowLightPasses(view, args, show.grid ? g : 0.0);
     if (!args.offScreen) DirectModeWarnings(view);
 }
 
-void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
+void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep) {
     LightSRCCtrl_cls* lights = Lights();
     DataSequence_cls* seq = GpDataSequenceSet ? GpDataSequenceSet->GetCurrent() : nullptr;
     FBOPool_cls* pool = view.Shared().Pool();
@@ -331,7 +350,9 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
     const int w = args.width, h = args.height;
     if (!m_lightBuffer) m_lightBuffer = std::make_unique<FBO_cls>(w, h);
     m_lightBuffer->SetSize(w, h);
-    m_lightBuffer->Allocate(true);
+    // No alpha: each light's picture adds its colours whole, also where translucent particles
+    // or nothing at all stand.
+    m_lightBuffer->Allocate(false);
     if (!m_lightBuffer->Created()) return;
     // The sub-view's buffer is resumed after each light's buffer without being cleared.
     target->clearAll = false;
@@ -341,7 +362,7 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
         // Each light's pass leaves its stencil and light state behind: the picture it is
         // added to (and the next light) start from the state before it.
         glPushAttrib(GL_ALL_ATTRIB_BITS);
-        ShadowLightPass(*seq, args, i);
+        ShadowLightPass(*seq, args, i, gridStep);
         glPopAttrib();
         m_lightBuffer->Unbind();
         // Light i's part of the picture is added over it.
@@ -365,7 +386,7 @@ void ViewScene_cls::ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArg
     }
 }
 
-void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i) {
+void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep) {
     LightSRCCtrl_cls* lights = Lights();
     const ViewDataTime now = CurrentDataTime();
     double t0 = 0, dt = 0;
@@ -397,15 +418,11 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
     glMatrixMode(GL_MODELVIEW);
     glGetDoublev(GL_MODELVIEW_MATRIX, scene.viewMatrix);
-    // The grids (unlit) and the objects stand in front of what they hide in this light's
-    // picture too.
-    auto drawGrids = [&]() {
-        if (!GpFilterCtrls[1]) return;
-        glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_LIGHTING);
-        DrawFilterGrids(*GpFilterCtrls[1], args.time, *args.camera, nullptr, *m_lists);
-        glPopAttrib();
-    };
+    // The grids and the objects stand in front of what they hide in this light's picture
+    // too; no light shades the grids, nor the points and billboards: they add nothing to it.
+    auto drawGrids = [&]() { DrawGridsHidingOnly(args.time, *args.camera, *m_lists, gridStep); };
+    scene.sprites = SpriteShow::Dark;
+    scene.spriteDepthsNow = false;
     auto placeData = [&]() {
         glPushMatrix();
         if (box) {
@@ -418,7 +435,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
-    DrawParticlesAndSolids(scene);
+    const bool spriteDepths = DrawParticlesAndSolids(scene);
     glPopMatrix();
     // Its shadow volumes, then the shadowed places drawn again without any light.
     placeData();
@@ -451,6 +468,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     placeData();
     request.lightCount = 0;
     scene.objectLights = 0;
+    if (spriteDepths) scene.sprites = SpriteShow::None;
     DrawParticlesAndSolids(scene);
     glPopMatrix();
     GiDrawMode = 0;
@@ -543,8 +561,15 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     // The filter objects are drawn whatever ShowData says (it hides the particles only),
     // before the shadow volumes: they stand in the depth buffer the volumes are counted
     // against, and the shadows fall on them.
-    DrawParticlesAndSolids(scene);
-    if (particles && k > 0) ShadowVolumePass(scene, args.time);
+    // With shadows, points and billboards write their depth once the shadows are cast, so
+    // that what lies behind them takes its shadows too; then, and without shadows at once,
+    // what is drawn after them (the grids, the scene items) stays behind them.
+    scene.spriteDepthsNow = !(particles && k > 0);
+    const bool spriteDepths = DrawParticlesAndSolids(scene);
+    if (particles && k > 0) {
+        ShadowVolumePass(scene, args.time, spriteDepths);
+        if (!spriteDepths) DrawSpriteDepths(scene);
+    }
     if (show.items && objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
     // The Boolean regions are in the data's own coordinates. The regions are scene items:
     // shown with the view's items (toggle I), as the lights and paths are.
@@ -561,7 +586,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     if (show.items && !objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
 }
 
-void ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
+bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
     // Points and billboards write no depth, so that translucent particles blend in any
     // order: the opaque solids go into the depth buffer first and hide what lies behind
     // them. The see-through solids are blended over the particles afterwards, once the
@@ -569,24 +594,34 @@ void ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
     FilterCtrl_cls* objects = GpFilterCtrls[1];
     const bool seeThrough = objects && HasSeeThroughObject(*objects);
     DrawObjectsPlaced(s, seeThrough ? ObjectOpacity::Opaque : ObjectOpacity::Any);
-    if (s.seq) DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
-    if (!seeThrough) return;
-    if (s.seq && !ParticlesWriteDepth(m_renderer->Attribs(s.seq->index))) {
-        // Where a particle shows a tenth of its colour or more it hides the see-through
-        // solids behind it; its fainter fringe lets them show.
-        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.1f);
+    if (s.seq) {
         ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
-        renderer.SetDepthPass(true);
-        FrameDrawRequest depths = s.request;
-        depths.subView = std::max(1, s.request.subView);  // the particles just drawn
-        DrawCopies(*s.seq, depths, *s.camera, s.dataTime, s.dataFrame, false);
-        renderer.SetDepthPass(false);
-        glPopAttrib();
+        renderer.SetSpriteShow(s.sprites);
+        DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
+        renderer.SetSpriteShow(SpriteShow::Own);
     }
-    DrawObjectsPlaced(s, ObjectOpacity::SeeThrough);
+    // A redraw that leaves the sprites out finds their depths written.
+    const bool depths = s.sprites != SpriteShow::None && (seeThrough || s.spriteDepthsNow) && DrawSpriteDepths(s);
+    if (seeThrough) DrawObjectsPlaced(s, ObjectOpacity::SeeThrough);
+    return depths;
+}
+
+bool ViewScene_cls::DrawSpriteDepths(const PassScene& s) {
+    if (!s.seq || ParticlesWriteDepth(m_renderer->Attribs(s.seq->index))) return false;
+    // Where a particle shows a tenth of its colour or more it hides what is drawn behind it
+    // later; its fainter fringe lets that show.
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.1f);
+    ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
+    renderer.SetDepthPass(true);
+    FrameDrawRequest depths = s.request;
+    depths.subView = std::max(1, s.request.subView);  // the particles just drawn
+    DrawCopies(*s.seq, depths, *s.camera, s.dataTime, s.dataFrame, false);
+    renderer.SetDepthPass(false);
+    glPopAttrib();
+    return true;
 }
 
 void ViewScene_cls::DrawObjectsPlaced(const PassScene& s, ObjectOpacity opacity) {
@@ -645,7 +680,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     glPopAttrib();
 }
 
-void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime) {
+void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool spriteDepths) {
     // The volumes count into the stencil buffer; the Grid filters, the filter objects and
     // the particles are then drawn again where the count is above 0, lit as the shadowed
     // side sees the lights: the particles' shadows fall on all of them.
@@ -676,6 +711,10 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime) {
     PassScene lit = s;
     lit.request.subView = std::max(1, s.request.subView);
     lit.sticks = false;
+    // No light shades points and billboards: standing in the depth buffer, they keep their
+    // place and colour; else they are drawn again over what the redraw put behind them.
+    lit.sprites = spriteDepths ? SpriteShow::None : s.sprites;
+    lit.spriteDepthsNow = false;
     DrawParticlesAndSolids(lit);
     glDepthFunc(GLenum(depthFunc));
     GiDrawMode = 0;

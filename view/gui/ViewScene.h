@@ -121,23 +121,31 @@ private:
     struct PassScene;
     /// The particles and the filter objects of `scene` in the order that keeps in front
     /// what lies in front: the opaque solids, the particles, then the see-through solids.
-    /// The current matrix holds the data's placement.
-    void DrawParticlesAndSolids(const PassScene& scene);
+    /// The current matrix holds the data's placement. True when the points and billboards
+    /// wrote their depth (DrawSpriteDepths).
+    bool DrawParticlesAndSolids(const PassScene& scene);
+    /// Writes the depth of the points and billboards of `scene` just drawn, where they show
+    /// a tenth of their colour or more, so that what is drawn after them stays behind them.
+    /// False when none are drawn that need it (every particle wrote its depth).
+    bool DrawSpriteDepths(const PassScene& scene);
     /// The Object filters of `opacity` in their place: the data's placement (the current
     /// matrix) when they follow the DataBox, else the view matrix of `scene`.
     void DrawObjectsPlaced(const PassScene& scene, ObjectOpacity opacity);
     /// The particles' shadow volumes into the stencil, then the shadowed places drawn again
     /// (Grid filters, filter objects, particles) with the lights of the shadowed side. The
-    /// current matrix holds the data's placement; `scene` has particles.
-    void ShadowVolumePass(const PassScene& scene, double lightTime);
+    /// current matrix holds the data's placement; `scene` has particles; `spriteDepths`: the
+    /// points and billboards stand in the depth buffer (they are not drawn again).
+    void ShadowVolumePass(const PassScene& scene, double lightTime, bool spriteDepths);
     /// With several shadow-casting lights (off screen): each caster's light outside its own
     /// shadows, drawn into a buffer of the target's size and added over the picture (the
-    /// sub-view buffer of `view`'s pool).
-    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args);
+    /// sub-view buffer of `view`'s pool). `gridStep`: the ground grid's step when the view
+    /// shows it, else 0.
+    void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep);
     /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
     /// alone, with the places in its shadow drawn dark (or, for particles drawn by a
-    /// shader, left transparent black).
-    void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i);
+    /// shader, left transparent black). The grids, the points and billboards add nothing
+    /// (the ground grid of `gridStep`, 0 none, only hides what lies behind it).
+    void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
     /// The particles once per copy of the CopyBox filter (once without one), back to front,

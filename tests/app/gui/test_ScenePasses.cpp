@@ -10,12 +10,14 @@
 
 #include <wx/uiaction.h>
 
-#include <cmath>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/gui/Preference.h"
 #include "app/gui/TopHalfPanel.h"
@@ -65,6 +67,33 @@ protected:
         d->SetTranslateKey(0, 0, z);
         d->SetScaleKey(6, 6, 0.02);
         return d;
+    }
+    /// Red particles in the four types' sets: points of `pointSize`, billboards and spheres
+    /// of the constant radius `radius`, spheres of diffuse colour `diffuse` with a dark red
+    /// ambient and no highlight, drawn without shaders. Returns the sets.
+    ParticleAttrib_cls* const* RedParticles(float radius, int pointSize, const float diffuse[4]) {
+        ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+        for (int t = 0; t < 4; ++t) {
+            ParticleAttrib_cls& a = *attribs[t];
+            a.radiusType.value = 1;
+            a.radiusFactorForConst.value = radius;
+            a.pointSize.value = pointSize;
+            a.drawQuality.value = 0;
+            a.shaderType.value = 0;
+            const float red[4] = {1, 0.1f, 0.1f, 1}, darkRed[4] = {0.3f, 0, 0, 1}, black[4] = {0, 0, 0, 1};
+            std::copy(red, red + 4, a.col->constantColor.values);
+            std::copy(diffuse, diffuse + 4, a.diffuse->constantColor.values);
+            std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
+            std::copy(black, black + 4, a.specular->constantColor.values);
+        }
+        return attribs;
+    }
+    /// Writes `particles` as the one file `name` of a sequence and loads it.
+    void LoadParticles(const SnapshotParticles& particles, const std::string& name) {
+        std::string error;
+        const std::string file = dir.File(name);
+        ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, particles, error)) << error;
+        shell->core->LoadFileSequence(wxString::FromUTF8(file));
     }
     /// Pixels of the floor in full light (bright green).
     int LitFloor() const {
@@ -307,24 +336,9 @@ TEST_F(ScenePasses, WhatLiesInFrontOfAnObjectIsDrawnInFrontHoweverTheParticlesAr
         ps.radius[size_t(p)] = 1.0f;
         ps.id[size_t(p)] = p;
     }
-    std::string error;
-    const std::string file = dir.File("pair0000.dat");
-    ASSERT_TRUE(WriteSnapshotFile(file, SnapshotGrammar(), 0.0, ps, error)) << error;
-    ParticleAttrib_cls* const* attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-    for (int t = 0; t < 4; ++t) {
-        ParticleAttrib_cls& a = *attribs[t];
-        a.radiusType.value = 1;
-        a.radiusFactorForConst.value = 0.06f;
-        a.pointSize.value = 10;
-        a.drawQuality.value = 0;
-        a.shaderType.value = 0;
-        const float red[4] = {1, 0.1f, 0.1f, 1}, darkRed[4] = {0.3f, 0, 0, 1}, black[4] = {0, 0, 0, 1};
-        std::copy(red, red + 4, a.col->constantColor.values);
-        std::copy(red, red + 4, a.diffuse->constantColor.values);
-        std::copy(darkRed, darkRed + 4, a.ambient->constantColor.values);
-        std::copy(black, black + 4, a.specular->constantColor.values);
-    }
-    shell->core->LoadFileSequence(wxString::FromUTF8(file));
+    const float red[4] = {1, 0.1f, 0.1f, 1};
+    ParticleAttrib_cls* const* attribs = RedParticles(0.06f, 10, red);
+    ASSERT_NO_FATAL_FAILURE(LoadParticles(ps, "pair0000.dat"));
     FilterObjectData_cls* plane = AddFloor(0);
     ASSERT_NE(plane, nullptr);
     plane->objectType.value = OBJECT_PLANE;
@@ -414,4 +428,194 @@ TEST_F(ScenePasses, ThePivotMarkerShowsInsideABox) {
     box->SetScaleKey(1, 1, 1);
     ASSERT_TRUE(Repaint());
     EXPECT_GE(marker(), open * 9 / 10) << "the box hides the pivot marker";
+}
+
+TEST_F(ScenePasses, WhatLiesInFrontOfTheGridAndOfASolidShowsInItsOwnColourWithShadowsOrWithout) {
+    // Red particles of three types over the ground grid: three in front of a green box,
+    // three behind it and three beside it. However they are drawn, whatever their alpha,
+    // with shadows or without, those in front of the box or of the grid show in their own
+    // colour over what lies behind them, those behind an opaque box are hidden and those
+    // behind a translucent one show through it, tinted.
+    useFBO = true;
+    view->settings.showItems.value = false;
+    view->settings.showGrid.value = true;
+    // Looking down on the grid from near: the grid's finest lines pass behind each particle.
+    const double from[3] = {0.3, -1.5, 2.8}, pivot[3] = {0, 0.15, 0.3};
+    view->SetCameraChoice(CAMERA_FREE);
+    std::copy(from, from + 3, view->cameras.free.pose.position);
+    view->cameras.free.LookAt(pivot);
+    ASSERT_TRUE(Repaint());
+    const double* eye = view->camera.pose.position;
+    // Two lights from above, on the viewer's side: the particles' shadows fall off the lines
+    // of sight through them and the viewer stands outside the volumes.
+    const double above[3] = {0.3, 0.2, 0.933}, aside[3] = {-0.5, -0.3, 0.812};
+    Aim(0, above);
+    Aim(1, aside);
+    lights->Light(0).castShadow.value = true;
+    // Points on lines of sight through the box's top, off the grid's z axis (which stands in
+    // front of what lies beyond it).
+    const double top = 0.5, kX = 0.45;
+    auto onSight = [&](double x, double y, double z) {
+        std::array<double, 3> p = {x, y, top};
+        const double s = (z - top) / (eye[2] - top);
+        for (int k = 0; k < 3; ++k) p[size_t(k)] += s * (eye[k] - p[size_t(k)]);
+        return p;
+    };
+    enum Role { kFront, kBehind, kBeside };
+    struct Placed {
+        Role role;
+        int type;
+        std::array<double, 3> at;
+    };
+    std::vector<Placed> placed;
+    for (int type = 0; type < 3; ++type) {
+        const double x = kX + 0.15 * (type - 1);
+        placed.push_back({kFront, type, onSight(x, -0.15, 0.8)});
+        placed.push_back({kBehind, type, onSight(x, 0.05, 0.1)});
+        placed.push_back({kBeside, type, {x, 0.65, 0.3}});
+    }
+    SnapshotParticles ps;
+    ps.Resize(int64_t(placed.size()));
+    for (size_t p = 0; p < placed.size(); ++p) {
+        for (int k = 0; k < 3; ++k) ps.position[3 * p + size_t(k)] = float(placed[p].at[size_t(k)]);
+        ps.radius[p] = 1.0f;
+        ps.id[p] = int32_t(p);
+        ps.type[p] = placed[p].type;
+    }
+    // Spheres of half red, so that lit by both lights they stay below full red (as the box
+    // below).
+    const float halfRed[4] = {0.5f, 0.05f, 0.05f, 1};
+    ParticleAttrib_cls* const* attribs = RedParticles(0.05f, 40, halfRed);
+    ASSERT_NO_FATAL_FAILURE(LoadParticles(ps, "roles0000.dat"));
+    FilterObjectData_cls* box = AddFloor(0.35);
+    ASSERT_NE(box, nullptr);
+    box->SetTranslateKey(kX, 0, 0.35);
+    box->SetScaleKey(0.6, 0.6, 0.3);
+    box->texture.shaderType.value = 0;
+    // Half green: lit by both lights it stays below full green, each light's own picture
+    // added over the whole gives the same colour as the two lights together.
+    const float halfGreen[4] = {0, 0.5f, 0, 1};
+    std::copy(halfGreen, halfGreen + 4, box->colors[1]->constantColor.values);
+    DrawOptions_cls* options = shell->core->GetDrawOptions();
+
+    enum Solid { kNone, kOpaque, kTranslucent };
+    auto setSolid = [&](Solid solid) {
+        box->filterValid.value = solid != kNone;
+        box->texture.transmitType.value = solid == kTranslucent ? 1 : 0;
+        box->texture.alpha.value = 0.4f;
+    };
+    // The picture's pixels about particle `p`'s centre where it shows at least half its
+    // strongest red when drawn alone (`alone`).
+    auto core = [&](const Placed& p, const std::vector<unsigned char>& alone) {
+        const wxPoint c = Pixel(p.at.data());
+        const int r = 5;
+        std::vector<size_t> pixels;
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            for (int x = c.x - r; x <= c.x + r; ++x)
+                if (x >= 0 && y >= 0 && x < w && y < h && (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= r * r)
+                    pixels.push_back(4 * (size_t(h - 1 - y) * size_t(w) + size_t(x)));
+        int strongest = 0;
+        for (size_t i : pixels) strongest = std::max(strongest, int(alone[i]));
+        pixels.erase(std::remove_if(pixels.begin(), pixels.end(), [&](size_t i) { return 2 * int(alone[i]) < strongest; }),
+                     pixels.end());
+        return pixels;
+    };
+    auto colour = [](const std::vector<unsigned char>& picture, size_t i) {
+        return std::to_string(picture[i]) + " " + std::to_string(picture[i + 1]) + " " + std::to_string(picture[i + 2]);
+    };
+
+    // The grid and the box alone (no box, opaque, translucent): what lies behind the particles.
+    std::vector<unsigned char> scenery[3];
+    view->settings.showData.value = false;
+    for (Solid solid : {kNone, kOpaque, kTranslucent}) {
+        setSolid(solid);
+        ASSERT_TRUE(Repaint());
+        scenery[solid] = rgba;
+    }
+    view->settings.showData.value = true;
+
+    struct Kind {
+        const char* name;
+        unsigned classify;
+        unsigned drawType[4];
+    };
+    const Kind kinds[] = {
+        {"points", 0, {0, 0, 0, 0}},
+        {"billboards", 0, {1, 1, 1, 1}},
+        {"spheres", 0, {2, 2, 2, 2}},
+        // Type 0 alone writes its depth: the others must not go by it.
+        {"spheres, billboards and points by type", 1, {2, 1, 0, 0}},
+    };
+    // Each light's own picture is added over the whole with two casting lights.
+    const struct {
+        const char* name;
+        unsigned shadow;
+        bool twoLights;
+    } shadowings[] = {{"no shadows", 0, false}, {"Shadow Volume of two lights", 1, true}, {"Show Shadow of one light", 2, false}};
+    const char* const kSolids[3] = {"no box", "opaque box", "translucent box"};
+    for (const Kind& kind : kinds)
+        for (float alpha : {1.0f, 0.4f}) {
+            options->classify.value = kind.classify;
+            for (int t = 0; t < 4; ++t) {
+                attribs[t]->drawType.value = kind.drawType[t];
+                attribs[t]->alphaFactro.value = alpha;
+            }
+            GbSnapDataRefresh = true;
+            // The particles alone: no grid, no box, no shadows.
+            options->shadow.value = 0;
+            setSolid(kNone);
+            view->settings.showGrid.value = false;
+            ASSERT_TRUE(Repaint());
+            const std::vector<unsigned char> alone = rgba;
+            view->settings.showGrid.value = true;
+            std::vector<std::vector<size_t>> cores;
+            for (const Placed& p : placed) {
+                cores.push_back(core(p, alone));
+                int red = 0;
+                for (size_t i : cores.back()) red = std::max(red, int(alone[i]));
+                ASSERT_GT(red, int(alpha * 150)) << kind.name << ": no particle of type " << p.type;
+                ASSERT_GE(cores.back().size(), 9u) << kind.name << ": the particle of type " << p.type << " is too small";
+            }
+            for (Solid solid : {kNone, kOpaque, kTranslucent})
+                for (const auto& shadowing : shadowings) {
+                    setSolid(solid);
+                    options->shadow.value = shadowing.shadow;
+                    lights->Light(1).castShadow.value = shadowing.twoLights;
+                    ASSERT_TRUE(Repaint());
+                    const std::string name = std::string(kind.name) + ", alpha " + std::to_string(alpha).substr(0, 3) +
+                                             ", " + kSolids[solid] + ", " + shadowing.name + ", type ";
+                    const std::vector<unsigned char>& behind = scenery[solid];
+                    for (size_t q = 0; q < placed.size(); ++q) {
+                        const Placed& p = placed[q];
+                        const std::string where = name + std::to_string(p.type) +
+                                                  (p.role == kFront ? " in front of the box" :
+                                                   p.role == kBehind ? " behind the box" : " beside the box");
+                        int wrong = 0;
+                        std::string first;
+                        for (size_t i : cores[q]) {
+                            bool right = true;
+                            if (p.role == kBehind && solid == kOpaque) {
+                                // Hidden: the box as it stands alone.
+                                for (size_t c = 0; c < 3; ++c) right = right && std::abs(rgba[i + c] - behind[i + c]) <= 12;
+                            } else if (p.role == kBehind && solid == kTranslucent) {
+                                // Through the box: redder than the box alone, less red than alone.
+                                right = rgba[i] > behind[i] + 20 && rgba[i] < alone[i] - 20;
+                            } else {
+                                // In front: its colour over what lies behind, which it hides or
+                                // which shows through it as far as its alpha there lets it (alone
+                                // over black, a particle of full red shows its alpha in its red).
+                                const float through = 1.0f - alone[i] / 255.0f;
+                                for (size_t c = 0; c < 3; ++c)
+                                    right = right && rgba[i + c] >= alone[i + c] - 12 &&
+                                            rgba[i + c] <= alone[i + c] + through * behind[i + c] + 12;
+                            }
+                            if (!right && !wrong++)
+                                first = colour(rgba, i) + " with " + colour(alone, i) + " alone and " +
+                                        colour(behind, i) + " behind it";
+                        }
+                        EXPECT_EQ(wrong, 0) << where << ": " << wrong << " of " << cores[q].size()
+                                            << " pixels wrong, as " << first;
+                    }
+                }
+        }
 }
