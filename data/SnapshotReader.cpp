@@ -315,12 +315,12 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
                 // after a blank is passed over): "6.22902 7.41787" is a particle line, not 6.
                 int64_t c = 0;
                 if (!platform::ParseNumberField(FirstField(sv), c)) {
-                    std::string why = "line " + Num(lineNo) + ": expected the particle count (a whole number), found '" +
+                    std::string why = "line " + Num(lineNo) + ": expected a whole particle count, found '" +
                                       Shown(line.begin, line.end) + "'";
                     if (!timeLineRest.empty() && timeLineNo == lineNo - 1)
-                        why += "; line " + Num(timeLineNo) + " holds " + Shown(timeLineRest.data(), timeLineRest.data() + timeLineRest.size()) +
-                               " after the time, but the header grammar reads the time and the particle count from "
-                               "lines of their own";
+                        why += "; line " + Num(timeLineNo) + " holds " +
+                               Shown(timeLineRest.data(), timeLineRest.data() + timeLineRest.size()) +
+                               " after the time: the time and the count take a line each";
                     return SnapshotReadResult::Fail(why, lineNo);
                 }
                 h.count = c;

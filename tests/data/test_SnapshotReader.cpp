@@ -1173,7 +1173,7 @@ TEST(SnapshotReader, AsciiCountLineMustBeAWholeNumber) {
         EXPECT_TRUE(pd.readFailed);
         EXPECT_EQ(pd.count, -1);
         EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
-        EXPECT_NE(r.message.find("line 2: expected the particle count (a whole number), found '"), std::string::npos)
+        EXPECT_NE(r.message.find("line 2: expected a whole particle count, found '"), std::string::npos)
             << r.message;
         EXPECT_EQ(r.message.find("after the time"), std::string::npos) << r.message;
     }
@@ -1191,9 +1191,8 @@ TEST(SnapshotReader, TimeAndCountOnOneLineAreRefusedWithTheReason) {
         ParticleData_cls pd;
         const SnapshotReadResult r = LoadFile(pd, path, s);
         ASSERT_FALSE(r.ok);
-        EXPECT_NE(r.message.find(path + ": line 2: expected the particle count (a whole number), found '6.22902 "
-                                        "7.41787 1.5'; line 1 holds 3 after the time, but the header grammar reads "
-                                        "the time and the particle count from lines of their own"),
+        EXPECT_NE(r.message.find(path + ": line 2: expected a whole particle count, found '6.22902 7.41787 1.5'; "
+                                        "line 1 holds 3 after the time: the time and the count take a line each"),
                   std::string::npos)
             << r.message;
     }
@@ -1201,7 +1200,7 @@ TEST(SnapshotReader, TimeAndCountOnOneLineAreRefusedWithTheReason) {
     ParticleData_cls pd;
     const SnapshotReadResult r = LoadFile(pd, path, Settings(1, {1}, {0}));
     ASSERT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("line 1: expected the particle count (a whole number), found '0.000000 3'"),
+    EXPECT_NE(r.message.find("line 1: expected a whole particle count, found '0.000000 3'"),
               std::string::npos)
         << r.message;
 }
