@@ -16,6 +16,7 @@
 #include "common/FileSequence.h"
 #include "data/DataFrame.h"
 #include "data/FrameSlots.h"
+#include "data/SnapshotReader.h"
 
 class ParamTextStream_cls;
 class FrameExporter_cls;
