@@ -24,8 +24,8 @@ DataLoader_cls::~DataLoader_cls() {
 
 bool DataLoader_cls::ReadConfig(const wxString& line) {
     if (!group.OfferLine(line)) return false;
-    for (const ConfItem_cls* item : {static_cast<const ConfItem_cls*>(&dataType), static_cast<const ConfItem_cls*>(&headerCodes),
-                                     static_cast<const ConfItem_cls*>(&bodyCodes)})
+    const ConfItem_cls* const grammarItems[] = {&dataType, &headerCodes, &bodyCodes};
+    for (const ConfItem_cls* item : grammarItems)
         if (line.StartsWith(item->key)) {
             readGrammar_ = Snapshot();
             readOrigin_ = linesOrigin;
