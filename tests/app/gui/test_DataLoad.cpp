@@ -63,6 +63,11 @@ const char* const kDefaultGrammarRead =
     "\nIts header was read with the grammar the sequence was opened with, the Data Loader's default: Simple Binary, "
     "header Time Number, body x y z Vx Vy Vz Radius ID Type Value1.\nEvery file of the sequence is read with that "
     "grammar: change it in File > Load Particle Data, then open the file again.";
+// The same grammar, brought by a project that names the sequence.
+const char* const kProjectGrammarRead =
+    "\nIts header was read with the grammar the sequence was opened with, brought by the project just opened: "
+    "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius ID Type Value1.\nEvery file of the sequence is "
+    "read with that grammar: change it in File > Load Particle Data, then open the file again.";
 const char* const kOthersNotBoxed =
     "\nOther files of this sequence that cannot be read are not told in a box again; the status line names each "
     "when its frame is shown.";
@@ -770,7 +775,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             })) << Field(shell, 0);
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kDefaultGrammarRead));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kProjectGrammarRead));
         }
         err.GtkComplaints();
         EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
