@@ -23,7 +23,7 @@ std::string ReadFailureNotice_cls::GrammarText(const std::string& grammar, const
     // The grammar is not the file's own: the sequence took the Data Loader's when it was
     // opened, which a file of another layout (or a grammar set for other files in an
     // earlier session or project) does not fit.
-    return "Its header was read with the grammar the sequence was opened with, " + origin + ": " + grammar +
-           ".\nEvery file of the sequence is read with that grammar: change it in File > Load Particle Data, "
-           "then open the file again.";
+    return "Its header was read with the grammar the sequence was opened with: " + grammar + ".\nIt was " + origin +
+           ".\nEvery file of the sequence is read with it: change it in File > Load Particle Data, then open the "
+           "file again.";
 }

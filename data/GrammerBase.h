@@ -62,9 +62,8 @@ public:
     wxString Describe() const;
     /// The same for any grammar.
     static wxString Describe(const SnapshotGrammar& grammar);
-    /// Where `origin` came from in words, after "read with the grammar the sequence was
-    /// opened with, ": "set in the Data Loader in this session", "brought by the project
-    /// just opened", "kept in the Data Loader from the last session", "the Data Loader's
-    /// default".
+    /// Where `origin` came from in words, after "It was ": "set in the Data Loader in this
+    /// session", "brought by the project just opened", "kept in the Data Loader from the last
+    /// session", "the Data Loader's default".
     static wxString OriginText(GrammarOrigin origin);
 };

@@ -60,14 +60,14 @@ constexpr int kLoadParticles = 3000;
 const char* const kWholeFrameLeftOut = "\nThe whole frame was left out: none of its particles are shown.";
 // What it adds when a header could not be read with the loader's default grammar.
 const char* const kDefaultGrammarRead =
-    "\nIts header was read with the grammar the sequence was opened with, the Data Loader's default: Simple Binary, "
-    "header Time Number, body x y z Vx Vy Vz Radius ID Type Value1.\nEvery file of the sequence is read with that "
-    "grammar: change it in File > Load Particle Data, then open the file again.";
+    "\nIts header was read with the grammar the sequence was opened with: Simple Binary, header Time Number, body "
+    "x y z Vx Vy Vz Radius ID Type Value1.\nIt was the Data Loader's default.\nEvery file of the sequence is read "
+    "with it: change it in File > Load Particle Data, then open the file again.";
 // The same grammar, brought by a project that names the sequence.
 const char* const kProjectGrammarRead =
-    "\nIts header was read with the grammar the sequence was opened with, brought by the project just opened: "
-    "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius ID Type Value1.\nEvery file of the sequence is "
-    "read with that grammar: change it in File > Load Particle Data, then open the file again.";
+    "\nIts header was read with the grammar the sequence was opened with: Simple Binary, header Time Number, body "
+    "x y z Vx Vy Vz Radius ID Type Value1.\nIt was brought by the project just opened.\nEvery file of the sequence "
+    "is read with it: change it in File > Load Particle Data, then open the file again.";
 const char* const kOthersNotBoxed =
     "\nOther files of this sequence that cannot be read are not told in a box again; the status line names each "
     "when its frame is shown.";
@@ -1264,9 +1264,8 @@ TEST(DataLoad, TheBoxSaysWhereTheGrammarOfTheSequenceCameFrom) {
         const std::vector<wxString> messages = testsupport::ModalMessages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].StartsWith(wxString::FromUTF8(binary) + ": line ")) << messages[0];
-        EXPECT_NE(messages[0].find(wxString::FromUTF8(std::string("\nIts header was read with the grammar the sequence "
-                                                                  "was opened with, ") +
-                                                      c.origin + ": " + ascii)),
+        EXPECT_NE(messages[0].find(wxString::FromUTF8("\nIts header was read with the grammar the sequence was opened "
+                                                      "with: " + ascii + "It was " + c.origin + ".\n")),
                   wxString::npos)
             << messages[0];
     }
