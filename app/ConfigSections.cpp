@@ -17,6 +17,11 @@ void InsertSorted(std::vector<Entry>& list, Entry entry, int Entry::*key) {
 }  // namespace
 
 void ConfigSections_cls::AddWriter(int row, const std::string& name, Writer writer) {
+    AddWriterFor(row, name, [writer = std::move(writer)](bool) { return writer(); });
+}
+
+void ConfigSections_cls::AddWriterFor(int row, const std::string& name,
+                                      std::function<std::string(bool full)> writer) {
     InsertSorted(writers_, WriterEntry{row, name, std::move(writer)}, &WriterEntry::row);
 }
 
@@ -88,7 +93,7 @@ std::string ConfigSections_cls::WriteText(bool full) const {
     std::string text;
     for (const WriterEntry& w : writers_) {
         if (!full && w.row > ROW_LAST_PROGRAM_WIDE) break;
-        text += w.writer();
+        text += w.writer(full);
     }
     return text;
 }

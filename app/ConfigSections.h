@@ -87,6 +87,9 @@ public:
 
     /// Adds a writer at `row`; writers of the same row keep the order they were added in.
     void AddWriter(int row, const std::string& name, Writer writer);
+    /// The same for a writer whose text differs between a project (`full`) and the
+    /// configuration file.
+    void AddWriterFor(int row, const std::string& name, std::function<std::string(bool full)> writer);
     /// Adds a reader at `slot`; readers of the same slot keep the order they were added in.
     void AddReader(int slot, const std::string& name, Reader reader);
     /// Adds a step run after every read, at `slot`.
@@ -132,7 +135,7 @@ private:
     struct WriterEntry {
         int row;
         std::string name;
-        Writer writer;
+        std::function<std::string(bool full)> writer;
     };
     struct ReaderEntry {
         int slot;

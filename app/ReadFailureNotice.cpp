@@ -19,10 +19,11 @@ std::string ReadFailureNotice_cls::BoxText(const std::string& error, bool others
     return text;
 }
 
-std::string ReadFailureNotice_cls::GrammarText(const std::string& grammar) {
-    // The grammar is not the file's own: it is a setting of the program, which a file of
-    // another layout (or a grammar set for other files in an earlier session) does not fit.
-    return "Its header was read with the Data Loader's grammar: " + grammar +
-           ".\nEvery file is read with that grammar, which is kept from the last session: change it in "
-           "File > Load Particle Data, then open the file again.";
+std::string ReadFailureNotice_cls::GrammarText(const std::string& grammar, const std::string& origin) {
+    // The grammar is not the file's own: the sequence took the Data Loader's when it was
+    // opened, which a file of another layout (or a grammar set for other files in an
+    // earlier session or project) does not fit.
+    return "Its header was read with the grammar the sequence was opened with: " + grammar + ".\nIt was " + origin +
+           ".\nEvery file of the sequence is read with it: change it in File > Load Particle Data, then open the "
+           "file again.";
 }

@@ -23,9 +23,9 @@ public:
     /// the load get no box of their own.
     static std::string BoxText(const std::string& error, bool othersMayFail, const std::string& grammar = std::string());
     /// What the box adds when a file's header could not be read: the grammar it was read
-    /// with (`grammar`, in words), that it is the Data Loader's, which holds for every file
-    /// and is kept from the last session, and where it is changed.
-    static std::string GrammarText(const std::string& grammar);
+    /// with (`grammar`, in words), where that came from (`origin`, GrammerBase_cls's
+    /// OriginText), that it holds for every file of the sequence, and where it is changed.
+    static std::string GrammarText(const std::string& grammar, const std::string& origin);
 
 private:
     bool shown_ = false;  ///< a box has been shown since the last BeginLoad

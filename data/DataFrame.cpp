@@ -149,7 +149,10 @@ void DataFrame_cls::StartLoad(bool wait) {
     WaitForReader(this, this, 0);
     if (!IsReadable()) return;
     const DataLoadContext_cls& ctx = Context();
-    const SnapshotLoadSettings settings = ctx.Settings();
+    SnapshotLoadSettings settings = ctx.Settings();
+    // Every file of a sequence is read with the grammar it was opened with, whatever the
+    // Data Loader holds for the next open.
+    if (const HeldGrammar* held = owner ? owner->Grammar() : nullptr) settings.grammar = held->grammar;
     loadStarted = true;
     if (!data->Load(fileName, settings)) {
         // Header unreadable or refused (Load printed its line): the frame is left out.

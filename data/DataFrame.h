@@ -27,6 +27,10 @@ class MenuCommandPoster_cls;
 struct DataLoadContext_cls {
     /// The loader settings a read starts with (empty: the defaults).
     std::function<SnapshotLoadSettings()> settings;
+    /// The grammar a sequence named by a project reads its files with: the Data Loader's
+    /// as it stands once the project's own grammar lines are read (empty: the sequence
+    /// takes `settings` at every read).
+    std::function<HeldGrammar()> grammarForOpen;
     /// The periodic rule an interpolation starts with (empty: none).
     std::function<PeriodicRule_cls()> periodic;
     /// Draws a sequence's frames (the particle renderer; not owned; null: draws do nothing).

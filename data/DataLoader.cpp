@@ -15,15 +15,42 @@ DataLoader_cls::DataLoader_cls(AppCore_cls* core) : GrammerBase_cls("DataLoad"),
     group.Register(&scale, "LoaderScale=", "1");
     group.Register(&scaleValue1, "LoaderScaleValue1=", "1");
     group.Register(&logarithm, "LoaderLogarithm=", "0");
+    readGrammar_ = Snapshot();
 }
 
 DataLoader_cls::~DataLoader_cls() {
     if (GpDataLoader == this) GpDataLoader = nullptr;
 }
 
-bool DataLoader_cls::ReadConfig(const wxString& line) { return group.OfferLine(line); }
+bool DataLoader_cls::ReadConfig(const wxString& line) {
+    if (!group.OfferLine(line)) return false;
+    const ConfItem_cls* const grammarItems[] = {&dataType, &headerCodes, &bodyCodes};
+    for (const ConfItem_cls* item : grammarItems)
+        if (line.StartsWith(item->key)) {
+            readGrammar_ = Snapshot();
+            readOrigin_ = linesOrigin;
+        }
+    return true;
+}
 
-wxString DataLoader_cls::WriteConfig() const { return group.WriteAll(); }
+wxString DataLoader_cls::WriteConfig(const SnapshotGrammar* held) const {
+    if (!held) return group.WriteAll();
+    GrammerBase_cls lines("DataLoad");
+    lines.dataType.value = held->dataType;
+    lines.SetHeaderCodes(held->headerCodes);
+    lines.SetBodyCodes(held->bodyCodes);
+    wxString text = lines.group.WriteAll();
+    for (const ConfItem_cls* item : group.Items())
+        if (item != &dataType && item != &headerCodes && item != &bodyCodes) text += item->WriteLine();
+    return text;
+}
+
+HeldGrammar DataLoader_cls::Held() const {
+    HeldGrammar held;
+    held.grammar = Snapshot();
+    held.origin = held.grammar == readGrammar_ ? readOrigin_ : GrammarOrigin::ThisSession;
+    return held;
+}
 
 void DataLoader_cls::SetFileAndLoad(const wxString& path) {
     if (loadData) loadData(path);

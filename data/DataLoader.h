@@ -44,10 +44,20 @@ public:
     DataLoader_cls(const DataLoader_cls&) = delete;
     DataLoader_cls& operator=(const DataLoader_cls&) = delete;
 
+    /// Where grammar lines read from now on come from: the configuration file read at the
+    /// start, then projects (the central object switches it once the start has read).
+    GrammarOrigin linesOrigin = GrammarOrigin::LastSession;
+
     /// Offers one configuration or project line to the group; true when an item took it.
+    /// A grammar line taken is noted with `linesOrigin`.
     bool ReadConfig(const wxString& line);
-    /// The loader's block of settings lines (each ending in CR LF).
-    wxString WriteConfig() const;
+    /// The loader's block of settings lines (each ending in CR LF); with `held`, its three
+    /// grammar lines are those of `held` (a project names a sequence read with it).
+    wxString WriteConfig(const SnapshotGrammar* held = nullptr) const;
+    /// The grammar as it stands, for a sequence opened now, and where it came from: the
+    /// file that gave the grammar lines read last while the grammar is as it read them,
+    /// else this session's dialog.
+    HeldGrammar Held() const;
 
     /// Hands `path` to the central object's load, then remembers it as the last opened file.
     void SetFileAndLoad(const wxString& path);
@@ -56,6 +66,10 @@ public:
 
     /// A plain copy of everything a snapshot read takes from the settings.
     SnapshotLoadSettings MakeLoadSettings() const;
+
+private:
+    SnapshotGrammar readGrammar_;                     ///< as the last grammar line read left it
+    GrammarOrigin readOrigin_ = GrammarOrigin::Default;  ///< where that line came from
 };
 
 /// The data loader, or null outside the central object's life.

@@ -69,6 +69,13 @@ void DataSequence_cls::SetFileList(const wxString& path, bool loadCut) {
     frameCount_ = count;
 }
 
+void DataSequence_cls::SetGrammar(const HeldGrammar& held) {
+    const bool same = hasGrammar_ && grammar_.grammar == held.grammar;
+    grammar_ = held;
+    hasGrammar_ = true;
+    if (!same) ReleaseFrames(-2, false);
+}
+
 std::string DataSequence_cls::MissingFilesText() const {
     if (frameCount_ > 0 || files.path.empty()) return std::string();
     return std::string(files.FileName(0, 0).utf8_str()) + ": no such snapshot file";
@@ -186,7 +193,9 @@ int DataSequence_cls::EvictOne(int c, int s) {
 bool DataSequence_cls::ReadConfig(ParamTextStream_cls& stream, const std::string& line) {
     if (!item.ParseLine(wxString::FromUTF8(line))) return false;
     std::string path;
-    if (stream.ReadLine(path) && !path.empty()) SetFileList(wxString::FromUTF8(path));
+    if (!stream.ReadLine(path) || path.empty()) return true;
+    if (Context().grammarForOpen) SetGrammar(Context().grammarForOpen());
+    SetFileList(wxString::FromUTF8(path));
     return true;
 }
 

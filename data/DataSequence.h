@@ -16,6 +16,7 @@
 #include "common/FileSequence.h"
 #include "data/DataFrame.h"
 #include "data/FrameSlots.h"
+#include "data/SnapshotReader.h"
 
 class ParamTextStream_cls;
 class FrameExporter_cls;
@@ -56,6 +57,13 @@ public:
     /// with `loadCut` (the user's load), to kLoadCutFrames frames and no warning: the
     /// caller says so (see LongerThanSlots).
     void SetFileList(const wxString& path, bool loadCut = false);
+    /// The grammar every file of the sequence is read with, first read or read again after
+    /// a release or an eviction; null when none was given (the reads then take the load
+    /// context's settings as they stand).
+    const HeldGrammar* Grammar() const { return hasGrammar_ ? &grammar_ : nullptr; }
+    /// The sequence reads its files with `held` from now on. Frames read with another
+    /// grammar are released (their file names and times stay).
+    void SetGrammar(const HeldGrammar& held);
     /// "<first file>: no such snapshot file" when a file list is named (by a load or a
     /// project) but its first file is not there, so the sequence holds no frame; "" when
     /// the sequence has frames or names no files.
@@ -122,7 +130,7 @@ public:
     bool WritePovParticleFile(std::FILE* out, int i, std::string* problem = nullptr);
 
     /// Offers a line: the item's line makes the next line of `stream` the path (when not
-    /// empty). True when the line was taken.
+    /// empty), read with the context's grammarForOpen. True when the line was taken.
     bool ReadConfig(ParamTextStream_cls& stream, const std::string& line);
     /// The item's line, then the path and "\n" (an empty line without a path).
     wxString WriteConfig() const;
@@ -142,4 +150,6 @@ private:
 
     const DataLoadContext_cls* context_;
     int frameCount_ = 0;
+    HeldGrammar grammar_;
+    bool hasGrammar_ = false;
 };

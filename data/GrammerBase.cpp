@@ -76,11 +76,23 @@ wxString GrammerBase_cls::BodyCodeName(int code) {
     return wxString::Format("? %d", code);
 }
 
-wxString GrammerBase_cls::Describe() const {
-    wxString s = dataType.value == SNAPSHOT_BINARY ? wxGetTranslation("Simple Binary") : wxGetTranslation("Simple Ascii");
+wxString GrammerBase_cls::Describe() const { return Describe(Snapshot()); }
+
+wxString GrammerBase_cls::Describe(const SnapshotGrammar& grammar) {
+    wxString s = grammar.dataType == SNAPSHOT_BINARY ? wxGetTranslation("Simple Binary") : wxGetTranslation("Simple Ascii");
     s << ", " << wxGetTranslation("header");
-    for (int code : HeaderCodes()) s << " " << HeaderCodeName(code);
+    for (int code : grammar.headerCodes) s << " " << HeaderCodeName(code);
     s << ", " << wxGetTranslation("body");
-    for (int code : BodyCodes()) s << " " << BodyCodeName(code);
+    for (int code : grammar.bodyCodes) s << " " << BodyCodeName(code);
     return s;
+}
+
+wxString GrammerBase_cls::OriginText(GrammarOrigin origin) {
+    switch (origin) {
+        case GrammarOrigin::ThisSession: return "set in the Data Loader in this session";
+        case GrammarOrigin::Project: return "brought by the project just opened";
+        case GrammarOrigin::LastSession: return "kept in the Data Loader from the last session";
+        case GrammarOrigin::Default: break;
+    }
+    return "the Data Loader's default";
 }

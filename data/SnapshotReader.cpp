@@ -66,6 +66,23 @@ std::string Shown(const char* b, const char* e) {
     return s;
 }
 
+// The first field of a header line: from its first non-blank character to the next blank.
+std::string_view FirstField(std::string_view line) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t b = 0;
+    while (b < line.size() && blank(line[b])) ++b;
+    size_t e = b;
+    while (e < line.size() && !blank(line[e])) ++e;
+    return line.substr(b, e - b);
+}
+
+// The field after the first one of a header line ("" when the line holds one field).
+std::string_view SecondField(std::string_view line) {
+    const std::string_view first = FirstField(line);
+    const size_t after = static_cast<size_t>(first.data() - line.data()) + first.size();
+    return FirstField(line.substr(after));
+}
+
 inline uint8_t TypeFromLowByte(int32_t v) {
     const uint8_t b = static_cast<uint8_t>(static_cast<uint32_t>(v) & 0xFFu);
     return b > 3 ? uint8_t{3} : b;
@@ -267,6 +284,10 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
         p += 3;
     int64_t lineNo = 0;
     int64_t countLine = 0;
+    // The time line read last, when it held a second field: a header written as "time count"
+    // on one line leaves the count line to the first particle, and the refusal says why.
+    std::string timeLineRest;
+    int64_t timeLineNo = 0;
     for (int code : g.headerCodes) {
         const uint64_t lines = HeaderCodeValues(code);
         for (uint64_t k = 0; k < lines; ++k) {
@@ -285,13 +306,23 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
                                                     lineNo);
                 h.time = t;
                 h.hasTime = true;
+                int64_t whole = 0;
+                const std::string_view second = SecondField(sv);
+                timeLineNo = lineNo;
+                timeLineRest = platform::ParseNumberField(second, whole) ? std::string(second) : std::string();
             } else if (code == 1) {
+                // The count is a whole number standing alone in its field ("2000", and text
+                // after a blank is passed over): "6.22902 7.41787" is a particle line, not 6.
                 int64_t c = 0;
-                if (!platform::ParseInt64(sv, c))
-                    return SnapshotReadResult::Fail("line " + Num(lineNo) +
-                                                        ": expected the particle count, found '" +
-                                                        Shown(line.begin, line.end) + "'",
-                                                    lineNo);
+                if (!platform::ParseNumberField(FirstField(sv), c)) {
+                    std::string why = "line " + Num(lineNo) + ": expected a whole particle count, found '" +
+                                      Shown(line.begin, line.end) + "'";
+                    if (!timeLineRest.empty() && timeLineNo == lineNo - 1)
+                        why += "; line " + Num(timeLineNo) + " holds " +
+                               Shown(timeLineRest.data(), timeLineRest.data() + timeLineRest.size()) +
+                               " after the time: the time and the count take a line each";
+                    return SnapshotReadResult::Fail(why, lineNo);
+                }
                 h.count = c;
                 countLine = lineNo;
             }

@@ -34,6 +34,10 @@ struct SnapshotGrammar {
     /// "" when the grammar can be read; otherwise why not (no Number in the header, a body
     /// code outside 0..8, a list longer than 16 codes).
     std::string Problem() const;
+    bool operator==(const SnapshotGrammar& other) const {
+        return dataType == other.dataType && headerCodes == other.headerCodes && bodyCodes == other.bodyCodes;
+    }
+    bool operator!=(const SnapshotGrammar& other) const { return !(*this == other); }
 };
 
 /// Everything the snapshot readers take from the loader settings, copied when a read begins.
@@ -45,6 +49,21 @@ struct SnapshotLoadSettings {
     float scale = 1.0f;            ///< positions, velocities, radii; exactly 0 means "off"
     float value1Scale = 1.0f;      ///< value1 factor; exactly 0 means "off"
     unsigned int logarithm = 0;    ///< exactly 1: value1 := log10(value1) (0 for v <= 0)
+};
+
+/// Where the grammar a sequence is read with came from, as a failed read tells it.
+enum class GrammarOrigin {
+    Default,      ///< the Data Loader's defaults: no file named a grammar
+    LastSession,  ///< read from the configuration file at the start
+    Project,      ///< read from the project opened
+    ThisSession,  ///< set in the Data Loader's dialog since
+};
+
+/// A grammar as a data sequence holds it: taken from the Data Loader when the sequence was
+/// opened, and used for every read of its files from then on.
+struct HeldGrammar {
+    SnapshotGrammar grammar;
+    GrammarOrigin origin = GrammarOrigin::Default;
 };
 
 /// What a header holds.

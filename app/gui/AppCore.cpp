@@ -264,6 +264,8 @@ void AppCore_cls::Build(const FrameRect& geometry,
     };
     RegisterSections();
     ReadConfig(m_files.ConfigPath());
+    // Grammar lines read from here on are a project's.
+    m_dataLoader->linesOrigin = GrammarOrigin::Project;
 
     m_frame->PostMenuCommand(ID_TIME_REFRESH);
     m_frame->PostMenuCommand(ID_REDRAW_VIEWS);
@@ -363,6 +365,7 @@ void AppCore_cls::FrameDestroyed(FrameMain_cls* frame) {
         DataLoadContext_cls& ctx = m_dataSequences->context;
         DataLoadContext_cls kept;
         kept.settings = ctx.settings;
+        kept.grammarForOpen = ctx.grammarForOpen;
         kept.periodic = ctx.periodic;
         kept.renderer = ctx.renderer;
         kept.povWriter = ctx.povWriter;
@@ -386,6 +389,7 @@ void AppCore_cls::InstallDataLoadContext() {
     // rule as they stand then.
     DataLoader_cls* loader = m_dataLoader.get();
     ctx.settings = [loader]() { return loader->MakeLoadSettings(); };
+    ctx.grammarForOpen = [loader]() { return loader->Held(); };
     ctx.periodic = [this]() { return m_periodicBoundary ? m_periodicBoundary->MakeRule() : PeriodicRule_cls(); };
     ctx.ioThreads = []() { return DataIOThreadCount(); };
     if (!ctx.segments) ctx.segments = std::make_shared<AsciiSegmentStore_cls>();  // gone with a closed frame
@@ -443,8 +447,13 @@ wxString AppCore_cls::ReadFailureBoxText(const wxString& fileName, const std::st
     else failed = at >= 0 ? sequence->frames[size_t(at)].get() : nullptr;
     const bool others = m_dataSequences && m_dataSequences->GetFrameCount() > 1;
     std::string grammar;
-    if (failed && failed->headerUnreadable && GpDataLoader)
-        grammar = ReadFailureNotice_cls::GrammarText(GpDataLoader->Describe().utf8_string());
+    if (failed && failed->headerUnreadable) {
+        // The grammar the sequence reads with, which a change in the Data Loader since does
+        // not touch.
+        const HeldGrammar held = CurrentSequenceGrammar();
+        grammar = ReadFailureNotice_cls::GrammarText(GrammerBase_cls::Describe(held.grammar).utf8_string(),
+                                                     GrammerBase_cls::OriginText(held.origin).utf8_string());
+    }
     return wxString::FromUTF8(ReadFailureNotice_cls::BoxText(text, others, grammar));
 }
 
@@ -478,12 +487,23 @@ void AppCore_cls::InstallViewDrawing() {
 
 void AppCore_cls::RegisterSections() {
     ConfigSections_cls& sections = m_files.Sections();
-    sections.AddGroup(ROW_DATA_LOADER, READ_DATA_LOADER, "data loader", &GpDataLoader->group);
+    // A project names the current sequence with the grammar its files are read with; the
+    // configuration file keeps the Data Loader's for the next open.
+    DataLoader_cls* loader = m_dataLoader.get();
+    DataSequenceSet_cls* sequenceSet = m_dataSequences.get();
+    sections.AddWriterFor(ROW_DATA_LOADER, "data loader", [loader, sequenceSet](bool full) {
+        const DataSequence_cls* sequence = full && sequenceSet ? sequenceSet->GetCurrent() : nullptr;
+        const HeldGrammar* held = sequence && !sequence->files.path.empty() ? sequence->Grammar() : nullptr;
+        return loader->WriteConfig(held ? &held->grammar : nullptr).utf8_string();
+    });
+    sections.AddReader(READ_DATA_LOADER, "data loader", [loader](ParamTextStream_cls&, const std::string& line) {
+        loader->ReadConfig(wxString::FromUTF8(line));
+    });
+    sections.AddSettingsGroup("data loader", [loader]() { return &loader->group; });
     sections.AddGroup(ROW_DATA_EXPORTER, READ_DATA_EXPORTER, "data exporter", &m_dataExporter->group);
     // Each sequence's own lines are followed by the four attribute sets of its particle
     // types (how each type is drawn), and both are read back from any file.
     SequenceRenderer_cls* renderer = m_sequenceRenderer.get();
-    DataSequenceSet_cls* sequenceSet = m_dataSequences.get();
     sections.AddWriter(ROW_DATA_SEQUENCES, "data sequences", [renderer, sequenceSet]() {
         std::string text;
         for (size_t i = 0; i < sequenceSet->sequences.size(); ++i) {
@@ -778,13 +798,21 @@ void AppCore_cls::RefreshSceneDialogs() {
 // ---------------------------------------------------------------------------------------
 // Particle data
 
+HeldGrammar AppCore_cls::CurrentSequenceGrammar() const {
+    const DataSequence_cls* sequence = m_dataSequences ? m_dataSequences->GetCurrent() : nullptr;
+    if (sequence && sequence->Grammar()) return *sequence->Grammar();
+    return m_dataLoader ? m_dataLoader->Held() : HeldGrammar();
+}
+
 void AppCore_cls::LoadData(const wxString& path) {
     const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
+    const HeldGrammar previousGrammar = CurrentSequenceGrammar();
+    const HeldGrammar grammar = m_dataLoader ? m_dataLoader->Held() : HeldGrammar();
     GoCommandHistory.BeginBlock(wxString());
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
-                          new CommandLoadData_cls(this, previous));
+                          new CommandLoadData_cls(this, previous, previousGrammar));
     GoCommandHistory.Redo();
-    GoCommandHistory.Push(new CommandLoadData_cls(this, path),
+    GoCommandHistory.Push(new CommandLoadData_cls(this, path, grammar),
                           new CommandLoadData_cls(this, wxString()));
     GoCommandHistory.Redo();
     GoCommandHistory.EndBlock(wxString());
@@ -793,7 +821,7 @@ void AppCore_cls::LoadData(const wxString& path) {
 void AppCore_cls::CloseData() {
     const wxString previous = m_dataSequences ? m_dataSequences->GetFileList() : wxString();
     GoCommandHistory.Push(new CommandLoadData_cls(this, wxString()),
-                          new CommandLoadData_cls(this, previous));
+                          new CommandLoadData_cls(this, previous, CurrentSequenceGrammar()));
     GoCommandHistory.Redo();
 }
 
@@ -839,9 +867,11 @@ void AppCore_cls::ReturnClearedMemory() {
     platform::ReturnFreedMemory();
 }
 
-void AppCore_cls::LoadFileSequence(const wxString& path) {
+void AppCore_cls::LoadFileSequence(const wxString& path, const HeldGrammar* grammar) {
     if (!m_dataSequences) return;
     m_readFailureNotice.BeginLoad();
+    if (grammar) m_dataSequences->GetCurrent()->SetGrammar(*grammar);
+    else if (m_dataLoader) m_dataSequences->GetCurrent()->SetGrammar(m_dataLoader->Held());
     m_dataSequences->SetFileList(path, true);
     const int count = m_dataSequences->GetFrameCount();
     if (m_dataSequences->GetCurrent()->LongerThanSlots()) {

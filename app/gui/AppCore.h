@@ -131,14 +131,20 @@ public:
 
     // Particle data --------------------------------------------------------------------
     /// Undoable load of the numbered sequence whose first file is `path`: one undo step
-    /// brings the previous data back, one redo loads `path` again.
+    /// brings the previous data back, one redo loads `path` again. The sequence reads its
+    /// files with the Data Loader's grammar as it stands now, at every read and redo; an
+    /// undo brings the previous sequence back with its own.
     void LoadData(const wxString& path);
     /// Undoable close of the particle data.
     void CloseData();
+    /// The grammar the current sequence reads its files with (the Data Loader's as it
+    /// stands when the sequence holds none).
+    HeldGrammar CurrentSequenceGrammar() const;
     /// The current sequence takes the file list of `path`, the time model's last frame
     /// follows its frame count and the views redraw. A path that names no readable file
-    /// leaves an empty sequence and says so in a message.
-    void LoadFileSequence(const wxString& path) override;
+    /// leaves an empty sequence and says so in a message. The sequence reads its files with
+    /// `grammar` (null: the Data Loader's as it stands now).
+    void LoadFileSequence(const wxString& path, const HeldGrammar* grammar = nullptr) override;
     /// Waits for the reader and interpolator, releases every frame of the current
     /// sequence (times and names too) and the drawable frame.
     void ClearData() override;

@@ -148,6 +148,7 @@ void GrammerBaseGUI_cls::BuildEditor(wxWindow* dialog, wxSizer* sizer, bool with
             if (e.GetKeyCode() == WXK_DELETE) {
                 DeleteSelectedRows(list);
                 Renumber(list);
+                Apply();
             } else {
                 e.Skip();
             }
@@ -265,9 +266,14 @@ std::vector<int> GrammerBaseGUI_cls::ListCodes(wxListCtrl* list) {
     return codes;
 }
 
-void GrammerBaseGUI_cls::ApplyAndRefill() {
+void GrammerBaseGUI_cls::Apply() {
+    if (!headerList) return;
     grammar->SetHeaderCodes(ListCodes(headerList));
     grammar->SetBodyCodes(ListCodes(bodyList));
+}
+
+void GrammerBaseGUI_cls::ApplyAndRefill() {
+    Apply();
     Refill();
 }
 
@@ -367,6 +373,13 @@ void GrammerBaseGUI_cls::OnRightClick(wxWindow* dialog, wxListCtrl* list, bool w
 }
 
 bool GrammerBaseGUI_cls::RunCommand(int id) {
+    // What the lists show is the grammar held: an edit is applied when made.
+    const bool ran = RunListCommand(id);
+    if (ran) Apply();
+    return ran;
+}
+
+bool GrammerBaseGUI_cls::RunListCommand(int id) {
     switch (id) {
         case ID_GRAMMER_HEAD_UP:
         case ID_GRAMMER_HEAD_SWAP_UP: MoveSelectedRows(headerList, HEADER, -1); return true;

@@ -46,8 +46,9 @@ public:
     wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
 };
 
-/// The editor's state: two lists of codes bound to one grammar. The lists are applied to
-/// the grammar only by ApplyAndRefill (the owning dialog decides when). GUI thread only.
+/// The editor's state: two lists of codes bound to one grammar. The lists show the grammar
+/// held: each edit (Delete, Up, Down, a menu's move, delete or insert) is applied to it when
+/// made. GUI thread only.
 class GrammerBaseGUI_cls {
 public:
     enum { HEADER = 0, BODY = 1 };
@@ -69,7 +70,9 @@ public:
     void FillList(wxListCtrl* list, const std::vector<int>& codes, int kind);
     /// The codes of all rows in row order.
     static std::vector<int> ListCodes(wxListCtrl* list);
-    /// Both lists become the grammar's code lists; then both are filled again from it.
+    /// Both lists become the grammar's code lists.
+    void Apply();
+    /// Apply; then both lists are filled again from the grammar.
     void ApplyAndRefill();
     /// Both lists filled from the grammar (after its data type or codes changed).
     void Refill();
@@ -88,8 +91,8 @@ public:
     void BuildBodyAddMenu();
     /// The codes the add-field submenu of `kind` offers now (its enabled entries, in order).
     std::vector<int> OfferedCodes(int kind) const;
-    /// Runs a command of the editor (buttons 6501-6504, menu ids 6565-6581). False when the
-    /// id is not the editor's.
+    /// Runs a command of the editor (buttons 6501-6504, menu ids 6565-6581) and applies the
+    /// lists to the grammar. False when the id is not the editor's.
     bool RunCommand(int id);
     /// Sets the current list and rebuilds its add-field submenu (what opening its menu does).
     void PrepareMenu(int kind);
@@ -121,6 +124,8 @@ public:
     static constexpr int kMinRows = 4;
 
 private:
+    /// RunCommand without the apply.
+    bool RunListCommand(int id);
     void WriteRow(wxListCtrl* list, long row, int code, int kind);
     /// Gives `list` a minimum height of kMinRows rows and keeps the dialog from laying it
     /// out smaller.

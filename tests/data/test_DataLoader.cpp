@@ -131,3 +131,47 @@ TEST(DataLoader, SetFileAndLoadHandsThePathOnAndRemembersIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grammar a sequence opened now takes from the loader says where it came from: the
+// defaults, the file whose grammar lines were read last (the configuration at the start, a
+// project after it) while the grammar is as they left it, else this session's dialog.
+TEST(DataLoader, HeldGrammarSaysWhereItCameFrom) {
+    DataLoader_cls loader;
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::Default);
+    loader.ReadConfig("LoaderScale=2");  // not a grammar line
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::Default);
+    ASSERT_TRUE(loader.ReadConfig("DataLoadDataType=1"));
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::LastSession);
+    EXPECT_EQ(loader.Held().grammar.dataType, SNAPSHOT_ASCII);
+    loader.SetBodyCodes({0, 5});
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::ThisSession);
+    loader.SetBodyCodes({0, 1, 5, 6, 7, 8});
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::LastSession) << "as the file left it again";
+    loader.linesOrigin = GrammarOrigin::Project;
+    ASSERT_TRUE(loader.ReadConfig("DataLoadGrammerHead=2 0 1"));
+    EXPECT_EQ(loader.Held().origin, GrammarOrigin::Project);
+    EXPECT_EQ(loader.Held().grammar.headerCodes, (std::vector<int>{2, 0, 1}));
+}
+
+// A project writes the grammar of the sequence it names in the loader's three lines; the
+// loader's other lines and its own grammar stay as they are.
+TEST(DataLoader, WrittenWithAHeldGrammarTheGrammarLinesAreItsOwn) {
+    DataLoader_cls loader;
+    loader.scale.value = 2.0f;
+    SnapshotGrammar held;
+    held.dataType = SNAPSHOT_ASCII;
+    held.headerCodes = {2, 0, 1};
+    held.bodyCodes = {0, 8};
+    const wxString text = loader.WriteConfig(&held);
+    EXPECT_TRUE(text.StartsWith("DataLoadDataType=1\r\nDataLoadGrammerHead=2 0 1\r\nDataLoadGrammerBody=0 8\r\n"))
+        << text;
+    // The rest as the loader writes it, the scale included.
+    const wxString own = loader.WriteConfig();
+    EXPECT_EQ(text.AfterFirst('\n').AfterFirst('\n').AfterFirst('\n'), own.AfterFirst('\n').AfterFirst('\n').AfterFirst('\n'));
+    EXPECT_NE(own.Find("LoaderScale=2"), wxNOT_FOUND);
+    EXPECT_TRUE(loader.WriteConfig().StartsWith("DataLoadDataType=0\r\nDataLoadGrammerHead=0 1\r\n"));
+}
+
+}  // namespace

@@ -810,6 +810,49 @@ TEST(DataSequence, LoadsUseTheDataLoaderSettings) {
     }
 }
 
+// A text sequence opened with the loader's text grammar: the loader set to binary for the
+// next open changes no read of it, first reads, reads after an eviction or a release alike.
+// A project line naming the files takes the loader's grammar as it stands then.
+TEST(DataSequence, ASequenceReadsEveryFrameWithTheGrammarItWasOpenedWith) {
+    TempDir dir;
+    WriteSequence(dir, 3, 6, true);
+    DataLoader_cls loader;
+    loader.dataType.value = SNAPSHOT_ASCII;
+    Cache cache;
+    cache.set.context.settings = [&loader] { return loader.MakeLoadSettings(); };
+    cache.set.context.grammarForOpen = [&loader] { return loader.Held(); };
+    cache.Seq().SetGrammar(loader.Held());
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0, ".txt")));
+    cache.set.PrepareFrame(0, 0.0, false, true);
+    loader.dataType.value = SNAPSHOT_BINARY;  // for the next open
+    cache.set.PrepareFrame(1, 0.0, false, true);
+    cache.Frame(0).Evict();
+    cache.set.ReleaseFrames(-1, 2, false);
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(f);
+        cache.set.PrepareFrame(f, 0.0, false, true);
+        cache.AwaitWorkers();
+        EXPECT_TRUE(cache.set.IsFrameReady(f, 0.0, false));
+        EXPECT_EQ(cache.Seq().GetParticleCount(f), 6);
+        EXPECT_FLOAT_EQ(cache.Frame(f).data->position[3], FrameParticles(f, 6)[1].pos[0]);
+    }
+    EXPECT_TRUE(cache.failures.empty()) << cache.errors[0];
+
+    // Named by a project's lines: the loader's binary grammar, which these files do not fit.
+    const std::vector<std::string> lines{"DataSequence0=0", FileName(dir, 0, ".txt")};
+    ParamTextStream_cls stream(lines);
+    std::string line;
+    ASSERT_TRUE(stream.ReadLine(line));
+    ASSERT_TRUE(cache.Seq().ReadConfig(stream, line));
+    ASSERT_NE(cache.Seq().Grammar(), nullptr);
+    EXPECT_EQ(cache.Seq().Grammar()->grammar.dataType, SNAPSHOT_BINARY);
+    EXPECT_EQ(cache.Seq().Grammar()->origin, GrammarOrigin::Default);
+    EXPECT_FALSE(cache.Frame(0).IsLoaded()) << "frames read with another grammar are released";
+    cache.set.PrepareFrame(0, 0.0, false, true);
+    cache.AwaitWorkers();
+    EXPECT_EQ(cache.failures.size(), 1u);
+}
+
 // A sequence whose context names no settings reads with the defaults: no loader that
 // happens to be published elsewhere reaches into its reads.
 TEST(DataSequence, LoadsWithoutContextSettingsTakeTheDefaults) {

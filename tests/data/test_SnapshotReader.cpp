@@ -1128,3 +1128,79 @@ TEST(SnapshotReader, LongAsciiHeaderLinesDoNotCutTheCount) {
     EXPECT_EQ(pd.time, 1.5);
     ExpectParticles(pd, ps, s.grammar);
 }
+
+TEST(SnapshotReader, AsciiCountLineMustBeAWholeNumber) {
+    // Three particles of x y z; the count line varies. A count may be followed by any text
+    // after a blank; a count that goes on with a point, an exponent or letters is not one.
+    const SnapshotLoadSettings s = Settings(1, {0, 1}, {0});
+    const std::string body = "0.5 1.5 2.5\n3.5 4.5 5.5\n6.5 7.5 8.5\n";
+    struct CountCase {
+        const char* countLine;
+        bool ok;
+    };
+    const std::vector<CountCase> cases = {
+        {"3", true},
+        {"3 particles", true},
+        {"3\t2000", true},
+        {"  3  ", true},
+        {"3\r", true},
+        {"+3", true},
+        {"6.22902 7.41787 1.5", false},
+        {"3.0", false},
+        {"3.", false},
+        {"3e0", false},
+        {"3E0", false},
+        {"3abc", false},
+        {"3,0", false},
+        {"abc", false},
+        {"", false},
+        {"-", false},
+    };
+    TempDir dir;
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(std::string("count line '") + c.countLine + "'");
+        const std::string path = dir.File("count.txt");
+        WriteFile(path, std::string("1.25\n") + c.countLine + "\n" + body);
+        ParticleData_cls pd;
+        const SnapshotReadResult r = LoadFile(pd, path, s);
+        if (c.ok) {
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_EQ(pd.count, 3);
+            EXPECT_EQ(pd.position[8], 8.5f);
+            continue;
+        }
+        ASSERT_FALSE(r.ok);
+        EXPECT_TRUE(pd.readFailed);
+        EXPECT_EQ(pd.count, -1);
+        EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("line 2: expected a whole particle count, found '"), std::string::npos)
+            << r.message;
+        EXPECT_EQ(r.message.find("after the time"), std::string::npos) << r.message;
+    }
+}
+
+TEST(SnapshotReader, TimeAndCountOnOneLineAreRefusedWithTheReason) {
+    // Each header field has a line of its own: with "0.000000 3" on the time line, the
+    // count line is the first particle's. It is refused, not read as 0 particles and a
+    // body one line short, and the message points at the time line.
+    TempDir dir;
+    const std::string path = dir.File("oneline.txt");
+    WriteFile(path, "0.000000 3\n6.22902 7.41787 1.5\n3.5 4.5 5.5\n6.5 7.5 8.5\n");
+    for (const std::vector<int>& body : {std::vector<int>{0}, std::vector<int>{0, 1, 5, 6, 7, 8}}) {
+        const SnapshotLoadSettings s = Settings(1, {0, 1}, body);
+        ParticleData_cls pd;
+        const SnapshotReadResult r = LoadFile(pd, path, s);
+        ASSERT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(path + ": line 2: expected a whole particle count, found '6.22902 7.41787 1.5'; "
+                                        "line 1 holds 3 after the time: the time and the count take a line each"),
+                  std::string::npos)
+            << r.message;
+    }
+    // A header of the count alone reads the line as a count, and refuses it too.
+    ParticleData_cls pd;
+    const SnapshotReadResult r = LoadFile(pd, path, Settings(1, {1}, {0}));
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("line 1: expected a whole particle count, found '0.000000 3'"),
+              std::string::npos)
+        << r.message;
+}

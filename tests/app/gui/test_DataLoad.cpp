@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/gui/MultiInputPanel.h"
@@ -58,9 +60,14 @@ constexpr int kLoadParticles = 3000;
 const char* const kWholeFrameLeftOut = "\nThe whole frame was left out: none of its particles are shown.";
 // What it adds when a header could not be read with the loader's default grammar.
 const char* const kDefaultGrammarRead =
-    "\nIts header was read with the Data Loader's grammar: Simple Binary, header Time Number, body x y z Vx Vy Vz "
-    "Radius ID Type Value1.\nEvery file is read with that grammar, which is kept from the last session: change it "
-    "in File > Load Particle Data, then open the file again.";
+    "\nIts header was read with the grammar the sequence was opened with: Simple Binary, header Time Number, body "
+    "x y z Vx Vy Vz Radius ID Type Value1.\nIt was the Data Loader's default.\nEvery file of the sequence is read "
+    "with it: change it in File > Load Particle Data, then open the file again.";
+// The same grammar, brought by a project that names the sequence.
+const char* const kProjectGrammarRead =
+    "\nIts header was read with the grammar the sequence was opened with: Simple Binary, header Time Number, body "
+    "x y z Vx Vy Vz Radius ID Type Value1.\nIt was brought by the project just opened.\nEvery file of the sequence "
+    "is read with it: change it in File > Load Particle Data, then open the file again.";
 const char* const kOthersNotBoxed =
     "\nOther files of this sequence that cannot be read are not told in a box again; the status line names each "
     "when its frame is shown.";
@@ -768,7 +775,7 @@ TEST(DataLoad, HeaderCountFarBeyondTheBodyIsNamedOnce) {
             })) << Field(shell, 0);
             EXPECT_TRUE(testsupport::DrainEvents());
             ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
-            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kDefaultGrammarRead));
+            EXPECT_EQ(testsupport::ModalMessages()[0], wxString::FromUTF8(why + kWholeFrameLeftOut + kProjectGrammarRead));
         }
         err.GtkComplaints();
         EXPECT_EQ(Occurrences(err.All(), why), 2u) << "once for the load and once for the project\n" << err.All();
@@ -1118,4 +1125,224 @@ TEST(DataLoad, AnUnreadableHeaderIsToldWithTheGrammarThatReadIt) {
         << messages[0];
     EXPECT_NE(messages[0].find(wxString(kDefaultGrammarRead) + "\n"), wxString::npos) << messages[0];
     EXPECT_TRUE(messages[0].EndsWith(kOthersNotBoxed)) << messages[0];
+}
+
+namespace {
+
+/// The loader dialog's "Data Type" combo, chosen as a user does (the dialog shown first).
+void ChooseDataType(Shell& shell, int index) {
+    shell.Post(ID_LOAD_PARTICLE_DATA);
+    ASSERT_NE(GpDataLoader->gui, nullptr);
+    auto* type = dynamic_cast<wxComboBox*>(GpDataLoader->gui->settingsPanel->GetItemControl(0));
+    ASSERT_NE(type, nullptr);
+    testsupport::ChooseInCombo(type, index);
+    ASSERT_EQ(GpDataLoader->dataType.value, index);
+}
+
+/// Shows each frame of `files` in turn and waits until the status line names it with
+/// `particles`.
+void ExpectEveryFrameReads(Shell& shell, const std::vector<std::string>& files, const wxString& particles) {
+    for (size_t i = files.size(); i-- > 0;) {
+        ShowFrame(shell, int(i));
+        EXPECT_TRUE(WaitForStatus(shell, wxString::FromUTF8(files[i]), particles))
+            << "frame " << i << ": " << Field(shell, 0) << " | " << Field(shell, 1);
+    }
+}
+
+}  // namespace
+
+// Data Type set to binary for the next open while a text sequence is open: every frame read
+// again (Remove Cache, a redo of the load) is read as text, the sequence was opened with; the
+// project saved then names that grammar and reopens with its particles in a new program,
+// whose configuration keeps the binary choice for the next open.
+TEST(DataLoad, AnOpenSequenceIsReadWithTheGrammarItWasOpenedWith) {
+    TempDir dir;
+    DemoSequenceOptions o;
+    ASSERT_NO_FATAL_FAILURE(WriteTextDemo(dir, o, 3, 40));
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) files.push_back(dir.File("txt/" + o.FileName(i)));
+    const std::string cfg = dir.File("Pelthorn3Configure.txt");
+    const std::string project = dir.File("run.ptp");
+    {
+        Shell shell(cfg);
+        testsupport::ResetModals();
+        ASSERT_NO_FATAL_FAILURE(ChooseDataType(shell, 1));  // "Simple Ascii"
+        shell.prompts.fileAnswer = wxID_OK;
+        shell.prompts.filePath = wxString::FromUTF8(files[0]);
+        wxCommandEvent open;
+        GpDataLoader->gui->OnOpenFileSequence(open);
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 3);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryFrameReads(shell, files, "40 particles"));
+
+        ASSERT_NO_FATAL_FAILURE(ChooseDataType(shell, 0));  // "Simple Binary", for the next open
+        shell.Post(ID_REMOVE_CACHE_ALL);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryFrameReads(shell, files, "40 particles"));
+        // Closed and brought back by undo: the same grammar again.
+        shell.core->CloseData();
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 0);
+        shell.Post(ID_UNDO);
+        ASSERT_EQ(GpDataSequenceSet->GetFrameCount(), 3);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryFrameReads(shell, files, "40 particles"));
+        EXPECT_TRUE(testsupport::DrainEvents());
+        EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+        shell.prompts.yes = true;
+        shell.Post(ID_QUIT);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return shell.core->GetFrameMain() == nullptr; }, "the quit"));
+    }
+    EXPECT_NE(testsupport::ReadFile(project).find("DataLoadDataType=1\r\n"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(cfg).find("DataLoadDataType=0\r\n"), std::string::npos);
+
+    Shell again(cfg);
+    testsupport::ResetModals();
+    EXPECT_EQ(GpDataLoader->dataType.value, 0);
+    ASSERT_TRUE(again.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryFrameReads(again, files, "40 particles"));
+    EXPECT_TRUE(testsupport::DrainEvents());
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+}
+
+// The box of a header that cannot be read says where the grammar the sequence was opened
+// with came from: the default, the last session's configuration, this session's Data
+// Loader, or the project just opened (a project without grammar lines takes the loader's).
+TEST(DataLoad, TheBoxSaysWhereTheGrammarOfTheSequenceCameFrom) {
+    TempDir dir;
+    const std::string binary = WriteLoadDemo(dir);  // binary files, read here as text
+    const std::string cfg = dir.File("Pelthorn3Configure.txt");
+    const std::string ownGrammar = dir.File("own.ptp");
+    const std::string noGrammar = dir.File("none.ptp");
+    const std::string ascii =
+        "Simple Ascii, header Time Number, body x y z Vx Vy Vz Radius ID Type Value1.\n";
+    {
+        Shell shell(cfg);
+        GpDataLoader->dataType.value = 1;
+        shell.core->LoadData(wxString::FromUTF8(binary));
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(ownGrammar)));
+    }
+    std::string text = testsupport::ReadFile(ownGrammar);
+    ASSERT_NE(text.find("DataLoadDataType=1\r\n"), std::string::npos);
+    for (const char* key : {"DataLoadDataType=", "DataLoadGrammerHead=", "DataLoadGrammerBody="}) {
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.erase(at, text.find('\n', at) + 1 - at);
+    }
+    testsupport::WriteFile(noGrammar, text);
+
+    struct Case {
+        const char* name;
+        const char* config;   // the configuration file at the start ("" none)
+        bool setInDialog;     // "Simple Ascii" chosen in the dialog after the start
+        std::string project;  // opened instead of a load ("" a load of the files)
+        const char* origin;
+    };
+    const std::vector<Case> cases = {
+        {"last session", "DataLoadDataType=1\r\n", false, "", "kept in the Data Loader from the last session"},
+        {"this session", "", true, "", "set in the Data Loader in this session"},
+        {"project", "", false, ownGrammar, "brought by the project just opened"},
+        {"project without its own", "", true, noGrammar, "set in the Data Loader in this session"},
+        {"project without its own, last session", "DataLoadDataType=1\r\n", false, noGrammar,
+         "kept in the Data Loader from the last session"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(cfg.c_str());
+        if (*c.config) testsupport::WriteFile(cfg, c.config);
+        Shell shell(cfg);
+        testsupport::ResetModals();
+        if (c.setInDialog) {
+            ASSERT_NO_FATAL_FAILURE(ChooseDataType(shell, 1));
+        }
+        if (c.project.empty()) {
+            shell.core->LoadData(wxString::FromUTF8(binary));
+        } else {
+            ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(c.project)));
+        }
+        ShowFrame(shell, 0);
+        ASSERT_TRUE(testsupport::WaitFor([] { return !testsupport::ModalMessages().empty(); }, "the read failure's box"));
+        EXPECT_TRUE(testsupport::DrainEvents());
+        const std::vector<wxString> messages = testsupport::ModalMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].StartsWith(wxString::FromUTF8(binary) + ": line ")) << messages[0];
+        EXPECT_NE(messages[0].find(wxString::FromUTF8("\nIts header was read with the grammar the sequence was opened "
+                                                      "with: " + ascii + "It was " + c.origin + ".\n")),
+                  wxString::npos)
+            << messages[0];
+    }
+}
+
+// Grammar edits in the Data Loader's and the Data Exporter's lists, with nothing opened or
+// exported after them: a project saved with no sequence open keeps them, Quit keeps them in
+// the configuration file, and the next start holds and shows them.
+TEST(DataLoad, GrammarListEditsAreHeldWhenMadeAndKeptAtQuit) {
+    TempDir dir;
+    const std::string cfg = dir.File("Pelthorn3Configure.txt");
+    const std::string project = dir.File("lists.ptp");
+    {
+        Shell shell(cfg);
+        wxUIActionSimulator sim;
+        // Selects `row` of `list` and presses Delete on it, as typed.
+        const auto deleteRow = [&](wxListCtrl* list, long row) -> ::testing::AssertionResult {
+            const std::vector<int> before = GrammerBaseGUI_cls::ListCodes(list);
+            list->SetFocus();
+            const ::testing::AssertionResult focused = testsupport::WaitFor(
+                [&] {
+                    for (wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+                        if (w == list) return true;
+                    return false;
+                },
+                "the list to take the keyboard");
+            if (!focused) return focused;
+            for (long r = 0; r < list->GetItemCount(); ++r)
+                list->SetItemState(r, r == row ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+            testsupport::DrainEvents();
+            sim.Char(WXK_DELETE);
+            return testsupport::WaitFor([&] { return GrammerBaseGUI_cls::ListCodes(list) != before; }, "the Delete key");
+        };
+        const auto clickButton = [&](wxButton* button, wxListCtrl* list) -> ::testing::AssertionResult {
+            const std::vector<int> before = GrammerBaseGUI_cls::ListCodes(list);
+            const ::testing::AssertionResult moved =
+                testsupport::MovePointer(sim, button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            if (!moved) return moved;
+            sim.MouseClick();
+            return testsupport::WaitFor([&] { return GrammerBaseGUI_cls::ListCodes(list) != before; }, "the button");
+        };
+
+        shell.Post(ID_LOAD_PARTICLE_DATA);
+        DataLoaderGUI_cls* loader = GpDataLoader->gui;
+        ASSERT_TRUE(testsupport::ShowAndWait(loader));
+        ASSERT_TRUE(deleteRow(loader->bodyList, 1));  // "Vx Vy Vz"
+        loader->headerList->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // "Number"
+        ASSERT_TRUE(clickButton(loader->headUp, loader->headerList));
+        EXPECT_EQ(GpDataLoader->HeaderCodes(), (std::vector<int>{1, 0}));
+        EXPECT_EQ(GpDataLoader->BodyCodes(), (std::vector<int>{0, 5, 6, 7, 8}));
+        loader->Hide();
+
+        shell.Post(ID_EXPORT_PARTICLE_DATA);
+        DataExporter_cls* exporter = shell.core->GetDataExporter();
+        ASSERT_TRUE(testsupport::ShowAndWait(exporter->gui));
+        ASSERT_TRUE(deleteRow(exporter->gui->bodyList, 5));  // "Value1"
+        EXPECT_EQ(exporter->BodyCodes(), (std::vector<int>{0, 1, 5, 6, 7}));
+        exporter->gui->Hide();
+
+        ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+        shell.prompts.yes = true;
+        shell.Post(ID_QUIT);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return shell.core->GetFrameMain() == nullptr; }, "the quit"));
+    }
+    for (const std::string& file : {cfg, project}) {
+        SCOPED_TRACE(file);
+        const std::string text = testsupport::ReadFile(file);
+        EXPECT_NE(text.find("DataLoadGrammerHead=1 0\r\n"), std::string::npos);
+        EXPECT_NE(text.find("DataLoadGrammerBody=0 5 6 7 8\r\n"), std::string::npos);
+        EXPECT_NE(text.find("DataExportGrammerBody=0 1 5 6 7\r\n"), std::string::npos);
+    }
+    Shell again(cfg);
+    EXPECT_EQ(GpDataLoader->HeaderCodes(), (std::vector<int>{1, 0}));
+    again.Post(ID_LOAD_PARTICLE_DATA);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(GpDataLoader->gui->headerList), (std::vector<int>{1, 0}));
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(GpDataLoader->gui->bodyList), (std::vector<int>{0, 5, 6, 7, 8}));
+    again.Post(ID_EXPORT_PARTICLE_DATA);
+    EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(again.core->GetDataExporter()->gui->bodyList),
+              (std::vector<int>{0, 1, 5, 6, 7}));
 }

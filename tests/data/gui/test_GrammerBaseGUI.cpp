@@ -129,10 +129,14 @@ TEST(GrammerBaseGUI, MovedRowsReorderTheCodesAndInsertGoesBeforeTheSelection) {
     f.dialog->GetEventHandler()->ProcessEvent(down);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{0, 6, 1, 5}));
     EXPECT_EQ(f.Selected(body), (std::vector<long>{2, 3}));
+    // What the list shows is the grammar held, after every edit.
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 6, 1, 5}));
     f.Menu(ID_GRAMMER_BODY_SWAP_DOWN);  // the lower one is last: the two swap
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{0, 6, 5, 1}));
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 6, 5, 1}));
     f.Menu(ID_GRAMMER_BODY_SWAP_UP);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{0, 5, 1, 6}));
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 5, 1, 6}));
     EXPECT_EQ(body->GetItemText(1, 1), "Radius");
     EXPECT_EQ(body->GetItemText(1, 3), "4");
 
@@ -142,14 +146,21 @@ TEST(GrammerBaseGUI, MovedRowsReorderTheCodesAndInsertGoesBeforeTheSelection) {
     f.dialog->PrepareMenu(GrammerBaseGUI_cls::BODY);
     f.Menu(ID_GRAMMER_ADD_DUMMY3);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{0, 1, 3, 5, 6, 7}));
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 1, 3, 5, 6, 7}));
     for (long r = 0; r < body->GetItemCount(); ++r) EXPECT_EQ(body->GetItemText(r, 0), wxString::Format("%ld", r));
     EXPECT_EQ(body->GetItemTextColour(2), wxColour("LIGHT GREY"));
     // The Delete menu removes the selected rows of the current list.
     f.Select(body, {0, 2});
     f.Menu(ID_GRAMMER_DELETE);
     EXPECT_EQ(GrammerBaseGUI_cls::ListCodes(body), (std::vector<int>{1, 5, 6, 7}));
-    // Nothing reaches the grammar until the lists are applied.
-    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 1, 5, 6, 7, 8}));
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{1, 5, 6, 7}));
+    // The Delete key in the header list, as typed there.
+    f.Select(f.dialog->headerList, {0});
+    wxListEvent del(wxEVT_LIST_KEY_DOWN, f.dialog->headerList->GetId());
+    del.m_code = WXK_DELETE;
+    del.SetEventObject(f.dialog->headerList);
+    f.dialog->headerList->GetEventHandler()->ProcessEvent(del);
+    EXPECT_EQ(f.loader.HeaderCodes(), (std::vector<int>{1}));
 }
 
 TEST(GrammerBaseGUI, RightClickOpensOneMenuTheRowMenuOrBelowTheRowsTheAddMenu) {
