@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ChildProcess.h"
+#include "tests/support/ChildWithin.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -96,9 +97,9 @@ TEST(GuiHarness, AssertRaisedInAnEventHandlerFailsTheTest) {
 }
 
 TEST(GuiHarness, AssertAfterTheLastTestFailsTheRun) {
-    const platform::ChildResult r = platform::RunChild(
+    const platform::ChildResult r = testsupport::RunChildWithin(
         "/proc/self/exe", {"--gtest_filter=GuiHarness.DISABLED_LeavesAnAssertingEventBehind", "--gtest_also_run_disabled_tests"},
-        wxGetCwd().utf8_string());
+        wxGetCwd().utf8_string(), "the child run of GuiHarness.DISABLED_LeavesAnAssertingEventBehind", 120000);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("asserting event left behind"), std::string::npos) << r.output;
@@ -114,7 +115,9 @@ TEST(GuiHarness, ListingTheTestsNeedsNoDisplay) {
     // What test discovery does at build time, where there may be no X server.
     const wxString display = wxGetenv("DISPLAY");
     wxUnsetEnv("DISPLAY");
-    const platform::ChildResult r = platform::RunChild("/proc/self/exe", {"--gtest_list_tests"}, wxGetCwd().utf8_string());
+    const platform::ChildResult r = testsupport::RunChildWithin("/proc/self/exe", {"--gtest_list_tests"},
+                                                                wxGetCwd().utf8_string(),
+                                                                "the child's listing of the tests", 120000);
     wxSetEnv("DISPLAY", display);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -363,9 +366,9 @@ TEST(GuiHarness, DISABLED_LeavesEventsComingBehind) {
 }
 
 TEST(GuiHarness, EventsThatKeepComingAfterTheLastTestFailTheRun) {
-    const platform::ChildResult r = platform::RunChild(
+    const platform::ChildResult r = testsupport::RunChildWithin(
         "/proc/self/exe", {"--gtest_filter=GuiHarness.DISABLED_LeavesEventsComingBehind", "--gtest_also_run_disabled_tests"},
-        wxGetCwd().utf8_string());
+        wxGetCwd().utf8_string(), "the child run of GuiHarness.DISABLED_LeavesEventsComingBehind", 120000);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("after the tests: waited 10000 ms for the event queue to empty"), std::string::npos)
