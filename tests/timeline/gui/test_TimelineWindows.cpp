@@ -604,6 +604,49 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
     EXPECT_FALSE(GoCommandHistory.CanUndo());
 }
 
+// The active-area bar's tabs dragged by the mouse: the area follows live, the release
+// leaves one undo step, and the undo puts the area back.
+TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
+    TimeCtrlGUIAA_cls* bar = params->timeline->bar;
+    auto px = [&](int f) {
+        bar->width = bar->GetClientSize().x;
+        bar->FrameToPixel(float(f), float(f), 0, 100);
+        return bar->pixel1;
+    };
+    struct Case {
+        const char* what;
+        int x0, x1;  // pixels of the press and of the release
+        int min, max;  // the active area after the release
+    };
+    const Case cases[] = {
+        {"end tab to frame 60", px(100) + 3, px(60) + 3, 0, 60},
+        {"start tab to frame 30", px(0) - 3, px(30) - 3, 30, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxUIActionSimulator sim;
+        MouseWatch seen(bar);
+        const wxPoint o = bar->GetScreenPosition();
+        const int y = o.y + bar->GetClientSize().y / 2;
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + c.x0, y)));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(bar->HasCapture()) << "the bar did not take the press";
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (c.x0 + c.x1) / 2, y)));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + c.x1, y)));
+        EXPECT_TRUE(Release(sim, seen));
+        testsupport::DrainEvents();
+        EXPECT_FALSE(bar->HasCapture());
+        EXPECT_EQ(int(time->activeAreaMin.value), c.min);
+        EXPECT_EQ(int(time->activeAreaMax.value), c.max);
+        ASSERT_TRUE(GoCommandHistory.CanUndo()) << "the release left no undo step";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(time->activeAreaMin.value), 0);
+        EXPECT_EQ(int(time->activeAreaMax.value), 100);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one undo step";
+        Settle();
+    }
+}
+
 // ---------------------------------------------------------------- pixels
 
 wxImage Paint(wxWindow* w, const std::function<void(wxDC&)>& draw) {
@@ -803,7 +846,7 @@ TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
             EXPECT_TRUE(testsupport::DrainEvents());
             typed = true;
         }
-        sim.MouseMove(Centre(gui->FindWindow(wxID_CANCEL)));
+        EXPECT_TRUE(testsupport::MovePointer(sim, Centre(gui->FindWindow(wxID_CANCEL))));
         sim.MouseClick();
     };
     testsupport::SetModalAnswer(wxID_NONE);
