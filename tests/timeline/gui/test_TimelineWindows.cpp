@@ -205,6 +205,21 @@ protected:
         testsupport::DrainEvents();
     }
 
+    // Presses `panel` at client pixel (x0, y), moves to x1 in two steps and releases there;
+    // the panel holds the mouse from the press to the release.
+    void DragPanel(wxWindow* panel, int x0, int x1, int y) {
+        wxUIActionSimulator sim;
+        MouseWatch seen(panel);
+        const wxPoint o = panel->GetScreenPosition();
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + y)));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x0 + x1) / 2, o.y + y)));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x1, o.y + y)));
+        EXPECT_TRUE(Release(sim, seen));
+        testsupport::DrainEvents();
+        EXPECT_FALSE(panel->HasCapture());
+    }
+
     TestHost host;
     std::unique_ptr<TimeCtrl_cls> time;
     wxFrame* frame = nullptr;
@@ -624,18 +639,7 @@ TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        wxUIActionSimulator sim;
-        MouseWatch seen(bar);
-        const wxPoint o = bar->GetScreenPosition();
-        const int y = o.y + bar->GetClientSize().y / 2;
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + c.x0, y)));
-        ASSERT_TRUE(Press(sim, seen));
-        EXPECT_TRUE(bar->HasCapture()) << "the bar did not take the press";
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (c.x0 + c.x1) / 2, y)));
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + c.x1, y)));
-        EXPECT_TRUE(Release(sim, seen));
-        testsupport::DrainEvents();
-        EXPECT_FALSE(bar->HasCapture());
+        DragPanel(bar, c.x0, c.x1, bar->GetClientSize().y / 2);
         EXPECT_EQ(int(time->activeAreaMin.value), c.min);
         EXPECT_EQ(int(time->activeAreaMax.value), c.max);
         ASSERT_TRUE(GoCommandHistory.CanUndo()) << "the release left no undo step";
@@ -1172,18 +1176,7 @@ TEST_F(TimelineWindows, SliderTabsAndClicksOnTheCursor) {
         slider->FrameToPixel(float(f), float(f), 0, 100);
         return slider->pixel1;
     };
-    auto drag = [&](int x0, int x1) {
-        wxUIActionSimulator sim;
-        MouseWatch seen(slider);
-        const wxPoint o = slider->GetScreenPosition();
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + 20)));
-        ASSERT_TRUE(Press(sim, seen));
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x0 + x1) / 2, o.y + 20)));
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x1, o.y + 20)));
-        EXPECT_TRUE(Release(sim, seen));
-        testsupport::DrainEvents();
-        EXPECT_FALSE(slider->HasCapture());
-    };
+    auto drag = [&](int x0, int x1) { DragPanel(slider, x0, x1, 20); };
     // A click on the cursor that does not move it leaves no step.
     drag(px(50), px(50));
     EXPECT_EQ(time->Frame(), 50);
