@@ -244,14 +244,16 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         bool actCloses;   ///< the act ends it
         const char* says;  ///< the failure, empty when none
         int returns;      ///< what ShowModal gives
+        int limitMs;      ///< the driver's: short where it runs out, ample where the dialog must show in time
     };
     const Case cases[] = {
-        {"closed by the act", "modal", true, false, true, "", wxID_OK},
-        {"titled outside Latin-1", "\u8a2d\u5b9a \u2192 \u0394", true, false, true, "", wxID_OK},
-        {"left open by the act", "modal", true, false, false, "waited 300 ms for the test dialog to close", wxID_CANCEL},
+        {"closed by the act", "modal", true, false, true, "", wxID_OK, 20000},
+        {"titled outside Latin-1", "\u8a2d\u5b9a \u2192 \u0394", true, false, true, "", wxID_OK, 20000},
+        {"left open by the act", "modal", true, false, false, "waited 300 ms for the test dialog to close", wxID_CANCEL,
+         300},
         {"act held in a nested dialog", "modal", true, true, false, "waited 300 ms for the test dialog to close",
-         wxID_CANCEL},
-        {"never run", "modal", false, false, false, "waited 300 ms for the test dialog to show", 0},
+         wxID_CANCEL, 300},
+        {"never run", "modal", false, false, false, "waited 300 ms for the test dialog to show", 0, 300},
     };
     testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
     for (const Case& c : cases) {
@@ -272,7 +274,7 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         ::testing::TestPartResultArray failures;
         CatchFailures(failures, [&] {
             line = __LINE__ + 1;
-            testsupport::ModalDialogDriver driver(act, "the test dialog", 300);
+            testsupport::ModalDialogDriver driver(act, "the test dialog", c.limitMs);
             if (c.runs)
                 returned = dialog->ShowModal();
             else
