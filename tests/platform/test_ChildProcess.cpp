@@ -113,7 +113,9 @@ TEST(ChildProcess, ARequestAfterTheChildsEndSignalsNothing) {
     platform::ChildResult r;
     testsupport::WorkerThreads run;
     run.Start([&] {
-        r = platform::RunChild("sh", {"-c", "while [ ! -e go ]; do sleep 0.01; done; exit 5"}, dir.Path(), &slot);
+        // The child gives up waiting after about a minute, should the test end without it.
+        r = platform::RunChild("sh", {"-c", "i=0; while [ ! -e go ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done; exit 5"},
+                               dir.Path(), &slot);
     });
     for (int i = 0; i < 4000 && slot.Pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     child = slot.Pid();
