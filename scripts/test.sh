@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/background.sh
+source scripts/displays.sh
 
 # Sets cpu to the processor seconds this shell and the children it has waited for have
 # taken so far. bash's times runs in this shell and writes to the file $1: run in a command
@@ -134,46 +135,15 @@ phase_done "main build"
 # take about half the time of one after another. PT_TEST_DISPLAYS sets the pool's size
 # (default: the number of cores, at least 2).
 displays=${PT_TEST_DISPLAYS:-$(( jobs > 2 ? jobs : 2 ))}
-xpids=()
-pool=$(mktemp -d /tmp/pelthorn3-displays.XXXXXX)
-stop_displays() {
-  for p in "${xpids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${xpids[@]}"; do wait "$p" 2>/dev/null || true; done
-  xpids=()
-  rm -rf "$pool"
-}
+display_pids=()
 trap 'stop_displays; stop_background' EXIT
-ids=()
-for ((i = 0; i < displays; i++)); do
-  # Xvfb picks a free display number itself and writes it once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$pool/$i" >"$pool/$i.log" 2>&1 &
-  xpids+=($!)
-done
-for ((i = 0; i < displays; i++)); do
-  for ((t = 0; t < 200; t++)); do
-    if [ -s "$pool/$i" ] || ! kill -0 "${xpids[$i]}" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  n=$(tr -dc '0-9' <"$pool/$i")
-  if [ -z "$n" ]; then
-    echo "a virtual X server did not start:" >&2
-    cat "$pool/$i.log" >&2
-    exit 1
-  fi
-  ids+=("$n")
-done
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"xdisplay": ['
-  sep=""
-  for n in "${ids[@]}"; do printf '%s{"id": "%s", "slots": 1}' "$sep" "$n"; sep=", "; done
-  printf ']}]}\n'
-} >"$pool/resources.json"
+start_displays "$displays"
 
 # The GL driver (Mesa's llvmpipe) draws on one thread per core unless told otherwise: with a
 # window test on every core already, its threads only wait for each other. On one thread
 # each, the window tests took a fifth less processor time on two cores.
-DISPLAY=":${ids[0]}" LP_NUM_THREADS=${LP_NUM_THREADS:-1} ctest --test-dir build --output-on-failure -j"$jobs" \
-  --resource-spec-file "$pool/resources.json"
+DISPLAY=":${display_ids[0]}" LP_NUM_THREADS=${LP_NUM_THREADS:-1} ctest --test-dir build --output-on-failure -j"$jobs" \
+  --resource-spec-file "$display_pool/resources.json"
 stop_displays
 phase_done "window and logic suite"
 

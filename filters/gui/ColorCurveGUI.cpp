@@ -57,7 +57,12 @@ ColorCurveCtrl_cls::~ColorCurveCtrl_cls() {
         ColorCurveBtn_cls::SetCurveEditorOpener(nullptr);
     }
     record_ = nullptr;
-    if (gui) gui->ShowRecord(nullptr);
+    if (gui) {
+        gui->ShowRecord(nullptr);
+        // The dialog goes later, at idle time, when this object is gone: it must not reach
+        // back to it then.
+        gui->ForgetControl();
+    }
     gui = nullptr;
     DestroyGUI();
 }

@@ -60,7 +60,10 @@ public:
     ColorCurveGUI_cls(ColorCurveCtrl_cls* control, wxWindow* frame, const wxPoint& pos, const wxSize& size);
     ~ColorCurveGUI_cls() override;
 
+    /// The controller (null once it is deleted: the dialog itself goes later, at idle time).
     ColorCurveCtrl_cls* Control() const { return control_; }
+    /// Called by the controller being deleted.
+    void ForgetControl() { control_ = nullptr; }
     ColorCurve_cls* Record() const { return control_ ? control_->Record() : nullptr; }
 
     /// Binds the scaling items, swatch, graph and title to `record` (null: none, and the

@@ -98,7 +98,7 @@ bool ColorCurveTemplate_cls::ListShown() const { return buttons_[0] && buttons_[
 void ColorCurveTemplate_cls::OnTemplateClicked(wxCommandEvent& event) {
     for (int i = kColorCurveTemplates - 1; i >= 0; --i) {
         if (buttons_[i] && buttons_[i]->GetId() == event.GetId()) {
-            dialog_->Control()->ApplyTemplate(*templates_[i], true);
+            if (ColorCurveCtrl_cls* control = dialog_->Control()) control->ApplyTemplate(*templates_[i], true);
             dialog_->RefreshScaling();
             return;
         }

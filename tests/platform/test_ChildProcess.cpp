@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <future>
 #include <thread>
 
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 
 #include "platform/ChildProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WorkerWait.h"
 
 TEST(ChildProcess, StatusFolderOutputAndArguments) {
     testsupport::TempDir dir;
@@ -66,9 +66,13 @@ TEST(ChildProcess, EndedChildReturnsWhileItsOwnChildHoldsTheOutput) {
     testsupport::TempDir dir;
     const std::string held = dir.File("held.pid");
     platform::ChildSlot slot;
-    std::future<platform::ChildResult> run = std::async(std::launch::async, [&] {
-        return platform::RunChild("sh", {"-c", "trap '' TERM; sleep 120 & echo $! > held.tmp; mv held.tmp held.pid; wait"},
-                                  dir.Path(), &slot);
+    platform::ChildResult r;
+    std::atomic<bool> returned{false};
+    testsupport::WorkerThreads run;
+    run.Start([&] {
+        r = platform::RunChild("sh", {"-c", "trap '' TERM; sleep 120 & echo $! > held.tmp; mv held.tmp held.pid; wait"},
+                               dir.Path(), &slot);
+        returned = true;
     });
     // Waits for the wrapper to have started its own child.
     for (int i = 0; i < 2000 && !(slot.Pid() > 0 && testsupport::FileExists(held)); ++i)
@@ -80,10 +84,10 @@ TEST(ChildProcess, EndedChildReturnsWhileItsOwnChildHoldsTheOutput) {
 
     EXPECT_TRUE(slot.Terminate());  // ignored
     EXPECT_TRUE(slot.Kill());
-    const bool returned = run.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    kill(pid_t(grandchild), SIGKILL);  // lets a call that did not return end
-    const platform::ChildResult r = run.get();
+    for (int i = 0; i < 4000 && !returned; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(returned) << "the call waited for the program the ended child had started";
+    kill(pid_t(grandchild), SIGKILL);  // lets a call that did not return end
+    run.JoinAll("the call to return once the program the child had started was killed", 20000);
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 128 + SIGKILL);
     EXPECT_EQ(slot.Pid(), 0);
@@ -102,19 +106,22 @@ TEST(ChildProcess, ARequestAfterTheChildsEndSignalsNothing) {
     slot.endSeen = [&] {
         pausedAtTheEnd = true;
         unreaped = testsupport::FileExists("/proc/" + std::to_string(child.load()));
-        std::future<bool> quit = std::async(std::launch::async, [&] { return slot.Terminate(); });
-        ASSERT_EQ(quit.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the request's return";
-        signalled = quit.get();
+        testsupport::WorkerThreads quit;
+        quit.Start([&] { signalled = slot.Terminate(); });
+        quit.JoinAll("the request's return", 20000);
     };
-    std::future<platform::ChildResult> run = std::async(std::launch::async, [&] {
-        return platform::RunChild("sh", {"-c", "while [ ! -e go ]; do sleep 0.01; done; exit 5"}, dir.Path(), &slot);
+    platform::ChildResult r;
+    testsupport::WorkerThreads run;
+    run.Start([&] {
+        // The child gives up waiting after about a minute, should the test end without it.
+        r = platform::RunChild("sh", {"-c", "i=0; while [ ! -e go ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done; exit 5"},
+                               dir.Path(), &slot);
     });
     for (int i = 0; i < 4000 && slot.Pid() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     child = slot.Pid();
     testsupport::WriteFile(dir.File("go"), "");  // the child ends
     ASSERT_GT(child.load(), 0) << "the child's start";
-    ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the child's end";
-    const platform::ChildResult r = run.get();
+    run.JoinAll("the child's end", 20000);
     ASSERT_TRUE(pausedAtTheEnd);
     EXPECT_FALSE(signalled) << "a request after the child's end signalled its number " << child.load();
     EXPECT_TRUE(unreaped) << "the child was reaped before its number was let go";

@@ -14,6 +14,7 @@
 #include "scene/PovRayCtrl.h"
 #include "scene/PovSceneSources.h"
 #include "scene/PovSceneWriter.h"
+#include "tests/support/ChildWithin.h"
 #include "tests/support/TestFiles.h"
 
 namespace povsnapshot {
@@ -72,12 +73,15 @@ inline void SmallPpmOutput(PovRayCtrl_cls& ctrl, const std::string& folder) {
 }
 
 /// Exports `writer`'s snapshot into `folder` (set by SmallPpmOutput), renders it with
-/// POV-Ray and reads the 64 x 48 picture into `pic`; a step that fails fails the test.
+/// POV-Ray and reads the 64 x 48 picture into `pic`; a step that fails fails the test, and
+/// a POV-Ray still running after five minutes fails it at the caller's line (`file` and
+/// `line`; leave them out).
 inline void RenderSnapshot(PovRayCtrl_cls& ctrl, PovSceneWriter_cls& writer, const std::string& folder,
-                           Picture& pic) {
+                           Picture& pic, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     ASSERT_TRUE(writer.ExportPovSnapshot(true)) << writer.failure;
     const PovRenderCommand_cls cmd = ctrl.MakeRenderCommand(ctrl.GetPovFileName(PovRayCtrl_cls::FILE_SNAPSHOT));
-    const platform::ChildResult r = platform::RunChild(cmd.program, cmd.args, cmd.workDir);
+    const platform::ChildResult r = testsupport::RunChildWithin(cmd.program, cmd.args, cmd.workDir,
+                                                                "POV-Ray to render the snapshot", 300000, file, line);
     ASSERT_TRUE(r.started) << r.error;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(ReadPpm(testsupport::ReadFile(folder + "/povsnap0000.ppm"), pic.w, pic.h, pic.rgb));

@@ -11,6 +11,7 @@
 #include "scene/PovSceneWriter.h"
 #include "scene/StickEngine.h"
 #include "tests/scene/PovSnapshotRender.h"
+#include "tests/support/ChildWithin.h"
 #include "tests/support/PovRayProbe.h"
 #include "tests/support/TestFiles.h"
 
@@ -231,7 +232,8 @@ TEST(PovSceneWriter, CommonFileWithoutParticlesIsWrittenAgainByTheNextStep) {
     ctrl.output->display.value = false;
     ASSERT_TRUE(ctrl.WriteIni(dir.File("povanim0002.ini")));
     const PovRenderCommand_cls cmd = ctrl.MakeRenderCommand(dir.File("povanim0002"));
-    const platform::ChildResult r = platform::RunChild(cmd.program, cmd.args, cmd.workDir);
+    const platform::ChildResult r = testsupport::RunChildWithin(cmd.program, cmd.args, cmd.workDir,
+                                                                "POV-Ray to render the last step's scene", 300000);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }

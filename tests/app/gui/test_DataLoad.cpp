@@ -48,6 +48,7 @@
 #include "view/gui/FBO.h"
 #include "view/gui/MainGLCanvas.h"
 #include "app/gui/PreferenceGUI.h"
+#include "tests/support/Sanitizer.h"
 
 using shelltest::Shell;
 using testsupport::TempDir;
@@ -992,6 +993,7 @@ void QueueLongFrame(Shell& shell) {
 // comes back near its size before the load. Frames drawn while the software GL driver lags
 // behind (queued behind a long one) must not leave their particles in its frame records.
 TEST(DataLoad, ClosingTheDataGivesItsMemoryBackAfterTheViewsDraw) {
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     struct Row {
         const char* what;
         bool behindLongFrame;

@@ -27,6 +27,7 @@
 
 #include "app/gui/TopHalfPanel.h"
 #include "platform/ChildProcess.h"
+#include "tests/support/ChildWithin.h"
 #include "timeline/gui/ParamGUICtrl.h"
 #include "timeline/gui/PlayCtrlGUI.h"
 
@@ -41,7 +42,9 @@ constexpr int kScreenHeight = 768;
 // A virtual X server of 1024 x 768 pixels; it ends with the object.
 class SmallXServer {
 public:
-    SmallXServer() {
+    /// `file` and `line` are the caller's; leave them out.
+    explicit SmallXServer(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : m_file(file), m_line(line) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -76,10 +79,15 @@ public:
         const std::string digits = number.substr(0, number.find('\n'));
         if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) m_display = ":" + digits;
     }
+    // A server that does not end within 10 s of the request fails the test that made it and
+    // is killed; one that is not gone 10 s after that is left behind.
     ~SmallXServer() {
         if (m_pid <= 0) return;
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        if (Reaped(10000)) return;
+        ADD_FAILURE_AT(m_file, m_line) << "waited 10000 ms for the small screen's Xvfb to end; it is killed";
+        kill(m_pid, SIGKILL);
+        if (!Reaped(10000)) ADD_FAILURE_AT(m_file, m_line) << "waited 10000 ms for the killed Xvfb to end";
     }
     SmallXServer(const SmallXServer&) = delete;
     SmallXServer& operator=(const SmallXServer&) = delete;
@@ -87,8 +95,19 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
+    // Whether the server has ended and been reaped within `ms`.
+    bool Reaped(int ms) {
+        for (int waited = 0; waited <= ms; waited += 10) {
+            const pid_t r = waitpid(m_pid, nullptr, WNOHANG);
+            if (r == m_pid || (r < 0 && errno != EINTR)) return true;
+            usleep(10000);
+        }
+        return false;
+    }
     pid_t m_pid = -1;
     std::string m_display;
+    const char* m_file;  // where the test made the server
+    int m_line;
 };
 
 // An environment variable changed for a while, put back as it was.
@@ -211,10 +230,11 @@ TEST(SmallScreen, TheFrameFitsA1024x768ScreenAtStartAndMaximized) {
         EnvChange display("DISPLAY", server.Display().c_str());
         EnvChange pooled("CTEST_RESOURCE_GROUP_COUNT", nullptr);
         EnvChange grouped("PT_GROUP_TESTS", nullptr);  // the child runs one test of its own
-        r = platform::RunChild("/proc/self/exe",
-                               {"--gtest_filter=SmallScreen.DISABLED_TheFrameFitsTheScreenAtStartAndMaximized",
-                                "--gtest_also_run_disabled_tests"},
-                               wxGetCwd().utf8_string());
+        r = testsupport::RunChildWithin("/proc/self/exe",
+                                        {"--gtest_filter=SmallScreen.DISABLED_TheFrameFitsTheScreenAtStartAndMaximized",
+                                         "--gtest_also_run_disabled_tests"},
+                                        wxGetCwd().utf8_string(), "the child run of the test on the small screen",
+                                        300000);
     }
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exitCode, 0) << r.output;

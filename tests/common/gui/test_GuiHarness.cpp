@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ChildProcess.h"
+#include "tests/support/ChildWithin.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
@@ -96,9 +97,9 @@ TEST(GuiHarness, AssertRaisedInAnEventHandlerFailsTheTest) {
 }
 
 TEST(GuiHarness, AssertAfterTheLastTestFailsTheRun) {
-    const platform::ChildResult r = platform::RunChild(
+    const platform::ChildResult r = testsupport::RunChildWithin(
         "/proc/self/exe", {"--gtest_filter=GuiHarness.DISABLED_LeavesAnAssertingEventBehind", "--gtest_also_run_disabled_tests"},
-        wxGetCwd().utf8_string());
+        wxGetCwd().utf8_string(), "the child run of GuiHarness.DISABLED_LeavesAnAssertingEventBehind", 120000);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("asserting event left behind"), std::string::npos) << r.output;
@@ -114,7 +115,9 @@ TEST(GuiHarness, ListingTheTestsNeedsNoDisplay) {
     // What test discovery does at build time, where there may be no X server.
     const wxString display = wxGetenv("DISPLAY");
     wxUnsetEnv("DISPLAY");
-    const platform::ChildResult r = platform::RunChild("/proc/self/exe", {"--gtest_list_tests"}, wxGetCwd().utf8_string());
+    const platform::ChildResult r = testsupport::RunChildWithin("/proc/self/exe", {"--gtest_list_tests"},
+                                                                wxGetCwd().utf8_string(),
+                                                                "the child's listing of the tests", 120000);
     wxSetEnv("DISPLAY", display);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -241,14 +244,16 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         bool actCloses;   ///< the act ends it
         const char* says;  ///< the failure, empty when none
         int returns;      ///< what ShowModal gives
+        int limitMs;      ///< the driver's: short where it runs out, ample where the dialog must show in time
     };
     const Case cases[] = {
-        {"closed by the act", "modal", true, false, true, "", wxID_OK},
-        {"titled outside Latin-1", "\u8a2d\u5b9a \u2192 \u0394", true, false, true, "", wxID_OK},
-        {"left open by the act", "modal", true, false, false, "waited 300 ms for the test dialog to close", wxID_CANCEL},
+        {"closed by the act", "modal", true, false, true, "", wxID_OK, 20000},
+        {"titled outside Latin-1", "\u8a2d\u5b9a \u2192 \u0394", true, false, true, "", wxID_OK, 20000},
+        {"left open by the act", "modal", true, false, false, "waited 300 ms for the test dialog to close", wxID_CANCEL,
+         300},
         {"act held in a nested dialog", "modal", true, true, false, "waited 300 ms for the test dialog to close",
-         wxID_CANCEL},
-        {"never run", "modal", false, false, false, "waited 300 ms for the test dialog to show", 0},
+         wxID_CANCEL, 300},
+        {"never run", "modal", false, false, false, "waited 300 ms for the test dialog to show", 0, 300},
     };
     testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
     for (const Case& c : cases) {
@@ -269,7 +274,7 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         ::testing::TestPartResultArray failures;
         CatchFailures(failures, [&] {
             line = __LINE__ + 1;
-            testsupport::ModalDialogDriver driver(act, "the test dialog", 300);
+            testsupport::ModalDialogDriver driver(act, "the test dialog", c.limitMs);
             if (c.runs)
                 returned = dialog->ShowModal();
             else
@@ -363,9 +368,9 @@ TEST(GuiHarness, DISABLED_LeavesEventsComingBehind) {
 }
 
 TEST(GuiHarness, EventsThatKeepComingAfterTheLastTestFailTheRun) {
-    const platform::ChildResult r = platform::RunChild(
+    const platform::ChildResult r = testsupport::RunChildWithin(
         "/proc/self/exe", {"--gtest_filter=GuiHarness.DISABLED_LeavesEventsComingBehind", "--gtest_also_run_disabled_tests"},
-        wxGetCwd().utf8_string());
+        wxGetCwd().utf8_string(), "the child run of GuiHarness.DISABLED_LeavesEventsComingBehind", 120000);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("after the tests: waited 10000 ms for the event queue to empty"), std::string::npos)

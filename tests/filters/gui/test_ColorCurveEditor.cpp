@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -545,4 +548,28 @@ TEST_F(ColorCurveEditorTest, ChannelKeysTypedInTheGraphShowOnTheChannelButtons) 
         EXPECT_EQ(Background(gui->channelButtons[0]), c.red);
         EXPECT_EQ(Background(gui->channelButtons[1]), c.green);
     }
+}
+
+// The controller deleted with its dialog open: the dialog goes later, at idle time, and
+// must leave the memory the controller held alone by then. The controller lives in memory
+// of the test's own, filled after its deletion with a pattern that still names the dialog
+// where the controller kept it: a dialog that reached back would change it.
+TEST(ColorCurveEditorAlone, DialogDestroyedAfterItsControllerLeavesTheControllersMemoryAlone) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "curves", wxPoint(20, 20), wxSize(300, 100));
+    frame->Show();
+    alignas(ColorCurveCtrl_cls) unsigned char memory[sizeof(ColorCurveCtrl_cls)];
+    auto* control = new (memory) ColorCurveCtrl_cls(frame);
+    control->Show(frame);
+    ColorCurveGUI_cls* dialog = control->gui;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
+    const std::size_t guiAt = std::size_t(reinterpret_cast<unsigned char*>(&control->gui) - memory);
+    control->~ColorCurveCtrl_cls();
+    std::vector<unsigned char> pattern(sizeof memory, 0xA5);
+    std::memcpy(pattern.data() + guiAt, &dialog, sizeof dialog);
+    std::memcpy(memory, pattern.data(), sizeof memory);
+    EXPECT_TRUE(testsupport::DrainEvents());  // the dialog's deferred destruction
+    EXPECT_EQ(std::memcmp(memory, pattern.data(), sizeof memory), 0) << "the dialog wrote into its deleted controller";
+    frame->Destroy();
+    testsupport::DrainEvents();
 }

@@ -205,6 +205,21 @@ protected:
         testsupport::DrainEvents();
     }
 
+    // Presses `panel` at client pixel (x0, y), moves to x1 in two steps and releases there;
+    // the panel holds the mouse from the press to the release.
+    void DragPanel(wxWindow* panel, int x0, int x1, int y) {
+        wxUIActionSimulator sim;
+        MouseWatch seen(panel);
+        const wxPoint o = panel->GetScreenPosition();
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + y)));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x0 + x1) / 2, o.y + y)));
+        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x1, o.y + y)));
+        EXPECT_TRUE(Release(sim, seen));
+        testsupport::DrainEvents();
+        EXPECT_FALSE(panel->HasCapture());
+    }
+
     TestHost host;
     std::unique_ptr<TimeCtrl_cls> time;
     wxFrame* frame = nullptr;
@@ -604,6 +619,38 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
     EXPECT_FALSE(GoCommandHistory.CanUndo());
 }
 
+// The active-area bar's tabs dragged by the mouse: the area follows live, the release
+// leaves one undo step, and the undo puts the area back.
+TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
+    TimeCtrlGUIAA_cls* bar = params->timeline->bar;
+    auto px = [&](int f) {
+        bar->width = bar->GetClientSize().x;
+        bar->FrameToPixel(float(f), float(f), 0, 100);
+        return bar->pixel1;
+    };
+    struct Case {
+        const char* what;
+        int x0, x1;  // pixels of the press and of the release
+        int min, max;  // the active area after the release
+    };
+    const Case cases[] = {
+        {"end tab to frame 60", px(100) + 3, px(60) + 3, 0, 60},
+        {"start tab to frame 30", px(0) - 3, px(30) - 3, 30, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragPanel(bar, c.x0, c.x1, bar->GetClientSize().y / 2);
+        EXPECT_EQ(int(time->activeAreaMin.value), c.min);
+        EXPECT_EQ(int(time->activeAreaMax.value), c.max);
+        ASSERT_TRUE(GoCommandHistory.CanUndo()) << "the release left no undo step";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(time->activeAreaMin.value), 0);
+        EXPECT_EQ(int(time->activeAreaMax.value), 100);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one undo step";
+        Settle();
+    }
+}
+
 // ---------------------------------------------------------------- pixels
 
 wxImage Paint(wxWindow* w, const std::function<void(wxDC&)>& draw) {
@@ -803,7 +850,7 @@ TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
             EXPECT_TRUE(testsupport::DrainEvents());
             typed = true;
         }
-        sim.MouseMove(Centre(gui->FindWindow(wxID_CANCEL)));
+        EXPECT_TRUE(testsupport::MovePointer(sim, Centre(gui->FindWindow(wxID_CANCEL))));
         sim.MouseClick();
     };
     testsupport::SetModalAnswer(wxID_NONE);
@@ -1129,18 +1176,7 @@ TEST_F(TimelineWindows, SliderTabsAndClicksOnTheCursor) {
         slider->FrameToPixel(float(f), float(f), 0, 100);
         return slider->pixel1;
     };
-    auto drag = [&](int x0, int x1) {
-        wxUIActionSimulator sim;
-        MouseWatch seen(slider);
-        const wxPoint o = slider->GetScreenPosition();
-        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, o.y + 20)));
-        ASSERT_TRUE(Press(sim, seen));
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + (x0 + x1) / 2, o.y + 20)));
-        EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + x1, o.y + 20)));
-        EXPECT_TRUE(Release(sim, seen));
-        testsupport::DrainEvents();
-        EXPECT_FALSE(slider->HasCapture());
-    };
+    auto drag = [&](int x0, int x1) { DragPanel(slider, x0, x1, 20); };
     // A click on the cursor that does not move it leaves no step.
     drag(px(50), px(50));
     EXPECT_EQ(time->Frame(), 50);

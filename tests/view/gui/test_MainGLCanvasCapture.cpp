@@ -27,6 +27,7 @@
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "tests/support/ImageWriterWait.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TestFiles.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
@@ -529,6 +530,7 @@ TEST(DriverFrames, LongFramesGrowUntilOneLastsAQuarterOfASecond) {
 // not only the view, once the view draws planar again: round after round the process comes
 // back near its size before the first.
 TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain) {
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     ASSERT_TRUE(GbFBOSupported);
     SetWideBufferSide(kWideBufferSide);  // the program's own size
     ASSERT_TRUE(PaintTimes(2));
@@ -553,6 +555,7 @@ TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain)
 // capture's side needs the capture's own end to let its buffers go: they are not more than
 // twice its side.
 TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     ASSERT_TRUE(GbFBOSupported);
     GoRenderConfig.bufferSizeIndex.value = 3;  // 2048: some 100 MB for the capture
     seq.outputWidth.value = 1024, seq.outputHeight.value = 768;
@@ -600,6 +603,7 @@ TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
 // The buffers of a large window follow it down when it is made small again, and their memory
 // leaves the process as a wide view's does.
 TEST_F(CaptureViewFixture, MemoryOfALargeViewLeavesTheProcessWhenItIsSmallAgain) {
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     ASSERT_TRUE(GbFBOSupported);
     GoRenderConfig.bufferSizeIndex.value = 4;  // 4096: the limit does not hold the view's side
     ASSERT_TRUE(PaintTimes(2));
@@ -642,6 +646,7 @@ TEST_F(CaptureViewFixture, MemoryOfALargeViewLeavesTheProcessWhenItIsSmallAgain)
 // large buffer drawn into by enough frames to fill every record, then deleted, leaves the
 // process at once.
 TEST_F(CaptureViewFixture, ALargeBufferDrawnIntoByManyFramesLeavesTheProcessWhenDeleted) {
+    if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     ASSERT_TRUE(GbFBOSupported);
     SetWideBufferSide(kWideBufferSide);  // the program's own size
     ASSERT_TRUE(PaintTimes(2));
