@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class wxComboBox;
 class wxKeyEvent;
 
 class TabCtrl_cls {
@@ -30,6 +31,20 @@ public:
     /// of a read-only choice box), where no key reaches the control: those are passed over.
     /// False when nothing took the keyboard.
     static bool MoveFocusOn(wxWindow* from, bool backward);
+
+    /// Tab or Shift+Tab (`event`) typed in the top-level window `top` with `focus` holding
+    /// the keyboard (null: no window of the program's, as on a choice box's arrow): gives the
+    /// keyboard to the next control, or the previous one with Shift, the explicit lists of
+    /// `focus` first, and returns true. False for any other key. The windows' key hooks call
+    /// it for every control that does not keep Tab itself (WidgetEX_cls::KeepsKey: a field
+    /// commits its text first and moves on by itself).
+    static bool MoveOnByTab(wxWindow* focus, wxWindow* top, const wxKeyEvent& event);
+
+    /// Lets `box` take the keyboard back when its list closes and leaves it where no window
+    /// of the program's has it: GTK leaves it on the box's arrow after a choice made with the
+    /// mouse, where the box's own keys do not reach it and Shift+Tab would stop on the box
+    /// itself. A choice that gave the keyboard to another window keeps it there.
+    static void TakeKeyboardAfterList(wxComboBox* box);
 
 protected:
     /// Queues to `control`'s parent a copy of `event` as a character event carrying
