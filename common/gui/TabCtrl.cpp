@@ -55,6 +55,12 @@ void TabCtrl_cls::TakeKeyboardAfterList(wxComboBox* box) {
     });
 }
 
+bool TabCtrl_cls::GivesUpTyping(const wxKeyEvent& event, bool& usedUp) {
+    const int key = event.GetKeyCode();
+    usedUp = event.GetModifiers() == wxMOD_CONTROL && (key == 'Z' || key == 'Y');
+    return usedUp || (key == WXK_ESCAPE && !event.HasAnyModifiers());
+}
+
 void TabCtrl_cls::QueueKeyToParent(wxWindow* control, const wxKeyEvent& event) {
     wxWindow* parent = control ? control->GetParent() : nullptr;
     if (!parent) return;

@@ -47,6 +47,12 @@ public:
     static void TakeKeyboardAfterList(wxComboBox* box);
 
 protected:
+    /// Whether `event` takes back the text typed in a field and not committed (the fields
+    /// ask it in their key hooks, before their window sees the key): Escape, which then goes
+    /// on to the window (a dialog cancels), and Ctrl+Z or Ctrl+Y (`usedUp` true), whose first
+    /// press in a field holding typed text is the typing's; the next reaches the history.
+    static bool GivesUpTyping(const wxKeyEvent& event, bool& usedUp);
+
     /// Queues to `control`'s parent a copy of `event` as a character event carrying
     /// `control`'s id (the commit contract of the entries: the parent commits that id).
     static void QueueKeyToParent(wxWindow* control, const wxKeyEvent& event);
