@@ -18,6 +18,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -35,6 +36,8 @@
 #include "common/gui/SliderEX.h"
 #include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
+#include "scene/LightSRCCtrl.h"
+#include "scene/gui/LightSRCGUI.h"
 #include "filters/FilterCtrl.h"
 #include "filters/gui/FilterObjectGUI.h"
 #include "filters/gui/FilterPanelPain.h"
@@ -103,13 +106,14 @@ enum Outcome {
     PRESSED,         ///< the button was pressed
     TEXT_BACK,       ///< the entry shows its value again, not the letter typed before
     MENU_OPENS,      ///< a menu of the menu bar opened
+    UNCHANGED,       ///< nothing happens: the control keeps its value, nothing is pressed
 };
 
 const char* Name(Outcome o) {
     static const char* const names[] = {"a step forward", "a step back", "playback", "the work-area start",
                                         "camera 3", "the typed letter", "the caret moved",
                                         "the focus moved on", "the control's value changed", "a press",
-                                        "the value shown again", "a menu opened"};
+                                        "the value shown again", "a menu opened", "nothing"};
     return names[o];
 }
 
@@ -137,6 +141,41 @@ struct Row {
     wxWindow* window;  ///< what holds the keyboard
     std::vector<Case> cases;
     bool focusIt = true;  ///< false: the keyboard stays where the user left it
+};
+
+/// A parameter with two keys in the lower panel, with room for its row (its key strip, the
+/// key box and the arrows beside it, all enabled); removed again at the end.
+class KeyedRow {
+public:
+    explicit KeyedRow(Shell& shell) : m_params(ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl())) {
+        shell.frame->SetSize(1100, 800);
+        shell.frame->AdjustSash(true);
+        EXPECT_TRUE(testsupport::DrainEvents());
+        if (!m_params) return;
+        m_group = std::make_unique<ParamGroup_cls>("Keys", std::vector<std::string>{"x"}, 0, 1);
+        Parameter_cls& keyed = m_group->Component(0);
+        keyed.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
+        keyed.AddKey(0.6, 2.0, PKT_LINEAR, 0, 0);
+        m_params->AddGroup(m_group.get());
+        shell.frame->Layout();
+        m_params->Relayout();
+        SyncTimelineGeometry();
+        shell.core->GetTimeCtrl()->RefreshPanels();
+        EXPECT_TRUE(testsupport::DrainEvents());
+        if (auto* strip = dynamic_cast<ParamTL_cls*>(keyed.row)) row = dynamic_cast<ParametersPanel_cls*>(strip->GetParent());
+    }
+    ~KeyedRow() {
+        if (m_group) m_params->RemoveGroup(m_group.get());
+        EXPECT_TRUE(testsupport::DrainEvents());
+    }
+    KeyedRow(const KeyedRow&) = delete;
+    KeyedRow& operator=(const KeyedRow&) = delete;
+
+    ParametersPanel_cls* row = nullptr;
+
+private:
+    ParamGUICtrl_cls* m_params;
+    std::unique_ptr<ParamGroup_cls> m_group;
 };
 
 class ControlKeys {
@@ -191,6 +230,10 @@ public:
             if (c.outcome == PRESSED) {
                 EXPECT_EQ(m_presses, 1) << "presses";
             }
+            if (c.outcome == UNCHANGED) {
+                EXPECT_EQ(after.value, before.value) << "the control's value changed";
+                EXPECT_EQ(m_presses, 0) << "presses";
+            }
         }
     }
 
@@ -240,9 +283,10 @@ private:
         if (auto* slider = dynamic_cast<wxSlider*>(row.window)) slider->SetValue((slider->GetMin() + slider->GetMax()) / 2);
         if (auto* spin = dynamic_cast<wxSpinCtrl*>(row.window)) spin->SetValue((spin->GetMin() + spin->GetMax()) / 2);
         if (auto* combo = dynamic_cast<wxComboBox*>(row.window)) combo->SetSelection(1);
-        m_shell.frame->Raise();
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(row.window));
+        top->Raise();
         ::testing::AssertionResult active =
-            testsupport::WaitFor([&] { return m_shell.frame->IsActive(); }, "the frame to become active");
+            testsupport::WaitFor([&] { return top->IsActive(); }, "the window to become active");
         if (!active) return active;
         if (row.focusIt) {
             row.window->SetFocus();
@@ -295,6 +339,7 @@ private:
             case PRESSED: return m_presses > 0;
             case TEXT_BACK: return now.text == m_shown;
             case MENU_OPENS: return m_menus > 0;
+            case UNCHANGED: return true;
         }
         return false;
     }
@@ -314,6 +359,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     FrameMain_cls* frame = shell.frame;
+    KeyedRow keyed(shell);
     ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
     ControlKeys keys(shell);
 
@@ -352,7 +398,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
               {})},
         {"slider", slider,
          with({{kRight, VALUE_MOVES}, {kLeft, VALUE_MOVES}, {kUp, VALUE_MOVES}, {kDown, VALUE_MOVES},
-               {kPageUp, VALUE_MOVES}, {kPageDown, VALUE_MOVES}},
+               {kPageUp, VALUE_MOVES}, {kPageDown, VALUE_MOVES}, {kHome, VALUE_MOVES}, {kEnd, VALUE_MOVES}},
               {{kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"button", button,
          with({{kSpace, PRESSED}, {kReturn, PRESSED}},
@@ -364,10 +410,31 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
          with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}},
               {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}})},
         {"spin", spin, with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}, {k3, TYPED}}, {})},
+        {"key box of a key strip's row", keyed.row ? keyed.row->keyCheck : nullptr,
+         with({{kSpace, VALUE_MOVES}}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"view", view, with(allShortcuts, {})},
         {"time slider", timeline, with(allShortcuts, {})},
     };
     for (const Row& row : rows) keys.Run(row);
+
+    // A dialog's check box and button keep the same keys; a key they do not use reaches the
+    // main window's shortcuts (the dialog is not modal), Return on the check box nothing.
+    shell.Post(ID_LIGHT_EDITOR);
+    LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
+    ASSERT_TRUE(editor && editor->gui);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return editor->gui->IsShownOnScreen(); }, "the Light Source Editor to show"));
+    wxWindow* dialogBox = editor->gui->panel->GetItemControl(editor->gui->castShadowItem);
+    wxWindow* dialogButton = FindControl<wxButtonEX>(editor->gui->strip, [](wxWindow* w) { return w->GetLabel() == "+"; });
+    keys.WatchPresses(dialogButton);
+    const Row dialogRows[] = {
+        {"dialog's check box", dialogBox,
+         {{kSpace, VALUE_MOVES}, {kReturn, UNCHANGED}, {kRight, STEPS_FORWARD}, {kTab, FOCUS_MOVES}}},
+        {"dialog's button", dialogButton,
+         {{kSpace, PRESSED}, {kReturn, PRESSED}, {kRight, STEPS_FORWARD}, {kTab, FOCUS_MOVES}}},
+    };
+    for (const Row& row : dialogRows) keys.Run(row);
+    editor->gui->Hide();
+    ASSERT_TRUE(testsupport::DrainEvents());
 
     // The menus open after a choice box's list was opened and closed: from the choice box,
     // which keeps the keyboard, and from every other control.
@@ -447,26 +514,8 @@ TEST(ControlKeys, TabAndShiftTabMoveOnFromEveryKindOfControl) {
     auto* object = dynamic_cast<FilterObjectGUI_cls*>(
         frame->GetTopPanel()->FilterPage(1)->GUIOf(shell.core->GetFilterCtrl(1)->GetNode(0)));
     ASSERT_NE(object, nullptr);
-    // A parameter with keys in the lower panel, with room for its row.
-    frame->SetSize(1100, 800);
-    frame->AdjustSash(true);
-    ASSERT_TRUE(testsupport::DrainEvents());
-    ParamGUICtrl_cls* params = ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
-    ASSERT_NE(params, nullptr);
-    auto group = std::make_unique<ParamGroup_cls>("Keys", std::vector<std::string>{"x"}, 0, 1);
-    Parameter_cls& keyed = group->Component(0);
-    keyed.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
-    keyed.AddKey(0.6, 2.0, PKT_LINEAR, 0, 0);
-    params->AddGroup(group.get());
-    frame->Layout();
-    params->Relayout();
-    SyncTimelineGeometry();
-    shell.core->GetTimeCtrl()->RefreshPanels();
-    ASSERT_TRUE(testsupport::DrainEvents());
-    auto* strip = dynamic_cast<ParamTL_cls*>(keyed.row);
-    ASSERT_NE(strip, nullptr);
-    auto* keyRow = dynamic_cast<ParametersPanel_cls*>(strip->GetParent());
-    ASSERT_NE(keyRow, nullptr);
+    KeyedRow keyed(shell);
+    ASSERT_NE(keyed.row, nullptr);
     ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
 
     // The first particle type's page and the Object's page, the playback bar, the view bar,
@@ -503,9 +552,9 @@ TEST(ControlKeys, TabAndShiftTabMoveOnFromEveryKindOfControl) {
         {"the Object's Shader chosen with the mouse", shaderChoice, [&] { return ChooseFirstWithMouse(shaderChoice); }},
         {"the view bar's choice box chosen with the mouse", viewChoice, [&] { return ChooseFirstWithMouse(viewChoice); }},
         {"page tabs", FindControl<wxBookCtrlBase>(top, shown), nullptr},
-        {"key strip", strip, nullptr},
-        {"key box of a key strip's row", keyRow->keyCheck, nullptr},
-        {"arrow of a key strip's row", keyRow->nextButton, nullptr},
+        {"key strip", keyed.row->strip, nullptr},
+        {"key box of a key strip's row", keyed.row->keyCheck, nullptr},
+        {"arrow of a key strip's row", keyed.row->nextButton, nullptr},
         {"time slider", FindControl<TimeCtrlGUI_cls>(frame), nullptr},
         {"view", frame->GetTopPanel()->View(0), nullptr},
     };
@@ -535,7 +584,5 @@ TEST(ControlKeys, TabAndShiftTabMoveOnFromEveryKindOfControl) {
             ASSERT_TRUE(testsupport::DrainEvents());
         }
     }
-    params->RemoveGroup(group.get());
-    ASSERT_TRUE(testsupport::DrainEvents());
     GoCommandHistory.Clear();
 }
