@@ -553,12 +553,10 @@ void FrameMain_cls::OnCharHook(wxKeyEvent& event) {
     // a control that hands its keys on or a shortcut that shares the letter (Ctrl+Shift+S
     // against S) cannot take them; only a key the control holding the keyboard uses itself
     // goes to it: a field's typing and caret keys (Quit's plain Q too), a slider's arrows, a
-    // button's Space and Return, a check box's Space, a choice box's Up and Down. Alt with a
-    // letter is neither: it goes on and opens its menu.
-    if (WidgetEX_cls::KeepsKey(wxWindow::FindFocus(), event)) {
-        event.Skip();
-        return;
-    }
+    // button's Space and Return, a check box's Space, a choice box's Up and Down. Tab moves
+    // on from every other control, as in the dialogs. Alt with a letter is neither: it goes
+    // on and opens its menu.
+    if (WidgetEX_cls::RouteToControl(this, event)) return;
     const int mask = ShortcutForwarder_cls::ModifierMask(event);
     const int key = event.GetKeyCode();
     if (RunAccelerator(mask, key)) return;

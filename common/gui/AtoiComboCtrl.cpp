@@ -13,6 +13,7 @@ AtoiComboCtrl_cls::AtoiComboCtrl_cls(wxWindow* parent, wxWindowID id, const wxSt
     if (!shown.empty() && wxComboBox::GetValue() != shown) SetStringSelection(shown);
     Bind(wxEVT_CHAR, &AtoiComboCtrl_cls::OnChar, this);
     Bind(wxEVT_KEY_DOWN, &AtoiComboCtrl_cls::OnKeyDown, this);
+    TakeKeyboardAfterList(this);
 }
 
 int AtoiComboCtrl_cls::GetIndex() const {

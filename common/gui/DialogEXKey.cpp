@@ -4,14 +4,9 @@
 #include "common/gui/BestSize.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/ShortcutForwarder.h"
-#include "common/gui/SpinCtrlEX.h"
-#include "common/gui/TabCtrl.h"
-#include "common/gui/TextCtrlEX.h"
 #include "common/gui/WidgetCommon.h"
 #include "common/gui/WidgetEX.h"
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
@@ -64,59 +59,18 @@ void wxDialogEXKey::OnCharHook(wxKeyEvent& event) {
         GetEventHandler()->AddPendingEvent(cancel);
         return;
     }
-    wxWindow* focus = wxWindow::FindFocus();
-    if (focus && wxGetTopLevelParent(focus) != this) focus = nullptr;
-    const int mask = ShortcutForwarder_cls::ModifierMask(event);
-    if (code == WXK_TAB && (mask == 0 || mask == 4)) {
-        MoveOnByTab(focus, event);
-        return;
-    }
-    if ((code == WXK_RETURN || code == WXK_NUMPAD_ENTER || code == WXK_SPACE) && mask == 0 &&
-        PressFocused(focus, code == WXK_SPACE))
-        return;
+    // The control holding the keyboard keeps the keys it uses, as in the main window (a
+    // button Return and Space, a check box Space); Tab moves on from every other control.
+    if (WidgetEX_cls::RouteToControl(this, event)) return;
     // A text field would keep Ctrl+Z and Ctrl+Y to itself (GTK's field has no undo of its
     // own): in a settings panel they are the history's, as on the panel's other controls,
     // which hand their keys on by themselves.
-    if (mask == 2 && (code == 'Z' || code == 'Y') && WidgetEX_cls::TakesTypedText(focus) &&
+    wxWindow* focus = wxWindow::FindFocus();
+    if (ShortcutForwarder_cls::ModifierMask(event) == 2 && (code == 'Z' || code == 'Y') &&
+        WidgetEX_cls::TakesTypedText(focus) && wxGetTopLevelParent(focus) == this &&
         InsideSettingsPanel(focus) && ShortcutForwarder_cls::Forward(event))
         return;
     event.Skip();
-}
-
-void wxDialogEXKey::MoveOnByTab(wxWindow* focus, wxKeyEvent& event) {
-    // An entry and a spin control commit their text on Tab and then move on by themselves.
-    if (dynamic_cast<TextCtrlEX_cls*>(focus) || dynamic_cast<SpinCtrlEX_cls*>(focus)) {
-        event.Skip();
-        return;
-    }
-    // Every other control (a button, a check box, a slider, a choice box, a list) would
-    // keep the key, or leave it to GTK, whose order stops on a choice box's arrow where no
-    // key reaches the program: the dialog moves the keyboard on itself. With the keyboard on
-    // such an arrow no window of the program has it; the move starts where GTK holds it.
-    if (auto* own = dynamic_cast<TabCtrl_cls*>(focus); own && own->FocusNext(event)) return;
-    TabCtrl_cls::MoveFocusOn(focus ? focus : this, event.ShiftDown());
-}
-
-bool wxDialogEXKey::PressFocused(wxWindow* focus, bool space) {
-    // The program's buttons and check boxes hand their keys to the window that holds them;
-    // in a dialog, Return and Space on a button press it and Space on a check box turns it,
-    // as the user expects of the control with the keyboard.
-    if (auto* button = dynamic_cast<wxButton*>(focus)) {
-        if (!button->IsEnabled()) return true;
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-        return true;
-    }
-    auto* check = dynamic_cast<wxCheckBox*>(focus);
-    if (!check || !space) return false;
-    if (!check->IsEnabled()) return true;
-    check->SetValue(!check->GetValue());
-    wxCommandEvent click(wxEVT_CHECKBOX, check->GetId());
-    click.SetEventObject(check);
-    click.SetInt(check->GetValue() ? 1 : 0);
-    check->GetEventHandler()->ProcessEvent(click);
-    return true;
 }
 
 bool wxDialogEXKey::InsideSettingsPanel(const wxWindow* window) {

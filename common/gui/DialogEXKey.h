@@ -54,16 +54,11 @@ public:
     void OnKeyDown(wxKeyEvent& event);
 
 private:
-    /// Esc and Ctrl+W cancel; Tab and Shift+Tab move the keyboard on from every control;
-    /// Return and Space press the button with the keyboard; Ctrl+Z and Ctrl+Y in a settings
-    /// panel's text field undo and redo.
+    /// Esc and Ctrl+W cancel; the control holding the keyboard keeps the keys it uses and
+    /// Tab and Shift+Tab move the keyboard on from every other control
+    /// (WidgetEX_cls::RouteToControl); Ctrl+Z and Ctrl+Y in a settings panel's text field
+    /// undo and redo.
     void OnCharHook(wxKeyEvent& event);
-    /// Tab (Shift+Tab: back) pressed with `focus` (null: no window of the program's) holding
-    /// the keyboard.
-    void MoveOnByTab(wxWindow* focus, wxKeyEvent& event);
-    /// Return or Space (`space`) on `focus`: presses a button, turns a check box (Space).
-    /// False when `focus` is neither, so the key goes on.
-    static bool PressFocused(wxWindow* focus, bool space);
     /// Whether `window` lies in a bound-widget panel of its window.
     static bool InsideSettingsPanel(const wxWindow* window);
     void OnCancelButton(wxCommandEvent& event);

@@ -88,10 +88,12 @@ void SpinCtrlEX_cls::OnChar(wxKeyEvent& event) {
 
 void SpinCtrlEX_cls::OnCharHook(wxKeyEvent& event) {
     // As in the entries: the number goes back before a dialog's Escape cancels, so a
-    // dialog opened again does not show it.
-    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && HoldsTypedValue()) {
+    // dialog opened again does not show it, and before Ctrl+Z or Ctrl+Y reach the history.
+    bool usedUp = false;
+    if (GivesUpTyping(event, usedUp) && HoldsTypedValue()) {
         GiveUpTypedValue();
         SetSelection(-1, -1);
+        if (usedUp) return;
     }
     event.Skip();
 }

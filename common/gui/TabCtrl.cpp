@@ -1,6 +1,7 @@
 // Explicit Tab targets of the program's controls.
 #include "common/gui/TabCtrl.h"
 
+#include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/toplevel.h>
 
@@ -31,6 +32,33 @@ bool TabCtrl_cls::MoveFocusOn(wxWindow* from, bool backward) {
         if (now && wxGetTopLevelParent(now) == top) return true;
     }
     return false;
+}
+
+bool TabCtrl_cls::MoveOnByTab(wxWindow* focus, wxWindow* top, const wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) return false;
+    if (auto* own = dynamic_cast<TabCtrl_cls*>(focus); own && own->FocusNext(event)) return true;
+    // GTK's order starts where GTK holds the keyboard, also where no window of the program's
+    // has it.
+    MoveFocusOn(focus ? focus : top, event.ShiftDown());
+    return true;
+}
+
+void TabCtrl_cls::TakeKeyboardAfterList(wxComboBox* box) {
+    box->Bind(wxEVT_COMBOBOX_CLOSEUP, [box](wxCommandEvent& event) {
+        event.Skip();
+        // After the toolkit has placed the keyboard for the closed list, and after what the
+        // choice queued.
+        box->CallAfter([box] {
+            if (!wxWindow::FindFocus() && box->IsShownOnScreen() && box->IsEnabled() && WindowIsActive(box))
+                box->SetFocus();
+        });
+    });
+}
+
+bool TabCtrl_cls::GivesUpTyping(const wxKeyEvent& event, bool& usedUp) {
+    const int key = event.GetKeyCode();
+    usedUp = event.GetModifiers() == wxMOD_CONTROL && (key == 'Z' || key == 'Y');
+    return usedUp || (key == WXK_ESCAPE && !event.HasAnyModifiers());
 }
 
 void TabCtrl_cls::QueueKeyToParent(wxWindow* control, const wxKeyEvent& event) {

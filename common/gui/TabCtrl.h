@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class wxComboBox;
 class wxKeyEvent;
 
 class TabCtrl_cls {
@@ -31,7 +32,27 @@ public:
     /// False when nothing took the keyboard.
     static bool MoveFocusOn(wxWindow* from, bool backward);
 
+    /// Tab or Shift+Tab (`event`) typed in the top-level window `top` with `focus` holding
+    /// the keyboard (null: no window of the program's, as on a choice box's arrow): gives the
+    /// keyboard to the next control, or the previous one with Shift, the explicit lists of
+    /// `focus` first, and returns true. False for any other key. The windows' key hooks call
+    /// it for every control that does not keep Tab itself (WidgetEX_cls::KeepsKey: a field
+    /// commits its text first and moves on by itself).
+    static bool MoveOnByTab(wxWindow* focus, wxWindow* top, const wxKeyEvent& event);
+
+    /// Lets `box` take the keyboard back when its list closes and leaves it where no window
+    /// of the program's has it: GTK leaves it on the box's arrow after a choice made with the
+    /// mouse, where the box's own keys do not reach it and Shift+Tab would stop on the box
+    /// itself. A choice that gave the keyboard to another window keeps it there.
+    static void TakeKeyboardAfterList(wxComboBox* box);
+
 protected:
+    /// Whether `event` takes back the text typed in a field and not committed (the fields
+    /// ask it in their key hooks, before their window sees the key): Escape, which then goes
+    /// on to the window (a dialog cancels), and Ctrl+Z or Ctrl+Y (`usedUp` true), whose first
+    /// press in a field holding typed text is the typing's; the next reaches the history.
+    static bool GivesUpTyping(const wxKeyEvent& event, bool& usedUp);
+
     /// Queues to `control`'s parent a copy of `event` as a character event carrying
     /// `control`'s id (the commit contract of the entries: the parent commits that id).
     static void QueueKeyToParent(wxWindow* control, const wxKeyEvent& event);

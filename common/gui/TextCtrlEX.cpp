@@ -99,11 +99,14 @@ void TextCtrlEX_cls::OnChar(wxKeyEvent& event) {
 }
 
 void TextCtrlEX_cls::OnCharHook(wxKeyEvent& event) {
-    // The hook reaches the focused entry before its dialog, whose Escape then cancels: the
-    // text goes back first, so a dialog opened again does not show it.
-    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && HoldsTypedText()) {
+    // The hook reaches the focused entry before its window: the text goes back first, so a
+    // dialog that Escape cancels does not show it when opened again, and Ctrl+Z gives up the
+    // typing instead of undoing a step the user does not see in the field.
+    bool usedUp = false;
+    if (GivesUpTyping(event, usedUp) && HoldsTypedText()) {
         GiveUpTypedText();
         SelectAll();
+        if (usedUp) return;
     }
     event.Skip();
 }

@@ -1,6 +1,8 @@
 // Key forwarding of the program's controls.
 #include "common/gui/WidgetEX.h"
 
+#include "common/gui/TabCtrl.h"
+
 #include <wx/anybutton.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -9,6 +11,7 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <initializer_list>
@@ -60,6 +63,16 @@ bool WidgetEX_cls::KeepsKey(const wxWindow* window, const wxKeyEvent& event) {
     if (dynamic_cast<const wxComboBox*>(window) || dynamic_cast<const wxChoice*>(window))
         return IsKeyOf(key, {WXK_UP, WXK_DOWN, WXK_NUMPAD_UP, WXK_NUMPAD_DOWN});
     return false;
+}
+
+bool WidgetEX_cls::RouteToControl(wxWindow* top, wxKeyEvent& event) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) != top) focus = nullptr;
+    if (KeepsKey(focus, event)) {
+        event.Skip();
+        return true;
+    }
+    return TabCtrl_cls::MoveOnByTab(focus, top, event);
 }
 
 void WidgetEX_cls::HandOnKey(wxKeyEvent& event) {

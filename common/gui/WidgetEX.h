@@ -35,6 +35,13 @@ public:
     /// window (a view, a panel) and null use no key: every key is the window's.
     static bool KeepsKey(const wxWindow* window, const wxKeyEvent& event);
 
+    /// The first look of a window's key hook (the main window's and the dialogs') at a key
+    /// typed in the top-level window `top`: a key that the control holding the keyboard uses
+    /// itself (KeepsKey) is skipped on to it, and Tab or Shift+Tab from any other control
+    /// moves the keyboard on (TabCtrl_cls::MoveOnByTab). True when the key is settled so;
+    /// false when it is the window's (a shortcut, an accelerator). GUI thread.
+    static bool RouteToControl(wxWindow* top, wxKeyEvent& event);
+
     /// The key-down handling of the program's controls: a key the control uses itself
     /// (KeepsKey) and Tab go on to the toolkit; any other key goes to the parent
     /// (ForwardCommand), and the window's keys (IsWindowKey) go on as well, so that its

@@ -5,7 +5,7 @@
 
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/ButtonEX.h"
-#include "common/gui/WidgetEX.h"
+#include "common/gui/CheckBoxEX.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
@@ -46,8 +46,7 @@ ParametersPanel_cls::ParametersPanel_cls(Parameter_cls* p, wxWindow* parent, boo
     // The check box takes the size GTK needs for it (less makes GTK complain at every
     // layout); the leading spacer gives back what it takes beyond 14 pixels, so the strip
     // still starts 69 pixels in, under the timeline's slider.
-    keyCheck = new wxCheckBox(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0,
-                              wxDefaultValidator, "check");
+    keyCheck = new wxCheckBoxEX(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "check");
     keyCheck->SetSize(keyCheck->GetBestSize());
     nextButton = new wxBitmapButtonEX(this, wxID_ANY, OtherArt("wxART_RIGHT"), wxDefaultPosition,
                                       wxSize(14, 16), wxBORDER_NONE);
@@ -74,9 +73,9 @@ ParametersPanel_cls::ParametersPanel_cls(Parameter_cls* p, wxWindow* parent, boo
     timeToggle->SetState(p ? int(p->timeDepend.value ? 1 : 0) : 0);
 
     Bind(wxEVT_PAINT, &ParametersPanel_cls::OnPaint, this);
-    for (wxWindow* w : {static_cast<wxWindow*>(this), static_cast<wxWindow*>(prevButton),
-                        static_cast<wxWindow*>(nextButton), static_cast<wxWindow*>(keyCheck)})
-        w->Bind(wxEVT_KEY_DOWN, &ParametersPanel_cls::OnKey, this);
+    // The arrows and the key box keep the keys they use and hand the others to the row,
+    // which hands them on to the lower panel.
+    Bind(wxEVT_KEY_DOWN, &ParametersPanel_cls::OnKey, this);
     timeToggle->Bind(wxEVT_LEFT_UP, &ParametersPanel_cls::OnTimeDependToggle, this);
     timeToggle->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) {
         if (GetParent()) GetParent()->GetEventHandler()->AddPendingEvent(e);
@@ -147,15 +146,7 @@ void ParametersPanel_cls::ToggleKey() {
 }
 
 void ParametersPanel_cls::OnKey(wxKeyEvent& event) {
-    // The arrows' Space and Return and the key box's Space press and toggle them, and Tab
-    // moves on; other keys are the window's, and its own keys also reach its menus.
-    const auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
-    if (event.GetKeyCode() == WXK_TAB || WidgetEX_cls::KeepsKey(control, event)) {
-        event.Skip();
-        return;
-    }
     if (GetParent()) GetParent()->GetEventHandler()->AddPendingEvent(event);
-    if (WidgetEX_cls::IsWindowKey(event)) event.Skip();
 }
 
 void ParametersPanel_cls::OnPrevKey(wxCommandEvent& event) {

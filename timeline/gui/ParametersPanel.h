@@ -56,6 +56,7 @@ private:
     /// controls that show something else (each change repaints that control).
     void ShowState();
     void OnPaint(wxPaintEvent& event);
+    /// Keys that the row's controls hand on, and its own: on to the lower panel.
     void OnKey(wxKeyEvent& event);
     void OnStripMouse(wxMouseEvent& event);
 };

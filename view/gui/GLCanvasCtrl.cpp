@@ -11,6 +11,7 @@
 #include <wx/toplevel.h>
 
 #include "common/gui/AppFonts.h"
+#include "common/gui/TabCtrl.h"
 #include "view/gui/MainGLCanvas.h"
 
 namespace {
@@ -67,6 +68,8 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServic
                                 geometries, wxCB_READONLY | wxCB_DROPDOWN);
     m_geometry->SetToolTip(wxGetTranslation("Geometry"));
     m_geometry->Bind(wxEVT_COMBOBOX, &GLCanvasCtrl_cls::OnComboSelected, this);
+    TabCtrl_cls::TakeKeyboardAfterList(m_camera);
+    TabCtrl_cls::TakeKeyboardAfterList(m_geometry);
 
     m_pivot = new wxCheckBox(m_row, wxID_ANY, wxGetTranslation("Pivot Follows Anchor"));
     m_pivot->Bind(wxEVT_CHECKBOX, &GLCanvasCtrl_cls::OnPivotCheck, this);

@@ -3,8 +3,11 @@
 // Escape; a slider its arrows and Page keys; a button Space and Return; a check box Space; a
 // choice box and a spin their Up and Down), every other key is a shortcut, and Alt with a
 // letter opens its menu whatever holds the keyboard, also after a choice box's list was
-// opened and closed.
+// opened and closed. Tab and Shift+Tab move the keyboard on from every kind of control of
+// the main window, also from a choice box whose list was used with the mouse.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/KeyedRow.h"
+#include "tests/app/gui/TabStops.h"
 
 #include <gtest/gtest.h>
 
@@ -15,25 +18,40 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
+#include "common/CommandIds.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/ButtonEX.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/SliderEX.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
+#include "scene/LightSRCCtrl.h"
+#include "scene/gui/LightSRCGUI.h"
+#include "filters/FilterCtrl.h"
+#include "filters/gui/FilterObjectGUI.h"
+#include "filters/gui/FilterPanelPain.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "view/gui/MainGLCanvas.h"
 
+using shelltest::KeyedRow;
 using shelltest::Shell;
+using tabstops::CollectStops;
+using tabstops::Describe;
+using tabstops::StopWithFocus;
 using testsupport::TempDir;
 
 namespace {
@@ -85,13 +103,14 @@ enum Outcome {
     PRESSED,         ///< the button was pressed
     TEXT_BACK,       ///< the entry shows its value again, not the letter typed before
     MENU_OPENS,      ///< a menu of the menu bar opened
+    UNCHANGED,       ///< nothing happens: the control keeps its value, nothing is pressed
 };
 
 const char* Name(Outcome o) {
     static const char* const names[] = {"a step forward", "a step back", "playback", "the work-area start",
                                         "camera 3", "the typed letter", "the caret moved",
                                         "the focus moved on", "the control's value changed", "a press",
-                                        "the value shown again", "a menu opened"};
+                                        "the value shown again", "a menu opened", "nothing"};
     return names[o];
 }
 
@@ -173,6 +192,10 @@ public:
             if (c.outcome == PRESSED) {
                 EXPECT_EQ(m_presses, 1) << "presses";
             }
+            if (c.outcome == UNCHANGED) {
+                EXPECT_EQ(after.value, before.value) << "the control's value changed";
+                EXPECT_EQ(m_presses, 0) << "presses";
+            }
         }
     }
 
@@ -222,9 +245,10 @@ private:
         if (auto* slider = dynamic_cast<wxSlider*>(row.window)) slider->SetValue((slider->GetMin() + slider->GetMax()) / 2);
         if (auto* spin = dynamic_cast<wxSpinCtrl*>(row.window)) spin->SetValue((spin->GetMin() + spin->GetMax()) / 2);
         if (auto* combo = dynamic_cast<wxComboBox*>(row.window)) combo->SetSelection(1);
-        m_shell.frame->Raise();
+        auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(row.window));
+        top->Raise();
         ::testing::AssertionResult active =
-            testsupport::WaitFor([&] { return m_shell.frame->IsActive(); }, "the frame to become active");
+            testsupport::WaitFor([&] { return top->IsActive(); }, "the window to become active");
         if (!active) return active;
         if (row.focusIt) {
             row.window->SetFocus();
@@ -277,6 +301,7 @@ private:
             case PRESSED: return m_presses > 0;
             case TEXT_BACK: return now.text == m_shown;
             case MENU_OPENS: return m_menus > 0;
+            case UNCHANGED: return true;
         }
         return false;
     }
@@ -296,6 +321,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     FrameMain_cls* frame = shell.frame;
+    KeyedRow keyed(shell);
     ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
     ControlKeys keys(shell);
 
@@ -334,7 +360,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
               {})},
         {"slider", slider,
          with({{kRight, VALUE_MOVES}, {kLeft, VALUE_MOVES}, {kUp, VALUE_MOVES}, {kDown, VALUE_MOVES},
-               {kPageUp, VALUE_MOVES}, {kPageDown, VALUE_MOVES}},
+               {kPageUp, VALUE_MOVES}, {kPageDown, VALUE_MOVES}, {kHome, VALUE_MOVES}, {kEnd, VALUE_MOVES}},
               {{kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"button", button,
          with({{kSpace, PRESSED}, {kReturn, PRESSED}},
@@ -346,10 +372,31 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
          with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}},
               {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}})},
         {"spin", spin, with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}, {k3, TYPED}}, {})},
+        {"key box of a key strip's row", keyed.row ? keyed.row->keyCheck : nullptr,
+         with({}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"view", view, with(allShortcuts, {})},
         {"time slider", timeline, with(allShortcuts, {})},
     };
     for (const Row& row : rows) keys.Run(row);
+
+    // A dialog's check box and button keep the same keys; a key they do not use reaches the
+    // main window's shortcuts (the dialog is not modal), Return on the check box nothing.
+    shell.Post(ID_LIGHT_EDITOR);
+    LightSRCGUICtrl_cls* editor = shell.core->GetLightEditor();
+    ASSERT_TRUE(editor && editor->gui);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return editor->gui->IsShownOnScreen(); }, "the Light Source Editor to show"));
+    wxWindow* dialogBox = editor->gui->panel->GetItemControl(editor->gui->castShadowItem);
+    wxWindow* dialogButton = FindControl<wxButtonEX>(editor->gui->strip, [](wxWindow* w) { return w->GetLabel() == "+"; });
+    keys.WatchPresses(dialogButton);
+    const Row dialogRows[] = {
+        {"dialog's check box", dialogBox,
+         {{kSpace, VALUE_MOVES}, {kReturn, UNCHANGED}, {kRight, STEPS_FORWARD}, {kTab, FOCUS_MOVES}}},
+        {"dialog's button", dialogButton,
+         {{kSpace, PRESSED}, {kReturn, PRESSED}, {kRight, STEPS_FORWARD}, {kTab, FOCUS_MOVES}}},
+    };
+    for (const Row& row : dialogRows) keys.Run(row);
+    editor->gui->Hide();
+    ASSERT_TRUE(testsupport::DrainEvents());
 
     // The menus open after a choice box's list was opened and closed: from the choice box,
     // which keeps the keyboard, and from every other control.
@@ -358,5 +405,146 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     keys.Run({"choice box whose list was opened", choice, menus, false});
     for (const Row& row : rows)
         keys.Run({row.name, row.window, menus});
+    GoCommandHistory.Clear();
+}
+
+namespace {
+
+/// Opens the list of `box` with a click on its arrow and clicks its first entry, as a user
+/// chooses with the mouse (the box shows another entry before). GTK drops the list below
+/// the box.
+::testing::AssertionResult ChooseFirstWithMouse(wxComboBox* box) {
+    box->SetSelection(int(box->GetCount()) - 1);
+    int opened = 0, chosen = 0;
+    auto open = [&](wxCommandEvent& e) { ++opened; e.Skip(); };
+    auto choose = [&](wxCommandEvent& e) { ++chosen; e.Skip(); };
+    box->Bind(wxEVT_COMBOBOX_DROPDOWN, open);
+    box->Bind(wxEVT_COMBOBOX, choose);
+    wxUIActionSimulator sim;
+    const wxRect r = box->GetScreenRect();
+    ::testing::AssertionResult done = testsupport::MovePointer(sim, wxPoint(r.GetRight() - 8, r.y + r.height / 2));
+    if (done) {
+        sim.MouseClick();
+        done = testsupport::WaitFor([&] { return opened > 0; }, "the choice box's list to open");
+    }
+    if (done) {
+        // The list holds the pointer: no window of the program's sees it move.
+        sim.MouseMove(wxPoint(r.GetRight() - 8, r.GetBottom() + 12));
+        sim.MouseClick();
+        done = testsupport::WaitFor([&] { return chosen > 0 && box->GetSelection() == 0; }, "a click on the first entry to choose it");
+    }
+    box->Unbind(wxEVT_COMBOBOX_DROPDOWN, open);
+    box->Unbind(wxEVT_COMBOBOX, choose);
+    if (done && !testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+    return done;
+}
+
+/// Gives `box` the keyboard and chooses its second entry with Down.
+::testing::AssertionResult ChooseNextWithKeyboard(wxComboBox* box) {
+    box->SetSelection(0);
+    box->SetFocus();
+    ::testing::AssertionResult done = testsupport::WaitFor([&] { return wxWindow::FindFocus() == box; }, "the choice box to take the keyboard");
+    if (done) {
+        wxUIActionSimulator sim;
+        sim.Char(WXK_DOWN);
+        done = testsupport::WaitFor([&] { return box->GetSelection() == 1; }, "Down to choose the next entry");
+    }
+    if (done && !testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+    return done;
+}
+
+::testing::AssertionResult Focus(wxWindow* control) {
+    control->SetFocus();
+    ::testing::AssertionResult done =
+        testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the control to take the keyboard");
+    if (done && !testsupport::DrainEvents()) return ::testing::AssertionFailure() << "events kept coming";
+    return done;
+}
+
+}  // namespace
+
+// Each kind of control of the main window holding the keyboard, put there as a user does:
+// Tab gives the keyboard to the next control in reading order, Shift+Tab to the one before,
+// also when a choice box's list was used with the mouse, where GTK leaves the keyboard on
+// the box's arrow.
+TEST(ControlKeys, TabAndShiftTabMoveOnFromEveryKindOfControl) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    shell.Post(ID_ADD_OBJECT);
+    ASSERT_EQ(shell.core->GetFilterCtrl(1)->Count(), 1);
+    auto* object = dynamic_cast<FilterObjectGUI_cls*>(
+        frame->GetTopPanel()->FilterPage(1)->GUIOf(shell.core->GetFilterCtrl(1)->GetNode(0)));
+    ASSERT_NE(object, nullptr);
+    KeyedRow keyed(shell);
+    ASSERT_NE(keyed.row, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+
+    // The first particle type's page and the Object's page, the playback bar, the view bar,
+    // the lower panel.
+    wxWindow* top = frame->GetTopPanel();
+    auto* slider = FindControl<SliderInt_cls>(top);
+    ASSERT_NE(slider, nullptr);
+    auto* panel = dynamic_cast<MultiInputPanel_cls*>(slider->GetParent());
+    ASSERT_NE(panel, nullptr);
+    const std::function<bool(wxWindow*)> shown = [](wxWindow* w) { return w->IsShown(); };
+    PlayCtrlGUI_cls* bar = FindControl<PlayCtrlGUI_cls>(frame);
+    ASSERT_NE(bar, nullptr);
+    auto* attribChoice = FindControl<AtoiComboCtrl_cls>(panel, shown);
+    auto* shaderChoice = dynamic_cast<wxComboBox*>(object->Panel()->GetItemControl(object->shapeGroup + 2));
+    auto* viewChoice = FindControl<wxComboBox>(top, [](wxWindow* w) { return !dynamic_cast<AtoiComboCtrl_cls*>(w); });
+    auto* toggle = FindControl<wxToggleButton>(top);
+    wxWindow* none = nullptr;
+
+    struct TabRow {
+        const char* name;
+        wxWindow* control;
+        std::function<::testing::AssertionResult()> hold;  ///< the user's road to the control
+    };
+    const std::vector<TabRow> rows = {
+        {"entry", FindControl<TextCtrlEX_cls>(panel, shown), nullptr},
+        {"spin of a page", FindControl<SpinCtrlEX_cls>(top, shown), nullptr},
+        {"spin of the playback bar", bar->prefetchCtrl, nullptr},
+        {"slider", slider, nullptr},
+        {"button", bar->stepForward, nullptr},
+        {"toggle button", toggle, nullptr},
+        {"check box", FindControl<wxCheckBox>(top, shown), nullptr},
+        {"Attrib 0's choice box chosen with the mouse", attribChoice, [&] { return ChooseFirstWithMouse(attribChoice); }},
+        {"Attrib 0's choice box chosen with the keyboard", attribChoice, [&] { return ChooseNextWithKeyboard(attribChoice); }},
+        {"the Object's Shader chosen with the mouse", shaderChoice, [&] { return ChooseFirstWithMouse(shaderChoice); }},
+        {"the view bar's choice box chosen with the mouse", viewChoice, [&] { return ChooseFirstWithMouse(viewChoice); }},
+        {"page tabs", FindControl<wxBookCtrlBase>(top, shown), nullptr},
+        {"key strip", keyed.strip, nullptr},
+        {"key box of a key strip's row", keyed.row->keyCheck, nullptr},
+        {"arrow of a key strip's row", keyed.row->nextButton, nullptr},
+        {"time slider", FindControl<TimeCtrlGUI_cls>(frame), nullptr},
+        {"view", frame->GetTopPanel()->View(0), nullptr},
+    };
+    wxUIActionSimulator sim;
+    for (const TabRow& row : rows) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (back ? ", Shift+Tab" : ", Tab"));
+            ASSERT_NE(row.control, none) << "no " << row.name << " in the main window";
+            Reveal(row.control);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return row.control->IsShownOnScreen(); }, "the control to show"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+            ASSERT_TRUE(row.hold ? row.hold() : Focus(row.control));
+            // Where the keyboard is: the control, or where its choice sent the keyboard (the
+            // view bar's choices give it to their view). With it on a choice box's arrow, no
+            // window of the program's has it: it is on that box.
+            std::vector<wxWindow*> stops;
+            CollectStops(frame, stops);
+            wxWindow* from = wxWindow::FindFocus() ? StopWithFocus(stops) : row.control;
+            const auto at = std::find(stops.begin(), stops.end(), from);
+            ASSERT_NE(at, stops.end()) << "Tab does not stop on " << Describe(from);
+            const size_t i = size_t(at - stops.begin()), n = stops.size();
+            wxWindow* expected = stops[(i + (back ? n - 1 : 1)) % n];
+            sim.Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
+            const bool moved = testsupport::PumpUntil([&] { return StopWithFocus(stops) == expected; }, 5000);
+            EXPECT_TRUE(moved) << (back ? "Shift+Tab" : "Tab") << " on " << Describe(from) << " should give the keyboard to "
+                               << Describe(expected) << ", it is on " << Describe(StopWithFocus(stops));
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
+    }
     GoCommandHistory.Clear();
 }

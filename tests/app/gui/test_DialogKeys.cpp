@@ -3,6 +3,7 @@
 // Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run; Ctrl+Z
 // and Ctrl+Y typed in a dialog's text field undo and redo.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/TabStops.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/control.h>
-#include <wx/listctrl.h>
-#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -33,40 +31,12 @@
 #include "view/gui/ImgSequenceGUI.h"
 
 using shelltest::Shell;
+using tabstops::CollectStops;
+using tabstops::Describe;
+using tabstops::StopWithFocus;
 using testsupport::TempDir;
 
 namespace {
-
-// The controls of `w` that Tab stops on, in the order the dialog lists them (its reading
-// order): shown, enabled, and taking the keyboard. A list is one stop (its rows lie in a
-// window of its own); a notebook is a stop, and its shown page's controls follow it; a
-// panel without windows inside is a control the program draws (a colour, a curve, an icon
-// strip).
-void CollectStops(wxWindow* w, std::vector<wxWindow*>& out) {
-    for (wxWindow* child : w->GetChildren()) {
-        if (child->IsTopLevel() || !child->IsShownOnScreen() || !child->IsEnabled()) continue;
-        const bool list = dynamic_cast<wxListCtrl*>(child) != nullptr;
-        const bool book = dynamic_cast<wxNotebook*>(child) != nullptr;
-        const bool control = dynamic_cast<wxControl*>(child) || child->GetChildren().empty();
-        if (list || (control && child->AcceptsFocusFromKeyboard())) out.push_back(child);
-        if (!list && (book || !control)) CollectStops(child, out);
-    }
-}
-
-std::string Describe(const wxWindow* w) {
-    if (!w) return "(no control of the program: GTK holds the keyboard elsewhere)";
-    wxString label = w->GetLabel();
-    if (label.empty()) label = w->GetName();
-    return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " \"" + std::string(label.utf8_str()) + "\"";
-}
-
-// The stop that holds the keyboard: the focused window or the stop it lies in.
-wxWindow* StopWithFocus(const std::vector<wxWindow*>& stops) {
-    for (wxWindow* w = wxWindow::FindFocus(); w && !w->IsTopLevel(); w = w->GetParent())
-        for (wxWindow* s : stops)
-            if (s == w) return s;
-    return wxWindow::FindFocus();
-}
 
 // Walks the dialog with Tab from its first stop round to the first again, then back with
 // Shift+Tab; each press must move the keyboard to the next stop in order.

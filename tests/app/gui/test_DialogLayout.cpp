@@ -3,6 +3,7 @@
 // quiet (no warning, no critical) while the frame opens, a key is dragged and the
 // dialogs are shown.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/KeyedRow.h"
 #include "tests/app/gui/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -173,22 +174,9 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
     {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"));
-        ParamGUICtrl_cls* params = WithRoomForTracks(shell);
-        ASSERT_NE(params, nullptr);
-
         // a parameter with two keys in the lower panel, and a drag of the first key
-        TimeCtrl_cls* time = shell.core->GetTimeCtrl();
-        auto group = std::make_unique<ParamGroup_cls>("Drag", std::vector<std::string>{"x"}, 0, 1);
-        Parameter_cls& p = group->Component(0);
-        p.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
-        p.AddKey(0.6, 2.0, PKT_LINEAR, 0, 0);
-        params->AddGroup(group.get());
-        shell.frame->Layout();
-        params->Relayout();
-        SyncTimelineGeometry();
-        time->RefreshPanels();
-        testsupport::DrainEvents();
-        auto* strip = dynamic_cast<ParamTL_cls*>(p.row);
+        shelltest::KeyedRow keyed(shell);
+        ParamTL_cls* strip = keyed.strip;
         ASSERT_NE(strip, nullptr);
         if (strip->IsShownOnScreen() && strip->GetClientSize().x > 100) {
             wxUIActionSimulator sim;
@@ -208,8 +196,6 @@ TEST(GtkQuiet, NoWarningsOpeningTheFrameDraggingAKeyAndShowingTheDialogs) {
         }
 
         ForEachDialog(shell, [](wxTopLevelWindow*) {});
-        params->RemoveGroup(group.get());
-        testsupport::DrainEvents();
         GoCommandHistory.Clear();
     }
     const std::vector<std::string> complaints = capture.GtkComplaints();
