@@ -12,11 +12,47 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
+
+namespace {
+
+// A field that no longer holds the keyboard keeps its caret but draws no selection: the
+// user sees where his typing goes.
+void DropSelection(wxWindow* window) {
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry) return;
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    if (from != to) entry->SetSelection(to, to);
+}
+
+void DropSelectionsBelow(wxWindow* window, const wxWindow* except) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child != except) DropSelection(child);
+        DropSelectionsBelow(child, except);
+    }
+}
+
+// The first control below `window`, in the order Tab visits them, that takes the keyboard.
+wxWindow* FirstKeyboardControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        const bool control = dynamic_cast<wxControl*>(child) || child->GetChildren().empty();
+        if (control && child->AcceptsFocusFromKeyboard()) return child;
+        if (!control)
+            if (wxWindow* inside = FirstKeyboardControl(child)) return inside;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 // In the static table so that a derived dialog's own Cancel handler (its table or a Bind)
 // runs first; this one is the fallback.
@@ -36,8 +72,13 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
     // The layouts name widths chosen for another platform's font, and GTK's theme paddings
     // count only once the dialog is on screen: then every control gets what it needs.
+    Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        if (event.IsShown()) CallAfter([this] { FitToBestSizes(this); });
+        if (event.IsShown() && event.GetEventObject() == this)
+            CallAfter([this] {
+                FitToBestSizes(this);
+                HoldKeyboard();
+            });
         // However it closes (OK has committed by then; Cancel, Escape, the close box), the
         // text typed and not committed goes with it: opened again, it shows the values.
         if (!event.IsShown() && event.GetEventObject() == this) GiveUpTypedTextWithin(this);
@@ -127,6 +168,38 @@ bool wxDialogEXKey::InsideSettingsPanel(const wxWindow* window) {
 
 void wxDialogEXKey::OnKeyDown(wxKeyEvent& event) {
     ShortcutForwarder_cls::Forward(event);
+    event.Skip();
+}
+
+void wxDialogEXKey::HoldKeyboard() {
+    if (!IsShown()) return;
+    wxWindow* target = nullptr;
+    for (wxWindow* w : {m_hadFocus.get(), m_focusOnShow.get()})
+        if (CanHoldKeyboard(w)) {
+            target = w;
+            break;
+        }
+    if (!target) target = FirstKeyboardControl(this);
+    if (!target) return;
+    target->SetFocus();
+    m_hadFocus = target;
+    // GTK gives a window shown for the first time to its first field, text selected, before
+    // the dialog chooses.
+    DropSelectionsBelow(this, target);
+}
+
+bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
+    if (!control || wxGetTopLevelParent(control) != this) return false;
+    for (wxWindow* w = control; w && w != this; w = w->GetParent())
+        if (!w->IsShown() || !w->IsEnabled()) return false;
+    return control->AcceptsFocusFromKeyboard();
+}
+
+void wxDialogEXKey::OnChildFocus(wxChildFocusEvent& event) {
+    wxWindow* now = wxWindow::FindFocus();
+    if (!now || wxGetTopLevelParent(now) != this) now = event.GetWindow();
+    if (wxWindow* before = m_hadFocus.get(); before && before != now) DropSelection(before);
+    m_hadFocus = now;
     event.Skip();
 }
 

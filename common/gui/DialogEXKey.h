@@ -3,6 +3,8 @@
 #pragma once
 
 #include <wx/dialog.h>
+// after wx/dialog.h: wx/weakref.h uses std::is_base_of without including <type_traits>
+#include <wx/weakref.h>
 
 class wxBoxSizer;
 
@@ -42,6 +44,11 @@ public:
     /// it would become its inside and the dialog would grow by the frame at each reopening.
     void RestoreSize(const wxSize& size);
 
+    /// The control that takes the keyboard when the dialog is shown while none of its
+    /// controls had it when the dialog was last hidden (not owned; null, the default: the
+    /// dialog's first control).
+    void SetFocusOnShow(wxWindow* control) { m_focusOnShow = control; }
+
     /// Lays the dialog out again after its content changed and fits it to its sizer.
     void Relayout();
 
@@ -66,6 +73,14 @@ private:
     static bool PressFocused(wxWindow* focus, bool space);
     /// Whether `window` lies in a bound-widget panel of its window.
     static bool InsideSettingsPanel(const wxWindow* window);
+    /// Once the dialog is shown: the keyboard goes to the control that had it when the
+    /// dialog was hidden, else to the one named by SetFocusOnShow, else to the first; the
+    /// other fields draw no selection.
+    void HoldKeyboard();
+    /// Whether `control` is one of the dialog's shown, enabled controls that take the keyboard.
+    bool CanHoldKeyboard(wxWindow* control) const;
+    /// A control of the dialog took the keyboard: the one that had it draws no selection.
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnCancelButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
@@ -75,4 +90,6 @@ private:
     DialogGeometry* m_geometry = nullptr;  ///< not owned: the controller's geometry
     wxSize m_closedSize;        ///< outer size at the last close (default: never closed)
     wxSize m_closedClientSize;  ///< inside size at the last close
+    wxWeakRef<wxWindow> m_hadFocus;     ///< the control that had the keyboard last
+    wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
 };
