@@ -48,6 +48,21 @@ void RefitPanels(wxWindow* w) {
     }
 }
 
+// Lays `top` out again, at least as large as its sizer needs (a larger size stays).
+void FitTop(wxWindow* top) {
+    wxSizer* sizer = top->GetSizer();
+    if (!sizer) {
+        top->Layout();
+        return;
+    }
+    const wxSize need = sizer->ComputeFittingClientSize(top);
+    top->SetMinClientSize(need);
+    const wxSize now = top->GetClientSize();
+    if (now.x < need.x || now.y < need.y)
+        top->SetClientSize(std::max(now.x, need.x), std::max(now.y, need.y));
+    top->Layout();
+}
+
 }  // namespace
 
 bool GrowToBestSizes(wxWindow* top) {
@@ -62,10 +77,23 @@ void FitToBestSizes(wxWindow* top) {
         return;
     }
     RefitPanels(top);
-    const wxSize need = sizer->ComputeFittingClientSize(top);
-    top->SetMinClientSize(need);
-    const wxSize now = top->GetClientSize();
-    if (now.x < need.x || now.y < need.y)
-        top->SetClientSize(std::max(now.x, need.x), std::max(now.y, need.y));
-    top->Layout();
+    FitTop(top);
+}
+
+void FitAfterBestSizeChange(wxWindow* control, int madeWidth) {
+    if (!control) return;
+    control->InvalidateBestSize();
+    control->SetMinSize(wxDefaultSize);
+    const wxSize best = control->GetBestSize();
+    control->SetMinSize(wxSize(std::max(best.x, madeWidth), best.y));
+    wxWindow* top = wxGetTopLevelParent(control);
+    for (wxWindow* w = control->GetParent(); w && w != top; w = w->GetParent()) {
+        w->InvalidateBestSize();
+        // A panel whose minimum was set from its contents takes their new one.
+        if (wxSizer* s = w->GetSizer(); s && w->GetMinSize() != wxDefaultSize) {
+            s->Layout();
+            w->SetMinSize(w->ClientToWindowSize(s->GetMinSize()));
+        }
+    }
+    if (top && control->GetContainingSizer()) FitTop(top);
 }
