@@ -1,6 +1,7 @@
 // Sizes of controls from the toolkit's own measure.
 #include "common/gui/BestSize.h"
 
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -35,12 +36,15 @@ bool Grow(wxWindow* w) {
     return grew;
 }
 
+// Whether `w` shows its contents scrolled: its size is not theirs.
+bool Scrolls(const wxWindow* w) { return dynamic_cast<const wxScrolledWindow*>(w) != nullptr; }
+
 // Post-order: every panel below `w` takes its contents' new minimum before its parent.
 void RefitPanels(wxWindow* w) {
     for (wxWindow* child : w->GetChildren()) {
         if (child->IsTopLevel()) continue;
         RefitPanels(child);
-        if (wxSizer* s = child->GetSizer()) {
+        if (wxSizer* s = child->GetSizer(); s && !Scrolls(child)) {
             const wxSize need = child->ClientToWindowSize(s->GetMinSize());
             const wxSize min = child->GetMinSize();
             child->SetMinSize(wxSize(std::max(min.x, need.x), std::max(min.y, need.y)));
@@ -90,7 +94,7 @@ void FitAfterBestSizeChange(wxWindow* control, int madeWidth) {
     for (wxWindow* w = control->GetParent(); w && w != top; w = w->GetParent()) {
         w->InvalidateBestSize();
         // A panel whose minimum was set from its contents takes their new one.
-        if (wxSizer* s = w->GetSizer(); s && w->GetMinSize() != wxDefaultSize) {
+        if (wxSizer* s = w->GetSizer(); s && !Scrolls(w) && w->GetMinSize() != wxDefaultSize) {
             s->Layout();
             w->SetMinSize(w->ClientToWindowSize(s->GetMinSize()));
         }

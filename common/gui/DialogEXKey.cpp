@@ -12,6 +12,9 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
@@ -20,7 +23,11 @@
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kScrollStep = 10;  // pixels a dialog's scrolled contents move per step
 
 // A field that no longer holds the keyboard keeps its caret but draws no selection: the
 // user sees where his typing goes.
@@ -77,6 +84,7 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
         if (event.IsShown() && event.GetEventObject() == this)
             CallAfter([this] {
                 FitToBestSizes(this);
+                FitWorkArea();
                 HoldKeyboard();
             });
         // However it closes (OK has committed by then; Cancel, Escape, the close box), the
@@ -250,8 +258,75 @@ void wxDialogEXKey::Relayout() {
         sizer->Layout();
         sizer->SetSizeHints(this);
         Layout();
+        FitWorkArea();
     }
     Refresh(false);
+}
+
+void wxDialogEXKey::FitWorkArea() {
+    wxSizer* sizer = GetSizer();
+    if (!sizer) return;
+    const wxRect area = wxDisplay(this).GetClientArea();
+    if (area.IsEmpty()) return;
+    // The room inside the window manager's frame (as far as the toolkit knows it yet).
+    const wxSize room = area.GetSize() - (GetSize() - GetClientSize());
+    wxSizer* contents = m_scroller ? m_scroller->GetSizer() : sizer;
+    wxSize need = contents->GetMinSize();
+    if (!m_scroller) {
+        if (need.x <= room.x && need.y <= room.y) return;
+        // Too large for the screen: the toolkit would squeeze the controls over each other.
+        // The contents move into a scrolled window, in their order.
+        m_scroller = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL, "panel");
+        m_scroller->SetBackgroundColour(GetBackgroundColour());
+        const wxWindowList children = GetChildren();
+        for (wxWindow* child : children)
+            if (child != m_scroller && !child->IsTopLevel()) child->Reparent(m_scroller);
+        SetSizer(nullptr, false);
+        m_scroller->SetSizer(sizer);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(m_scroller, 1, wxEXPAND);
+        SetSizer(top);
+        m_scroller->SetScrollRate(kScrollStep, kScrollStep);
+        // Keys the controls hand to their parent go on to the dialog, as before.
+        auto handOn = [this](wxKeyEvent& event) {
+            if (event.GetId() != m_scroller->GetId()) {
+                event.Skip();
+                return;
+            }
+            event.SetId(GetId());
+            GetEventHandler()->ProcessEvent(event);
+        };
+        m_scroller->Bind(wxEVT_KEY_DOWN, handOn);
+        m_scroller->Bind(wxEVT_CHAR, handOn);
+        contents = sizer;
+    }
+    contents->Layout();
+    need = contents->GetMinSize();
+    // Shown whole where there is room; a scroll bar where there is not, beside the contents.
+    const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 16);
+    wxSize shown = need;
+    if (shown.y > room.y) {
+        // The scroll goes in steps of kScrollStep: the last step must reach the bottom.
+        shown.y = room.y - (kScrollStep - (need.y - room.y) % kScrollStep) % kScrollStep;
+        shown.x += bar;
+    }
+    if (shown.x > room.x) {
+        shown.x = room.x;
+        shown.y = std::min(shown.y + bar, room.y);
+    }
+    m_scroller->SetMinSize(shown);
+    m_scroller->SetVirtualSize(need);
+    SetMinClientSize(shown);
+    SetClientSize(shown);
+    Layout();
+    m_scroller->FitInside();
+    // On the area, also when the window manager or a remembered position put it elsewhere.
+    const wxRect outer = GetRect();
+    wxPoint at = outer.GetPosition();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - outer.width));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - outer.height));
+    if (IsShown() && at != outer.GetPosition()) Move(at);
 }
 
 wxBoxSizer* wxDialogEXKey::CreateCenteredLabel(wxWindow* parent, const wxString& text) {

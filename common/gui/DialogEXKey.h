@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 class wxBoxSizer;
+class wxScrolledWindow;
 
 /// A dialog's remembered position and size (-1 = the toolkit's default).
 struct DialogGeometry {
@@ -49,8 +50,17 @@ public:
     /// dialog's first control).
     void SetFocusOnShow(wxWindow* control) { m_focusOnShow = control; }
 
-    /// Lays the dialog out again after its content changed and fits it to its sizer.
+    /// Lays the dialog out again after its content changed and fits it to its sizer, within
+    /// the work area of its screen (FitWorkArea).
     void Relayout();
+
+    /// Keeps the dialog within the work area of its screen: when its contents need more room
+    /// than that, they move into a scrolled window that fills the dialog (the controls keep
+    /// their order and the keyboard's road through them), and the dialog takes the room there
+    /// is; a dialog that would lie partly off the area is moved onto it. GUI thread.
+    void FitWorkArea();
+    /// The scrolled window holding the contents once they needed it; null before.
+    wxScrolledWindow* GetContentScroller() const { return m_scroller; }
 
     /// A vertical sizer holding `text` as a label centred vertically between two stretch
     /// spacers.
@@ -92,4 +102,5 @@ private:
     wxSize m_closedClientSize;  ///< inside size at the last close
     wxWeakRef<wxWindow> m_hadFocus;     ///< the control that had the keyboard last
     wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
+    wxScrolledWindow* m_scroller = nullptr;  ///< see FitWorkArea; a child window
 };
