@@ -117,3 +117,40 @@ TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
     EXPECT_NE(printed.find("No web browser could be started for " + std::string(page.utf8_str())), std::string::npos)
         << printed;
 }
+
+// The link is reached from "OK" with Tab (and Shift+Tab), and Return on it opens the page as
+// a click does; Tab goes on to "OK" again.
+TEST(AboutLink, TabReachesTheLinkAndReturnOpensIt) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    std::vector<std::string> opened;
+    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
+                                 [&](const wxString& url) {
+                                     opened.push_back(url.utf8_string());
+                                     return true;
+                                 });
+    ASSERT_TRUE(testsupport::ShowAndWait(box));
+    wxWindow* ok = box->FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    wxWindow* link = box->Link();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard"));
+    wxUIActionSimulator sim;
+    for (const int mods : {wxMOD_NONE, wxMOD_SHIFT}) {
+        SCOPED_TRACE(mods == wxMOD_NONE ? "Tab" : "Shift+Tab");
+        sim.Char(WXK_TAB, mods);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == link; }, "the link to have the keyboard"));
+        sim.Char(WXK_TAB, mods);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard again"));
+    }
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == link; }, "the link to have the keyboard"));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !opened.empty(); }, "Return on the link to open the page"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(opened, std::vector<std::string>{std::string(AboutBox_cls::ProductPage())});
+    EXPECT_TRUE(box->IsShown()) << "Return on the link pressed \"OK\"";
+    box->Destroy();
+    testsupport::DrainEvents();
+}
