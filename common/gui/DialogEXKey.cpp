@@ -77,9 +77,10 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     // caught before any control sees them.
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
-    // The layouts name widths chosen for another platform's font, and GTK's theme paddings
-    // count only once the dialog is on screen: then every control gets what it needs.
     Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
+    // The layouts name widths chosen for another platform's font, and GTK's theme paddings
+    // count only once the dialog is on screen: then every control gets what it needs; the
+    // keyboard goes to one of its controls then too.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         if (event.IsShown() && event.GetEventObject() == this)
             CallAfter([this] {
@@ -89,7 +90,12 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
             });
         // However it closes (OK has committed by then; Cancel, Escape, the close box), the
         // text typed and not committed goes with it: opened again, it shows the values.
-        if (!event.IsShown() && event.GetEventObject() == this) GiveUpTypedTextWithin(this);
+        if (!event.IsShown() && event.GetEventObject() == this) {
+            GiveUpTypedTextWithin(this);
+            // (GTK's own choice when the dialog is shown, its first field, is no choice of
+            // the user's: only the control that had the keyboard at the hiding counts)
+            m_focusAtHide = m_hadFocus;
+        }
         event.Skip();
     });
     if (icon && icon->IsOk()) {
@@ -182,7 +188,7 @@ void wxDialogEXKey::OnKeyDown(wxKeyEvent& event) {
 void wxDialogEXKey::HoldKeyboard() {
     if (!IsShown()) return;
     wxWindow* target = nullptr;
-    for (wxWindow* w : {m_hadFocus.get(), m_focusOnShow.get()})
+    for (wxWindow* w : {m_focusAtHide.get(), m_focusOnShow.get()})
         if (CanHoldKeyboard(w)) {
             target = w;
             break;

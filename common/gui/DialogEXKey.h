@@ -101,6 +101,7 @@ private:
     wxSize m_closedSize;        ///< outer size at the last close (default: never closed)
     wxSize m_closedClientSize;  ///< inside size at the last close
     wxWeakRef<wxWindow> m_hadFocus;     ///< the control that had the keyboard last
+    wxWeakRef<wxWindow> m_focusAtHide;  ///< the one that had it when the dialog was hidden
     wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
     wxScrolledWindow* m_scroller = nullptr;  ///< see FitWorkArea; a child window
 };

@@ -22,6 +22,7 @@
 #include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -33,6 +34,10 @@
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandIds.h"
+#include "common/gui/ButtonEX.h"
+#include "tools/DemoSequence.h"
+#include "view/gui/ImgSequence.h"
+#include "view/gui/ImgSequenceGUI.h"
 #include "platform/ChildProcess.h"
 #include "timeline/gui/ParamGUICtrl.h"
 #include "timeline/gui/PlayCtrlGUI.h"
@@ -289,6 +294,15 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
     ASSERT_TRUE(wm.Running());
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
+    // With a sequence loaded "Render Anim" can run: it has the keyboard when its dialog opens.
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.frames = 2;
+    o.particles = 100;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
+    testsupport::DrainEvents();
     const int dialogs[] = {ID_POVRAY_CONFIG,      ID_LOAD_PARTICLE_DATA,   ID_SAVE_IMAGE_SEQUENCE,
                            ID_PERIODIC_BOUNDARY,  ID_LIGHT_EDITOR,         ID_PREFERENCE,
                            ID_VIEW_CAMERA_CONFIG, ID_COLOR_CURVE_EDITOR,   ID_TEXTURE_EDITOR,
@@ -308,6 +322,30 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
         SCOPED_TRACE(std::string(dialog->GetTitle().utf8_str()));
         EXPECT_TRUE(Inside(wxGetClientDisplayRect(), testsupport::OuterRect(dialog->GetTitle().utf8_str())))
             << "the dialog with its title bar";
+        // Shown under the window manager, a control of the dialog holds the keyboard (the
+        // dialog's own choice where it has one) and no other field draws a selection.
+        wxWindow* focus = nullptr;
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                focus = wxWindow::FindFocus();
+                return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
+            },
+            "a control of the dialog to have the keyboard"));
+        if (command == ID_SAVE_IMAGE_SEQUENCE) {
+            EXPECT_EQ(focus, static_cast<wxWindow*>(shell.core->GetImgSequence()->gui->renderAnimButton))
+                << "the keyboard is on " << (focus ? Named(focus) : "nothing");
+        }
+        std::function<void(wxWindow*)> noSelection = [&](wxWindow* w) {
+            for (wxWindow* c : w->GetChildren()) {
+                long from = 0, to = 0;
+                if (auto* entry = dynamic_cast<wxTextEntry*>(c); entry && c != focus && c->IsShownOnScreen()) {
+                    entry->GetSelection(&from, &to);
+                    EXPECT_EQ(from, to) << Named(c) << " draws a selection without the keyboard";
+                }
+                noSelection(c);
+            }
+        };
+        noSelection(dialog);
         // Each page of each notebook in turn.
         std::vector<wxNotebook*> books;
         std::function<void(wxWindow*)> findBooks = [&](wxWindow* w) {
