@@ -53,6 +53,16 @@ private:
     wxLog* m_saved;
 };
 
+// The About box over the shell's frame, its pages opened into `opened`; `browser`: whether
+// one starts. Shown by the caller.
+AboutBox_cls* NewAboutBox(Shell& shell, std::vector<std::string>& opened, bool browser) {
+    return new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
+                            [&opened, browser](const wxString& url) {
+                                opened.push_back(url.utf8_string());
+                                return browser;
+                            });
+}
+
 }  // namespace
 
 TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
@@ -64,11 +74,7 @@ TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
     testsupport::SetModalAnswer(wxID_OK);
 
     std::vector<std::string> opened;
-    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
-                                 [&](const wxString& url) {
-                                     opened.push_back(url.utf8_string());
-                                     return false;  // no browser on this machine
-                                 });
+    AboutBox_cls* box = NewAboutBox(shell, opened, false);  // no browser on this machine
     ASSERT_TRUE(testsupport::ShowAndWait(box));
     const std::set<wxWindow*> windows = TopLevelWindows();
     const wxString page = AboutBox_cls::ProductPage();
@@ -126,11 +132,7 @@ TEST(AboutLink, TabReachesTheLinkAndReturnOpensIt) {
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
     std::vector<std::string> opened;
-    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
-                                 [&](const wxString& url) {
-                                     opened.push_back(url.utf8_string());
-                                     return true;
-                                 });
+    AboutBox_cls* box = NewAboutBox(shell, opened, true);
     ASSERT_TRUE(testsupport::ShowAndWait(box));
     wxWindow* ok = box->FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);

@@ -147,6 +147,24 @@ wxWindow* FirstField(wxWindow* dialog) {
     return nullptr;
 }
 
+// The dialogs the menus open, with the command that opens each.
+struct MenuDialog {
+    int command;
+    const char* title;
+};
+const MenuDialog kMenuDialogs[] = {
+    {ID_LOAD_PARTICLE_DATA, "Data Loader"},
+    {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
+    {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
+    {ID_LIGHT_EDITOR, "Light Source Editor"},
+    {ID_PREFERENCE, "Preference"},
+    {ID_VIEW_CAMERA_CONFIG, "View and camera"},
+    {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
+    {ID_TEXTURE_EDITOR, "Texture editor"},
+    {ID_POVRAY_CONFIG, "POV-Ray"},
+    {ID_STEREOGRAM_CONFIG, "Stereogram"},
+};
+
 }  // namespace
 
 // Each dialog the menus open: Tab and Shift+Tab go round every control (the read-only choice
@@ -154,22 +172,7 @@ wxWindow* FirstField(wxWindow* dialog) {
 TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    const struct {
-        int command;
-        const char* title;
-    } dialogs[] = {
-        {ID_LOAD_PARTICLE_DATA, "Data Loader"},
-        {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
-        {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
-        {ID_LIGHT_EDITOR, "Light Source Editor"},
-        {ID_PREFERENCE, "Preference"},
-        {ID_VIEW_CAMERA_CONFIG, "View and camera"},
-        {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
-        {ID_TEXTURE_EDITOR, "Texture editor"},
-        {ID_POVRAY_CONFIG, "POV-Ray"},
-        {ID_STEREOGRAM_CONFIG, "Stereogram"},
-    };
-    for (const auto& d : dialogs) {
+    for (const MenuDialog& d : kMenuDialogs) {
         SCOPED_TRACE(d.title);
         shell.Post(d.command);
         wxTopLevelWindow* dialog = nullptr;
@@ -305,22 +308,8 @@ TEST(DialogKeys, CtrlZAndCtrlYInADialogsTextFieldUndoAndRedo) {
 TEST(DialogKeys, EachDialogHoldsTheKeyboardEachTimeItIsShown) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    const struct {
-        int command;
-        const char* title;
-    } dialogs[] = {
-        {ID_LOAD_PARTICLE_DATA, "Data Loader"},
-        {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
-        {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
-        {ID_LIGHT_EDITOR, "Light Source Editor"},
-        {ID_PREFERENCE, "Preference"},
-        {ID_VIEW_CAMERA_CONFIG, "View and camera"},
-        {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
-        {ID_TEXTURE_EDITOR, "Texture editor"},
-        {ID_POVRAY_CONFIG, "POV-Ray"},
-        {ID_STEREOGRAM_CONFIG, "Stereogram"},
-        {ID_EXPORT_PARTICLE_DATA, "Data Exporter"},
-    };
+    std::vector<MenuDialog> dialogs(std::begin(kMenuDialogs), std::end(kMenuDialogs));
+    dialogs.push_back({ID_EXPORT_PARTICLE_DATA, "Data Exporter"});
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     ASSERT_NE(view, nullptr);
     wxUIActionSimulator sim;
