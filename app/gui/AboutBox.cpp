@@ -43,6 +43,20 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     m_link->SetVisitedColour(wxColour(32, 32, 255));
     m_link->SetNormalColour(wxColour(255, 32, 32));
     m_link->Bind(wxEVT_HYPERLINK, &AboutBox_cls::OnLink, this);
+    // Tab reaches the link, but GTK gives Return to the box's default button: on the link,
+    // Return (and Space) open the page, as a click does.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (wxWindow::FindFocus() == m_link && !event.HasAnyModifiers() &&
+            (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)) {
+            m_link->SetVisited(true);
+            m_link->Refresh();
+            wxHyperlinkEvent open(m_link, m_link->GetId(), m_link->GetURL());
+            m_link->GetEventHandler()->ProcessEvent(open);
+            return;
+        }
+        event.Skip();
+    });
     auto* ok = new wxButton(this, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
 

@@ -14,3 +14,9 @@ bool GrowToBestSizes(wxWindow* top);
 /// GrowToBestSizes, then, when anything grew, lays `top` out again and makes it at least
 /// as large as its sizer needs (a larger size the user chose stays). GUI thread.
 void FitToBestSizes(wxWindow* top);
+
+/// After `control`'s best size changed (its content did): its minimum becomes its new best
+/// size (never below the width it was made with), each panel above it takes its sizer's new
+/// minimum, and its top window is laid out again and made at least as large as it needs.
+/// GUI thread.
+void FitAfterBestSizeChange(wxWindow* control, int madeWidth = -1);

@@ -7,11 +7,54 @@
 #include "common/gui/WidgetCommon.h"
 #include "common/gui/WidgetEX.h"
 
+#include <wx/display.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScrollStep = 10;  // pixels a dialog's scrolled contents move per step
+
+// A field that no longer holds the keyboard keeps its caret but draws no selection: the
+// user sees where his typing goes.
+void DropSelection(wxWindow* window) {
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry) return;
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    if (from != to) entry->SetSelection(to, to);
+}
+
+void DropSelectionsBelow(wxWindow* window, const wxWindow* except) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child != except) DropSelection(child);
+        DropSelectionsBelow(child, except);
+    }
+}
+
+// The first control below `window`, in the order Tab visits them, that takes the keyboard.
+wxWindow* FirstKeyboardControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
+        const bool control = dynamic_cast<wxControl*>(child) || child->GetChildren().empty();
+        if (control && child->AcceptsFocusFromKeyboard()) return child;
+        if (!control)
+            if (wxWindow* inside = FirstKeyboardControl(child)) return inside;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 // In the static table so that a derived dialog's own Cancel handler (its table or a Bind)
 // runs first; this one is the fallback.
@@ -29,13 +72,25 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     // caught before any control sees them.
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
+    Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
     // The layouts name widths chosen for another platform's font, and GTK's theme paddings
-    // count only once the dialog is on screen: then every control gets what it needs.
+    // count only once the dialog is on screen: then every control gets what it needs; the
+    // keyboard goes to one of its controls then too.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        if (event.IsShown()) CallAfter([this] { FitToBestSizes(this); });
+        if (event.IsShown() && event.GetEventObject() == this)
+            CallAfter([this] {
+                FitToBestSizes(this);
+                FitWorkArea();
+                HoldKeyboard();
+            });
         // However it closes (OK has committed by then; Cancel, Escape, the close box), the
         // text typed and not committed goes with it: opened again, it shows the values.
-        if (!event.IsShown() && event.GetEventObject() == this) GiveUpTypedTextWithin(this);
+        if (!event.IsShown() && event.GetEventObject() == this) {
+            GiveUpTypedTextWithin(this);
+            // (GTK's own choice when the dialog is shown, its first field, is no choice of
+            // the user's: only the control that had the keyboard at the hiding counts)
+            m_focusAtHide = m_hadFocus;
+        }
         event.Skip();
     });
     if (icon && icon->IsOk()) {
@@ -81,6 +136,38 @@ bool wxDialogEXKey::InsideSettingsPanel(const wxWindow* window) {
 
 void wxDialogEXKey::OnKeyDown(wxKeyEvent& event) {
     ShortcutForwarder_cls::Forward(event);
+    event.Skip();
+}
+
+void wxDialogEXKey::HoldKeyboard() {
+    if (!IsShown()) return;
+    wxWindow* target = nullptr;
+    for (wxWindow* w : {m_focusAtHide.get(), m_focusOnShow.get()})
+        if (CanHoldKeyboard(w)) {
+            target = w;
+            break;
+        }
+    if (!target) target = FirstKeyboardControl(this);
+    if (!target) return;
+    target->SetFocus();
+    m_hadFocus = target;
+    // GTK gives a window shown for the first time to its first field, text selected, before
+    // the dialog chooses.
+    DropSelectionsBelow(this, target);
+}
+
+bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
+    if (!control || wxGetTopLevelParent(control) != this) return false;
+    for (wxWindow* w = control; w && w != this; w = w->GetParent())
+        if (!w->IsShown() || !w->IsEnabled()) return false;
+    return control->AcceptsFocusFromKeyboard();
+}
+
+void wxDialogEXKey::OnChildFocus(wxChildFocusEvent& event) {
+    wxWindow* now = wxWindow::FindFocus();
+    if (!now || wxGetTopLevelParent(now) != this) now = event.GetWindow();
+    if (wxWindow* before = m_hadFocus.get(); before && before != now) DropSelection(before);
+    m_hadFocus = now;
     event.Skip();
 }
 
@@ -131,8 +218,75 @@ void wxDialogEXKey::Relayout() {
         sizer->Layout();
         sizer->SetSizeHints(this);
         Layout();
+        FitWorkArea();
     }
     Refresh(false);
+}
+
+void wxDialogEXKey::FitWorkArea() {
+    wxSizer* sizer = GetSizer();
+    if (!sizer) return;
+    const wxRect area = wxDisplay(this).GetClientArea();
+    if (area.IsEmpty()) return;
+    // The room inside the window manager's frame (as far as the toolkit knows it yet).
+    const wxSize room = area.GetSize() - (GetSize() - GetClientSize());
+    wxSizer* contents = m_scroller ? m_scroller->GetSizer() : sizer;
+    wxSize need = contents->GetMinSize();
+    if (!m_scroller) {
+        if (need.x <= room.x && need.y <= room.y) return;
+        // Too large for the screen: the toolkit would squeeze the controls over each other.
+        // The contents move into a scrolled window, in their order.
+        m_scroller = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL, "panel");
+        m_scroller->SetBackgroundColour(GetBackgroundColour());
+        const wxWindowList children = GetChildren();
+        for (wxWindow* child : children)
+            if (child != m_scroller && !child->IsTopLevel()) child->Reparent(m_scroller);
+        SetSizer(nullptr, false);
+        m_scroller->SetSizer(sizer);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(m_scroller, 1, wxEXPAND);
+        SetSizer(top);
+        m_scroller->SetScrollRate(kScrollStep, kScrollStep);
+        // Keys the controls hand to their parent go on to the dialog, as before.
+        auto handOn = [this](wxKeyEvent& event) {
+            if (event.GetId() != m_scroller->GetId()) {
+                event.Skip();
+                return;
+            }
+            event.SetId(GetId());
+            GetEventHandler()->ProcessEvent(event);
+        };
+        m_scroller->Bind(wxEVT_KEY_DOWN, handOn);
+        m_scroller->Bind(wxEVT_CHAR, handOn);
+        contents = sizer;
+    }
+    contents->Layout();
+    need = contents->GetMinSize();
+    // Shown whole where there is room; a scroll bar where there is not, beside the contents.
+    const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 16);
+    wxSize shown = need;
+    if (shown.y > room.y) {
+        // The scroll goes in steps of kScrollStep: the last step must reach the bottom.
+        shown.y = room.y - (kScrollStep - (need.y - room.y) % kScrollStep) % kScrollStep;
+        shown.x += bar;
+    }
+    if (shown.x > room.x) {
+        shown.x = room.x;
+        shown.y = std::min(shown.y + bar, room.y);
+    }
+    m_scroller->SetMinSize(shown);
+    m_scroller->SetVirtualSize(need);
+    SetMinClientSize(shown);
+    SetClientSize(shown);
+    Layout();
+    m_scroller->FitInside();
+    // On the area, also when the window manager or a remembered position put it elsewhere.
+    const wxRect outer = GetRect();
+    wxPoint at = outer.GetPosition();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - outer.width));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - outer.height));
+    if (IsShown() && at != outer.GetPosition()) Move(at);
 }
 
 wxBoxSizer* wxDialogEXKey::CreateCenteredLabel(wxWindow* parent, const wxString& text) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <wx/dialog.h>
+// after wx/dialog.h: wx/weakref.h uses std::is_base_of without including <type_traits>
+#include <wx/weakref.h>
 
 class wxBoxSizer;
+class wxScrolledWindow;
 
 /// A dialog's remembered position and size (-1 = the toolkit's default).
 struct DialogGeometry {
@@ -42,8 +45,22 @@ public:
     /// it would become its inside and the dialog would grow by the frame at each reopening.
     void RestoreSize(const wxSize& size);
 
-    /// Lays the dialog out again after its content changed and fits it to its sizer.
+    /// The control that takes the keyboard when the dialog is shown while none of its
+    /// controls had it when the dialog was last hidden (not owned; null, the default: the
+    /// dialog's first control).
+    void SetFocusOnShow(wxWindow* control) { m_focusOnShow = control; }
+
+    /// Lays the dialog out again after its content changed and fits it to its sizer, within
+    /// the work area of its screen (FitWorkArea).
     void Relayout();
+
+    /// Keeps the dialog within the work area of its screen: when its contents need more room
+    /// than that, they move into a scrolled window that fills the dialog (the controls keep
+    /// their order and the keyboard's road through them), and the dialog takes the room there
+    /// is; a dialog that would lie partly off the area is moved onto it. GUI thread.
+    void FitWorkArea();
+    /// The scrolled window holding the contents once they needed it; null before.
+    wxScrolledWindow* GetContentScroller() const { return m_scroller; }
 
     /// A vertical sizer holding `text` as a label centred vertically between two stretch
     /// spacers.
@@ -61,6 +78,14 @@ private:
     void OnCharHook(wxKeyEvent& event);
     /// Whether `window` lies in a bound-widget panel of its window.
     static bool InsideSettingsPanel(const wxWindow* window);
+    /// Once the dialog is shown: the keyboard goes to the control that had it when the
+    /// dialog was hidden, else to the one named by SetFocusOnShow, else to the first; the
+    /// other fields draw no selection.
+    void HoldKeyboard();
+    /// Whether `control` is one of the dialog's shown, enabled controls that take the keyboard.
+    bool CanHoldKeyboard(wxWindow* control) const;
+    /// A control of the dialog took the keyboard: the one that had it draws no selection.
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnCancelButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
@@ -70,4 +95,8 @@ private:
     DialogGeometry* m_geometry = nullptr;  ///< not owned: the controller's geometry
     wxSize m_closedSize;        ///< outer size at the last close (default: never closed)
     wxSize m_closedClientSize;  ///< inside size at the last close
+    wxWeakRef<wxWindow> m_hadFocus;     ///< the control that had the keyboard last
+    wxWeakRef<wxWindow> m_focusAtHide;  ///< the one that had it when the dialog was hidden
+    wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
+    wxScrolledWindow* m_scroller = nullptr;  ///< see FitWorkArea; a child window
 };

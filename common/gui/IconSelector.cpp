@@ -3,12 +3,16 @@
 
 #include "platform/FileNumbers.h"
 
+#include <algorithm>
 #include <string>
+
+#include "common/gui/BestSize.h"
 
 #include <wx/dcbuffer.h>
 
 namespace {
 const int kCell = 20;
+const int kPageSlot = 24;  // room kept for the page text at the strip's right end
 }
 
 IconSelector_cls::IconSelector_cls(wxWindow* parent, wxWindowID id, int selection, int cellCount,
@@ -17,7 +21,8 @@ IconSelector_cls::IconSelector_cls(wxWindow* parent, wxWindowID id, int selectio
     : wxPanel(parent, id, pos, size, wxNO_BORDER | wxTAB_TRAVERSAL, "panel"),
       m_images(16, 16, true),
       m_selection(selection),
-      m_cellCount(cellCount) {
+      m_cellCount(cellCount),
+      m_madeWidth(size.x) {
     SetBackgroundColour(wxColour(216, 216, 216));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetImages(images);
@@ -38,7 +43,7 @@ void IconSelector_cls::SetImages(const std::vector<wxBitmap>& images) {
         }
     }
     m_cellCount = static_cast<int>(images.size());
-    Refresh(false);
+    CellsChanged();
 }
 
 void IconSelector_cls::SetSelection(int index) {
@@ -48,7 +53,34 @@ void IconSelector_cls::SetSelection(int index) {
 
 void IconSelector_cls::SetCellCount(int count) {
     m_cellCount = count < 0 ? 0 : count;
+    CellsChanged();
+}
+
+void IconSelector_cls::CellsChanged() {
+    FitAfterBestSizeChange(this, m_madeWidth);
     Refresh(false);
+}
+
+wxSize IconSelector_cls::PageTextExtent(const wxString& text) const {
+    int w = 0, h = 0;
+    GetTextExtent(text, &w, &h, nullptr, nullptr, wxNORMAL_FONT);
+    return wxSize(w, h);
+}
+
+wxSize IconSelector_cls::DoGetBestSize() const {
+    // The widest page text has the cell count on both sides of the slash.
+    const std::string count = platform::FormatUInt(static_cast<unsigned>(std::max(m_cellCount, 0)));
+    const wxSize text = PageTextExtent(wxString::FromUTF8(count + "/" + count));
+    return wxSize(m_cellCount * kCell + 4 + std::max(kPageSlot, text.x + 2), std::max(kCell, text.y));
+}
+
+wxPoint IconSelector_cls::PageTextPosition() const {
+    // Right of the cells, in a slot at the strip's right end that is as wide as the text.
+    const wxSize client = GetClientSize();
+    const wxSize text = PageTextExtent(PageText());
+    const int x = std::max(client.x - std::max(kPageSlot, text.x + 2), m_cellCount * kCell + 4);
+    const int y0 = (client.y - kCell) / 2;  // the cells' top, as Draw places them
+    return wxPoint(x, std::max(0, y0 + (kCell - text.y) / 2));
 }
 
 wxString IconSelector_cls::PageText() const {
@@ -95,9 +127,8 @@ void IconSelector_cls::Draw(wxDC& dc) {
             m_images.Draw(image, dc, kCell * i + 2, y0 + 2, wxIMAGELIST_DRAW_TRANSPARENT);
     }
     if (m_cellCount != 0) {
-        const int x = std::max(client.x - 24, m_cellCount * kCell + 4);
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(PageText(), x, (kCell - m_textHeight) / 2);
+        dc.DrawText(PageText(), PageTextPosition());
     }
 }
 

@@ -37,8 +37,19 @@ public:
     int CellAt(int x) const;
     /// Paints the strip into `dc` (sized as the client area).
     void Draw(wxDC& dc);
+    /// Where the page text is drawn: right of the cells, at the right end of the strip.
+    wxPoint PageTextPosition() const;
+
+protected:
+    /// Every cell and the page text of the largest selection whole.
+    wxSize DoGetBestSize() const override;
 
 private:
+    /// The cell count changed: the strip takes its new size and its window is laid out again.
+    void CellsChanged();
+    /// Width and height of `text` in the font the page text is drawn in.
+    wxSize PageTextExtent(const wxString& text) const;
+
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -46,5 +57,5 @@ private:
     wxImageList m_images;
     int m_selection;
     int m_cellCount;
-    int m_textHeight = 14;
+    int m_madeWidth;  ///< the width the strip was made with (-1: none)
 };

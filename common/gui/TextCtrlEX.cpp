@@ -180,11 +180,17 @@ void AtofTextCtrl_cls::ShowValue(double value, const wxString& text) {
 }
 
 void AtofTextCtrl_cls::SetFloat(float value) {
-    ShowValue(value, wxString::FromUTF8(FormatEntryNumber(value)));
+    ShowValue(value, wxString::FromUTF8(m_writeG ? platform::FormatG(value) : FormatEntryNumber(value)));
 }
 
 void AtofTextCtrl_cls::SetDouble(double value) {
-    ShowValue(value, wxString::FromUTF8(FormatEntryNumber(value)));
+    ShowValue(value, wxString::FromUTF8(m_writeG ? platform::FormatG(value) : FormatEntryNumber(value)));
+}
+
+void AtofTextCtrl_cls::WriteAsG() {
+    if (m_writeG) return;
+    m_writeG = true;
+    if (GetValue() == m_shownText) ShowValue(m_shownValue, wxString::FromUTF8(platform::FormatG(m_shownValue)));
 }
 
 double AtofTextCtrl_cls::GetDouble() const {

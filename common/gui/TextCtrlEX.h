@@ -100,6 +100,10 @@ public:
     void SetFloat(float value);
     /// Shows `value` (double form: "0.1" for 0.1, "1234.5678" for 1234.5678).
     void SetDouble(double value);
+    /// From now on every value is written "%g" ("1.71687e-15", "90.0001"), the one shown now
+    /// too unless the user is typing: the exact value stays behind the text, so a field
+    /// left as written commits nothing.
+    void WriteAsG();
 
     /// Enter is queued when requested and the value differs from the last committed one;
     /// prints "Send RETURN" to standard output when it does.
@@ -113,6 +117,7 @@ private:
     double m_shownValue = 0;  ///< exact value behind m_shownText
     double m_committed = 0;   ///< value at the last commit
     bool m_committedSet = false;
+    bool m_writeG = false;  ///< see WriteAsG
 };
 
 /// Integer entry with an optional clamp range.

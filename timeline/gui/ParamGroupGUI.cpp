@@ -37,8 +37,10 @@ ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* g, wxWindow* parent, const 
     UpdateColour();
     folderButton = TwoState(this, "wxART_OPEN_FOLDER", "wxART_CLOSE_FOLDER", "wxART_CLOSE_FOLDER");
     markButton = TwoState(this, "wxART_KILROY_HERE", "wxART_KILROY_THERE", "wxART_KILROY_HERE");
-    nameLabel = new wxStaticTextEX(this, wxID_ANY, name, wxDefaultPosition, wxSize(-1, 12));
+    nameLabel = new wxStaticTextEX(this, wxID_ANY, name);
     nameLabel->SetFont(GetAppFont(0));
+    // As high as its font needs, descenders included (12 pixels cut "LightSRC0" to "LiahtSRC0").
+    nameLabel->SetInitialSize();
     if (level == 0)
         eyeButton = TwoState(this, "wxART_EYE_P", "wxART_EYE_N", "wxART_EYE_N");
     else

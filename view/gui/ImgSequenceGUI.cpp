@@ -81,16 +81,9 @@ ImgSequenceGUI_cls::ImgSequenceGUI_cls(ImgSequence_cls* o, wxWindow* parent, con
     UpdateRenderButtons();
     SetSizer(sizer);
     sizer->SetSizeHints(this);
-    // "Render Anim" has the keyboard whenever the dialog opens, so that Return starts the
-    // run. Given while the dialog is hidden the focus is lost when GTK shows it: it is given
-    // once the dialog is on screen.
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        if (event.IsShown() && event.GetEventObject() == this)
-            CallAfter([this] {
-                if (IsShown() && renderAnimButton->IsEnabled()) renderAnimButton->SetFocus();
-            });
-        event.Skip();
-    });
+    // "Render Anim" has the keyboard when the dialog opens, so that Return starts the run
+    // (unless the user left the keyboard elsewhere when he closed it).
+    SetFocusOnShow(renderAnimButton);
 
     Bind(wxEVT_BUTTON, &ImgSequenceGUI_cls::OnRenderAnim, this, ID_IMGSEQ_RENDER_ANIM);
     Bind(wxEVT_BUTTON, &ImgSequenceGUI_cls::OnRenderSnap, this, ID_IMGSEQ_RENDER_SNAP);

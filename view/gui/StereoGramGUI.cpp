@@ -104,7 +104,7 @@ StereoGramGUI_cls::StereoGramGUI_cls(StereoGramControl_cls* o, wxWindow* frame, 
     sizer->Add(buttons, 0, wxEXPAND);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
-    close->SetFocus();
+    SetFocusOnShow(close);
     SetCloseId(ID_STEREO_CLOSE);
 
     Bind(wxEVT_BUTTON, &StereoGramGUI_cls::OnSetDefault, this, ID_STEREO_SET_DEFAULT);

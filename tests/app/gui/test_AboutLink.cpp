@@ -53,6 +53,16 @@ private:
     wxLog* m_saved;
 };
 
+// The About box over the shell's frame, its pages opened into `opened`; `browser`: whether
+// one starts. Shown by the caller.
+AboutBox_cls* NewAboutBox(Shell& shell, std::vector<std::string>& opened, bool browser) {
+    return new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
+                            [&opened, browser](const wxString& url) {
+                                opened.push_back(url.utf8_string());
+                                return browser;
+                            });
+}
+
 }  // namespace
 
 TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
@@ -64,11 +74,7 @@ TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
     testsupport::SetModalAnswer(wxID_OK);
 
     std::vector<std::string> opened;
-    auto* box = new AboutBox_cls(shell.frame, wxID_ANY, "About Pelthorn3", "Pelthorn3 ver. 0.82\n",
-                                 [&](const wxString& url) {
-                                     opened.push_back(url.utf8_string());
-                                     return false;  // no browser on this machine
-                                 });
+    AboutBox_cls* box = NewAboutBox(shell, opened, false);  // no browser on this machine
     ASSERT_TRUE(testsupport::ShowAndWait(box));
     const std::set<wxWindow*> windows = TopLevelWindows();
     const wxString page = AboutBox_cls::ProductPage();
@@ -116,4 +122,37 @@ TEST(AboutLink, WithoutABrowserTheProgramSaysSoAndTheToolkitOpensNoWindow) {
     EXPECT_EQ(printed.find(line), printed.rfind(line)) << "told more than once:\n" << printed;
     EXPECT_NE(printed.find("No web browser could be started for " + std::string(page.utf8_str())), std::string::npos)
         << printed;
+}
+
+// The link is reached from "OK" with Tab (and Shift+Tab), and Return on it opens the page as
+// a click does; Tab goes on to "OK" again.
+TEST(AboutLink, TabReachesTheLinkAndReturnOpensIt) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    std::vector<std::string> opened;
+    AboutBox_cls* box = NewAboutBox(shell, opened, true);
+    ASSERT_TRUE(testsupport::ShowAndWait(box));
+    wxWindow* ok = box->FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    wxWindow* link = box->Link();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard"));
+    wxUIActionSimulator sim;
+    for (const int mods : {wxMOD_NONE, wxMOD_SHIFT}) {
+        SCOPED_TRACE(mods == wxMOD_NONE ? "Tab" : "Shift+Tab");
+        sim.Char(WXK_TAB, mods);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == link; }, "the link to have the keyboard"));
+        sim.Char(WXK_TAB, mods);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard again"));
+    }
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == link; }, "the link to have the keyboard"));
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !opened.empty(); }, "Return on the link to open the page"));
+    testsupport::DrainEvents();
+    EXPECT_EQ(opened, std::vector<std::string>{std::string(AboutBox_cls::ProductPage())});
+    EXPECT_TRUE(box->IsShown()) << "Return on the link pressed \"OK\"";
+    box->Destroy();
+    testsupport::DrainEvents();
 }

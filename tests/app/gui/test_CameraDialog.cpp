@@ -25,6 +25,7 @@
 #include "common/EntryNumber.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
+#include "platform/FileNumbers.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
 #include "timeline/ParamGroup.h"
@@ -74,12 +75,12 @@ protected:
             }
         return s;
     }
-    /// The camera's position and angles as those entries write them.
+    /// The camera's position and angles as those entries write them ("%g").
     static std::string Held(const GLCamera_cls& c) {
         std::string s;
         for (double v : {c.pose.position[0], c.pose.position[1], c.pose.position[2], c.frame.roll, c.frame.pitch,
                          c.frame.yaw})
-            s += FormatEntryNumber(v) + " ";
+            s += platform::FormatG(v) + " ";
         return s;
     }
     static void Choose(MultiInputPanel_cls* panel, int item, int index) {
@@ -248,9 +249,9 @@ TEST_F(CameraDialog, AngleRowsShowTheSliderBeforeItsEntry) {
 }
 
 TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
-    // Angles worked out by the camera carry every digit a double holds; each entry of the
-    // xyz rows is wide enough to show such a value whole, on the view pages and in the
-    // camera panel once opened.
+    // Angles worked out by the camera carry every digit a double holds; the entries write
+    // them "%g", and each entry of the xyz rows is wide enough to show a value typed with
+    // every digit whole, on the view pages and in the camera panel once opened.
     Gui()->camera->ToggleCollapse(1);  // open the camera panel
     Gui()->Relayout();
     const double values[] = {1.7168680912345677, -1.2246467991473532e-16, -359.99999999999994};
@@ -282,10 +283,11 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
             if (r.fromVariable) {
                 *static_cast<double*>(r.panel->GetItem(header + 1 + k).variable) = values[k];
                 r.panel->UpdateWidgets(MI_ALL_ITEMS);
+                ASSERT_EQ(entry->GetValue(), wxString::FromUTF8(platform::FormatG(values[k])));
             } else {
                 entry->ChangeValue(texts[k]);
+                ASSERT_EQ(entry->GetValue(), texts[k]);
             }
-            ASSERT_EQ(entry->GetValue(), texts[k]);
             entries.push_back(entry);
         }
     }
@@ -296,6 +298,37 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
     EXPECT_TRUE(testsupport::WaitFor([&] { return std::none_of(entries.begin(), entries.end(), cut); }, "every entry to fit its text"));
     for (wxTextCtrl* entry : entries) EXPECT_FALSE(cut(entry)) << entry->GetValue() << " is cut";
     GoCommandHistory.Clear();
+}
+
+// The real entries of the dialog write a camera's values "%g", as the program's real entries
+// are written, not with every digit a double holds; a field committed as written changes
+// nothing: the camera keeps its exact values and no step is recorded.
+TEST_F(CameraDialog, RealEntriesWriteTheirValuesAsG) {
+    MainGLCanvas_cls* view = shell->frame->GetTopPanel()->View(0);
+    view->SetCameraChoice(CAMERA_FREE);
+    GLCamera_cls& cam = *view->GetActiveCamera();
+    cam.pose.position[0] = 1.716868093549368e-15;
+    cam.pose.position[1] = 90.00007601981207;
+    cam.pose.position[2] = 1.0 / 3;
+    cam.frame.roll = -1.2246467991473532e-16;
+    cam.frame.pitch = 90.00007601981207;
+    cam.frame.yaw = 12.5;
+    shell->frame->PostMenuCommand(ID_VIEW_CAMERA_CONFIG);
+    // (the angles as the camera holds them once it has been shown)
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Shown(0).rfind("1.71687e-15 90.0001 0.333333 ", 0) == 0; },
+                                     "the page to write the camera's position \"%g\""))
+        << "shown " << Shown(0);
+    EXPECT_EQ(Shown(0), Held(cam));
+    GoCommandHistory.Clear();
+    const GLCamera_cls before = cam;
+    for (int header : {Gui()->viewTranslateItem, Gui()->viewRotateItem})
+        for (int k = 1; k <= 3; ++k) Gui()->pages[0]->CommitItems(header + k, true);
+    testsupport::DrainEvents();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(cam.pose.position[k], before.pose.position[k]) << k;
+    EXPECT_EQ(cam.frame.roll, before.frame.roll);
+    EXPECT_EQ(cam.frame.pitch, before.frame.pitch);
+    EXPECT_EQ(cam.frame.yaw, before.frame.yaw);
+    EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The program's dialogs worked from the keyboard with real keys: Tab reaches every control in
 // reading order and comes round, Shift+Tab goes back the same way, Escape closes; "Render
 // Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run; Ctrl+Z
-// and Ctrl+Y typed in a dialog's text field undo and redo.
+// and Ctrl+Y typed in a dialog's text field undo and redo; each dialog, each time it is shown,
+// holds the keyboard in one of its controls, and only that field draws a selection.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/TabStops.h"
 
@@ -12,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/control.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
@@ -22,6 +28,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "data/DataLoader.h"
 #include "data/gui/DataLoaderGUI.h"
+#include "view/gui/MainGLCanvas.h"
 #include "scene/LightSRCCtrl.h"
 #include "scene/gui/LightSRCGUI.h"
 #include "timeline/Parameter.h"
@@ -72,6 +79,65 @@ wxTopLevelWindow* ShownDialog(Shell& shell) {
     return nullptr;
 }
 
+// The windows below `w` that show text the user can select: fields, spin controls and the
+// fields of choice boxes.
+void CollectEntries(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (dynamic_cast<wxTextEntry*>(child)) out.push_back(child);
+        CollectEntries(child, out);
+    }
+}
+
+// The control of `dialog` that holds the keyboard; null when none of its controls has it.
+wxWindow* KeyboardIn(wxWindow* dialog) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog ? focus : nullptr;
+}
+
+// The fields of `dialog` other than `focus` that draw a selection, described.
+std::string SelectedElsewhere(wxWindow* dialog, const wxWindow* focus) {
+    std::vector<wxWindow*> entries;
+    CollectEntries(dialog, entries);
+    std::string out;
+    for (wxWindow* w : entries) {
+        if (w == focus || !w->IsShownOnScreen()) continue;
+        long from = 0, to = 0;
+        dynamic_cast<wxTextEntry*>(w)->GetSelection(&from, &to);
+        if (from != to) out += Describe(w) + " showing \"" + std::string(dynamic_cast<wxTextEntry*>(w)->GetValue().utf8_str()) + "\"; ";
+    }
+    return out;
+}
+
+// The first field of `dialog` the user can type in (no choice box); null when none.
+wxWindow* FirstField(wxWindow* dialog) {
+    std::vector<wxWindow*> entries;
+    CollectEntries(dialog, entries);
+    for (wxWindow* w : entries)
+        if (w->IsShownOnScreen() && w->IsEnabled() && !dynamic_cast<wxComboBox*>(w) &&
+            dynamic_cast<wxTextEntry*>(w)->IsEditable())
+            return w;
+    return nullptr;
+}
+
+// The dialogs the menus open, with the command that opens each.
+struct MenuDialog {
+    int command;
+    const char* title;
+};
+const MenuDialog kMenuDialogs[] = {
+    {ID_LOAD_PARTICLE_DATA, "Data Loader"},
+    {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
+    {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
+    {ID_LIGHT_EDITOR, "Light Source Editor"},
+    {ID_PREFERENCE, "Preference"},
+    {ID_VIEW_CAMERA_CONFIG, "View and camera"},
+    {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
+    {ID_TEXTURE_EDITOR, "Texture editor"},
+    {ID_POVRAY_CONFIG, "POV-Ray"},
+    {ID_STEREOGRAM_CONFIG, "Stereogram"},
+};
+
 }  // namespace
 
 // Each dialog the menus open: Tab and Shift+Tab go round every control (the read-only choice
@@ -79,22 +145,7 @@ wxTopLevelWindow* ShownDialog(Shell& shell) {
 TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    const struct {
-        int command;
-        const char* title;
-    } dialogs[] = {
-        {ID_LOAD_PARTICLE_DATA, "Data Loader"},
-        {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
-        {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
-        {ID_LIGHT_EDITOR, "Light Source Editor"},
-        {ID_PREFERENCE, "Preference"},
-        {ID_VIEW_CAMERA_CONFIG, "View and camera"},
-        {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
-        {ID_TEXTURE_EDITOR, "Texture editor"},
-        {ID_POVRAY_CONFIG, "POV-Ray"},
-        {ID_STEREOGRAM_CONFIG, "Stereogram"},
-    };
-    for (const auto& d : dialogs) {
+    for (const MenuDialog& d : kMenuDialogs) {
         SCOPED_TRACE(d.title);
         shell.Post(d.command);
         wxTopLevelWindow* dialog = nullptr;
@@ -221,4 +272,67 @@ TEST(DialogKeys, CtrlZAndCtrlYInADialogsTextFieldUndoAndRedo) {
         testsupport::DrainEvents();
     }
     GoCommandHistory.Clear();
+}
+
+// Each dialog, shown first, shown again after Escape and shown again after its close box,
+// gives the keyboard to one of its controls: the one that had it when the dialog was hidden
+// (here its first field, clicked), else its own choice. No other field draws a selection,
+// and a digit typed then goes into the field, not to the main view's camera.
+TEST(DialogKeys, EachDialogHoldsTheKeyboardEachTimeItIsShown) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    std::vector<MenuDialog> dialogs(std::begin(kMenuDialogs), std::end(kMenuDialogs));
+    dialogs.push_back({ID_EXPORT_PARTICLE_DATA, "Data Exporter"});
+    MainGLCanvas_cls* view = shell.frame->GetMainView();
+    ASSERT_NE(view, nullptr);
+    wxUIActionSimulator sim;
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        wxWindow* had = nullptr;  // the control that had the keyboard when the dialog was hidden
+        for (const char* road : {"first shown", "shown again after Escape", "shown again after its close box"}) {
+            SCOPED_TRACE(road);
+            shell.Post(d.command);
+            wxTopLevelWindow* dialog = nullptr;
+            ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = ShownDialog(shell)) && dialog->IsShownOnScreen(); },
+                                             "the dialog to show"));
+            ASSERT_TRUE(testsupport::WaitFor([&] { return KeyboardIn(dialog) != nullptr; },
+                                             "a control of the dialog to have the keyboard"))
+                << "the keyboard is on " << Describe(wxWindow::FindFocus());
+            testsupport::DrainEvents();
+            wxWindow* focus = KeyboardIn(dialog);
+            if (had) {
+                EXPECT_EQ(focus, had) << "the keyboard is on " << Describe(focus) << ", not on " << Describe(had);
+            }
+            EXPECT_EQ(SelectedElsewhere(dialog, focus), "") << "the keyboard is on " << Describe(focus);
+            if (!had) {
+                // The user clicks into the first field; without one the keyboard stays where it is.
+                had = FirstField(dialog);
+                if (had) {
+                    ASSERT_TRUE(testsupport::ClickForFocus(sim, had));
+                } else {
+                    had = focus;
+                }
+                testsupport::DrainEvents();
+                EXPECT_EQ(SelectedElsewhere(dialog, had), "") << "after a click into " << Describe(had);
+            } else if (auto* entry = dynamic_cast<wxTextEntry*>(focus); entry && entry->IsEditable()) {
+                const int camera = view->CameraChoice();
+                entry->SetInsertionPointEnd();
+                const wxString before = entry->GetValue();
+                sim.Char('7');
+                EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == before + "7"; }, "the 7 in the field"))
+                    << "the field shows " << entry->GetValue();
+                testsupport::DrainEvents();
+                EXPECT_EQ(view->CameraChoice(), camera) << "the 7 turned the main view";
+            }
+            if (std::string(road) == "shown again after its close box") {
+                sim.Char(WXK_ESCAPE);  // gives up the typed 7 and closes
+            } else if (std::string(road) == "first shown") {
+                sim.Char(WXK_ESCAPE);
+            } else {
+                dialog->Close();  // as the close box does
+            }
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "the dialog to close"));
+            testsupport::DrainEvents();
+        }
+    }
 }

@@ -24,6 +24,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 #include "timeline/Parameter.h"
 #include "timeline/TimeCtrl.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/ParamGroupGUI.h"
 #include "timeline/gui/ParamTL.h"
 #include "timeline/gui/ParametersPanel.h"
 #include "timeline/gui/Scene.h"
@@ -144,6 +146,36 @@ TEST(DialogLayout, EveryControlShowsWholeAndNoneOverlap) {
         EXPECT_GE(d->GetClientSize().y, need.y) << d->GetTitle();
     });
     EXPECT_EQ(looked, 6);  // Data Loader, Preference x2, Image Sequence, Periodic, Scene
+}
+
+// The group names of the lower panel show whole, descenders too ("LightSRC0", not "LiahtSRC0").
+TEST(DialogLayout, TheLowerPanelsGroupNamesShowWhole) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ParamGUICtrl_cls* params = WithRoomForTracks(shell);
+    ASSERT_NE(params, nullptr);
+    std::vector<ParamGroupGUI_cls*> headers;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+        for (wxWindow* c : w->GetChildren()) {
+            if (auto* h = dynamic_cast<ParamGroupGUI_cls*>(c); h && h->IsShown()) headers.push_back(h);
+            walk(c);
+        }
+    };
+    walk(params->tracks);
+    ASSERT_FALSE(headers.empty());
+    bool light = false;
+    for (ParamGroupGUI_cls* h : headers) {
+        wxStaticText* name = h->nameLabel;
+        const std::string text(name->GetLabel().utf8_str());
+        light |= text == "LightSRC0";
+        int w = 0, height = 0, descent = 0;
+        name->GetTextExtent(name->GetLabel(), &w, &height, &descent);
+        EXPECT_GE(name->GetSize().y, height) << "\"" << text << "\" shows " << name->GetSize().y << " of its "
+                                             << height << " pixels (" << descent << " below the line)";
+        EXPECT_GE(name->GetSize().x, w) << text;
+        EXPECT_TRUE(wxRect(h->GetClientSize()).Contains(name->GetRect())) << "\"" << text << "\" within its row";
+    }
+    EXPECT_TRUE(light) << "no header \"LightSRC0\"";
 }
 
 TEST(DialogLayout, LoaderChoicesShowTheirWholeTexts) {

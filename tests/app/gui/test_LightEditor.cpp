@@ -177,6 +177,61 @@ TEST_F(LightEditor, AddAndRemoveWithTheButtonsAreUndoneInOneStep) {
     EXPECT_TRUE(gui->panel->IsEnabled());
 }
 
+::testing::AssertionResult Inside(const wxRect& outer, const wxRect& r, const std::string& what) {
+    if (outer.Contains(r)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << " (" << r.x << ", " << r.y << ") " << r.width << " x " << r.height
+                                         << " is not inside (" << outer.x << ", " << outer.y << ") " << outer.width
+                                         << " x " << outer.height;
+}
+
+// With 1, 4 and 7 lights every light's cell and the "n/N" text show inside the strip and
+// the dialog, clear of the "+" button, and a click on each cell selects its light.
+TEST_F(LightEditor, TheStripShowsEveryLightAndAClickOnEachCellSelectsIt) {
+    wxWindow* add = nullptr;
+    for (int i = 0; i < gui->strip->GetItemCount(); ++i)
+        if (gui->strip->GetItem(i).kind == MI_BUTTON && gui->strip->GetItem(i).controlId == ID_LIGHT_ADD)
+            add = gui->strip->GetItemControl(i);
+    ASSERT_NE(add, nullptr);
+    wxUIActionSimulator sim;
+    for (const int count : {1, 4, 7}) {
+        SCOPED_TRACE(std::to_string(count) + " lights");
+        while (lights->LightNumber() > count) Press(ID_LIGHT_REMOVE);
+        while (lights->LightNumber() < count) Press(ID_LIGHT_ADD);
+        IconSelector_cls* strip = Strip();
+        ASSERT_EQ(strip->GetCellCount(), count);
+        testsupport::DrainEvents();
+        const wxRect client(gui->ClientToScreen(wxPoint(0, 0)), gui->GetClientSize());
+        const wxRect panel = gui->strip->GetScreenRect();
+        const wxRect area = strip->GetScreenRect();
+        EXPECT_FALSE(area.Intersects(add->GetScreenRect())) << "the strip lies under \"+\"";
+        const int y0 = area.y + (area.height - 20) / 2;
+        for (int i = 0; i < count; ++i) {
+            const wxRect cell(area.x + 20 * i, y0, 20, 20);
+            const std::string what = "cell " + std::to_string(i);
+            EXPECT_TRUE(Inside(area, cell, what + " in the strip"));
+            EXPECT_TRUE(Inside(panel, cell, what + " in the strip's row"));
+            EXPECT_TRUE(Inside(client, cell, what + " in the dialog"));
+        }
+        int w = 0, h = 0;
+        strip->GetTextExtent(strip->PageText(), &w, &h, nullptr, nullptr, wxNORMAL_FONT);
+        const wxRect text(area.GetPosition() + strip->PageTextPosition(), wxSize(w, h));
+        EXPECT_TRUE(Inside(area, text, "\"" + std::string(strip->PageText().utf8_str()) + "\" in the strip"));
+        EXPECT_TRUE(Inside(panel, text, "the page text in the strip's row"));
+        EXPECT_TRUE(Inside(client, text, "the page text in the dialog"));
+        EXPECT_GE(text.x, area.x + 20 * count) << "the page text lies over the cells";
+
+        for (int i = count - 1; i >= 0; --i) {
+            ASSERT_TRUE(testsupport::MovePointer(sim, wxPoint(area.x + 20 * i + 10, y0 + 10)));
+            sim.MouseClick();
+            EXPECT_TRUE(testsupport::WaitFor([&] { return lights->selected == i && strip->GetSelection() == i; },
+                                             "a click on cell " + std::to_string(i) + " to select its light"))
+                << "light " << lights->selected << " is selected";
+            EXPECT_EQ(gui->panel->GetItem(gui->validItem).variable, &lights->Light(i).visible.value);
+            testsupport::DrainEvents();
+        }
+    }
+}
+
 TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     // Choosing light 1 in the strip binds the items to it and selects it for the gizmo.
     PickLight(1);

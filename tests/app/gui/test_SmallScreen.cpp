@@ -1,7 +1,9 @@
 // The main window on a 1024 x 768 screen under a window manager: at start and maximized it
 // lies within the screen's usable area, with its close box, every notebook tab and the
-// playback bar's stop button on the screen, and GTK says nothing on standard error. The
-// screen is an X server of the test's own; the program runs on it in a child of this test.
+// playback bar's stop button on the screen, and GTK says nothing on standard error. Each
+// dialog on that screen lies within the usable area, with no control over another and
+// every control within reach. The screen is an X server of the test's own; the program
+// runs on it in a child of this test.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/WindowManager.h"
@@ -16,17 +18,28 @@
 #include <unistd.h>
 
 #include <wx/bmpbuttn.h>
+#include <wx/control.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
+#include <wx/scrolwin.h>
+#include <wx/textentry.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/gui/TopHalfPanel.h"
+#include "common/CommandIds.h"
+#include "common/gui/ButtonEX.h"
+#include "tools/DemoSequence.h"
+#include "view/gui/ImgSequence.h"
+#include "view/gui/ImgSequenceGUI.h"
 #include "platform/ChildProcess.h"
+#include "tests/support/ChildWithin.h"
 #include "tests/support/ChildWithin.h"
 #include "timeline/gui/ParamGUICtrl.h"
 #include "timeline/gui/PlayCtrlGUI.h"
@@ -191,6 +204,76 @@ void ExpectWholeOnTheScreen(Shell& shell) {
     }
 }
 
+std::string Named(const wxWindow* w) {
+    wxString label = w->GetLabel();
+    if (label.empty()) label = w->GetName();
+    return std::string(wxString(w->GetClassInfo()->GetClassName()).utf8_str()) + " \"" + std::string(label.utf8_str()) + "\"";
+}
+
+// Shown siblings below `w` that lie over each other.
+void ExpectNoOverlap(wxWindow* w) {
+    std::vector<wxWindow*> shown;
+    for (wxWindow* c : w->GetChildren())
+        if (!c->IsTopLevel() && c->IsShown()) shown.push_back(c);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const wxRect a = shown[i]->GetRect(), b = shown[j]->GetRect();
+            EXPECT_FALSE(a.Intersects(b)) << Named(shown[i]) << " lies over " << Named(shown[j]);
+        }
+        ExpectNoOverlap(shown[i]);
+    }
+}
+
+// The controls below `w` that the user works with: shown, enabled, taking the keyboard.
+void CollectControls(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* c : w->GetChildren()) {
+        if (c->IsTopLevel() || !c->IsShownOnScreen() || !c->IsEnabled()) continue;
+        if (dynamic_cast<wxControl*>(c) && c->AcceptsFocusFromKeyboard())
+            out.push_back(c);
+        else
+            CollectControls(c, out);
+    }
+}
+
+// Each control of `dialog`, given the keyboard as Tab gives it, shows inside the dialog,
+// and the pointer at its middle is on it: a click there reaches it.
+void ExpectEveryControlWithinReach(wxTopLevelWindow* dialog) {
+    std::vector<wxWindow*> controls;
+    CollectControls(dialog, controls);
+    EXPECT_FALSE(controls.empty());
+    for (wxWindow* c : controls) {
+        c->SetFocus();
+        testsupport::DrainEvents();
+        const wxRect inside(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize());
+        const wxRect r = c->GetScreenRect();
+        EXPECT_TRUE(Inside(inside, r)) << Named(c) << " in the dialog";
+        const wxPoint middle(r.x + r.width / 2, r.y + r.height / 2);
+        wxWindow* hit = wxFindWindowAtPoint(middle);
+        bool onIt = false;
+        for (wxWindow* h = hit; h && !onIt; h = h->GetParent()) onIt = h == c;
+        EXPECT_TRUE(onIt) << "a click on the middle of " << Named(c) << " reaches " << (hit ? Named(hit) : "nothing");
+    }
+}
+
+// Runs the disabled test `name` of this program in a child on a 1024 x 768 screen of its own.
+void RunOnSmallScreen(const std::string& name) {
+    SmallXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    platform::ChildResult r;
+    {
+        // The child runs on the small screen, not on a display of ctest's pool.
+        EnvChange display("DISPLAY", server.Display().c_str());
+        EnvChange pooled("CTEST_RESOURCE_GROUP_COUNT", nullptr);
+        EnvChange grouped("PT_GROUP_TESTS", nullptr);  // the child runs one test of its own
+        r = testsupport::RunChildWithin("/proc/self/exe", {"--gtest_filter=" + name, "--gtest_also_run_disabled_tests"},
+                                        wxGetCwd().utf8_string(), "the child run of " + name + " on the small screen",
+                                        300000);
+    }
+    ASSERT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+}
+
 }  // namespace
 
 // Run only as a child of the test below, on its small screen.
@@ -222,21 +305,90 @@ TEST(SmallScreen, DISABLED_TheFrameFitsTheScreenAtStartAndMaximized) {
 }
 
 TEST(SmallScreen, TheFrameFitsA1024x768ScreenAtStartAndMaximized) {
-    SmallXServer server;
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    platform::ChildResult r;
-    {
-        // The child runs on the small screen, not on a display of ctest's pool.
-        EnvChange display("DISPLAY", server.Display().c_str());
-        EnvChange pooled("CTEST_RESOURCE_GROUP_COUNT", nullptr);
-        EnvChange grouped("PT_GROUP_TESTS", nullptr);  // the child runs one test of its own
-        r = testsupport::RunChildWithin("/proc/self/exe",
-                                        {"--gtest_filter=SmallScreen.DISABLED_TheFrameFitsTheScreenAtStartAndMaximized",
-                                         "--gtest_also_run_disabled_tests"},
-                                        wxGetCwd().utf8_string(), "the child run of the test on the small screen",
-                                        300000);
-    }
-    ASSERT_TRUE(r.started) << r.error;
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+    RunOnSmallScreen("SmallScreen.DISABLED_TheFrameFitsTheScreenAtStartAndMaximized");
 }
+
+// Run only as a child of the test below, on its small screen.
+TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(kScreenWidth, kScreenHeight)) << "not on the small screen";
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    // With a sequence loaded "Render Anim" can run: it has the keyboard when its dialog opens.
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.frames = 2;
+    o.particles = 100;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
+    testsupport::DrainEvents();
+    const int dialogs[] = {ID_POVRAY_CONFIG,      ID_LOAD_PARTICLE_DATA,   ID_SAVE_IMAGE_SEQUENCE,
+                           ID_PERIODIC_BOUNDARY,  ID_LIGHT_EDITOR,         ID_PREFERENCE,
+                           ID_VIEW_CAMERA_CONFIG, ID_COLOR_CURVE_EDITOR,   ID_TEXTURE_EDITOR,
+                           ID_STEREOGRAM_CONFIG,  ID_EXPORT_PARTICLE_DATA};
+    for (const int command : dialogs) {
+        SCOPED_TRACE("command " + std::to_string(command));
+        shell.Post(command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
+                return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) && testsupport::IsOnScreen(*dialog);
+            },
+            "the dialog to show in the window manager's frame"));
+        testsupport::DrainEvents();
+        SCOPED_TRACE(std::string(dialog->GetTitle().utf8_str()));
+        EXPECT_TRUE(Inside(wxGetClientDisplayRect(), testsupport::OuterRect(dialog->GetTitle().utf8_str())))
+            << "the dialog with its title bar";
+        // Shown under the window manager, a control of the dialog holds the keyboard (the
+        // dialog's own choice where it has one) and no other field draws a selection.
+        wxWindow* focus = nullptr;
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                focus = wxWindow::FindFocus();
+                return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog;
+            },
+            "a control of the dialog to have the keyboard"));
+        if (command == ID_SAVE_IMAGE_SEQUENCE) {
+            EXPECT_EQ(focus, static_cast<wxWindow*>(shell.core->GetImgSequence()->gui->renderAnimButton))
+                << "the keyboard is on " << (focus ? Named(focus) : "nothing");
+        }
+        std::function<void(wxWindow*)> noSelection = [&](wxWindow* w) {
+            for (wxWindow* c : w->GetChildren()) {
+                long from = 0, to = 0;
+                if (auto* entry = dynamic_cast<wxTextEntry*>(c); entry && c != focus && c->IsShownOnScreen()) {
+                    entry->GetSelection(&from, &to);
+                    EXPECT_EQ(from, to) << Named(c) << " draws a selection without the keyboard";
+                }
+                noSelection(c);
+            }
+        };
+        noSelection(dialog);
+        // Each page of each notebook in turn.
+        std::vector<wxNotebook*> books;
+        std::function<void(wxWindow*)> findBooks = [&](wxWindow* w) {
+            for (wxWindow* c : w->GetChildren()) {
+                if (auto* b = dynamic_cast<wxNotebook*>(c)) books.push_back(b);
+                findBooks(c);
+            }
+        };
+        findBooks(dialog);
+        ExpectNoOverlap(dialog);
+        ExpectEveryControlWithinReach(dialog);
+        for (wxNotebook* book : books)
+            for (size_t page = 1; page < book->GetPageCount(); ++page) {
+                SCOPED_TRACE("page \"" + std::string(book->GetPageText(page).utf8_str()) + "\"");
+                book->SetSelection(page);
+                testsupport::DrainEvents();
+                ExpectNoOverlap(dialog);
+                ExpectEveryControlWithinReach(dialog);
+            }
+        dialog->Hide();
+        testsupport::DrainEvents();
+    }
+}
+
+TEST(SmallScreen, EveryDialogFitsA1024x768Screen) { RunOnSmallScreen("SmallScreen.DISABLED_EveryDialogFitsTheScreen"); }
