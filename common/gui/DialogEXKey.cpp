@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
@@ -27,6 +28,15 @@ constexpr int kScrollStep = 10;  // pixels a dialog's scrolled contents move per
 // A field that no longer holds the keyboard keeps its caret but draws no selection: the
 // user sees where his typing goes.
 void DropSelection(wxWindow* window) {
+    // A spin's field is no wxTextEntry here and tells no selection: its caret goes to the start.
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window)) {
+        spin->SetSelection(0, 0);
+        return;
+    }
+    if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window)) {
+        spin->SetSelection(0, 0);
+        return;
+    }
     auto* entry = dynamic_cast<wxTextEntry*>(window);
     if (!entry) return;
     long from = 0, to = 0;
@@ -73,6 +83,10 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
     Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive() && m_holdOnActivate) CallAfter([this] { HoldKeyboard(); });
+        event.Skip();
+    });
     // The layouts name widths chosen for another platform's font, and GTK's theme paddings
     // count only once the dialog is on screen: then every control gets what it needs; the
     // keyboard goes to one of its controls then too.
@@ -140,7 +154,15 @@ void wxDialogEXKey::OnKeyDown(wxKeyEvent& event) {
 }
 
 void wxDialogEXKey::HoldKeyboard() {
+    m_holdOnActivate = false;
     if (!IsShown()) return;
+    // A modal dialog not yet given the focus by the window manager (or closed as soon as
+    // shown) leaves the keyboard where it is until it is active: taken now, the window it
+    // returns to at the close may never get it back.
+    if (IsModal() && !IsActive()) {
+        m_holdOnActivate = true;
+        return;
+    }
     wxWindow* target = nullptr;
     for (wxWindow* w : {m_focusAtHide.get(), m_focusOnShow.get()})
         if (CanHoldKeyboard(w)) {

@@ -80,7 +80,8 @@ private:
     static bool InsideSettingsPanel(const wxWindow* window);
     /// Once the dialog is shown: the keyboard goes to the control that had it when the
     /// dialog was hidden, else to the one named by SetFocusOnShow, else to the first; the
-    /// other fields draw no selection.
+    /// other fields draw no selection. A modal dialog not yet active waits for its
+    /// activation, so the window it returns to keeps the keyboard.
     void HoldKeyboard();
     /// Whether `control` is one of the dialog's shown, enabled controls that take the keyboard.
     bool CanHoldKeyboard(wxWindow* control) const;
@@ -98,5 +99,6 @@ private:
     wxWeakRef<wxWindow> m_hadFocus;     ///< the control that had the keyboard last
     wxWeakRef<wxWindow> m_focusAtHide;  ///< the one that had it when the dialog was hidden
     wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
+    bool m_holdOnActivate = false;      ///< shown modal, the keyboard is given once it is active
     wxScrolledWindow* m_scroller = nullptr;  ///< see FitWorkArea; a child window
 };
