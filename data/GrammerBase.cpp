@@ -76,8 +76,6 @@ wxString GrammerBase_cls::BodyCodeName(int code) {
     return wxString::Format("? %d", code);
 }
 
-wxString GrammerBase_cls::Describe() const { return Describe(Snapshot()); }
-
 wxString GrammerBase_cls::Describe(const SnapshotGrammar& grammar) {
     wxString s = grammar.dataType == SNAPSHOT_BINARY ? wxGetTranslation("Simple Binary") : wxGetTranslation("Simple Ascii");
     s << ", " << wxGetTranslation("header");
