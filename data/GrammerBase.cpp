@@ -76,12 +76,12 @@ wxString GrammerBase_cls::BodyCodeName(int code) {
     return wxString::Format("? %d", code);
 }
 
-wxString GrammerBase_cls::Describe(const SnapshotGrammar& grammar) {
+wxString DescribeGrammar(const SnapshotGrammar& grammar) {
     wxString s = grammar.dataType == SNAPSHOT_BINARY ? wxGetTranslation("Simple Binary") : wxGetTranslation("Simple Ascii");
     s << ", " << wxGetTranslation("header");
-    for (int code : grammar.headerCodes) s << " " << HeaderCodeName(code);
+    for (int code : grammar.headerCodes) s << " " << GrammerBase_cls::HeaderCodeName(code);
     s << ", " << wxGetTranslation("body");
-    for (int code : grammar.bodyCodes) s << " " << BodyCodeName(code);
+    for (int code : grammar.bodyCodes) s << " " << GrammerBase_cls::BodyCodeName(code);
     return s;
 }
 

@@ -57,11 +57,12 @@ public:
     /// "ID", "Type", "Value1" for body codes 0-8; "? <code>" for any other code.
     static wxString HeaderCodeName(int code);
     static wxString BodyCodeName(int code);
-    /// `grammar` in words: "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius
-    /// ID Type Value1" (the data type as the loader's "Data Type" shows it).
-    static wxString Describe(const SnapshotGrammar& grammar);
     /// Where `origin` came from in words, after "It was ": "set in the Data Loader in this
     /// session", "brought by the project just opened", "kept in the Data Loader from the last
     /// session", "the Data Loader's default".
     static wxString OriginText(GrammarOrigin origin);
 };
+
+/// `grammar` in words: "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius ID
+/// Type Value1" (the data type as the loader's "Data Type" shows it).
+wxString DescribeGrammar(const SnapshotGrammar& grammar);

@@ -451,7 +451,7 @@ wxString AppCore_cls::ReadFailureBoxText(const wxString& fileName, const std::st
         // The grammar the sequence reads with, which a change in the Data Loader since does
         // not touch.
         const HeldGrammar held = CurrentSequenceGrammar();
-        grammar = ReadFailureNotice_cls::GrammarText(GrammerBase_cls::Describe(held.grammar).utf8_string(),
+        grammar = ReadFailureNotice_cls::GrammarText(DescribeGrammar(held.grammar).utf8_string(),
                                                      GrammerBase_cls::OriginText(held.origin).utf8_string());
     }
     return wxString::FromUTF8(ReadFailureNotice_cls::BoxText(text, others, grammar));
