@@ -51,6 +51,7 @@ using shelltest::KeyedRow;
 using shelltest::Shell;
 using tabstops::CollectStops;
 using tabstops::Describe;
+using tabstops::SelectedElsewhere;
 using tabstops::StopWithFocus;
 using testsupport::TempDir;
 
@@ -406,6 +407,32 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     for (const Row& row : rows)
         keys.Run({row.name, row.window, menus});
     GoCommandHistory.Clear();
+}
+
+// At the start, and after the keyboard went from field to field, only the field holding the
+// keyboard draws a selection: GTK selects the first field as it maps the window ("Downsize"
+// showed its "1" selected while the keyboard was elsewhere).
+TEST(ControlKeys, OnlyTheFieldHoldingTheKeyboardDrawsASelection) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(SelectedElsewhere(frame, wxWindow::FindFocus()), "")
+        << "at the start, the keyboard on " << Describe(wxWindow::FindFocus());
+
+    // Clicked into a spin of a page, then into an entry, then into the view.
+    wxWindow* top = frame->GetTopPanel();
+    const std::function<bool(wxWindow*)> shown = [](wxWindow* w) { return w->IsShownOnScreen(); };
+    wxWindow* fields[] = {FindControl<SpinCtrlEX_cls>(top, shown), FindControl<TextCtrlEX_cls>(top, shown),
+                          frame->GetTopPanel()->View(0)};
+    wxUIActionSimulator sim;
+    for (wxWindow* field : fields) {
+        ASSERT_NE(field, nullptr);
+        SCOPED_TRACE(Describe(field));
+        ASSERT_TRUE(testsupport::ClickForFocus(sim, field));
+        EXPECT_EQ(SelectedElsewhere(frame, field), "");
+    }
 }
 
 namespace {
