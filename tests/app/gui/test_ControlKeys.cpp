@@ -374,7 +374,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
               {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}})},
         {"spin", spin, with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}, {k3, TYPED}}, {})},
         {"key box of a key strip's row", keyed.row ? keyed.row->keyCheck : nullptr,
-         with({}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
+         with({{kSpace, VALUE_MOVES}}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"view", view, with(allShortcuts, {})},
         {"time slider", timeline, with(allShortcuts, {})},
     };
