@@ -409,8 +409,8 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     GoCommandHistory.Clear();
 }
 
-// At the start, and after the keyboard went from field to field, only the field holding the
-// keyboard draws a selection: GTK selects the first field as it maps the window ("Downsize"
+// At the start, and after the keyboard went from field to field (by clicks, or handed on by
+// the program at once), only the field holding the keyboard draws a selection: GTK selects the first field as it maps the window ("Downsize"
 // showed its "1" selected while the keyboard was elsewhere).
 TEST(ControlKeys, OnlyTheFieldHoldingTheKeyboardDrawsASelection) {
     TempDir dir;
@@ -432,6 +432,16 @@ TEST(ControlKeys, OnlyTheFieldHoldingTheKeyboardDrawsASelection) {
         SCOPED_TRACE(Describe(field));
         ASSERT_TRUE(testsupport::ClickForFocus(sim, field));
         EXPECT_EQ(SelectedElsewhere(frame, field), "");
+    }
+    // The program hands the keyboard on at once from a field it gave it to (as a window does
+    // that chooses where the keyboard goes): the field selects nothing after it left.
+    for (wxWindow* field : {fields[0], fields[1]}) {
+        SCOPED_TRACE(Describe(field) + " given the keyboard and left at once");
+        field->SetFocus();
+        fields[2]->SetFocus();
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(wxWindow::FindFocus(), fields[2]);
+        EXPECT_EQ(SelectedElsewhere(frame, fields[2]), "");
     }
 }
 
