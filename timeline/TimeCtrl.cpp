@@ -61,6 +61,9 @@ TimeCtrl_cls::TimeCtrl_cls(TimeCtrlHost_cls* host, TimeCtrlClock_cls* clock)
     settings.Register(&sceneLengthType, "TimeSceneLengthType=", "0");
     remap = new ParamGroup_cls("Time Remap", {"Time"}, kRemapFlags, 0);
     previousMaxFrame = MaxFrame();
+    // The key searches find a key within half a frame of this scene's length from the start,
+    // not of the scene a time model before it (or the last file it read) left behind.
+    SetSceneFrameCount(MaxFrame(), AnimInterp());
 }
 
 TimeCtrl_cls::~TimeCtrl_cls() { delete remap; }

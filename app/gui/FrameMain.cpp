@@ -262,6 +262,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
         if (event.IsShown()) CallAfter([this] {
                 KeepLowerPaneWhole();
                 PlacePendingSash();
+                WidgetEX_cls::DropSelectionsBelow(this, wxWindow::FindFocus());
             });
         event.Skip();
     });
@@ -274,6 +275,14 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     BindCommands();
     Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);
     Bind(wxEVT_CHAR_HOOK, &FrameMain_cls::OnCharHook, this);
+    // A field draws its selection only while it holds the keyboard. GTK selects a field it
+    // gives the keyboard to, also while it maps the window before it is active, and a field
+    // the keyboard leaves then hears nothing of it: every other field's selection goes
+    // whenever the keyboard moves, and once the window is shown.
+    Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
+        WidgetEX_cls::DropSelectionsBelow(this, wxWindow::FindFocus());
+        event.Skip();
+    });
     m_upper->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);
     m_lower->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);
     Bind(wxEVT_IDLE, &FrameMain_cls::OnIdle, this);

@@ -14,9 +14,7 @@
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/textentry.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
@@ -24,33 +22,6 @@
 namespace {
 
 constexpr int kScrollStep = 10;  // pixels a dialog's scrolled contents move per step
-
-// A field that no longer holds the keyboard keeps its caret but draws no selection: the
-// user sees where his typing goes.
-void DropSelection(wxWindow* window) {
-    // A spin's field is no wxTextEntry here and tells no selection: its caret goes to the start.
-    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window)) {
-        spin->SetSelection(0, 0);
-        return;
-    }
-    if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window)) {
-        spin->SetSelection(0, 0);
-        return;
-    }
-    auto* entry = dynamic_cast<wxTextEntry*>(window);
-    if (!entry) return;
-    long from = 0, to = 0;
-    entry->GetSelection(&from, &to);
-    if (from != to) entry->SetSelection(to, to);
-}
-
-void DropSelectionsBelow(wxWindow* window, const wxWindow* except) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (child->IsTopLevel()) continue;
-        if (child != except) DropSelection(child);
-        DropSelectionsBelow(child, except);
-    }
-}
 
 // The first control below `window`, in the order Tab visits them, that takes the keyboard.
 wxWindow* FirstKeyboardControl(wxWindow* window) {
@@ -175,7 +146,7 @@ void wxDialogEXKey::HoldKeyboard() {
     m_hadFocus = target;
     // GTK gives a window shown for the first time to its first field, text selected, before
     // the dialog chooses.
-    DropSelectionsBelow(this, target);
+    WidgetEX_cls::DropSelectionsBelow(this, target);
 }
 
 bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
@@ -188,7 +159,7 @@ bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
 void wxDialogEXKey::OnChildFocus(wxChildFocusEvent& event) {
     wxWindow* now = wxWindow::FindFocus();
     if (!now || wxGetTopLevelParent(now) != this) now = event.GetWindow();
-    if (wxWindow* before = m_hadFocus.get(); before && before != now) DropSelection(before);
+    if (wxWindow* before = m_hadFocus.get(); before && before != now) WidgetEX_cls::DropSelection(before);
     m_hadFocus = now;
     event.Skip();
 }

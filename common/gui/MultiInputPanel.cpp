@@ -5,6 +5,7 @@
 #include <wx/slider.h>
 
 #include "common/gui/AppFonts.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "common/gui/WidgetCommon.h"
 #include "common/gui/WidgetEX.h"
 
@@ -133,6 +134,9 @@ void CommitPanelsWithin(wxWindow* window) {
 void GiveUpTypedTextWithin(wxWindow* window) {
     if (!window) return;
     if (auto* panel = dynamic_cast<MultiInputPanel_cls*>(window)) panel->GiveUpTypedText();
+    // The program's spin controls outside the panels (the playback bar's) hold typed
+    // numbers the same way.
+    if (auto* spin = dynamic_cast<SpinCtrlEX_cls*>(window)) spin->GiveUpTypedValue();
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel()) GiveUpTypedTextWithin(child);
 }

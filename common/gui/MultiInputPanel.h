@@ -56,8 +56,9 @@ private:
 void CommitPanelsWithin(wxWindow* window);
 
 /// Every bound-widget panel inside `window` (the window itself included) takes back the
-/// text typed and not committed in its entries and spin controls: a dialog being closed,
-/// or the records behind the panels being replaced (a project Open). GUI thread.
+/// text typed and not committed in its entries and spin controls, and so does every other
+/// spin control of the program's (SpinCtrlEX_cls) there: a dialog being closed, or the
+/// records behind the panels being replaced (a project Open). GUI thread.
 void GiveUpTypedTextWithin(wxWindow* window);
 
 /// Creates a panel (id -1, default position) on `parent`, stores it into `*slot` (when

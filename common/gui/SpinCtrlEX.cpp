@@ -114,7 +114,12 @@ void SpinCtrlEX_cls::OnSpin(wxSpinEvent& event) {
 
 void SpinCtrlEX_cls::OnSetFocus(wxFocusEvent& event) {
     // As in the entries: back from another window the typed number and caret stay.
-    if (SelectsAllOnFocus(this)) CallAfter([this] { SetSelection(-1, -1); });
+    // Selected once the toolkit is done with the focus, if the spin still holds it then:
+    // the program may hand the keyboard on at once (a window choosing where it goes).
+    if (SelectsAllOnFocus(this))
+        CallAfter([this] {
+            if (HasFocus()) SetSelection(-1, -1);
+        });
     event.Skip();
 }
 

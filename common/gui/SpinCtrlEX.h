@@ -31,6 +31,8 @@ public:
     bool HoldsTypedValue() const { return GetValue() != m_acceptedValue; }
     /// The number as it stands now is accepted: the bound item has taken it.
     void AcceptValue() { m_acceptedValue = GetValue(); }
+    /// The number accepted last (see HoldsTypedValue).
+    int AcceptedValue() const { return m_acceptedValue; }
     /// Takes a typed number back: the control shows the accepted number again.
     void GiveUpTypedValue();
 

@@ -125,7 +125,11 @@ void TextCtrlEX_cls::OnTextEnter(wxCommandEvent&) {
 void TextCtrlEX_cls::OnSetFocus(wxFocusEvent& event) {
     // Back from another window the user goes on where he was: the next key must not
     // replace what he typed.
-    if (SelectsAllOnFocus(this)) CallAfter([this] { SelectAll(); });
+    // Selected once the toolkit is done with the focus, if the entry still holds it then.
+    if (SelectsAllOnFocus(this))
+        CallAfter([this] {
+            if (HasFocus()) SelectAll();
+        });
     event.Skip();
 }
 

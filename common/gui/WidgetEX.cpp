@@ -40,6 +40,31 @@ bool WidgetEX_cls::TakesTypedText(const wxWindow* window) {
            dynamic_cast<const wxSpinCtrlDouble*>(window);
 }
 
+void WidgetEX_cls::DropSelection(wxWindow* window) {
+    // A spin's field is no wxTextEntry here and tells no selection: its caret goes to the start.
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(window)) {
+        spin->SetSelection(0, 0);
+        return;
+    }
+    if (auto* spin = dynamic_cast<wxSpinCtrlDouble*>(window)) {
+        spin->SetSelection(0, 0);
+        return;
+    }
+    auto* entry = dynamic_cast<wxTextEntry*>(window);
+    if (!entry) return;
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    if (from != to) entry->SetSelection(to, to);
+}
+
+void WidgetEX_cls::DropSelectionsBelow(wxWindow* window, const wxWindow* except) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (child != except) DropSelection(child);
+        DropSelectionsBelow(child, except);
+    }
+}
+
 namespace {
 bool IsKeyOf(int key, std::initializer_list<int> keys) {
     for (int k : keys)

@@ -27,6 +27,15 @@ public:
     /// editable combo box) or a spin control. Null is none.
     static bool TakesTypedText(const wxWindow* window);
 
+    /// A field that no longer holds the keyboard keeps its caret but draws no selection, so
+    /// that the user sees where his typing goes: `window`'s selection is dropped when it is
+    /// a field (TakesTypedText). GTK leaves a field selected when the keyboard leaves it in
+    /// a window not yet active. GUI thread.
+    static void DropSelection(wxWindow* window);
+    /// DropSelection for every window below `window` (other top-level windows not entered)
+    /// but `except`, the one holding the keyboard (may be null).
+    static void DropSelectionsBelow(wxWindow* window, const wxWindow* except);
+
     /// Whether `window`, holding the keyboard, uses the key of `event` itself: a field the
     /// user types in (TakesTypedText) every key typed without Ctrl, Alt or Meta except the
     /// function keys (its typing, caret keys, Tab, Return, Escape; a spin also Up and Down);

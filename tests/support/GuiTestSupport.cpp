@@ -7,7 +7,9 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/stopwatch.h>
+#include <wx/textentry.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -333,6 +335,21 @@ bool IsOnScreen(const wxWindow& topLevel) {
     if (!viewable) return false;
     SyncWithServer();
     return !wxTheApp->Pending();
+}
+
+bool HoldsSelection(wxWindow* field) {
+    if (dynamic_cast<wxSpinCtrl*>(field) || dynamic_cast<wxSpinCtrlDouble*>(field)) {
+        // GTK's spin button is its entry.
+        using Bounds = int (*)(void*, int*, int*);
+        static const Bounds bounds = ToolkitFunction<Bounds>("gtk_editable_get_selection_bounds");
+        int from = 0, to = 0;
+        return bounds && field->GetHandle() && bounds(field->GetHandle(), &from, &to) && from != to;
+    }
+    auto* entry = dynamic_cast<wxTextEntry*>(field);
+    if (!entry) return false;
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    return from != to;
 }
 
 ::testing::AssertionResult WaitOnScreen(wxWindow* topLevel, int timeoutMs) {

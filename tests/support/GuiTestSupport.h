@@ -78,6 +78,11 @@ bool IsOnScreen(const wxWindow& topLevel);
 /// within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult WaitOnScreen(wxWindow* topLevel, int timeoutMs = 20000);
 
+/// Whether `field` holds a selection, which the toolkit draws: a text entry (a choice box's
+/// field too) or a spin control, whose selection wx does not tell and GTK is asked for.
+/// False for any other window.
+bool HoldsSelection(wxWindow* field);
+
 /// Every modal dialog shown from now on returns `id` from ShowModal without appearing.
 void SetModalAnswer(int id);
 

@@ -193,6 +193,28 @@ TEST_F(TimeCtrlTest, SceneLengthChangesMoveTheAreas) {
     EXPECT_EQ(tc.MaxFrame(), 50);
 }
 
+// A key is found at the current frame within half a frame of the model's own scene: a model
+// made after one with a short scene (frames 0.5 apart) does not find the key at 0 from frame 5
+// of its 100 frames, nor does deleting there remove it.
+TEST_F(TimeCtrlTest, ANewModelFindsKeysWithinHalfAFrameOfItsOwnScene) {
+    {
+        TimeCtrl_cls shortScene(&host, &clock);
+        shortScene.SetMaxFrame(2);
+    }
+    TimeCtrl_cls tc(&host, &clock);
+    ASSERT_EQ(tc.MaxFrame(), 100);
+    tc.SetFrame(5, 0);
+    ParamGroup_cls group("Keys", {"x"}, 0, 1);
+    Parameter_cls& x = group.Component(0);
+    x.AddKey(0.2, 1.0, PKT_LINEAR, 0, 0);
+    ASSERT_EQ(x.GetKeyCount(), 2);  // the key every parameter has at 0, and 0.2
+    EXPECT_FALSE(x.HasKeyAt(GdCurrentTime, -1)) << "no key at frame 5";
+    EXPECT_FALSE(x.DeleteKeyAt(-1, -1)) << "a key deleted at frame 5";
+    EXPECT_EQ(x.GetKeyCount(), 2);
+    tc.SetFrame(20, 0);
+    EXPECT_TRUE(x.HasKeyAt(GdCurrentTime, -1)) << "the key at 0.2 is at frame 20";
+}
+
 TEST_F(TimeCtrlTest, AreaEndsReadAtTheSceneEndFollowTheNextLoad) {
     // A project of a 30-frame sequence read, then a sequence of another length loaded.
     struct Case {

@@ -3,6 +3,7 @@
 
 #include "common/gui/AppFonts.h"
 #include "common/gui/ButtonEX.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "timeline/PrefetchLimit.h"
 #include "timeline/TimeCtrl.h"
 #include "common/CommandIds.h"
@@ -21,13 +22,23 @@ bool GbAbortDrawing = false;
 
 namespace {
 
-wxSpinCtrl* MakeSpin(wxWindow* parent, int id) {
-    auto* s = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxSP_ARROW_KEYS, 0, 100, 0);
+AtoiSpinCtrl_cls* MakeSpin(wxWindow* parent, int id) {
+    // The program's spin control, as in the other fields: a number typed commits by Return,
+    // Tab or Space (to the bar, as a Return or Space key with the spin's id), an arrow at
+    // once; Escape, and the first Ctrl+Z or Ctrl+Y, take a typed number back.
+    auto* s = new AtoiSpinCtrl_cls(parent, id, 1);
     // 50 pixels wide where the toolkit can draw it so (GTK's buttons need more).
     if (s->GetBestSize().x < 50) s->SetMinSize(wxSize(50, -1));
     s->SetRange(1, 99);
     return s;
+}
+
+// Shows `held`, the time model's value, in `spin`: a number typed over the value the spin
+// showed stays while the model still holds that value.
+void ShowHeld(AtoiSpinCtrl_cls* spin, int held) {
+    const bool typed = spin->HoldsTypedValue();
+    if (typed && spin->AcceptedValue() == held) return;
+    if (typed || spin->GetValue() != held) spin->SetValueText(held);
 }
 
 }  // namespace
@@ -76,7 +87,6 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     sizer->AddSpacer(10);
     AddLabel(sizer, wxGetTranslation("Prefetch"));
     prefetchCtrl = MakeSpin(this, ID_PLAY_PREFETCH);
-    prefetchCtrl->SetValue(3);
     sizer->Add(prefetchCtrl, 0);
     sizer->AddStretchSpacer(1);
     abort = new wxBitmapButtonEX(this, ID_PLAY_ABORT, bmp("wxART_DELETE"), wxDefaultPosition,
@@ -100,9 +110,7 @@ PlayCtrlGUI_cls::PlayCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     Bind(wxEVT_BUTTON, &PlayCtrlGUI_cls::OnGoToEnd, this, ID_PLAY_GOTO_END);
     Bind(wxEVT_BUTTON, &PlayCtrlGUI_cls::OnAbort, this, ID_PLAY_ABORT);
     Bind(wxEVT_TOGGLEBUTTON, &PlayCtrlGUI_cls::OnRepeat, this, ID_PLAY_REPEAT);
-    Bind(wxEVT_SPINCTRL, &PlayCtrlGUI_cls::OnStepping, this, ID_PLAY_STEPPING);
-    Bind(wxEVT_SPINCTRL, &PlayCtrlGUI_cls::OnInterval, this, ID_PLAY_INTERVAL);
-    Bind(wxEVT_SPINCTRL, &PlayCtrlGUI_cls::OnPrefetch, this, ID_PLAY_PREFETCH);
+    Bind(wxEVT_CHAR, &PlayCtrlGUI_cls::OnSpinCommit, this);
     UpdateControls();
 }
 
@@ -152,8 +160,9 @@ void PlayCtrlGUI_cls::AddLabel(wxSizer* sizer, const wxString& text) {
 }
 
 void PlayCtrlGUI_cls::UpdateControls() {
-    stepping->SetValue(time->AnimStep());
-    interval->SetValue(time->AnimInterp());
+    ShowHeld(stepping, time->AnimStep());
+    ShowHeld(interval, time->AnimInterp());
+    ShowHeld(prefetchCtrl, time->prefetch);
     repeat->SetValue(time->repeat.value != 0);
 }
 
@@ -214,24 +223,36 @@ void PlayCtrlGUI_cls::OnRepeat(wxCommandEvent&) {
     if (state != int(time->repeat.value)) time->SetRepeatUndoable(state, int(time->repeat.value));
 }
 
-void PlayCtrlGUI_cls::OnStepping(wxSpinEvent&) {
+void PlayCtrlGUI_cls::OnSpinCommit(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_RETURN && key != WXK_SPACE) {
+        event.Skip();
+        return;
+    }
+    switch (event.GetId()) {
+        case ID_PLAY_STEPPING: OnStepping(); break;
+        case ID_PLAY_INTERVAL: OnInterval(); break;
+        case ID_PLAY_PREFETCH: OnPrefetch(); break;
+        default: event.Skip(); break;
+    }
+}
+
+void PlayCtrlGUI_cls::OnStepping() {
     const int v = stepping->GetValue();
     if (v != int(time->animStep.value)) time->SetAnimStepUndoable(v, int(time->animStep.value));
+    stepping->SetValueText(time->AnimStep());
 }
 
-void PlayCtrlGUI_cls::OnInterval(wxSpinEvent&) {
+void PlayCtrlGUI_cls::OnInterval() {
     const int v = interval->GetValue();
     if (v != int(time->animInterp.value)) time->SetAnimInterpUndoable(v, int(time->animInterp.value));
+    interval->SetValueText(time->AnimInterp());
 }
 
-void PlayCtrlGUI_cls::OnPrefetch(wxSpinEvent&) {
-    int v = prefetchCtrl->GetValue();
-    const int limited = LimitPrefetch(v, time->GetFrameCapacity());
-    if (limited != v) {
-        v = limited;
-        prefetchCtrl->SetValue(v);
-    }
+void PlayCtrlGUI_cls::OnPrefetch() {
+    const int v = LimitPrefetch(prefetchCtrl->GetValue(), time->GetFrameCapacity());
     if (v != time->prefetch) time->SetPrefetchUndoable(v, time->prefetch);
+    prefetchCtrl->SetValueText(time->prefetch);
 }
 
 PlayCtrlGUI_cls* CreatePlayCtrl(TimeCtrl_cls& time, wxWindow* parent) {

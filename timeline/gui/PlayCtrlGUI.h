@@ -5,14 +5,13 @@
 
 #include <wx/panel.h>
 
+class AtoiSpinCtrl_cls;
 class TimeCtrl_cls;
 class wxButton;
 class wxBitmapButton;
 class wxBoxSizer;
 class wxSizeEvent;
 class wxSizerItem;
-class wxSpinCtrl;
-class wxSpinEvent;
 class wxToggleButton;
 
 /// Set by the abort button: the particle drawers stop between chunks. GUI thread.
@@ -41,7 +40,9 @@ public:
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     ~PlayCtrlGUI_cls() override;
 
-    /// "Stepping", "Interval" and "Repeat" from the settings (not "Prefetch").
+    /// "Stepping", "Interval", "Prefetch" and "Repeat" from the time model. A number typed in
+    /// a spin control and not committed stays while the model still holds the value it was
+    /// typed over, as in the other fields; it gives way when the value changed.
     void UpdateControls();
     /// Light blue on the button of the playing direction, default colours otherwise.
     void UpdatePlayColour();
@@ -59,9 +60,11 @@ public:
     void OnPlayForward(wxCommandEvent& event);
     void OnAbort(wxCommandEvent& event);
     void OnRepeat(wxCommandEvent& event);
-    void OnStepping(wxSpinEvent& event);
-    void OnInterval(wxSpinEvent& event);
-    void OnPrefetch(wxSpinEvent& event);
+    /// The spin controls' commits: each takes the number its control shows into the time
+    /// model as an undoable step (none when it holds that value already).
+    void OnStepping();
+    void OnInterval();
+    void OnPrefetch();
 
     /// Whether the controls stand in two rows (the bar is narrower than one row of them).
     bool InTwoRows() const;
@@ -80,9 +83,9 @@ public:
     wxBitmapButton* goToEnd = nullptr;
     wxBitmapButton* abort = nullptr;
     wxToggleButton* repeat = nullptr;
-    wxSpinCtrl* stepping = nullptr;
-    wxSpinCtrl* interval = nullptr;
-    wxSpinCtrl* prefetchCtrl = nullptr;
+    AtoiSpinCtrl_cls* stepping = nullptr;
+    AtoiSpinCtrl_cls* interval = nullptr;
+    AtoiSpinCtrl_cls* prefetchCtrl = nullptr;
 
 protected:
     /// As wide as the wider of the two rows, as high as the rows stand now: the bar never
@@ -93,6 +96,7 @@ private:
     void AddLabel(wxSizer* sizer, const wxString& text);
     void PostToFrame(int id);
     void OnSize(wxSizeEvent& event);
+    void OnSpinCommit(wxKeyEvent& event);
 
     wxBoxSizer* m_rows = nullptr;       ///< the two rows, side by side or one above the other
     wxBoxSizer* m_keysRow = nullptr;    ///< key buttons, transport buttons and "Repeat"

@@ -1,10 +1,13 @@
-// The controls Tab stops on in a window, in the order the window lists them, and which of
-// them holds the keyboard: what the keyboard tests of the main window and the dialogs walk.
+// The controls Tab stops on in a window, in the order the window lists them, which of them
+// holds the keyboard, and which fields draw a selection: what the keyboard tests of the main
+// window and the dialogs walk.
 #pragma once
 
 #include <wx/control.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -14,6 +17,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include "tests/support/GuiTestSupport.h"
 
 namespace tabstops {
 
@@ -45,6 +50,33 @@ inline std::string Describe(const wxWindow* w) {
     std::free(type);
     const wxPoint at = w->GetScreenPosition() - wxGetTopLevelParent(const_cast<wxWindow*>(w))->GetScreenPosition();
     return kind + " \"" + std::string(label.utf8_str()) + "\" at " + std::to_string(at.x) + "," + std::to_string(at.y);
+}
+
+/// The windows below `w` that show text the user can select: fields, spin controls and the
+/// fields of choice boxes.
+inline void CollectEntries(wxWindow* w, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : w->GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        if (dynamic_cast<wxTextEntry*>(child) || dynamic_cast<wxSpinCtrl*>(child) ||
+            dynamic_cast<wxSpinCtrlDouble*>(child))
+            out.push_back(child);
+        CollectEntries(child, out);
+    }
+}
+
+/// The fields shown in the window `top` other than `focus` that draw a selection, described
+/// with the text each shows ("" when none does).
+inline std::string SelectedElsewhere(wxWindow* top, const wxWindow* focus) {
+    std::vector<wxWindow*> entries;
+    CollectEntries(top, entries);
+    std::string out;
+    for (wxWindow* w : entries) {
+        if (w == focus || !w->IsShownOnScreen() || !testsupport::HoldsSelection(w)) continue;
+        const auto* spin = dynamic_cast<const wxSpinCtrlBase*>(w);
+        const wxString text = spin ? spin->GetTextValue() : dynamic_cast<const wxTextEntry*>(w)->GetValue();
+        out += Describe(w) + " showing \"" + std::string(text.utf8_str()) + "\"; ";
+    }
+    return out;
 }
 
 /// The stop that holds the keyboard: the focused window or the stop it lies in.

@@ -27,6 +27,7 @@
 #include "common/EntryNumber.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "scene/CameraPath.h"
 #include "view/StereoGram.h"
@@ -54,6 +55,7 @@
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamViews.h"
 #include "timeline/gui/ParamGUICtrl.h"
+#include "timeline/gui/PlayCtrlGUI.h"
 #include "timeline/TimeCtrl.h"
 
 using shelltest::Shell;
@@ -645,6 +647,36 @@ TEST(AppCore, SceneDialogsShowTheOpenedProjectWhetherShownOrClosed) {
             EXPECT_DOUBLE_EQ(d.shown(), d.projectValue);
             d.window()->Hide();
         }
+    GoCommandHistory.Clear();
+}
+
+// A number typed in a playback bar's spin and not committed is the closed scene's: an Open
+// shows the project's value there, the same as before, and Return then commits nothing new.
+TEST(AppCore, ANumberTypedInThePlaybackBarGivesWayToAnOpenedProject) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    ASSERT_TRUE(time && time->playCtrl);
+    const std::string project = dir.File("p.ptp");
+    ASSERT_TRUE(shell.core->WriteConfig(project, true));
+    AtoiSpinCtrl_cls* stepping = time->playCtrl->stepping;
+    const int held = time->AnimStep();
+    stepping->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == stepping; }, "Stepping to take the keyboard"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    stepping->SetSelection(-1, -1);
+    wxUIActionSimulator sim;
+    sim.Char('7');
+    ASSERT_TRUE(testsupport::WaitFor([&] { return stepping->GetTextValue() == "7"; }, "the typed 7"));
+
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(stepping->GetTextValue().utf8_string(), std::to_string(held)) << "Stepping after the Open";
+    stepping->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == stepping; }, "Stepping to take the keyboard"));
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(time->AnimStep(), held) << "Return committed the number typed before the Open";
     GoCommandHistory.Clear();
 }
 

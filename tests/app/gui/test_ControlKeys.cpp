@@ -51,6 +51,7 @@ using shelltest::KeyedRow;
 using shelltest::Shell;
 using tabstops::CollectStops;
 using tabstops::Describe;
+using tabstops::SelectedElsewhere;
 using tabstops::StopWithFocus;
 using testsupport::TempDir;
 
@@ -373,7 +374,7 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
               {{kRight, STEPS_FORWARD}, {kLeft, STEPS_BACK}, {kSpace, PLAYS}, {kB, WORK_START}, {k3, CAMERA_3}})},
         {"spin", spin, with({{kUp, VALUE_MOVES}, {kDown, VALUE_MOVES}, {k3, TYPED}}, {})},
         {"key box of a key strip's row", keyed.row ? keyed.row->keyCheck : nullptr,
-         with({}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
+         with({{kSpace, VALUE_MOVES}}, {{kRight, STEPS_FORWARD}, {kB, WORK_START}, {k3, CAMERA_3}, {kTab, FOCUS_MOVES}})},
         {"view", view, with(allShortcuts, {})},
         {"time slider", timeline, with(allShortcuts, {})},
     };
@@ -406,6 +407,42 @@ TEST(ControlKeys, EachControlKeepsItsOwnKeysAndEveryOtherKeyIsAShortcut) {
     for (const Row& row : rows)
         keys.Run({row.name, row.window, menus});
     GoCommandHistory.Clear();
+}
+
+// At the start, and after the keyboard went from field to field (by clicks, or handed on by
+// the program at once), only the field holding the keyboard draws a selection: GTK selects the first field as it maps the window ("Downsize"
+// showed its "1" selected while the keyboard was elsewhere).
+TEST(ControlKeys, OnlyTheFieldHoldingTheKeyboardDrawsASelection) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(SelectedElsewhere(frame, wxWindow::FindFocus()), "")
+        << "at the start, the keyboard on " << Describe(wxWindow::FindFocus());
+
+    // Clicked into a spin of a page, then into an entry, then into the view.
+    wxWindow* top = frame->GetTopPanel();
+    const std::function<bool(wxWindow*)> shown = [](wxWindow* w) { return w->IsShownOnScreen(); };
+    wxWindow* fields[] = {FindControl<SpinCtrlEX_cls>(top, shown), FindControl<TextCtrlEX_cls>(top, shown),
+                          frame->GetTopPanel()->View(0)};
+    wxUIActionSimulator sim;
+    for (wxWindow* field : fields) {
+        ASSERT_NE(field, nullptr);
+        SCOPED_TRACE(Describe(field));
+        ASSERT_TRUE(testsupport::ClickForFocus(sim, field));
+        EXPECT_EQ(SelectedElsewhere(frame, field), "");
+    }
+    // The program hands the keyboard on at once from a field it gave it to (as a window does
+    // that chooses where the keyboard goes): the field selects nothing after it left.
+    for (wxWindow* field : {fields[0], fields[1]}) {
+        SCOPED_TRACE(Describe(field) + " given the keyboard and left at once");
+        field->SetFocus();
+        fields[2]->SetFocus();
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(wxWindow::FindFocus(), fields[2]);
+        EXPECT_EQ(SelectedElsewhere(frame, fields[2]), "");
+    }
 }
 
 namespace {

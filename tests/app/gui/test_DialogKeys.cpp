@@ -38,8 +38,10 @@
 #include "view/gui/ImgSequenceGUI.h"
 
 using shelltest::Shell;
+using tabstops::CollectEntries;
 using tabstops::CollectStops;
 using tabstops::Describe;
+using tabstops::SelectedElsewhere;
 using tabstops::StopWithFocus;
 using testsupport::TempDir;
 
@@ -79,34 +81,10 @@ wxTopLevelWindow* ShownDialog(Shell& shell) {
     return nullptr;
 }
 
-// The windows below `w` that show text the user can select: fields, spin controls and the
-// fields of choice boxes.
-void CollectEntries(wxWindow* w, std::vector<wxWindow*>& out) {
-    for (wxWindow* child : w->GetChildren()) {
-        if (child->IsTopLevel()) continue;
-        if (dynamic_cast<wxTextEntry*>(child)) out.push_back(child);
-        CollectEntries(child, out);
-    }
-}
-
 // The control of `dialog` that holds the keyboard; null when none of its controls has it.
 wxWindow* KeyboardIn(wxWindow* dialog) {
     wxWindow* focus = wxWindow::FindFocus();
     return focus && focus != dialog && wxGetTopLevelParent(focus) == dialog ? focus : nullptr;
-}
-
-// The fields of `dialog` other than `focus` that draw a selection, described.
-std::string SelectedElsewhere(wxWindow* dialog, const wxWindow* focus) {
-    std::vector<wxWindow*> entries;
-    CollectEntries(dialog, entries);
-    std::string out;
-    for (wxWindow* w : entries) {
-        if (w == focus || !w->IsShownOnScreen()) continue;
-        long from = 0, to = 0;
-        dynamic_cast<wxTextEntry*>(w)->GetSelection(&from, &to);
-        if (from != to) out += Describe(w) + " showing \"" + std::string(dynamic_cast<wxTextEntry*>(w)->GetValue().utf8_str()) + "\"; ";
-    }
-    return out;
 }
 
 // The first field of `dialog` the user can type in (no choice box); null when none.
@@ -114,7 +92,7 @@ wxWindow* FirstField(wxWindow* dialog) {
     std::vector<wxWindow*> entries;
     CollectEntries(dialog, entries);
     for (wxWindow* w : entries)
-        if (w->IsShownOnScreen() && w->IsEnabled() && !dynamic_cast<wxComboBox*>(w) &&
+        if (w->IsShownOnScreen() && w->IsEnabled() && dynamic_cast<wxTextEntry*>(w) && !dynamic_cast<wxComboBox*>(w) &&
             dynamic_cast<wxTextEntry*>(w)->IsEditable())
             return w;
     return nullptr;

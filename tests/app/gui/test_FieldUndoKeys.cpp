@@ -19,6 +19,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "data/DataLoader.h"
 #include "data/gui/DataLoaderGUI.h"
 #include "filters/FilterCtrl.h"
@@ -26,6 +27,8 @@
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/Parameter.h"
 #include "timeline/ParamGroup.h"
+#include "timeline/TimeCtrl.h"
+#include "timeline/gui/PlayCtrlGUI.h"
 #include "timeline/gui/Scene.h"
 
 using shelltest::Shell;
@@ -45,7 +48,8 @@ struct UndoField {
     const char* name;
     wxWindow* control;
     std::function<double()> held;
-    bool modal;  ///< in a modal dialog: no key reaches the history
+    bool modal;           ///< in a modal dialog: no key reaches the history
+    double commit = 2.5;  ///< CommitThenUndoAndRedo: the value committed (not 7)
 };
 
 struct UndoKey {
@@ -97,24 +101,27 @@ void TypeThenPressTwice(const UndoField& field, const UndoKey& key, double stepp
 
 const UndoKey kCtrlZ{'Z', "Ctrl+Z"}, kCtrlY{'Y', "Ctrl+Y"};
 
-/// Commits 2.5 in `field` with the keyboard, one step of the history; then Ctrl+Z and
-/// Ctrl+Y each with typed text and without (TypeThenPressTwice): Ctrl+Z undoes the commit,
-/// Ctrl+Y does it again.
+/// Commits `field.commit` in `field` with the keyboard, one step of the history; then Ctrl+Z
+/// and Ctrl+Y each with typed text and without (TypeThenPressTwice): Ctrl+Z undoes the
+/// commit, Ctrl+Y does it again.
 void CommitThenUndoAndRedo(const UndoField& field) {
+    SCOPED_TRACE(field.name);
     wxUIActionSimulator sim;
     field.control->SetFocus();
     ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == field.control; }, "the field to take the keyboard"));
     ASSERT_TRUE(testsupport::DrainEvents());
     const double before = field.held();
-    ASSERT_NE(before, 2.5);
-    static_cast<wxTextCtrl*>(field.control)->SelectAll();
-    sim.Text("2.5");
+    ASSERT_NE(before, field.commit);
+    if (auto* entry = dynamic_cast<wxTextCtrl*>(field.control)) entry->SelectAll();
+    if (auto* spin = dynamic_cast<wxSpinCtrl*>(field.control)) spin->SetSelection(-1, -1);
+    const wxString text = wxString::Format("%g", field.commit);
+    sim.Text(text.utf8_str());
     sim.Char(WXK_RETURN);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return field.held() == 2.5; }, "Return to commit 2.5"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return field.held() == field.commit; }, "Return to commit " + text.utf8_string()));
     ASSERT_TRUE(testsupport::DrainEvents());
     TypeThenPressTwice(field, kCtrlZ, before);
     if (::testing::Test::HasFatalFailure()) return;
-    TypeThenPressTwice(field, kCtrlY, 2.5);
+    TypeThenPressTwice(field, kCtrlY, field.commit);
 }
 
 }  // namespace
@@ -143,6 +150,21 @@ TEST(FieldUndoKeys, CtrlZAndCtrlYGiveTheTypingUpFirstThenReachTheHistory) {
     CommitThenUndoAndRedo({"T y of the Object page", ty, [&] { return y.Evaluate(-1, -1); }, false});
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(shell.core->GetFilterCtrl(1)->Count(), 1) << "the Object went";
+
+    // The main window: the playback bar's spin controls (without data, at most 3 ahead).
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    PlayCtrlGUI_cls* bar = time->playCtrl;
+    ASSERT_NE(bar, nullptr);
+    const UndoField barFields[] = {
+        {"the playback bar's Stepping", bar->stepping, [&] { return double(time->AnimStep()); }, false, 4},
+        {"the playback bar's Interval", bar->interval, [&] { return double(time->AnimInterp()); }, false, 4},
+        {"the playback bar's Prefetch", bar->prefetchCtrl, [&] { return double(time->prefetch); }, false, 2},
+    };
+    for (const UndoField& field : barFields) {
+        CommitThenUndoAndRedo(field);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(shell.core->GetFilterCtrl(1)->Count(), 1) << "the Object went";
+    }
 
     // A modal dialog: Scene Config's length, with the Object's step in the history.
     Scene_cls* scene = frame->GetSceneControl();

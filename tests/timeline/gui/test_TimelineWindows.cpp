@@ -22,6 +22,7 @@
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "timeline/gui/TimelineHost.h"
 #include "common/gui/BitmapPanel.h"
+#include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
 
 #include <gtest/gtest.h>
@@ -279,12 +280,15 @@ TEST_F(TimelineWindows, PlayButtonsStartStopAndShowTheDirection) {
     EXPECT_FALSE(time->IsPlaying());
 }
 
+// An arrow of `spin` stepping it to `value`; the spin hands the commit to the bar queued,
+// which has taken it on return.
 void SendSpin(wxSpinCtrl* spin, int value) {
     spin->SetValue(value);
     wxSpinEvent e(wxEVT_SPINCTRL, spin->GetId());
     e.SetEventObject(spin);
     e.SetPosition(value);
     spin->GetEventHandler()->ProcessEvent(e);
+    EXPECT_TRUE(testsupport::DrainEvents());
 }
 
 TEST_F(TimelineWindows, SteppingMovesTheFrameOntoTheGridInOneStep) {
