@@ -173,7 +173,9 @@ TEST(AboutLink, TabReachesTheLinkAndReturnOpensIt) {
     wxWindow* ok = box->FindWindow(wxID_OK);
     ASSERT_NE(ok, nullptr);
     wxWindow* link = box->Link();
-    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard"));
+    // (the keys go to the active window: until the box is, to the frame)
+    ASSERT_TRUE(testsupport::WaitFor([&] { return box->IsActive() && wxWindow::FindFocus() == ok; },
+                                     "the box to be active with \"OK\" holding the keyboard"));
     wxUIActionSimulator sim;
     for (const int mods : {wxMOD_NONE, wxMOD_SHIFT}) {
         SCOPED_TRACE(mods == wxMOD_NONE ? "Tab" : "Shift+Tab");
@@ -208,7 +210,8 @@ TEST(AboutLink, TheLinkHoldingTheKeyboardShowsAFrameRoundItsAddress) {
     wxWindow* link = box->Link();
     wxUIActionSimulator sim;
     ASSERT_TRUE(testsupport::MovePointer(sim, box->ClientToScreen(wxPoint(5, 5))));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == ok; }, "\"OK\" to have the keyboard"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return box->IsActive() && wxWindow::FindFocus() == ok; },
+                                     "the box to be active with \"OK\" holding the keyboard"));
     ASSERT_TRUE(testsupport::DrainEvents());
     const wxImage plain = LinkOnScreen(link);
 
