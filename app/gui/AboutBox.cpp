@@ -2,7 +2,9 @@
 #include "app/gui/AboutBox.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/hyperlink.h>
+#include <wx/pen.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -14,6 +16,47 @@
 
 #include "common/gui/MessageHelpers.h"
 #include "platform/Trace.h"
+
+namespace {
+
+/// Pixels between the web page's address and the frame drawn round it.
+const int kLinkFrameGap = 2;
+
+/// The About box's web page link, which draws a dotted frame round its address while it
+/// holds the keyboard: the toolkit's own focus mark for a link that draws itself is all but
+/// invisible under GTK's theme.
+class AboutPageLink : public wxGenericHyperlinkCtrl {
+public:
+    AboutPageLink(wxWindow* parent, const wxString& url)
+        : wxGenericHyperlinkCtrl(parent, wxID_ANY, url, url, wxDefaultPosition, wxDefaultSize, wxHL_DEFAULT_STYLE,
+                                 "hyperlink") {
+        // Bound, so it runs before (and instead of) the toolkit's own paint handler.
+        Bind(wxEVT_PAINT, &AboutPageLink::OnPaintFramed, this);
+    }
+
+protected:
+    // Room for the frame round the address.
+    wxSize DoGetBestClientSize() const override {
+        return wxGenericHyperlinkCtrl::DoGetBestClientSize() + wxSize(2 * kLinkFrameGap + 2, 2 * kLinkFrameGap + 2);
+    }
+
+private:
+    void OnPaintFramed(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        // The address with its frame, centred as the toolkit centres the address alone.
+        const wxRect frame = GetLabelRect();
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(GetForegroundColour());
+        dc.SetTextBackground(GetBackgroundColour());
+        dc.DrawText(GetLabel(), frame.GetTopLeft() + wxPoint(kLinkFrameGap + 1, kLinkFrameGap + 1));
+        if (!HasFocus()) return;
+        dc.SetPen(wxPen(GetForegroundColour(), 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(frame);
+    }
+};
+
+}  // namespace
 
 bool OpenInWebBrowser(const wxString& url) {
     // Its failure is told by the caller in the program's words; the toolkit's own message
@@ -37,8 +80,7 @@ AboutBox_cls::AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& titl
     // link that draws itself shows the colours set here. It centres its text in the room
     // its text needs beyond its best size, so the width is given after it is made (a width
     // given to the constructor becomes its best size and puts the text at the left).
-    m_link = new wxGenericHyperlinkCtrl(this, wxID_ANY, ProductPage(), ProductPage(), wxDefaultPosition,
-                                        wxDefaultSize, wxHL_DEFAULT_STYLE, "hyperlink");
+    m_link = new AboutPageLink(this, ProductPage());
     m_link->SetSize(wxSize(480, -1));
     m_link->SetVisitedColour(wxColour(32, 32, 255));
     m_link->SetNormalColour(wxColour(255, 32, 32));

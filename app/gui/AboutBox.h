@@ -28,7 +28,8 @@ public:
     AboutBox_cls(wxWindow* parent, wxWindowID id, const wxString& title, const wxString& text,
                  WebPageOpener openPage = OpenInWebBrowser);
 
-    /// The web page link; it draws itself, in red until visited.
+    /// The web page link; it draws itself, in red until visited, with a dotted frame round
+    /// its address while it holds the keyboard.
     wxGenericHyperlinkCtrl* Link() const { return m_link; }
 
 private:

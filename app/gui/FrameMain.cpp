@@ -564,13 +564,24 @@ void FrameMain_cls::OnCharHook(wxKeyEvent& event) {
     // goes to it: a field's typing and caret keys (Quit's plain Q too), a slider's arrows, a
     // button's Space and Return, a check box's Space, a choice box's Up and Down. Tab moves
     // on from every other control, as in the dialogs. Alt with a letter is neither: it goes
-    // on and opens its menu.
-    if (WidgetEX_cls::RouteToControl(this, event)) return;
+    // on and opens its menu. In the extra view's window, the keyboard moves on among its
+    // own controls.
+    if (WidgetEX_cls::RouteToControl(KeyboardWindow(), event)) return;
     const int mask = ShortcutForwarder_cls::ModifierMask(event);
     const int key = event.GetKeyCode();
     if (RunAccelerator(mask, key)) return;
     if (m_shortcuts->OnKey(mask, key).kind != SHORTCUT_NONE) return;
     event.Skip();
+}
+
+wxWindow* FrameMain_cls::KeyboardWindow() {
+    GLExtraFrame_cls* extra = m_extra.get();
+    if (!extra) return this;
+    // (no window of the program's holds the keyboard on a choice box's arrow: the window
+    // it lies in is the active one)
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool inExtra = focus ? wxGetTopLevelParent(focus) == extra : extra->IsActive();
+    return inExtra ? static_cast<wxWindow*>(extra) : this;
 }
 
 bool FrameMain_cls::RunAccelerator(int mask, int key) {

@@ -301,7 +301,10 @@ private:
     void OnPovAnimation(wxCommandEvent& event);
 
     void OnKeyDown(wxKeyEvent& event);
+    /// Keys typed in this window and in the extra view's, whose key hook hands them on here.
     void OnCharHook(wxKeyEvent& event);
+    /// The window the keyboard is in: this one, or the extra view's when it holds it.
+    wxWindow* KeyboardWindow();
     void OnIdle(wxIdleEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -54,6 +54,7 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
     Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
+    Bind(wxEVT_SIZE, &wxDialogEXKey::OnSize, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && m_holdOnActivate) CallAfter([this] { HoldKeyboard(); });
         event.Skip();
@@ -214,6 +215,29 @@ void wxDialogEXKey::Relayout() {
         FitWorkArea();
     }
     Refresh(false);
+}
+
+bool wxDialogEXKey::SmallerThanContents() const {
+    wxSizer* sizer = GetSizer();
+    if (!sizer) return false;
+    const wxSize need = sizer->GetMinSize();
+    const wxSize inside = GetClientSize();
+    return inside.x < need.x || inside.y < need.y;
+}
+
+void wxDialogEXKey::OnSize(wxSizeEvent& event) {
+    if (!SmallerThanContents()) {
+        event.Skip();  // laid out
+        return;
+    }
+    // The size asked for comes after the late answer as a rule; where none comes, it is
+    // asked for once more.
+    CallAfter([this] {
+        if (!SmallerThanContents()) return;
+        const wxSize need = GetSizer()->GetMinSize();
+        const wxSize inside = GetClientSize();
+        SetClientSize(std::max(inside.x, need.x), std::max(inside.y, need.y));
+    });
 }
 
 void wxDialogEXKey::FitWorkArea() {

@@ -87,6 +87,13 @@ private:
     bool CanHoldKeyboard(wxWindow* control) const;
     /// A control of the dialog took the keyboard: the one that had it draws no selection.
     void OnChildFocus(wxChildFocusEvent& event);
+    /// The dialog's inside is smaller than its contents need: laid out there, GTK would
+    /// squeeze its buttons below their theme's paddings.
+    bool SmallerThanContents() const;
+    /// A new size: the contents are laid out in it, unless it is smaller than they need (a
+    /// window manager's late answer to a size asked for before the dialog grew to its
+    /// controls' theme sizes): then the dialog asks for the size they need again.
+    void OnSize(wxSizeEvent& event);
     void OnCancelButton(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 

@@ -585,3 +585,77 @@ TEST(ControlKeys, TabAndShiftTabMoveOnFromEveryKindOfControl) {
     }
     GoCommandHistory.Clear();
 }
+
+// The extra view's window follows the main window's rule: Tab and Shift+Tab move the keyboard
+// on among its controls in reading order and never lose it, and the keys no control of it
+// keeps are the program's shortcuts wherever the keyboard is; in full screen, with its view
+// alone, Tab leaves the keyboard on the view and the shortcuts go on working.
+TEST(ControlKeys, TheExtraViewsTabMovesOnAmongItsControlsAndTheShortcutsStay) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    shell.Post(ID_EXTRA_PANEL);
+    GLExtraFrame_cls* extra = shell.frame->GetExtraFrame();
+    ASSERT_NE(extra, nullptr);
+    ASSERT_TRUE(testsupport::WaitOnScreen(extra));
+    wxWindow* view = extra->View();
+    extra->Raise();
+    ASSERT_TRUE(Focus(view));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return extra->IsActive(); }, "the extra view's window to become active"));
+
+    std::vector<wxWindow*> stops;
+    CollectStops(extra, stops);
+    ASSERT_NE(std::find(stops.begin(), stops.end(), view), stops.end()) << "Tab does not stop on the view";
+    ASSERT_GE(stops.size(), 3u) << "the extra view's bar shows no controls";
+    wxUIActionSimulator sim;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(Describe(stops[i]) + (back ? ", Shift+Tab" : ", Tab"));
+            ASSERT_TRUE(Focus(stops[i]));
+            wxWindow* expected = stops[(i + (back ? stops.size() - 1 : 1)) % stops.size()];
+            sim.Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
+            const bool moved = testsupport::PumpUntil([&] { return StopWithFocus(stops) == expected; }, 5000);
+            EXPECT_TRUE(moved) << (back ? "Shift+Tab" : "Tab") << " should give the keyboard to " << Describe(expected)
+                               << ", it is on " << Describe(StopWithFocus(stops));
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
+        // Right is no key of these controls: it steps the time.
+        SCOPED_TRACE(Describe(stops[i]) + ", Right");
+        ASSERT_TRUE(Focus(stops[i]));
+        const int frame = time->Frame();
+        sim.Char(WXK_RIGHT);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame + 1; }, "Right to step the time"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(time->Frame(), frame + 1) << "stepped more than once";
+    }
+    // A key a control keeps is its own: Space presses a toggle of the bar, it plays nothing.
+    auto* toggle = FindControl<wxToggleButton>(extra);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(Focus(toggle));
+    const bool was = toggle->GetValue();
+    sim.Char(' ');
+    EXPECT_TRUE(testsupport::WaitFor([&] { return toggle->GetValue() != was; }, "Space to press the toggle"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_FALSE(time->IsPlaying()) << "Space on the toggle started playback";
+    time->StopPlayback();
+
+    // Full screen (Alt+Return on the view): the view alone takes the keyboard.
+    ASSERT_TRUE(Focus(view));
+    sim.Char(WXK_RETURN, wxMOD_ALT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return extra->IsFullScreen(); }, "the extra view to go full screen"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "full screen, Shift+Tab" : "full screen, Tab");
+        ASSERT_TRUE(Focus(view));
+        sim.Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(wxWindow::FindFocus(), view) << "the keyboard is on " << Describe(wxWindow::FindFocus());
+        const int frame = time->Frame();
+        sim.Char(WXK_RIGHT);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return time->Frame() == frame + 1; }, "Right to step the time"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+    }
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !extra->IsFullScreen(); }, "Escape to leave full screen"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+}

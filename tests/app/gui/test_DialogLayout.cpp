@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -127,6 +128,21 @@ ParamGUICtrl_cls* WithRoomForTracks(Shell& shell) {
     shell.core->GetFrameMain()->AdjustSash(true);
     testsupport::DrainEvents();
     return ParamGUICtrl_cls::Of(shell.core->GetTimeCtrl());
+}
+
+// Resizes the X window of the top-level window `top` to the client size `size` behind the
+// toolkit's back, as a window manager does when it answers a size asked for earlier (a
+// dialog's first size, before its controls took their theme's paddings) after a larger one
+// was asked for. False when the toolkit's functions are not found.
+bool ResizeAsTheWindowManagerDoes(wxWindow* top, const wxSize& size) {
+    using GetWindow = void* (*)(void*);
+    using Resize = void (*)(void*, int, int);
+    static const auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto resize = reinterpret_cast<Resize>(dlsym(RTLD_DEFAULT, "gdk_window_resize"));
+    void* window = getWindow && top->GetHandle() ? getWindow(top->GetHandle()) : nullptr;
+    if (!window || !resize) return false;
+    resize(window, size.x, size.y);
+    return true;
 }
 
 }  // namespace
@@ -288,4 +304,38 @@ TEST(GtkQuiet, NoWarningsTurningTheWheelOverTheRowsAndClosingThePovRayDialog) {
         ++kinds[text == std::string::npos ? m : m.substr(text + 2)];
     }
     for (const auto& [text, count] : kinds) ADD_FAILURE() << count << " x " << text;
+}
+
+// The Data Loader shown for the first time grows to its controls' theme sizes; when the
+// window manager's answer to its first, smaller size comes after that, the dialog is not laid
+// out in less room than its controls need (GTK warned of "Open File Sequence" given 9 pixels:
+// "Negative content height -1 (allocation 9, extents 5x5) ... GtkButton"), and it asks for its
+// size again.
+TEST(GtkQuiet, NoWarningsWhenTheDataLoadersFirstSizeIsAnsweredLate) {
+    StderrCapture capture;
+    {
+        TempDir dir;
+        Shell shell(dir.File("Pelthorn3Configure.txt"));
+        shell.Post(ID_LOAD_PARTICLE_DATA);
+        ASSERT_TRUE(testsupport::DrainEvents());
+        const std::vector<wxTopLevelWindow*> shown = ShownDialogs(shell.frame);
+        ASSERT_EQ(shown.size(), 1u);
+        wxTopLevelWindow* loader = shown[0];
+        ASSERT_TRUE(testsupport::WaitOnScreen(loader));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        const wxSize size = loader->GetClientSize();
+        // (25 pixels less leave the bottom buttons 9 pixels, as in the case seen)
+        ASSERT_TRUE(ResizeAsTheWindowManagerDoes(loader, size - wxSize(0, 25)));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_TRUE(testsupport::WaitFor([&] { return loader->GetClientSize() == size; },
+                                         "the Data Loader to have its size again"))
+            << "it is " << loader->GetClientSize().x << "x" << loader->GetClientSize().y << ", was " << size.x << "x"
+            << size.y;
+        std::vector<std::string> faults;
+        CollectFaults(loader, "Data Loader", faults);
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        loader->Hide();
+        ASSERT_TRUE(testsupport::DrainEvents());
+    }
+    for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
 }
