@@ -344,7 +344,11 @@ bool IsOnScreen(const wxWindow& topLevel) {
 // Polls from timers' events, which the dialog's modal loop handles like the main loop. One
 // timer looks for the dialog; once `act` has it, another keeps the limit, also while `act`
 // runs: a timer does not fire again while its own handler runs, and `act` may run a loop of
-// its own (a nested modal dialog).
+// its own (a nested modal dialog). Neither is armed while `act` waits for the program: the
+// look is armed again after each look, and the limit fires once, at the limit. A timer due
+// every few milliseconds would be pending whenever the program takes longer than that to
+// handle what came (under the sanitizers on a loaded machine), and a wait of `act` for the
+// toolkit to have nothing left (DrainEvents, IsOnScreen) would never end.
 class ModalDialogDriver::Watch {
 public:
     Watch(std::function<void(wxDialog&)> act, std::string what, int timeoutMs, const char* file, int line)
@@ -352,7 +356,7 @@ public:
           outer_(wxEventLoopBase::GetActive()) {
         look_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
         limit_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepLimit(); });
-        look_.Start(5);
+        look_.StartOnce(kLookMs);
     }
     ~Watch() {
         look_.Stop();
@@ -372,26 +376,27 @@ private:
         wxDialog* d = wxEventLoopBase::GetActive() != outer_ ? ModalDialog(true) : nullptr;
         if (d && !IsOnScreen(*d)) d = nullptr;
         if (d) {
-            look_.Stop();
             acted_ = true;
             dialog_ = d;
             watch_.Start();
-            limit_.Start(5);
+            limit_.StartOnce(timeoutMs_ + 1);
             act_(*d);
         } else if (watch_.Time() > timeoutMs_) {
-            look_.Stop();
             gaveUp_ = true;
             ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to show";
             if (wxDialog* running = ModalDialog(false)) running->EndModal(wxID_CANCEL);
+        } else {
+            look_.StartOnce(kLookMs);
         }
     }
 
     void KeepLimit() {
-        if (!wxTopLevelWindows.Find(dialog_) || !dialog_->IsModal()) {
-            limit_.Stop();
+        if (!wxTopLevelWindows.Find(dialog_) || !dialog_->IsModal()) return;
+        const long left = timeoutMs_ - watch_.Time();
+        if (left >= 0) {  // a timer may fire a little early
+            limit_.StartOnce(int(left) + 1);
             return;
         }
-        if (watch_.Time() <= timeoutMs_) return;
         if (!gaveUp_) {
             gaveUp_ = true;
             ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to close";
@@ -399,7 +404,10 @@ private:
         // The innermost first, one a tick: ending a dialog whose loop is not the running one
         // would end the running loop instead.
         if (wxDialog* innermost = InnermostModal()) innermost->EndModal(wxID_CANCEL);
+        limit_.StartOnce(kLookMs);
     }
+
+    static constexpr int kLookMs = 5;
 
     // The modal dialog running now (on screen, when `shown`), or null.
     static wxDialog* ModalDialog(bool shown) {

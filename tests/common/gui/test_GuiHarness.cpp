@@ -292,6 +292,41 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
     testsupport::ResetModals();
 }
 
+// The driver's own watch leaves the toolkit nothing to do while the test's part in the dialog
+// waits for the program: a drain there ends also when every pass of the program takes longer
+// than the driver's looks are apart, as under the sanitizers on a loaded machine.
+TEST(GuiHarness, ADrainInsideADrivenModalDialogEndsWhenTheProgramIsSlow) {
+    // Each idle event costs 8 ms, so every pass of the drain does.
+    struct SlowIdle : wxEventFilter {
+        SlowIdle() { wxEvtHandler::AddFilter(this); }
+        ~SlowIdle() override { wxEvtHandler::RemoveFilter(this); }
+        SlowIdle(const SlowIdle&) = delete;
+        SlowIdle& operator=(const SlowIdle&) = delete;
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_IDLE) wxMilliSleep(8);
+            return Event_Skip;
+        }
+    };
+    testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "modal", wxPoint(80, 80), wxSize(200, 120));
+    bool emptied = false;
+    ::testing::TestPartResultArray failures;
+    CatchFailures(failures, [&] {
+        const auto act = [&](wxDialog& d) {
+            SlowIdle slow;
+            emptied = testsupport::DrainEvents(3000);
+            d.EndModal(wxID_OK);
+        };
+        testsupport::ModalDialogDriver driver(act, "the test dialog");
+        dialog->ShowModal();
+    });
+    dialog->Destroy();
+    testsupport::DrainEvents();
+    testsupport::ResetModals();
+    EXPECT_TRUE(emptied);
+    EXPECT_TRUE(FailedAtWith(failures, __FILE__, 0, ""));
+}
+
 // A pop-up menu waits for the user in a loop of its own inside the click that opened it:
 // the driver closes it with the test's act, or, when the act does not close it, fails at
 // its line and closes it itself.
