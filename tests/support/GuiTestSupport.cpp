@@ -445,14 +445,15 @@ ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog&)> act, const s
 
 ModalDialogDriver::~ModalDialogDriver() = default;
 
-// Notes the pop-up menu open now, from the toolkit's open and close events.
+// Notes the pop-up menu open now, from the toolkit's open and close events. Its timer runs
+// only while a menu is open: the test's own waits outside a menu (DrainEvents) find no timer
+// of the driver's due, however slow the program is.
 class PopupMenuDriver::Watch : public wxEventFilter {
 public:
     Watch(std::function<void(wxMenu&)> act, std::string what, int timeoutMs, const char* file, int line)
         : act_(std::move(act)), what_(std::move(what)), timeoutMs_(timeoutMs), file_(file), line_(line) {
         wxEvtHandler::AddFilter(this);
         tick_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        tick_.Start(20);
     }
     ~Watch() override {
         tick_.Stop();
@@ -470,9 +471,11 @@ public:
                 ++opened_;
                 openFor_.Start();
                 actedAgo_.Start(kRepeatMs);
+                tick_.Start(20);
             } else if (type == wxEVT_MENU_CLOSE && menu && menu == open_) {
                 open_ = nullptr;
                 ++closed_;
+                tick_.Stop();
             }
         }
         return Event_Skip;
@@ -495,6 +498,7 @@ private:
             wxMenu* menu = open_;
             open_ = nullptr;
             ++closed_;
+            tick_.Stop();
             if (popdown) popdown(menu->m_menu);
             return;
         }
