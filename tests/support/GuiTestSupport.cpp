@@ -361,7 +361,11 @@ bool HoldsSelection(wxWindow* field) {
 // Polls from timers' events, which the dialog's modal loop handles like the main loop. One
 // timer looks for the dialog; once `act` has it, another keeps the limit, also while `act`
 // runs: a timer does not fire again while its own handler runs, and `act` may run a loop of
-// its own (a nested modal dialog).
+// its own (a nested modal dialog). Neither is armed while `act` waits for the program: the
+// look is armed again after each look, and the limit fires once, at the limit. A timer due
+// every few milliseconds would be pending whenever the program takes longer than that to
+// handle what came (under the sanitizers on a loaded machine), and a wait of `act` for the
+// toolkit to have nothing left (DrainEvents, IsOnScreen) would never end.
 class ModalDialogDriver::Watch {
 public:
     Watch(std::function<void(wxDialog&)> act, std::string what, int timeoutMs, const char* file, int line)
@@ -369,7 +373,7 @@ public:
           outer_(wxEventLoopBase::GetActive()) {
         look_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
         limit_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepLimit(); });
-        look_.Start(5);
+        look_.StartOnce(kLookMs);
     }
     ~Watch() {
         look_.Stop();
@@ -389,26 +393,27 @@ private:
         wxDialog* d = wxEventLoopBase::GetActive() != outer_ ? ModalDialog(true) : nullptr;
         if (d && !IsOnScreen(*d)) d = nullptr;
         if (d) {
-            look_.Stop();
             acted_ = true;
             dialog_ = d;
             watch_.Start();
-            limit_.Start(5);
+            limit_.StartOnce(timeoutMs_ + 1);
             act_(*d);
         } else if (watch_.Time() > timeoutMs_) {
-            look_.Stop();
             gaveUp_ = true;
             ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to show";
             if (wxDialog* running = ModalDialog(false)) running->EndModal(wxID_CANCEL);
+        } else {
+            look_.StartOnce(kLookMs);
         }
     }
 
     void KeepLimit() {
-        if (!wxTopLevelWindows.Find(dialog_) || !dialog_->IsModal()) {
-            limit_.Stop();
+        if (!wxTopLevelWindows.Find(dialog_) || !dialog_->IsModal()) return;
+        const long left = timeoutMs_ - watch_.Time();
+        if (left >= 0) {  // a timer may fire a little early
+            limit_.StartOnce(int(left) + 1);
             return;
         }
-        if (watch_.Time() <= timeoutMs_) return;
         if (!gaveUp_) {
             gaveUp_ = true;
             ADD_FAILURE_AT(file_, line_) << "waited " << timeoutMs_ << " ms for " << what_ << " to close";
@@ -416,7 +421,10 @@ private:
         // The innermost first, one a tick: ending a dialog whose loop is not the running one
         // would end the running loop instead.
         if (wxDialog* innermost = InnermostModal()) innermost->EndModal(wxID_CANCEL);
+        limit_.StartOnce(kLookMs);
     }
+
+    static constexpr int kLookMs = 5;
 
     // The modal dialog running now (on screen, when `shown`), or null.
     static wxDialog* ModalDialog(bool shown) {
@@ -454,14 +462,15 @@ ModalDialogDriver::ModalDialogDriver(std::function<void(wxDialog&)> act, const s
 
 ModalDialogDriver::~ModalDialogDriver() = default;
 
-// Notes the pop-up menu open now, from the toolkit's open and close events.
+// Notes the pop-up menu open now, from the toolkit's open and close events. Its timer runs
+// only while a menu is open: the test's own waits outside a menu (DrainEvents) find no timer
+// of the driver's due, however slow the program is.
 class PopupMenuDriver::Watch : public wxEventFilter {
 public:
     Watch(std::function<void(wxMenu&)> act, std::string what, int timeoutMs, const char* file, int line)
         : act_(std::move(act)), what_(std::move(what)), timeoutMs_(timeoutMs), file_(file), line_(line) {
         wxEvtHandler::AddFilter(this);
         tick_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
-        tick_.Start(20);
     }
     ~Watch() override {
         tick_.Stop();
@@ -479,9 +488,11 @@ public:
                 ++opened_;
                 openFor_.Start();
                 actedAgo_.Start(kRepeatMs);
+                tick_.Start(20);
             } else if (type == wxEVT_MENU_CLOSE && menu && menu == open_) {
                 open_ = nullptr;
                 ++closed_;
+                tick_.Stop();
             }
         }
         return Event_Skip;
@@ -504,6 +515,7 @@ private:
             wxMenu* menu = open_;
             open_ = nullptr;
             ++closed_;
+            tick_.Stop();
             if (popdown) popdown(menu->m_menu);
             return;
         }

@@ -153,6 +153,22 @@ struct GreedyIdle {
     int asked = 0;
 };
 
+// Makes every idle event cost `ms`, and so every pass of a drain, as in a slow program.
+class SlowIdle : public wxEventFilter {
+public:
+    explicit SlowIdle(int ms) : ms_(ms) { wxEvtHandler::AddFilter(this); }
+    ~SlowIdle() override { wxEvtHandler::RemoveFilter(this); }
+    SlowIdle(const SlowIdle&) = delete;
+    SlowIdle& operator=(const SlowIdle&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_IDLE) wxMilliSleep(ms_);
+        return Event_Skip;
+    }
+
+private:
+    int ms_;
+};
+
 // Runs `statement` and keeps the failures it adds in `failures`, away from the running test.
 template <class Statement>
 void CatchFailures(::testing::TestPartResultArray& failures, Statement statement) {
@@ -290,6 +306,43 @@ TEST(GuiHarness, AModalDialogThatDoesNotShowOrCloseFailsAtTheDriversLine) {
         EXPECT_TRUE(FailedAtWith(failures, __FILE__, line, c.says));
     }
     testsupport::ResetModals();
+}
+
+// The driver's own watch leaves the toolkit nothing to do while the test's part in the dialog
+// waits for the program: a drain there ends also when every pass of the program takes longer
+// than the driver's looks are apart, as under the sanitizers on a loaded machine.
+TEST(GuiHarness, ADrainInsideADrivenModalDialogEndsWhenTheProgramIsSlow) {
+    testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "modal", wxPoint(80, 80), wxSize(200, 120));
+    bool emptied = false;
+    ::testing::TestPartResultArray failures;
+    CatchFailures(failures, [&] {
+        const auto act = [&](wxDialog& d) {
+            SlowIdle slow(8);
+            emptied = testsupport::DrainEvents(3000);
+            d.EndModal(wxID_OK);
+        };
+        testsupport::ModalDialogDriver driver(act, "the test dialog");
+        dialog->ShowModal();
+    });
+    dialog->Destroy();
+    testsupport::DrainEvents();
+    testsupport::ResetModals();
+    EXPECT_TRUE(emptied);
+    EXPECT_TRUE(FailedAtWith(failures, __FILE__, 0, ""));
+}
+
+// The same for a test that has a pop-up menu driver ready and waits before any menu opens.
+TEST(GuiHarness, ADrainWithAPopUpMenuDriverReadyEndsWhenTheProgramIsSlow) {
+    bool emptied = false;
+    ::testing::TestPartResultArray failures;
+    CatchFailures(failures, [&] {
+        testsupport::PopupMenuDriver driver(testsupport::PressEscape, "the test menu");
+        SlowIdle slow(30);
+        emptied = testsupport::DrainEvents(3000);
+    });
+    EXPECT_TRUE(emptied);
+    EXPECT_TRUE(FailedAtWith(failures, __FILE__, 0, ""));
 }
 
 // A pop-up menu waits for the user in a loop of its own inside the click that opened it:

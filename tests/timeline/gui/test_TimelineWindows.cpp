@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
@@ -840,6 +841,22 @@ TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
         std::vector<std::pair<int, int>> keys;
     } recorder;
     ShortcutForwarder_cls::Install(&recorder);
+    // The keys typed into a control are all handled once it has had the release of the last,
+    // Ctrl's after Z; what it handed on to its parent is queued by then.
+    struct LastRelease : wxEventFilter {
+        LastRelease() { wxEvtHandler::AddFilter(this); }
+        ~LastRelease() override { wxEvtHandler::RemoveFilter(this); }
+        LastRelease(const LastRelease&) = delete;
+        LastRelease& operator=(const LastRelease&) = delete;
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_KEY_UP && control && event.GetEventObject() == control &&
+                static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_CONTROL)
+                released = true;
+            return Event_Skip;
+        }
+        wxWindow* control = nullptr;
+        bool released = false;
+    } last;
     scene->ReadFromTimeCtrl();
     SceneGUI_cls* gui = scene->gui;
     bool typed = false;
@@ -849,9 +866,12 @@ TEST_F(SceneDialog, KeysTypedInTheRunningDialogStayInIt) {
             wxWindow* control = gui->panel->GetItemControl(item);
             control->SetFocus();
             if (!testsupport::WaitFor([&] { return wxWindow::FindFocus() == control; }, "the control to take the keys")) break;
+            last.control = control;
+            last.released = false;
             for (int key : {int('3'), int(WXK_RIGHT), int(WXK_LEFT), int(' ')}) sim.Char(key);
             sim.Char('z', wxMOD_CONTROL);
-            EXPECT_TRUE(testsupport::DrainEvents());
+            if (!testsupport::WaitFor([&] { return last.released; }, "the control to have the last key")) break;
+            wxTheApp->ProcessPendingEvents();  // what the keys handed on
             typed = true;
         }
         EXPECT_TRUE(testsupport::MovePointer(sim, Centre(gui->FindWindow(wxID_CANCEL))));
