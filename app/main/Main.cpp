@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/gui/MyApp.h"
+#include "platform/DesktopSession.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
                      argc > 0 ? argv[0] : "pelthorn3");
         return 1;
     }
+    platform::KeepToolkitSettingsInMemoryWithoutSessionBus();
     return wxEntry(argc, argv);
 }
