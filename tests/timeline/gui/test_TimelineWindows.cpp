@@ -19,6 +19,7 @@
 #include "timeline/gui/ParametersPanel.h"
 #include "timeline/gui/PlayCtrlGUI.h"
 #include "timeline/gui/Scene.h"
+#include "timeline/gui/TLPanelBase.h"
 #include "timeline/gui/TimeCtrlGUI.h"
 #include "timeline/gui/TimelineHost.h"
 #include "common/gui/BitmapPanel.h"
@@ -60,6 +61,13 @@ public:
     int GetMemoryPerFrame() override { return perFrame; }
     int perFrame = 100;
 };
+
+// The pixel of frame `f` in a slider or bar that shows frames 0 to 100 across its width.
+int PixelOfFrame(TLPanelBase_cls* panel, int f) {
+    panel->width = panel->GetClientSize().x;
+    panel->FrameToPixel(float(f), float(f), 0, 100);
+    return panel->pixel1;
+}
 
 // Takes a group off the lower panel when the test ends, passed or failed.
 struct RemoveGroupAtEnd {
@@ -628,11 +636,7 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
 // leaves one undo step, and the undo puts the area back.
 TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
     TimeCtrlGUIAA_cls* bar = params->timeline->bar;
-    auto px = [&](int f) {
-        bar->width = bar->GetClientSize().x;
-        bar->FrameToPixel(float(f), float(f), 0, 100);
-        return bar->pixel1;
-    };
+    auto px = [&](int f) { return PixelOfFrame(bar, f); };
     struct Case {
         const char* what;
         int x0, x1;  // pixels of the press and of the release
@@ -1195,11 +1199,7 @@ namespace {
 
 TEST_F(TimelineWindows, SliderTabsAndClicksOnTheCursor) {
     TimeCtrlGUI_cls* slider = params->timeline->slider;
-    auto px = [&](int f) {
-        slider->width = slider->GetClientSize().x;
-        slider->FrameToPixel(float(f), float(f), 0, 100);
-        return slider->pixel1;
-    };
+    auto px = [&](int f) { return PixelOfFrame(slider, f); };
     auto drag = [&](int x0, int x1) { DragPanel(slider, x0, x1, 20); };
     // A click on the cursor that does not move it leaves no step.
     drag(px(50), px(50));
