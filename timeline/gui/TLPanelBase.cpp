@@ -8,6 +8,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <functional>
+
 TLPanelBase_cls::TLPanelBase_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, bool customBackground)
     : wxPanel(), time(t) {
@@ -20,20 +22,25 @@ TLPanelBase_cls::TLPanelBase_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     if (customBackground) Bind(wxEVT_SIZE, &TLPanelBase_cls::OnSize, this);
 }
 
+// The area commits call the time model through the member pointers of the targets with
+// std::invoke, never as `(time->*target)(...)`: gcc 12 under -fsanitize=vptr checks that
+// call's object through a copy of `this` it makes in the virtual branch only, so that a
+// non-virtual target reached the panel's members through whatever a register held (a
+// wrong end of the area committed, or a crash) in that build.
 bool TLDragPanel_cls::CommitFrame() {
     time->SetFrame(dragFrame, m_targets.frameBits);
     return true;
 }
 bool TLDragPanel_cls::CommitRangeMin() {
-    (time->*m_targets.setMin)(dragFirst);
+    std::invoke(m_targets.setMin, time, dragFirst);
     return true;
 }
 bool TLDragPanel_cls::CommitRangeMax() {
-    (time->*m_targets.setMax)(dragLast);
+    std::invoke(m_targets.setMax, time, dragLast);
     return true;
 }
-void TLDragPanel_cls::CommitRangeMinUndoable(int old) { (time->*m_targets.setMinUndoable)(dragFirst, old); }
-void TLDragPanel_cls::CommitRangeMaxUndoable(int old) { (time->*m_targets.setMaxUndoable)(dragLast, old); }
+void TLDragPanel_cls::CommitRangeMinUndoable(int old) { std::invoke(m_targets.setMinUndoable, time, dragFirst, old); }
+void TLDragPanel_cls::CommitRangeMaxUndoable(int old) { std::invoke(m_targets.setMaxUndoable, time, dragLast, old); }
 
 TLPanelBase_cls::~TLPanelBase_cls() {
     if (HasCapture()) ReleaseMouse();
