@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <wx/busyinfo.h>
 #include <wx/log.h>
@@ -19,6 +20,7 @@
 #include <wx/utils.h>
 
 #include "app/AboutText.h"
+#include "app/FrameGeometry.h"
 #include "app/BusyFlags.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
@@ -98,6 +100,17 @@ wxBitmap LoadPng(const wxString& relative) {
     wxLogNull quiet;  // a broken icon file gives an empty bitmap, not a message box
     bmp.LoadFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     return bmp;
+}
+
+// The frame's framing (outer minus client size), or nothing while the toolkit's two sizes
+// make none.
+std::optional<wxSize> ReadFraming(const wxFrame& frame, const AppCore_cls* core) {
+    const wxSize outer = frame.GetSize();
+    const wxSize client = frame.GetClientSize();
+    const std::optional<FrameRect> f = FramingOf(FrameRect{0, 0, outer.x, outer.y}, FrameRect{0, 0, client.x, client.y},
+                                                 core ? core->ScreenArea() : FrameRect{});
+    if (!f) return std::nullopt;
+    return wxSize(f->width, f->height);
 }
 
 }  // namespace
@@ -254,8 +267,9 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     // minimum size is set again with it.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        if (IsShownOnScreen() && GetSize() - GetClientSize() != m_framing)
-            CallAfter([this] { KeepLowerPaneWhole(); });
+        if (!IsShownOnScreen()) return;
+        const std::optional<wxSize> framing = ReadFraming(*this, m_core);
+        if (framing && *framing != m_framing) CallAfter([this] { KeepLowerPaneWhole(); });
     });
     // GTK's theme paddings count once the frame is on screen: measure again then.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -749,7 +763,10 @@ void FrameMain_cls::KeepLowerPaneWhole() {
         if (params->playBar) need = std::max(need, params->playBar->OneRowWidth());
     constexpr int kMinClientHeight = 280;
     // As an outer size: the window manager's frame counts once it is known (after the show).
-    m_framing = GetSize() - GetClientSize();
+    // Sizes read in passing that make no framing are left for the next size event.
+    const std::optional<wxSize> framing = ReadFraming(*this, m_core);
+    if (!framing) return;
+    m_framing = *framing;
     if (m_core && m_core->ScreenArea().width > 0)
         need = std::min(need, m_core->ScreenArea().width - m_framing.x);
     SetMinSize(wxSize(need, kMinClientHeight) + m_framing);
