@@ -19,5 +19,5 @@ FrameRect MainFrameGeometry(int displayHeight, const FrameRect& client);
 /// neither size is negative, the client lies within the outer size, and the framing is no
 /// larger than the screen's usable area `screen` (32768 pixels when it is not known).
 /// Read in passing, between two answers of the window manager, the sizes can be anything
-/// (seen: a framing 2147483448 pixels high); the difference is taken without overflow.
+/// (seen: a framing 2147483448 pixels high).
 std::optional<FrameRect> FramingOf(const FrameRect& outer, const FrameRect& client, const FrameRect& screen);
