@@ -153,9 +153,10 @@ private:
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
                     double dataTime, int dataFrame, bool sticks = true);
     /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
-    /// solids once, their shaders told `lightCount` lights.
+    /// solids once, lit, their shaders told `lightCount` lights; `shareBlend`: they blend
+    /// their colour times their alpha onto what is there (ObjectDrawContext::shareBlend).
     void DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
-                          int lightCount, ObjectOpacity opacity);
+                          int lightCount, ObjectOpacity opacity, bool shareBlend);
     /// The enabled Stick filters of list 1 for the copy with neighbour mask `mask` (0
     /// without copies), on the frame just drawn, at data frame `dataFrame`.
     void DrawSticks(int mask, int dataFrame);
