@@ -7,6 +7,8 @@
 // when there is none.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <GL/gl.h>
 
 #include <wx/app.h>
@@ -121,6 +123,11 @@ bool BuildScene(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The GL driver allocates and frees large blocks while it draws the shadow volumes:
+    // with glibc's moving thresholds some runs map and fault in fresh pages for each of
+    // them, and take two to three times as long. Fixed thresholds keep every run alike.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
