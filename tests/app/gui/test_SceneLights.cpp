@@ -26,6 +26,7 @@
 #include "timeline/Parameter.h"
 #include "view/DrawOptions.h"
 #include "view/ParticleAttrib.h"
+#include "view/ViewSettings.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/SequenceRenderer.h"
@@ -245,28 +246,38 @@ TEST_F(SceneLights, EveryLightAndEveryShadowShowOnASolidWhateverItsShaderModeAnd
 
 // Translucent spheres, each in nothing's shadow but its own side turned from the light, look
 // the same with shadows on as off: what the shadow volumes mark on a sphere is blended once,
-// with one casting light and with two, whatever the sphere's shader. Opaque spheres too.
+// with one casting light and with two, whatever the sphere's shader, in a plain view and in
+// the four sub-views of a fisheye and a panorama view. Opaque spheres too.
 TEST_F(SceneLights, SpheresInALitPlaceLookTheSameWithShadowsOnAsOff) {
     lights->Light(2).visible.value = false;
     DrawOptions_cls* options = shell->core->GetDrawOptions();
     const std::vector<std::array<float, 3>> centres = {{-0.6f, 0, 0.2f}, {0.6f, 0.3f, -0.2f}};
-    for (unsigned shader : {0u, 2u})
-        for (float alpha : {1.0f, 0.4f}) {
-            ASSERT_NO_FATAL_FAILURE(LoadSpheresAt(centres, 0.4f, alpha, shader));
-            options->shadow.value = 0;
-            for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = false;
-            ASSERT_TRUE(Repaint());
-            const std::vector<unsigned char> plain = rgba;
-            const int shown = Lit();
-            ASSERT_GT(shown, 5000) << "no spheres drawn";
-            for (int casting = 1; casting <= 2; ++casting) {
-                options->shadow.value = 1;
-                for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = i < casting;
+    const struct {
+        int geometry;
+        const char* name;
+    } geometries[] = {{GEOMETRY_PERSPECTIVE, "perspective"}, {GEOMETRY_FISHEYE, "fisheye"}, {GEOMETRY_PANORAMA, "panorama"}};
+    for (const auto& g : geometries)
+        for (unsigned shader : {0u, 2u})
+            for (float alpha : {1.0f, 0.4f}) {
+                // The wide views in their plain form only, the shaders in the plain view.
+                if (g.geometry != GEOMETRY_PERSPECTIVE && (shader != 0 || alpha == 1.0f)) continue;
+                view->settings.geometry.value = g.geometry;
+                ASSERT_NO_FATAL_FAILURE(LoadSpheresAt(centres, 0.4f, alpha, shader));
+                options->shadow.value = 0;
+                for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = false;
                 ASSERT_TRUE(Repaint());
-                const int differing = Differing(plain, 8);
-                EXPECT_LT(differing, shown / 100)
-                    << (shader ? "Phong" : "original") << ", alpha " << alpha << ", " << casting
-                    << " casting: " << differing << " of " << shown << " pixels differ from the picture without shadows";
+                const std::vector<unsigned char> plain = rgba;
+                const int shown = Lit();
+                ASSERT_GT(shown, 1000) << g.name << ": no spheres drawn";
+                for (int casting = 1; casting <= 2; ++casting) {
+                    options->shadow.value = 1;
+                    for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = i < casting;
+                    ASSERT_TRUE(Repaint());
+                    const int differing = Differing(plain, 8);
+                    EXPECT_LT(differing, shown / 100)
+                        << g.name << ", " << (shader ? "Phong" : "original") << ", alpha " << alpha << ", " << casting
+                        << " casting: " << differing << " of " << shown
+                        << " pixels differ from the picture without shadows";
+                }
             }
-        }
 }
