@@ -26,6 +26,7 @@
 #include "timeline/Parameter.h"
 #include "view/DrawOptions.h"
 #include "view/ParticleAttrib.h"
+#include "view/StereoGram.h"
 #include "view/ViewSettings.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
@@ -246,22 +247,30 @@ TEST_F(SceneLights, EveryLightAndEveryShadowShowOnASolidWhateverItsShaderModeAnd
 
 // Translucent spheres, each in nothing's shadow but its own side turned from the light, look
 // the same with shadows on as off: what the shadow volumes mark on a sphere is blended once,
-// with one casting light and with two, whatever the sphere's shader, in a plain view and in
-// the four sub-views of a fisheye and a panorama view. Opaque spheres too.
+// with one casting light and with two, whatever the sphere's shader, in a plain view, in the
+// four sub-views of a fisheye and a panorama view and in both eyes of a red-cyan stereo
+// view. Opaque spheres too.
 TEST_F(SceneLights, SpheresInALitPlaceLookTheSameWithShadowsOnAsOff) {
     lights->Light(2).visible.value = false;
     DrawOptions_cls* options = shell->core->GetDrawOptions();
     const std::vector<std::array<float, 3>> centres = {{-0.6f, 0, 0.2f}, {0.6f, 0.3f, -0.2f}};
     const struct {
         int geometry;
+        bool stereo;
         const char* name;
-    } geometries[] = {{GEOMETRY_PERSPECTIVE, "perspective"}, {GEOMETRY_FISHEYE, "fisheye"}, {GEOMETRY_PANORAMA, "panorama"}};
+    } geometries[] = {{GEOMETRY_PERSPECTIVE, false, "perspective"},
+                      {GEOMETRY_FISHEYE, false, "fisheye"},
+                      {GEOMETRY_PANORAMA, false, "panorama"},
+                      {GEOMETRY_PERSPECTIVE, true, "red-cyan stereo"}};
+    ASSERT_NE(GpStereoGram, nullptr);
     for (const auto& g : geometries)
         for (unsigned shader : {0u, 2u})
             for (float alpha : {1.0f, 0.4f}) {
-                // The wide views in their plain form only, the shaders in the plain view.
-                if (g.geometry != GEOMETRY_PERSPECTIVE && (shader != 0 || alpha == 1.0f)) continue;
+                // The other views in their plain form only, the shaders in the plain view.
+                if ((g.geometry != GEOMETRY_PERSPECTIVE || g.stereo) && (shader != 0 || alpha == 1.0f)) continue;
                 view->settings.geometry.value = g.geometry;
+                GpStereoGram->cameraSetting.value = g.stereo ? STEREO_OFF_AXIS : STEREO_MONOGRAM;
+                GpStereoGram->outputType.value = g.stereo ? STEREO_RED_CYAN : STEREO_NO_PARALLAX;
                 ASSERT_NO_FATAL_FAILURE(LoadSpheresAt(centres, 0.4f, alpha, shader));
                 options->shadow.value = 0;
                 for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = false;
