@@ -9,7 +9,7 @@ cmake --build build --target pt_bench
 ./build/bench/pt_bench --benchmark_counters_tabular=true "$@"
 
 # The GL benchmarks open a window: under Xvfb when there is no display.
-for gl in pt_bench_gl pt_bench_view; do
+for gl in pt_bench_gl pt_bench_view pt_bench_shadow; do
   if cmake --build build --target "$gl" 2>/dev/null; then
     if [ -n "${DISPLAY:-}" ]; then
       "./build/bench/$gl" "$@"

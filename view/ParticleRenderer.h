@@ -136,6 +136,10 @@ public:
     void SetDepthPass(bool on) { depthPass_ = on; }
     /// How the next draws show points and billboards (spheres are drawn whatever it says).
     void SetSpriteShow(SpriteShow show) { spriteShow_ = show; }
+    /// While set, spheres blend their colour times their alpha onto what is there, whatever
+    /// their blend type (under a subtracting blend equation: off it), so that a redraw can
+    /// take one lighting's share of a picture off and put another's on.
+    void SetShareBlend(bool on) { shareBlend_ = on; }
     /// The visibility filters (borrowed; null: none).
     void SetFilter(DrawOrderFilter_cls* filter) { filter_ = filter; }
     /// Scene time (normalised 0..1) at which the filters weight the next draw orders: the
@@ -201,6 +205,7 @@ protected:
     bool volumePass_ = false;
     bool depthPass_ = false;
     SpriteShow spriteShow_ = SpriteShow::Own;
+    bool shareBlend_ = false;
     DrawOrderFilter_cls* filter_ = nullptr;
     double filterTime_ = 0.0;
     float pointScale_ = 1.0f;

@@ -90,7 +90,7 @@ void DrawFilterObject(FilterObject_cls& object, const ObjectDrawContext& c) {
     MaterialColors_cls m;
     d->MaterialAt0(m);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_SRC_ALPHA, c.shareBlend ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, m.ambient);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, m.diffuse);
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, m.specular);

@@ -18,6 +18,9 @@ struct ObjectDrawContext {
     int shaderArg = 1;   ///< the light count handed to the shader
     int pass = 0;        ///< 1: meshes (once per periodic copy); 0: box, plane, sphere
     ObjectOpacity opacity = ObjectOpacity::Any;  ///< the objects drawn
+    /// Blend the colour times its alpha onto what is there (under a subtracting blend
+    /// equation: off it) instead of over it: a redraw that changes one lighting's share.
+    bool shareBlend = false;
     /// Selects the shader program of a texture's shader type; empty: fixed pipeline.
     std::function<void(unsigned shaderType, int shaderArg)> useShader;
     /// Back to the fixed pipeline after an object.

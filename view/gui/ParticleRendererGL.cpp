@@ -371,7 +371,7 @@ void ParticleRendererGL_cls::DrawSpheres(bool keepOrder, Snap_cls& frame, Partic
     SetMaterials(a, 0.0f, alphaScale, false);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
     glDisable(GL_TEXTURE_2D);
-    SetBlend(a.blendType.value);
+    SetBlend(shareBlend_ ? 1u : a.blendType.value);
     glDepthMask(volumePass_ ? GL_FALSE : GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -575,9 +575,10 @@ void ParticleRendererGL_cls::DrawClassified(bool keepOrder, Snap_cls& frame, Par
         const bool sprite = kind == 0 || kind == 1;
         if (sprite && spriteShow_ == SpriteShow::None) continue;
         const SpriteShow show = sprite ? spriteShow_ : SpriteShow::Own;
-        const int blend = int(a.blendType.value) + (show == SpriteShow::Dark ? 2 : 0);
+        const unsigned blendType = shareBlend_ && kind == 2 ? 1u : a.blendType.value;
+        const int blend = int(blendType) + (show == SpriteShow::Dark ? 2 : 0);
         if (blend != prevBlend) {
-            SetSpriteBlend(a.blendType.value, show);
+            SetSpriteBlend(blendType, show);
             prevBlend = blend;
         }
         const float* p = frame.positions + 3 * int64_t(i);

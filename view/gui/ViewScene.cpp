@@ -19,6 +19,7 @@
 #include "filters/FilterDataBox.h"
 #include "filters/FilterFog.h"
 #include "filters/FilterStick.h"
+#include "platform/gui/GLEntryPoints.h"
 #include "timeline/ParamGroup.h"
 #include "view/gui/FilterBGGL.h"
 #include "view/gui/FilterFogGL.h"
@@ -63,6 +64,9 @@ struct ViewScene_cls::PassScene {
     bool objectsInBox = false;  ///< the objects follow the DataBox's placement
     double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  ///< the objects' placement otherwise
     int objectLights = 1;    ///< the light count the objects' shaders are told
+    /// Spheres and solids blend their colour times their alpha onto what is there (under a
+    /// subtracting blend equation: off it), whatever their blend type.
+    bool shareBlend = false;
     bool sticks = false;     ///< the Stick filters with the particles
     SpriteShow sprites = SpriteShow::Own;  ///< how points and billboards show
     /// Points and billboards write their depth right after they are drawn (else the caller
@@ -272,6 +276,22 @@ bool ParticlesWriteDepth(ParticleAttrib_cls* const* attribs) {
     return true;
 }
 
+/// True when a sphere drawn with `attribs` may let what lies behind it show or add to it:
+/// its blend type, alpha or materials allow it, or `weighted` (the visibility filters weight
+/// the particles' alphas).
+bool SpheresMayBlend(ParticleAttrib_cls* const* attribs, bool weighted) {
+    const ParticleAttrib_cls& first = *attribs[0];
+    const int sets = first.drawOptions && first.drawOptions->Classify() != 0 ? 4 : 1;
+    for (int t = 0; t < sets; ++t) {
+        const ParticleAttrib_cls& a = *attribs[t];
+        if (a.drawType.value != 2) continue;
+        if (weighted || a.blendType.value == 1 || a.alphaType.value != 0 || a.alphaFactro.value < 1.0f) return true;
+        for (const ColorCurve_cls* r : {a.ambient.get(), a.diffuse.get(), a.specular.get()})
+            if (r->UsesCurve() || r->ConstantColor()[3] < 1.0f) return true;
+    }
+    return false;
+}
+
 /// Draws the Grid filters of the object list, and the ground grid of step `gridStep` unless
 /// it is 0, for a picture of one light added over the whole: they hide what lies behind
 /// them and add nothing (the whole shows them already).
@@ -435,9 +455,9 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
-    const bool spriteDepths = DrawParticlesAndSolids(scene);
+    DrawParticlesAndSolids(scene);
     glPopMatrix();
-    // Its shadow volumes, then the shadowed places drawn again without any light.
+    // Its shadow volumes, then the shadowed places cleared: this light adds nothing there.
     placeData();
     glStencilMask(0xFF);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -448,28 +468,12 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     volumes.lightCount = 0;
     DrawCopies(seq, volumes, *args.camera, scene.dataTime, now.dataFrame, false);
     EndShadowVolumes();
-    glDepthFunc(GL_LEQUAL);
-    ParticleAttrib_cls* const* attribs = m_renderer->Attribs(seq.index);
-    if (attribs[0]->shaderType.value != 0 && GpShaderProgram && GpShaderProgram->enabled) {
-        // Particles drawn by a shader are lit whatever the fixed lights say: the places in
-        // this light's shadow are cleared to transparent black instead, so they add nothing.
-        GpShaderProgram->Stop();
-        ClearStencilledToNothing();
-        glPopMatrix();
-        GiDrawMode = 0;
-        return;
-    }
-    DisableGLLights();
-    GiDrawMode = 2;
-    ApplyFog(args.time);
-    glPopMatrix();
-    glColor4fv(none);
-    drawGrids();
-    placeData();
-    request.lightCount = 0;
-    scene.objectLights = 0;
-    if (spriteDepths) scene.sprites = SpriteShow::None;
-    DrawParticlesAndSolids(scene);
+    // Clearing, not a dark redraw: a redraw would blend a second time over what blends
+    // (translucent spheres and solids), and the shaders and the fixed pipeline light it each
+    // their own way. The stencil was counted where the nearest surface stands, and no light
+    // shades the points and billboards (drawn dark here): clearing is what the light adds.
+    if (GpShaderProgram) GpShaderProgram->Stop();
+    ClearStencilledToNothing();
     glPopMatrix();
     GiDrawMode = 0;
 }
@@ -524,6 +528,8 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     request.dt = dt;
     LightSRCCtrl_cls* lights = Lights();
     request.lightCount = lights ? lights->LightNumber() : 1;
+    // The solids' shaders are told every light, as the particles' are.
+    scene.objectLights = request.lightCount;
     request.subView = args.subView;
     // The filters weight, place and repeat the data at the displayed time (scene time for
     // key-framed values, data time for the copies' shear).
@@ -561,12 +567,17 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     // The filter objects are drawn whatever ShowData says (it hides the particles only),
     // before the shadow volumes: they stand in the depth buffer the volumes are counted
     // against, and the shadows fall on them.
+    // With several shadow-casting lights this picture holds the light of those that cast
+    // none, all of it, and each caster adds its own light outside its shadows afterwards
+    // (ShadowLightPasses): there is no shadowed side to draw here. With one, its shadows are
+    // cast here.
+    const bool castHere = particles && k == 1;
     // With shadows, points and billboards write their depth once the shadows are cast, so
     // that what lies behind them takes its shadows too; then, and without shadows at once,
     // what is drawn after them (the grids, the scene items) stays behind them.
-    scene.spriteDepthsNow = !(particles && k > 0);
+    scene.spriteDepthsNow = !castHere;
     const bool spriteDepths = DrawParticlesAndSolids(scene);
-    if (particles && k > 0) {
+    if (castHere) {
         ShadowVolumePass(scene, args.time, spriteDepths);
         if (!spriteDepths) DrawSpriteDepths(scene);
     }
@@ -597,7 +608,9 @@ bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
     if (s.seq) {
         ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
         renderer.SetSpriteShow(s.sprites);
+        renderer.SetShareBlend(s.shareBlend);
         DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
+        renderer.SetShareBlend(false);
         renderer.SetSpriteShow(SpriteShow::Own);
     }
     // A redraw that leaves the sprites out finds their depths written.
@@ -629,12 +642,12 @@ void ViewScene_cls::DrawObjectsPlaced(const PassScene& s, ObjectOpacity opacity)
         glPushMatrix();
         glLoadMatrixd(s.viewMatrix);
     }
-    DrawObjectPasses(*s.camera, s.dataTime, s.sceneTime, s.dataFrame, s.objectLights, opacity);
+    DrawObjectPasses(*s.camera, s.dataTime, s.sceneTime, s.dataFrame, s.objectLights, opacity, s.shareBlend);
     if (!s.objectsInBox) glPopMatrix();
 }
 
 void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
-                                     int lightCount, ObjectOpacity opacity) {
+                                     int lightCount, ObjectOpacity opacity, bool shareBlend) {
     FilterCtrl_cls* objects = GpFilterCtrls[1];
     if (!objects || !objects->HasEnabledObjectOrGrid()) return;
     ObjectDrawContext c;
@@ -642,6 +655,7 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     c.time = sceneTime;
     c.shaderArg = lightCount;
     c.opacity = opacity;
+    c.shareBlend = shareBlend;
     c.useShader = [](unsigned type, int lights) {
         if (GpShaderProgram) GpShaderProgram->Use(int(type), lights);
     };
@@ -659,6 +673,10 @@ void ViewScene_cls::DrawObjectPasses(const GLCamera_cls& camera, double dataTime
     glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    // The solids are lit surfaces, also on the fixed pipeline, whatever the particles drawn
+    // before them left (they turn the lighting off): unlit, a solid would show its full
+    // diffuse colour, in its shadows too.
+    glEnable(GL_LIGHTING);
     // Meshes once per periodic copy inside its translation, then the solids once.
     c.pass = 1;
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
@@ -697,16 +715,23 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
     glDepthFunc(GL_LEQUAL);
     GiDrawMode = 2;
+    LightSRCCtrl_cls* lights = Lights();
     // The lights stand in the world: set under the view matrix, not the data's placement.
-    glPushMatrix();
-    glLoadMatrixd(s.viewMatrix);
-    if (LightSRCCtrl_cls* lights = Lights()) ApplyGLLightsForShadow(*lights, lightTime, 1);
+    auto applyLights = [&](bool shadowSide) {
+        glPushMatrix();
+        glLoadMatrixd(s.viewMatrix);
+        if (lights && shadowSide) ApplyGLLightsForShadow(*lights, lightTime, 1);
+        else if (lights) ApplyGLLights(*lights, lightTime);
+        glPopMatrix();
+    };
     if (GpFilterCtrls[1]) {
         // The grids stand in the world. Labels are drawn once, by the items pass.
+        glPushMatrix();
+        glLoadMatrixd(s.viewMatrix);
         glDisable(GL_LIGHTING);
         DrawFilterGrids(*GpFilterCtrls[1], lightTime, *s.camera, nullptr, *m_lists);
+        glPopMatrix();
     }
-    glPopMatrix();
     glEnable(GL_LIGHTING);
     PassScene lit = s;
     lit.request.subView = std::max(1, s.request.subView);
@@ -715,6 +740,27 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     // place and colour; else they are drawn again over what the redraw put behind them.
     lit.sprites = spriteDepths ? SpriteShow::None : s.sprites;
     lit.spriteDepthsNow = false;
+    ParticleAttrib_cls* const* attribs = m_renderer->Attribs(s.seq->index);
+    FilterCtrl_cls* objects = GpFilterCtrls[1];
+    const bool blends = SpheresMayBlend(attribs, m_filterOrder.HasBorderBoolean()) ||
+                        (objects && HasSeeThroughObject(*objects));
+    // A surface that blends holds its lit colour over what lies behind it: drawn over again
+    // it would count twice (brighter, and with the volumes' ragged edge on a sphere's own
+    // shadowed side). Its share under the lit side's lights comes off, and its share under
+    // the shadowed side's goes on. This needs the points and billboards in the depth buffer
+    // (they keep their colour: no light shades them); the volumes of "Show Shadow" cover
+    // the picture, and are drawn over as before.
+    const bool byShares = blends && m_options->Shadow() == 1 && gl::BlendEquationEXT &&
+                          (spriteDepths || ParticlesWriteDepth(attribs));
+    if (byShares) {
+        lit.sprites = SpriteShow::None;
+        lit.shareBlend = true;
+        applyLights(false);
+        gl::BlendEquationEXT(GL_FUNC_REVERSE_SUBTRACT);
+        DrawParticlesAndSolids(lit);
+        gl::BlendEquationEXT(GL_FUNC_ADD);
+    }
+    applyLights(true);
     DrawParticlesAndSolids(lit);
     glDepthFunc(GLenum(depthFunc));
     GiDrawMode = 0;

@@ -132,7 +132,9 @@ private:
     /// matrix) when they follow the DataBox, else the view matrix of `scene`.
     void DrawObjectsPlaced(const PassScene& scene, ObjectOpacity opacity);
     /// The particles' shadow volumes into the stencil, then the shadowed places drawn again
-    /// (Grid filters, filter objects, particles) with the lights of the shadowed side. The
+    /// (Grid filters, filter objects, particles) with the lights of the shadowed side; what
+    /// may blend first gives up its share under the lit side's lights, so that it is
+    /// blended once. The
     /// current matrix holds the data's placement; `scene` has particles; `spriteDepths`: the
     /// points and billboards stand in the depth buffer (they are not drawn again).
     void ShadowVolumePass(const PassScene& scene, double lightTime, bool spriteDepths);
@@ -142,9 +144,9 @@ private:
     /// shows it, else 0.
     void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep);
     /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
-    /// alone, with the places in its shadow drawn dark (or, for particles drawn by a
-    /// shader, left transparent black). The grids, the points and billboards add nothing
-    /// (the ground grid of `gridStep`, 0 none, only hides what lies behind it).
+    /// alone, with the places in its shadow cleared to transparent black. The grids, the
+    /// points and billboards add nothing (the ground grid of `gridStep`, 0 none, only hides
+    /// what lies behind it).
     void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
@@ -153,9 +155,10 @@ private:
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
                     double dataTime, int dataFrame, bool sticks = true);
     /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
-    /// solids once, their shaders told `lightCount` lights.
+    /// solids once, lit, their shaders told `lightCount` lights; `shareBlend`: they blend
+    /// their colour times their alpha onto what is there (ObjectDrawContext::shareBlend).
     void DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
-                          int lightCount, ObjectOpacity opacity);
+                          int lightCount, ObjectOpacity opacity, bool shareBlend);
     /// The enabled Stick filters of list 1 for the copy with neighbour mask `mask` (0
     /// without copies), on the frame just drawn, at data frame `dataFrame`.
     void DrawSticks(int mask, int dataFrame);
