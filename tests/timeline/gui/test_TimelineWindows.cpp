@@ -660,6 +660,50 @@ TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
     }
 }
 
+// The whole work area (on the slider) or active area (on the bar) dragged by its middle is
+// one undo step, as a tab drag is: Ctrl+Z after a tab drag and a whole drag gives back the
+// area the tab drag left, and a second one the area before it.
+TEST_F(TimelineWindows, DraggingAWholeAreaIsOneUndoStep) {
+    struct Case {
+        const char* what;
+        TLPanelBase_cls* panel;
+        ConfItemUINT_cls& min;
+        ConfItemUINT_cls& max;
+    };
+    const Case cases[] = {
+        {"the work area on the slider", params->timeline->slider, time->workAreaMin, time->workAreaMax},
+        {"the active area on the bar", params->timeline->bar, time->activeAreaMin, time->activeAreaMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settle();
+        auto px = [&](int f) { return PixelOfFrame(c.panel, f); };
+        const int y = c.panel->GetClientSize().y / 2;
+        const int min0 = int(c.min.value), max0 = int(c.max.value);
+        DragPanel(c.panel, px(max0) + 3, px(60) + 3, y);  // the end tab onto frame 60
+        ASSERT_EQ(int(c.max.value), 60);
+        Settle();
+        const int grip = (min0 + 60) / 2;
+        DragPanel(c.panel, px(grip), px(grip + 20), y);  // the whole area 20 frames on
+        EXPECT_EQ(int(c.min.value), min0 + 20);
+        EXPECT_EQ(int(c.max.value), 80);
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(c.min.value), min0) << "the undo gave an area never set";
+        EXPECT_EQ(int(c.max.value), 60) << "the undo gave an area never set";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(c.min.value), min0);
+        EXPECT_EQ(int(c.max.value), max0);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more steps than the two drags";
+        GoCommandHistory.Redo();
+        GoCommandHistory.Redo();
+        EXPECT_EQ(int(c.min.value), min0 + 20);
+        EXPECT_EQ(int(c.max.value), 80);
+        GoCommandHistory.Clear();
+        c.min.value = unsigned(min0);
+        c.max.value = unsigned(max0);
+    }
+}
+
 // ---------------------------------------------------------------- pixels
 
 wxImage Paint(wxWindow* w, const std::function<void(wxDC&)>& draw) {
