@@ -751,11 +751,12 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
          "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
         {"stereo L/R, Yes", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, true,
          "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
-        // Every second frame: steps 0..4 are written, 5 and later are not.
-        {"stepping, No", false, 2, {"shot0004.png", "shot0005.png"}, 1, false,
-         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
-        {"stepping, Yes", false, 2, {"shot0004.png", "shot0005.png"}, 1, true,
-         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        // Every second frame and the work area's end: frames 0, 2, .., 8 and 9 are steps 0..5;
+        // 6 and later are not written.
+        {"stepping, No", false, 2, {"shot0005.png", "shot0006.png"}, 1, false,
+         "\"<img>/shot0005.png\" already exists.\nReplace it?"},
+        {"stepping, Yes", false, 2, {"shot0005.png", "shot0006.png"}, 1, true,
+         "\"<img>/shot0005.png\" already exists.\nReplace it?"},
         {"other files only", false, 1, {"other0000.png"}, 0, false, ""},
     };
     for (const Case& c : cases) {
@@ -806,7 +807,7 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
             EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
             EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
         } else {
-            const size_t steps = c.animStep == 2 ? 5 : kRunFrames;
+            const size_t steps = c.animStep == 2 ? 6 : kRunFrames;
             EXPECT_EQ(files, steps * (c.stereoPair ? 2 : 1) + c.existing.size() - c.inRun);
         }
         for (size_t k = 0; k < c.existing.size(); ++k) {
