@@ -136,8 +136,8 @@ TEST(DataExportRun, AWorkAreaOffTheSteppingGridIsWrittenToItsEndOneFilePerStep) 
     EXPECT_EQ(s.exporter->filesWritten, 3);
     const int frames[] = {3, 8, 13};
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(testsupport::ReadFile(Output(dir, k)), testsupport::ReadFile(Source(dir, frames[k])))
-            << "file " << k << " holds frame " << frames[k];
+        EXPECT_TRUE(testsupport::ReadFile(Output(dir, k)) == testsupport::ReadFile(Source(dir, frames[k])))
+            << "file " << k << " does not hold the bytes of frame " << frames[k];
     EXPECT_FALSE(testsupport::FileExists(Output(dir, 3)));
     EXPECT_EQ(s.time->Frame(), 13);
     EXPECT_TRUE(testsupport::ModalMessages().empty());
