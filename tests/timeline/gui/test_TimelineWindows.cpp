@@ -747,6 +747,37 @@ TEST_F(TimelineWindows, CurrentFrameMarkersStandAtTheirColumns) {
     }
 }
 
+// The slider's key bars stand at the playback steps: with work area 3..12 and Stepping 5 the
+// steps are 3, 8 and the end 12, so a key at the end has its bar there, from 12 to the next
+// step; a key at frame 5, between steps, shows none.
+TEST_F(TimelineWindows, SliderKeyBarsStandAtThePlaybackStepsToTheWorkAreaEnd) {
+    ParamGroup_cls g("Strength", {"s"}, 0, 0);
+    for (double t : {0.05, 0.12}) g.Component(0).SetKeyAt(t, 1.0, 0, 0);
+    params->AddGroup(&g);
+    RemoveGroupAtEnd remove{params, &g};
+    time->SetWorkAreaMin(3);
+    time->SetWorkAreaMax(12);
+    time->SetAnimStep(5);
+    time->SetActiveAreaMax(20);  // wide frames: a bar reaches past the end tab's outline
+    time->SetFrame(19, 0);
+    Settle();
+    TimeCtrlGUI_cls* slider = params->timeline->slider;
+    const wxImage img = Paint(slider, [&](wxDC& dc) { slider->Draw(dc); });
+    auto px = [&](int f) {
+        slider->FrameToPixel(float(f), float(f), 0, 20);
+        return slider->pixel1;
+    };
+    ASSERT_GT(px(13) - px(12), 20);
+    auto barAt = [&](int x) {
+        const int y = img.GetHeight() - 1;
+        return img.GetRed(x, y) < 60 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    };
+    EXPECT_TRUE(barAt(px(13) - 4)) << "the key at the work area's end has no bar";
+    EXPECT_FALSE(barAt((px(3) + px(8)) / 2)) << "a bar at the step of frame 3, which has no key";
+    EXPECT_FALSE(barAt((px(8) + px(12)) / 2)) << "a bar at the step of frame 8, which has no key";
+    EXPECT_FALSE(barAt((px(13) + px(18)) / 2)) << "a bar at the step of frame 13, which has no key";
+}
+
 TEST_F(KeyStrip, StripShowsTheTimeLineAndTheKeysAtTheirColumns) {
     time->SetFrame(40, 0);
     SyncTimelineGeometry();
