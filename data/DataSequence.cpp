@@ -152,11 +152,13 @@ bool DataSequence_cls::Evictable(int i) const {
     return f.IsLoaded() && !f.IsInterpolating();
 }
 
-void DataSequence_cls::ReleaseOffStep(int step, int current) {
+void DataSequence_cls::ReleaseOffStep(int step, int current, int first, int last) {
     if (step < 1) step = 1;
     for (int i = 0; i < frameCount_; ++i) {
-        if (i % step <= 1) continue;
+        const int fromFirst = (i - first) % step;
+        if ((fromFirst < 0 ? fromFirst + step : fromFirst) <= 1) continue;
         if (i == current || i == current + 1) continue;
+        if (last >= 0 && (i == last || i == last + 1)) continue;
         if (Evictable(i)) frames[i]->Evict();
     }
 }

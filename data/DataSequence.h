@@ -103,9 +103,11 @@ public:
     /// Starts loading frame `i` (and its rates when needed); with `wait` blocks until done.
     void PrepareFrame(int i, double fraction, bool needsRates, bool wait);
 
-    /// Drops the loaded slots whose index mod `step` is above 1, but never `current` and
-    /// its successor, nor slots a worker is using. `step` below 1 counts as 1.
-    void ReleaseOffStep(int step, int current);
+    /// Drops the loaded slots off the playback steps: those whose distance from `first`
+    /// mod `step` is above 1, but never `current` and its successor, `last` (the end of the
+    /// range played, a step of its own; -1 none) and its successor, nor slots a worker is
+    /// using. `step` below 1 counts as 1.
+    void ReleaseOffStep(int step, int current, int first = 0, int last = -1);
     /// Evicts one loaded slot chosen by distance from `current` (marked slots last, the
     /// current slot and the next three steps never, slots a worker uses never). Returns the
     /// evicted index, or -1 when nothing was evicted.

@@ -20,13 +20,13 @@ DataSequenceSet_cls::~DataSequenceSet_cls() {
     if (GpDataSequenceSet == this) GpDataSequenceSet = nullptr;
 }
 
-bool DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step) {
+bool DataSequenceSet_cls::EnforceMemoryLimit(int frame, int step, int first, int last) {
     if (step < 1) step = 1;
     DataSequence_cls* seq = GetCurrent();
     const int64_t heldKB = HeldKB();
     const int64_t framesKB = seq->GetMemoryKB();
     memoryInUse = static_cast<int>(heldKB / 1024);
-    seq->ReleaseOffStep(step, frame);
+    seq->ReleaseOffStep(step, frame, first, last);
     // The segment memory the reads keep only speeds the next read up: it goes before any
     // frame, and whenever frames are evicted.
     if (seq->GetMemoryKB() < framesKB) FreeKeptSegments();

@@ -41,9 +41,10 @@ public:
     /// segment memory is above the limit, frees that memory first and evicts one frame at a
     /// time until it is within the limit or nothing can go. Any eviction frees the kept
     /// segment memory too. Memory so freed is handed back to the system. The current frame
-    /// `frame`, its successor and frames a worker uses stay. `step` below 1 counts as 1.
+    /// `frame`, its successor and frames a worker uses stay. `step` below 1 counts as 1; the
+    /// steps count from `first`, and `last` (-1 none) is a step of its own (ReleaseOffStep).
     /// Returns true when memory was freed (the memory figure and the loaded frames changed).
-    bool EnforceMemoryLimit(int frame, int step);
+    bool EnforceMemoryLimit(int frame, int step, int first = 0, int last = -1);
     /// Memory in use := the current sequence's estimate and the kept segment memory now
     /// (MB); returns it.
     int UpdateMemoryInUse();

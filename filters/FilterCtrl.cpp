@@ -450,7 +450,6 @@ CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, float
 CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, double value, uint64_t flags) {
     return new CommandFilterValue_cls(this, address, value, static_cast<int>(value), flags);
 }
-CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString&, const wxString&, uint64_t flags) {
-    // String settings are edited directly; a value address carries numbers only.
-    return new CommandFilterValue_cls(this, "", 0, 0, flags);
+CommandItem_cls* FilterCtrl_cls::MakeValueCommand(const wxString& address, const wxString& value, uint64_t flags) {
+    return new CommandFilterText_cls(this, address, value, flags);
 }

@@ -108,7 +108,15 @@ bool FilterData_cls::TransformInGroup() const {
     return false;
 }
 
-wxString FilterData_cls::KeyOf(const void* value) const { return settings.KeyOf(value); }
+wxString FilterData_cls::KeyOf(const void* value) const {
+    const wxString key = settings.KeyOf(value);
+    if (!key.empty() || !value) return key;
+    // A text setting is found by its text. The name is how commands find the filter again:
+    // it has no address.
+    for (const ConfItem_cls* item : settings.Items())
+        if (item->typeCode == CONF_STR && &item->text == value && item->key != "FilterName=") return item->key;
+    return wxString();
+}
 
 void FilterData_cls::SetValueByKey(const wxString& keyText, double x, int n) {
     wxString key = keyText;

@@ -64,8 +64,9 @@ public:
     bool TransformInGroup() const;
     /// Replaces "Filter" by `name` in the registry names of the container's groups.
     void RenameParams(const std::string& name);
-    /// Key text of the settings value at `value` ("BorderFactor=", "ShearArray1=::DIM=2"),
-    /// "" when the value is not one of this data's settings.
+    /// Key text of the settings value at `value` ("BorderFactor=", "ShearArray1=::DIM=2",
+    /// "FilteringString=" for a text setting's text), "" when the value is not one of this
+    /// data's settings (the filter's name has none).
     wxString KeyOf(const void* value) const;
     /// Stores a number into the item named by `keyText` (key, optionally "::DIM=<j>"):
     /// int and unsigned items take `n`, float and double items `x`; string, bool and

@@ -40,6 +40,8 @@ int FloorDiv(int a, int b) {
     return q;
 }
 
+int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
+
 }  // namespace
 
 TimeCtrl_cls::TimeCtrl_cls(TimeCtrlHost_cls* host, TimeCtrlClock_cls* clock)
@@ -148,7 +150,18 @@ double TimeCtrl_cls::GetFrameFraction(int, int sub) const {
 int TimeCtrl_cls::GetStepIndex(int frame, int sub) const {
     const int f = frame == -1 ? frame_ : frame;
     const int s = sub == -1 ? subFrame_ : sub;
-    return s + FloorDiv(f - int(workAreaMin.value), AnimStep()) * AnimInterp();
+    const int lo = int(workAreaMin.value), hi = int(workAreaMax.value), S = AnimStep();
+    int k = FloorDiv(f - lo, S);
+    // The work area's end is a step of its own even off the grid: it is numbered after the
+    // grid step before it, whose sub-frames stay below its number.
+    if (f == hi && f > lo && (f - lo) % S != 0) ++k;
+    return s + k * AnimInterp();
+}
+
+int TimeCtrl_cls::NextGridFrame(int f, int lo, int hi, int step) {
+    const int S = step < 1 ? 1 : step;
+    const int next = lo + (FloorDiv(f - lo, S) + 1) * S;
+    return f < hi && next > hi ? hi : next;
 }
 
 int TimeCtrl_cls::FinishStep(int f, int carry, bool clampToArea, bool useRepeat, int* sub) const {
@@ -156,12 +169,18 @@ int TimeCtrl_cls::FinishStep(int f, int carry, bool clampToArea, bool useRepeat,
     const bool R = useRepeat && repeat.value;
     // Below 0 counts as past the end, as an unsigned frame number would.
     if (f > M || f < 0) {
-        if (carry >= 0) f = R ? 0 : M;
-        else f = R ? M : 0;
+        if (carry >= 0) {
+            f = R ? 0 : M;
+        } else {
+            f = R ? M : 0;
+            // A step back from sub-frame 0 of the scene's first frame stays there: with the
+            // last sub-frame kept it would step on between the two for ever.
+            if (sub) *sub = 0;
+        }
     }
+    const int lo = tempRangeOn ? tempRangeFirst : int(workAreaMin.value);
+    const int hi = tempRangeOn ? tempRangeLast : int(workAreaMax.value);
     if (clampToArea) {
-        const int lo = tempRangeOn ? tempRangeFirst : int(workAreaMin.value);
-        const int hi = tempRangeOn ? tempRangeLast : int(workAreaMax.value);
         if (f >= hi) {
             f = hi;
             if (sub) *sub = 0;
@@ -170,9 +189,18 @@ int TimeCtrl_cls::FinishStep(int f, int carry, bool clampToArea, bool useRepeat,
             f = lo;
             if (sub) *sub = 0;
         }
+        // The end of the range is a step of its own, on the grid or not: playback reaches it.
+        if (f == hi) return f;
     }
+    // The steps are the range's start and every S frames from it: a step moved off that grid
+    // comes onto its nearest frame in the step's direction (a step back from the range's end
+    // off the grid lands on the grid frame below it, not one further).
     const int S = AnimStep();
-    return (f / S) * S;
+    if (carry == 0 || S == 1) return f;
+    int q = lo + (carry < 0 ? CeilDiv(f - lo, S) : FloorDiv(f - lo, S)) * S;
+    if (q > (clampToArea ? hi : M)) q = clampToArea ? hi : M;
+    if (q < 0) q += S;
+    return q;
 }
 
 TimeCtrl_cls::Pos TimeCtrl_cls::StepRule(int f, int s, int d) const {
@@ -274,6 +302,9 @@ void TimeCtrl_cls::SetAnimStep(int v) {
 }
 void TimeCtrl_cls::SetAnimInterp(int v) {
     animInterp.value = std::max(v, 1);
+    // A sub-frame beyond the new interval would put the time shown past the frame shown
+    // (the scene's end for interval 1): it comes within the frame at once.
+    if (subFrame_ >= AnimInterp()) subFrame_ = AnimInterp() - 1;
     SetSceneFrameCount(MaxFrame(), AnimInterp());
     UpdateCurrentTime();
     PostTimeRefresh();
@@ -326,7 +357,18 @@ void TimeCtrl_cls::SetActiveAreaMaxUndoable(int n, int o) {
     PushValueCommand(5, n, o == -1 ? int(activeAreaMax.value) : o);
 }
 void TimeCtrl_cls::SetRepeatUndoable(int n, int o) { PushValueCommand(6, n, o); }
-void TimeCtrl_cls::SetAnimInterpUndoable(int n, int o) { PushValueCommand(8, n, o); }
+void TimeCtrl_cls::SetAnimInterpUndoable(int n, int o) {
+    // A sub-frame the new interval does not hold is brought within it in the same step, so
+    // that an undo gives the sub-frame back with the interval.
+    if (subFrame_ < std::max(n, 1)) {
+        PushValueCommand(8, n, o);
+        return;
+    }
+    GoCommandHistory.BeginBlock("");
+    SetSubFrameUndoable(std::max(n, 1) - 1);
+    PushValueCommand(8, n, o);
+    GoCommandHistory.EndBlock("");
+}
 void TimeCtrl_cls::SetPrefetchUndoable(int n, int o) { PushValueCommand(9, n, o); }
 void TimeCtrl_cls::SetMaxFrameUndoable(int n) { PushValueCommand(10, n, MaxFrame()); }
 
@@ -484,10 +526,7 @@ void TimeCtrl_cls::StopAt(int f) {
 }
 
 bool TimeCtrl_cls::Tick() {
-    if (stopAtNextTick) {
-        StopPlayback();
-        return false;
-    }
+    if (stopAtNextTick) return EndOrWrap();
     Pos next{frame_, subFrame_};
     bool sampleOnly = false;
     if (motionBlur.sampling) {
@@ -502,10 +541,7 @@ bool TimeCtrl_cls::Tick() {
     }
     if (!sampleOnly) {
         next = StepRule(frame_, subFrame_, direction);
-        if (next.frame == frame_ && next.sub == subFrame_) {
-            StopPlayback();
-            return false;
-        }
+        if (next.frame == frame_ && next.sub == subFrame_) return EndOrWrap();
     }
     while (Now() - lastTick < tickInterval) Sleep(3);
     lastTick = Now();
@@ -517,24 +553,44 @@ bool TimeCtrl_cls::Tick() {
     // Stopping here would end a capture or export run before the views have painted this
     // frame: the stop waits for the next tick, which comes only once they have. A blurred
     // frame is whole only with its last sample, one tick per sample: the stop waits for it.
-    if (frame_ == MaxFrame() && motionBlur.IsLastSample()) stopAtNextTick = true;
+    // Only forward: playback backward wraps onto the last frame with repeat and goes on.
+    if (direction > 0 && frame_ == MaxFrame() && motionBlur.IsLastSample()) stopAtNextTick = true;
+    return true;
+}
+
+bool TimeCtrl_cls::EndOrWrap() {
+    stopAtNextTick = false;
+    const bool wraps = repeat.value && ((direction > 0 && frame_ == int(workAreaMax.value)) ||
+                                        (direction < 0 && frame_ == int(workAreaMin.value)));
+    if (!wraps) {
+        StopPlayback();
+        return false;
+    }
+    // With repeat the run ends here (its capture or export is over: ID_END_CAPTURE with the
+    // restart flag set) and playback goes on from the other end of the work area. The wrap
+    // is a step like any other: paced, and painted before the next tick. A work area of one
+    // frame wraps onto the frame it shows, and so comes round once a tick, not at once in
+    // every idle pass.
+    tempRangeOn = false;
+    motionBlur.sampling = 0;
+    host_->SetRestartFlag();
+    GoCommandHistory.PostFrameCommand(ID_END_CAPTURE);
+    while (Now() - lastTick < tickInterval) Sleep(3);
+    lastTick = Now();
+    subFrame_ = 0;
+    SetFrame(direction > 0 ? int(workAreaMin.value) : int(workAreaMax.value), 6);
+    GoCommandHistory.PostFrameCommand(ID_REDRAW_VIEWS);
+    GoCommandHistory.PostFrameCommand(ID_FILTERS_AT_TIME);
     return true;
 }
 
 void TimeCtrl_cls::StopPlayback() {
+    // A stop always stops: the user's toggle, the end of a run, a failure. Only a tick that
+    // reaches the end of the work area wraps round with repeat (EndOrWrap).
     playing = false;
     stopAtNextTick = false;
     tempRangeOn = false;
     motionBlur.sampling = 0;
-    if (repeat.value && ((direction > 0 && frame_ == int(workAreaMax.value)) ||
-                         (direction < 0 && frame_ == int(workAreaMin.value)))) {
-        playing = true;
-        host_->SetRestartFlag();
-        frame_ = direction > 0 ? int(workAreaMin.value) : int(workAreaMax.value);
-        // Set without a notification, but the scene time must follow the frame the views
-        // are about to draw.
-        UpdateCurrentTime();
-    }
     host_->UpdatePlayColour();
     GoCommandHistory.PostFrameCommand(ID_END_CAPTURE);
 }
@@ -573,6 +629,7 @@ void TimeCtrl_cls::UpdateKeyFrameMarks() {
 void TimeCtrl_cls::ClampSettings() {
     if (animStep.value < 1) animStep.value = 1;
     if (animInterp.value < 1) animInterp.value = 1;
+    if (subFrame_ >= AnimInterp()) subFrame_ = AnimInterp() - 1;
     if (maxFrame.value > kMaxSceneLength) maxFrame.value = kMaxSceneLength;
     // The areas are frame numbers of the scene: one past its end (or above the int range,
     // which would read as a negative frame) is taken as the last frame.

@@ -63,9 +63,14 @@ public:
     /// Fraction between the current data frame and the next (the frame argument is unused).
     double GetFrameFraction(int frame, int sub) const;
     /// Output number of a position in an image or POV-Ray sequence:
-    /// sub + floor((frame - TimeWorkAreaMin) / TimeAnimStep) x TimeAnimInterp; negative
-    /// before the work area.
+    /// sub + k x TimeAnimInterp, k the number of playback steps from TimeWorkAreaMin
+    /// (floor((frame - TimeWorkAreaMin) / TimeAnimStep), one more at the work-area end off
+    /// the step grid); negative before the work area. No two steps of a run share a number.
     int GetStepIndex(int frame, int sub) const;
+    /// The frame of the next playback step after `f` on the grid of `step` frames from `lo`,
+    /// where `hi` (the end of the range played) is a step of its own: lo, lo + step, ..., hi,
+    /// then on from the grid beyond it. The slider's boxes and key bars span these steps.
+    static int NextGridFrame(int f, int lo, int hi, int step);
     /// Frame reached by n playback steps from `frame`; repeat only with useRepeat, the area
     /// clamp only with clampToArea.
     int GetSteppedFrame(int frame, int n, bool clampToArea, bool useRepeat) const;
@@ -99,7 +104,7 @@ public:
     void SetRepeat(int v);
     /// Frames per step, at least 1.
     void SetAnimStep(int v);
-    /// Sub-frames per frame, at least 1.
+    /// Sub-frames per frame, at least 1; a sub-frame beyond them becomes the last one.
     void SetAnimInterp(int v);
     void SetPrefetch(int v);
     /// Scene length: moves the area ends that sat at the previous length (the one last set
@@ -117,6 +122,7 @@ public:
     void SetRepeatUndoable(int newValue, int oldValue);
     /// Step size, and in the same block the current frame moved onto the new step grid.
     void SetAnimStepUndoable(int newValue, int oldValue);
+    /// Interval, and in the same block first the sub-frame brought within the new interval.
     void SetAnimInterpUndoable(int newValue, int oldValue);
     void SetPrefetchUndoable(int newValue, int oldValue);
     void SetMaxFrameUndoable(int newValue);
@@ -166,8 +172,8 @@ public:
     /// A step onto the scene's last frame still returns true: that frame is painted (and
     /// exported by a run) before the next tick ends playback there.
     bool Tick();
-    /// Playing, temporary range and sampling off; restarts at the other work-area end with
-    /// repeat; posts ID_END_CAPTURE.
+    /// Playing, temporary range and sampling off; posts ID_END_CAPTURE. Always stops: only
+    /// a tick at the work-area end wraps round with repeat.
     void StopPlayback();
     /// Sampling on; the first tick takes the first sample in the playing direction.
     void StartMotionBlur();
@@ -236,6 +242,10 @@ private:
     };
     /// The step rule: one step from (f, s) in direction d.
     Pos StepRule(int f, int s, int d) const;
+    /// A tick found no further step: with repeat at the work-area end in the playing
+    /// direction, the paced wrap to the other end (true, the run ends there: restart flag and
+    /// ID_END_CAPTURE); otherwise StopPlayback (false).
+    bool EndOrWrap();
     /// Steps 2-4 of the step rule for a frame already moved, with the carry's sign.
     int FinishStep(int f, int carry, bool clampToArea, bool useRepeat, int* sub) const;
     double NormTime(int f, double sub) const;

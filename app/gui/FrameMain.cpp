@@ -126,7 +126,13 @@ public:
         if (!GpDataSequenceSet || !Time()) return;
         // Frames evicted (a lowered limit, or playback past it): the timeline's loaded
         // frames and memory figure, and the status line's, show what is held now.
-        if (GpDataSequenceSet->EnforceMemoryLimit(Time()->Frame(), Time()->AnimStep())) {
+        // The frames kept are those playback steps on: from the start of the range played
+        // (a POV-Ray run's own, else the work area), and its end.
+        TimeCtrl_cls* t = Time();
+        const int first = t->tempRangeOn ? t->tempRangeFirst : int(t->workAreaMin.value);
+        const int last = t->tempRangeOn ? t->tempRangeLast : int(t->workAreaMax.value);
+        if (GpDataSequenceSet->EnforceMemoryLimit(t->Frame(), t->AnimStep(), t->GetDataFrame(first),
+                                                  t->GetDataFrame(last))) {
             Time()->RefreshPanels();
             m_frame->UpdateStatusLine();
         }

@@ -17,7 +17,8 @@ void FilterFilteringGUI_cls::BuildRows() {
     const wxString indexTypes[2] = {wxGetTranslation("Particle index"), wxGetTranslation("Particle ID")};
     p->AddChoiceItem(MI_COMBO, &d->filteringType.value, 3, types, wxGetTranslation("Type"));
     p->AddChoiceItem(MI_COMBO, &d->indexType.value, 2, indexTypes, wxGetTranslation("Classify by"));
-    p->commitMode = MI_COMMIT_DIRECT;
+    // The list text is an edit like the others: one undo step, and a filter made again by a
+    // redo gets it back.
     p->AddItem(MI_STRING_TEXT, &d->filteringString.text, wxGetTranslation("Particles"));
     p->GetLastItem().spaceTypes = true;  // blanks belong to the list text
 }

@@ -126,6 +126,10 @@ TEST_F(TimeCtrlTest, StepRuleTable) {
         {"back from 0 without repeat", 100, 1, 1, 0, 100, false, 0, 0, -1, 0, 0},
         {"work-area end resets the sub-frame", 100, 1, 4, 0, 50, false, 50, 3, +1, 50, 0},
         {"onto the step grid", 100, 3, 1, 0, 100, false, 10, 0, +1, 12, 0},
+        {"back from sub-frame 0 of frame 0 with sub-frames", 100, 1, 4, 0, 100, false, 0, 0, -1, 0, 0},
+        {"onto the work-area end off the grid", 20, 5, 1, 3, 12, false, 8, 0, +1, 12, 0},
+        {"back from the work-area end off the grid", 20, 5, 2, 3, 12, false, 12, 0, -1, 8, 1},
+        {"the grid counts from the work-area start", 20, 5, 1, 3, 20, false, 3, 0, +1, 8, 0},
     };
     for (const Case& c : cases) {
         TimeCtrl_cls tc(&host, &clock);
@@ -367,6 +371,45 @@ TEST_F(TimeCtrlTest, ReadingClampsAndLeavesTheRemapAloneWithoutItsSection) {
     EXPECT_EQ(tc.WriteText().Find("---TimeRemap"), wxNOT_FOUND);
 }
 
+// Interval 99, sub-frame 50 at frame 5, then Interval 1: the time the strips and the views
+// read is frame 5's, as the timeline shows, at once; one undo gives the sub-frame back.
+TEST_F(TimeCtrlTest, ASubFrameBeyondANewIntervalComesWithinIt) {
+    struct Case {
+        int from, sub, to, eSub;
+    };
+    const Case cases[] = {{99, 50, 1, 0}, {99, 50, 40, 39}, {99, 50, 51, 50}, {4, 3, 8, 3}, {8, 7, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + " at sub-frame " + std::to_string(c.sub));
+        GoCommandHistory.Clear();
+        TimeCtrl_cls tc(&host, &clock);
+        tc.SetAnimInterp(c.from);
+        tc.SetFrame(5, 0);
+        tc.SetSubFrame(c.sub, 0);
+        const double before = GdCurrentTime;
+        tc.SetAnimInterpUndoable(c.to, c.from);
+        EXPECT_EQ(tc.AnimInterp(), c.to);
+        EXPECT_EQ(tc.SubFrame(), c.eSub);
+        EXPECT_EQ(tc.Frame(), 5);
+        EXPECT_DOUBLE_EQ(GdCurrentTime, (double(c.eSub) / c.to + 5) / 100);
+        EXPECT_LT(GdCurrentTime, 6.0 / 100) << "the time used lies within the frame shown";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(tc.AnimInterp(), c.from);
+        EXPECT_EQ(tc.SubFrame(), c.sub);
+        EXPECT_DOUBLE_EQ(GdCurrentTime, before);
+        GoCommandHistory.Redo();
+        EXPECT_EQ(tc.SubFrame(), c.eSub);
+        EXPECT_DOUBLE_EQ(GdCurrentTime, (double(c.eSub) / c.to + 5) / 100);
+    }
+    // Set directly (a command, a file) the interval brings the sub-frame within it too.
+    TimeCtrl_cls tc(&host, &clock);
+    tc.SetAnimInterp(99);
+    tc.SetFrame(5, 0);
+    tc.SetSubFrame(50, 0);
+    tc.SetAnimInterp(1);
+    EXPECT_EQ(tc.SubFrame(), 0);
+    EXPECT_DOUBLE_EQ(GdCurrentTime, 0.05);
+}
+
 TEST_F(TimeCtrlTest, StepSizeChangeQuantisesTheFrameInOneStep) {
     TimeCtrl_cls tc(&host, &clock);
     tc.SetFrame(13, 0);
@@ -519,10 +562,10 @@ TEST_F(TimeCtrlTest, ForwardRunFromIsWhatPlaybackShows) {
         size_t positions;
     } cases[] = {
         {"plain", 9, 1, 1, 0, 9, false, 10},
-        {"stepping", 9, 2, 1, 0, 9, false, 5},
+        {"stepping", 9, 2, 1, 0, 9, false, 6},
         {"sub-frames", 9, 1, 2, 0, 3, false, 7},
         {"a work area inside, repeat on", 20, 1, 1, 5, 8, true, 4},
-        {"stepping off the grid", 20, 3, 2, 1, 11, false, 8},
+        {"stepping off the grid", 20, 3, 2, 1, 11, false, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -554,13 +597,23 @@ TEST_F(TimeCtrlTest, RepeatWrapsAtTheWorkAreaEnd) {
     tc.SetFrame(50, 0);
     tc.TogglePlay(+1);
     EXPECT_EQ(tc.Frame(), 50);
-    EXPECT_FALSE(tc.Tick());  // the step changes nothing: stop, then restart at the start
+    poster.ids.clear();
+    // The step changes nothing: the run ends there (restart flag, ID_END_CAPTURE) and the
+    // wrap to the start is a step of its own, painted before the next tick.
+    EXPECT_TRUE(tc.Tick());
     EXPECT_TRUE(tc.IsPlaying());
     EXPECT_TRUE(host.restarted);
+    EXPECT_EQ(poster.Count(ID_END_CAPTURE), 1);
+    EXPECT_EQ(poster.Count(ID_REDRAW_VIEWS), 1);
     EXPECT_EQ(tc.Frame(), 10);
     EXPECT_DOUBLE_EQ(GdCurrentTime, 0.1);
     EXPECT_TRUE(tc.Tick());
     EXPECT_EQ(tc.Frame(), 11);
+    // A toggle at the end of the work area stops: it does not wrap round.
+    tc.SetFrame(50, 0);
+    tc.TogglePlay(+1);
+    EXPECT_FALSE(tc.IsPlaying());
+    EXPECT_EQ(tc.Frame(), 50);
 
     // without repeat the same start stops at once
     TimeCtrl_cls once(&host, &clock);
@@ -570,6 +623,159 @@ TEST_F(TimeCtrlTest, RepeatWrapsAtTheWorkAreaEnd) {
     EXPECT_FALSE(once.Tick());
     EXPECT_FALSE(once.IsPlaying());
     EXPECT_EQ(once.Frame(), 50);
+}
+
+// The idle loop ticks again at once whenever a tick leaves playback on without a step to
+// paint. So every tick either steps (paced to the tick interval, a redraw posted) or ends
+// playback; with repeat a work area of one frame comes round once a tick like any loop; a
+// toggle (a play button, Space) always stops; and a stopped model posts no more ends.
+TEST_F(TimeCtrlTest, EveryTickStepsOrEndsAndAToggleAlwaysStops) {
+    struct Area {
+        const char* what;
+        int maxFrame, step, wmin, wmax;
+    };
+    const Area areas[] = {
+        {"one frame", 10, 1, 3, 3},
+        {"two frames", 10, 1, 3, 4},
+        {"start off the grid", 20, 5, 3, 13},
+        {"the whole scene", 6, 1, 0, 6},
+    };
+    enum Action { PLAY_TO_END, TOGGLE, SPACE, IMAGE_SEQUENCE };
+    const char* actionNames[] = {"play to the end", "toggle while playing", "Space while playing",
+                                 "an image sequence run"};
+    for (const Area& a : areas)
+        for (bool rep : {false, true})
+            for (int dir : {+1, -1})
+                for (Action action : {PLAY_TO_END, TOGGLE, SPACE, IMAGE_SEQUENCE}) {
+                    if (action == IMAGE_SEQUENCE && dir < 0) continue;  // a run plays forward
+                    SCOPED_TRACE(std::string(a.what) + (rep ? ", repeat" : "") + (dir < 0 ? ", backward, " : ", ") +
+                                 actionNames[action]);
+                    GoCommandHistory.Clear();
+                    TimeCtrl_cls tc(&host, &clock);
+                    Configure(tc, a.maxFrame, a.step, 1, a.wmin, a.wmax, rep);
+                    host.restarted = false;
+                    // "go to start" (the end, to play backward), then play; a run goes to the
+                    // start within its own block.
+                    tc.GoToLimit(dir < 0 ? +1 : -1);
+                    tc.TogglePlay(dir);
+                    ASSERT_TRUE(tc.IsPlaying());
+                    poster.ids.clear();
+                    const int steps = (a.wmax - a.wmin) / a.step + 2;  // frames of the area, the wrap
+                    int ticks = 0, ends = 0;
+                    long lastStep = -1;
+                    while (tc.IsPlaying() && ticks < 3 * steps + 3) {
+                        const int redraws = poster.Count(ID_REDRAW_VIEWS);
+                        const bool on = tc.Tick();
+                        ++ticks;
+                        if (!on) {
+                            EXPECT_FALSE(tc.IsPlaying()) << "tick " << ticks << " neither stepped nor stopped";
+                            break;
+                        }
+                        EXPECT_EQ(poster.Count(ID_REDRAW_VIEWS), redraws + 1) << "tick " << ticks << " paints nothing";
+                        if (lastStep >= 0) {
+                            EXPECT_GE(clock.now - lastStep, tc.tickInterval) << "tick " << ticks;
+                        }
+                        lastStep = clock.now;
+                        if ((action == TOGGLE || action == SPACE) && ticks == 1) {
+                            tc.TogglePlay(action == SPACE ? +1 : dir);
+                            EXPECT_FALSE(tc.IsPlaying()) << "the toggle did not stop";
+                        }
+                    }
+                    if (action == TOGGLE || action == SPACE) {
+                        EXPECT_LE(ticks, 1) << "stopped within one step";
+                    } else if (!rep) {
+                        EXPECT_FALSE(tc.IsPlaying()) << "no end after " << ticks << " ticks";
+                        EXPECT_LE(ticks, steps) << "the end within one step of the area's last";
+                        EXPECT_EQ(tc.Frame(), dir > 0 ? a.wmax : a.wmin);
+                    } else {
+                        // Round and round, a step a tick; the user stops it.
+                        EXPECT_TRUE(tc.IsPlaying());
+                        tc.TogglePlay(+1);
+                        EXPECT_FALSE(tc.IsPlaying()) << "the toggle did not stop";
+                    }
+                    ends = poster.Count(ID_END_CAPTURE);
+                    // At rest: no tick comes (the idle loop ticks only while playing), and
+                    // nothing posted asks for more.
+                    poster.ids.clear();
+                    EXPECT_FALSE(tc.IsPlaying());
+                    EXPECT_LE(ends, ticks + 1);
+                    GoCommandHistory.Undo();  // the start undone: stopped where it began
+                    EXPECT_FALSE(tc.IsPlaying());
+                    EXPECT_EQ(poster.Count(ID_END_CAPTURE), 0);
+                }
+}
+
+// The steps of a play or a run over a work area whose start is off the stepping grid: the
+// start, every Stepping frames from it, and the end; one output number per step, none shared.
+TEST_F(TimeCtrlTest, AWorkAreaOffTheGridIsPlayedToItsEndWithOneNumberPerStep) {
+    struct Case {
+        int wmin, wmax, step;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {0, 13, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {0, 13, 2, {0, 2, 4, 6, 8, 10, 12, 13}},
+        {0, 13, 5, {0, 5, 10, 13}},
+        {0, 15, 5, {0, 5, 10, 15}},
+        {3, 13, 1, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+        {3, 13, 2, {3, 5, 7, 9, 11, 13}},
+        {3, 13, 5, {3, 8, 13}},
+        {3, 12, 5, {3, 8, 12}},
+        {4, 13, 2, {4, 6, 8, 10, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        for (int interp : {1, 2}) {
+            SCOPED_TRACE("work area " + std::to_string(c.wmin) + ".." + std::to_string(c.wmax) + ", Stepping " +
+                         std::to_string(c.step) + ", Interval " + std::to_string(interp));
+            std::vector<std::pair<int, int>> positions;
+            for (int f : c.frames)
+                for (int s = 0; s < (f == c.wmax ? 1 : interp); ++s) positions.emplace_back(f, s);
+
+            // Playback, forward: what the views show, image sequences capture and the data
+            // exporter writes.
+            TimeCtrl_cls tc(&host, &clock);
+            Configure(tc, 20, c.step, interp, c.wmin, c.wmax, false);
+            tc.GoToLimit(-1);
+            tc.TogglePlay(+1);
+            std::vector<std::pair<int, int>> shown{{tc.Frame(), tc.SubFrame()}};
+            while (tc.Tick() && shown.size() < 100) shown.emplace_back(tc.Frame(), tc.SubFrame());
+            EXPECT_EQ(shown, positions) << "playback";
+            EXPECT_EQ(tc.ForwardRunFrom(c.wmin), positions) << "the positions a run asks about";
+            std::vector<std::pair<int, int>> wholeFrames;
+            for (int f : c.frames) wholeFrames.emplace_back(f, 0);
+            EXPECT_EQ(tc.ForwardRunFrom(c.wmin, false), wholeFrames) << "an export run's frames";
+            EXPECT_EQ(tc.GetSteppedFrame(c.wmax, 0, true, false), c.wmax) << "an export run's last frame";
+
+            // Image file names: one number per step, counting from 0 without a gap.
+            std::vector<int> numbers;
+            for (const auto& [f, s] : positions) numbers.push_back(tc.GetStepIndex(f, s));
+            for (size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], int(k)) << "image number of step " << k;
+
+            // Backward: the same steps the other way round.
+            tc.GoToLimit(+1);
+            tc.TogglePlay(-1);
+            std::vector<int> back{tc.Frame()};
+            while (tc.Tick() && back.size() < 100)
+                if (tc.SubFrame() == 0) back.push_back(tc.Frame());
+            EXPECT_EQ(back, std::vector<int>(c.frames.rbegin(), c.frames.rend())) << "backward playback";
+
+            // A POV-Ray run over its own range plays the same steps from that range's start.
+            TimeCtrl_cls pov(&host, &clock);
+            Configure(pov, 20, c.step, 1, 0, 20, false);
+            pov.SetFrame(c.wmin, 0);
+            pov.SetTemporaryPlayRange(c.wmin, c.wmax);
+            pov.TogglePlay(+1);
+            std::vector<int> rendered{pov.Frame()};
+            while (pov.Tick() && rendered.size() < 100) rendered.push_back(pov.Frame());
+            EXPECT_EQ(rendered, c.frames) << "POV-Ray animation";
+
+            // The slider's boxes and key bars stand at the same steps.
+            std::vector<int> boxes;
+            for (int f = c.wmin; f <= c.wmax; f = TimeCtrl_cls::NextGridFrame(f, c.wmin, c.wmax, c.step))
+                boxes.push_back(f);
+            EXPECT_EQ(boxes, c.frames) << "the slider's steps";
+        }
+    }
 }
 
 TEST_F(TimeCtrlTest, PlaybackStopsAtTheSceneEnd) {

@@ -1,6 +1,7 @@
 // Drag protocol and shared drawing of the timeline panels.
 #include "timeline/gui/TLPanelBase.h"
 
+#include "common/CommandHistory.h"
 #include "common/gui/WidgetEX.h"
 #include "timeline/TimeCtrl.h"
 
@@ -137,6 +138,13 @@ void TLPanelBase_cls::EndDrag() {
         CommitRangeMinUndoable(startFirst);
     } else if (mode == TLD_RANGE_END) {
         CommitRangeMaxUndoable(startLast);
+    } else if (mode == TLD_RANGE && (dragFirst != startFirst || dragLast != startLast)) {
+        // The whole range moved is one step, as a tab drag is: an undo gives back the range
+        // the press found, both ends.
+        GoCommandHistory.BeginBlock("");
+        CommitRangeMinUndoable(startFirst);
+        CommitRangeMaxUndoable(startLast);
+        GoCommandHistory.EndBlock("");
     }
     mode = TLD_NONE;
 }

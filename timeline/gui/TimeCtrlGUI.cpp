@@ -97,28 +97,31 @@ void TimeCtrlGUI_cls::Draw(wxDC& dc) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     DrawRangeBand(dc, cWorkMin, cWorkMax);
 
+    // One box or bar per playback step, from the step's frame to the next step's: the work
+    // area's start, every Stepping frames from it, and its end (a step of its own off the grid).
     const int step = cStep < 1 ? 1 : cStep;
     const int start = cWorkMin < 0 ? 0 : cWorkMin;
+    auto next = [&](int f) { return TimeCtrl_cls::NextGridFrame(f, start, cWorkMax, step); };
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(*wxGREEN_PEN);
-    for (int f = start; f < cMaxFrame; f += step) {
+    for (int f = start; f < cMaxFrame; f = next(f)) {
         if (FrameMark(f) != 2) continue;
-        FrameToPixel(float(f), float(f + step), viewFirst, viewLast);
+        FrameToPixel(float(f), float(next(f)), viewFirst, viewLast);
         dc.DrawRectangle(pixel1, 0, pixel2 - pixel1, height);
     }
     dc.SetPen(m_loadedPen);
-    for (int f = start; f < cMaxFrame; f += step) {
+    for (int f = start; f < cMaxFrame; f = next(f)) {
         if (FrameMark(f) != 1) continue;
-        FrameToPixel(float(f), float(f + step), viewFirst, viewLast);
+        FrameToPixel(float(f), float(next(f)), viewFirst, viewLast);
         dc.DrawRectangle(pixel1, 0, pixel2 - pixel1, height);
     }
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(*wxBLACK_BRUSH);
     time->UpdateKeyFrameMarks();
     const std::vector<bool>& marks = time->KeyFrameMarks();
-    for (int f = start; f < cMaxFrame; f += step) {
+    for (int f = start; f < cMaxFrame; f = next(f)) {
         if (size_t(f) >= marks.size() || !marks[size_t(f)]) continue;
-        FrameToPixel(float(f), float(f + step), viewFirst, viewLast);
+        FrameToPixel(float(f), float(next(f)), viewFirst, viewLast);
         dc.DrawRectangle(pixel1, height - 2, pixel2 - pixel1, 2);
     }
     DrawRangeHandles(dc, cWorkMin, cWorkMax);

@@ -123,6 +123,26 @@ TEST(DataExportRun, WritesEveryFrameOnceAsTheLoaderReadIt) {
     EXPECT_TRUE(testsupport::ModalMessages().empty());
 }
 
+// Work area 3..13 with Stepping 5: the run writes the frames playback steps on, 3, 8 and the
+// end 13, one file each, numbered without a gap.
+TEST(DataExportRun, AWorkAreaOffTheSteppingGridIsWrittenToItsEndOneFilePerStep) {
+    TempDir dir;
+    ExportShell s(dir, nullptr, 15);
+    ASSERT_EQ(s.time->MaxFrame(), 14);
+    s.time->SetWorkAreaMin(3);
+    s.time->SetWorkAreaMax(13);
+    s.time->SetAnimStep(5);
+    ASSERT_TRUE(s.Run());
+    EXPECT_EQ(s.exporter->filesWritten, 3);
+    const int frames[] = {3, 8, 13};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(testsupport::ReadFile(Output(dir, k)) == testsupport::ReadFile(Source(dir, frames[k])))
+            << "file " << k << " does not hold the bytes of frame " << frames[k];
+    EXPECT_FALSE(testsupport::FileExists(Output(dir, 3)));
+    EXPECT_EQ(s.time->Frame(), 13);
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+}
+
 TEST(DataExportRun, ALongerSequenceLoadedAfterAProjectIsWrittenToItsEnd) {
     // A project of a 3-frame sequence (work area 0..2) is opened, then the 5-frame demo is
     // loaded: the run writes all 5 frames, or up to a work-area end the user set inside.

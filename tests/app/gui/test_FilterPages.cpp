@@ -35,6 +35,7 @@
 #include "filters/FilterBoolean.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterDataBox.h"
+#include "filters/FilterFiltering.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/ParamGroup.h"
@@ -795,6 +796,59 @@ TEST(FilterPages, TextTypedInAnObjectPanelGoesWhenTheTimeMovesAndReturnKeysNothi
         EXPECT_DOUBLE_EQ(x.Evaluate(7.0 / M, -1), at7);
         EXPECT_DOUBLE_EQ(x.Evaluate(6.0 / M, -1), 9.0);
     }
+}
+
+// The Filtering filter's particle list typed in its panel is an undo step like any edit:
+// undo and redo of it and of the filter's creation give back the text the filter had.
+TEST(FilterPages, AParticleListTypedIsOneUndoStepAndARedoneFilterGetsItBack) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FilterCtrl_cls* bool0 = shell.core->GetFilterCtrl(0);
+    const std::string empty = State(shell, false);
+    shell.Post(ID_ADD_FILTERING);
+    ASSERT_EQ(ListNames(bool0), "Filtering00,");
+    const std::string made = State(shell, false);
+    auto text = [&]() -> wxString {
+        FilterBase_cls* f = bool0->FindByName("Filtering00");
+        return f ? static_cast<FilterFilteringData_cls*>(f->GetData())->filteringString.Value() : wxString("(none)");
+    };
+    ASSERT_EQ(text(), "0");
+    MultiInputPanel_cls* panel = Page(shell, 0)->GUIOf(bool0->GetNode(0))->Panel();
+    auto* data = static_cast<FilterFilteringData_cls*>(bool0->GetNode(0)->GetData());
+    int listItem = -1;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &data->filteringString.text) listItem = i;
+    ASSERT_GE(listItem, 0);
+    auto* entry = dynamic_cast<wxTextEntry*>(panel->GetItemControl(listItem));
+    ASSERT_NE(entry, nullptr);
+    entry->ChangeValue("1-3, 9");
+    panel->CommitItems(listItem, true);
+    testsupport::DrainEvents();
+    ASSERT_EQ(text(), "1-3, 9");
+    const std::string typed = State(shell, false);
+
+    const struct {
+        int id;
+        const std::string& state;
+        const char* what;
+    } steps[] = {
+        {ID_UNDO, made, "undo of the typing"},     {ID_UNDO, empty, "undo of the creation"},
+        {ID_REDO, made, "redo of the creation"}, {ID_REDO, typed, "redo of the typing"},
+        {ID_UNDO, made, "undo of the typing again"},
+    };
+    for (const auto& step : steps) {
+        shell.Post(step.id);
+        const std::string now = State(shell, false);
+        EXPECT_TRUE(now == step.state) << step.what << FirstDifference(now, step.state);
+    }
+    GoCommandHistory.Redo();
+    testsupport::DrainEvents();
+    EXPECT_EQ(text(), "1-3, 9");
+    // The panel of the filter made again shows the text it holds.
+    MultiInputPanel_cls* again = Page(shell, 0)->GUIOf(bool0->GetNode(0))->Panel();
+    auto* shown = dynamic_cast<wxTextEntry*>(again->GetItemControl(listItem));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetValue(), "1-3, 9");
 }
 
 TEST(FilterPages, PathsAndListsTypedInAFilterPanelKeepTheirBlanks) {

@@ -149,6 +149,40 @@ TEST(ImageSequenceRun, TenStepsOfTheDemoWriteTenDifferingNumberedFiles) {
     EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
 }
 
+// Work area 3..13, Stepping 5 (kept when asked): the run shows frames 3, 8 and 13 and writes
+// one picture of each under its own number; none is written over another.
+TEST(ImageSequenceRun, AWorkAreaOffTheSteppingGridWritesOnePicturePerStepToItsEnd) {
+    TempDir dir;
+    SequenceShell s(dir, 15);
+    ASSERT_EQ(s.time->MaxFrame(), 14);
+    s.time->SetWorkAreaMin(3);
+    s.time->SetWorkAreaMax(13);
+    s.time->SetAnimStep(5);
+    testsupport::DrainEvents();
+    std::vector<int> captured;  // the frame of each picture written, in order
+    s.shell.prompts.yes = false;  // every question answered No: Stepping 5 is kept
+    s.shell.core->GetViewServices().paintProbe = [&](MainGLCanvas_cls& v) {
+        if (v.ViewIndex() == 0 && v.SequenceCaptureOn()) captured.push_back(s.time->Frame());
+    };
+    s.Press(ID_IMGSEQ_RENDER_ANIM);
+    ASSERT_TRUE(s.WaitForTheEnd());
+    EXPECT_EQ(s.time->AnimStep(), 5);
+    EXPECT_EQ(s.time->Frame(), 13) << "the run reaches the work area's end";
+    std::vector<std::vector<unsigned char>> pictures;
+    for (int k = 0; k < 3; ++k) {
+        pictures.push_back(Pixels(Frame(dir, "", k)));
+        ASSERT_EQ(pictures.back().size(), size_t(3) * 160 * 120) << "file " << k;
+    }
+    EXPECT_FALSE(FileExists(Frame(dir, "", 3))) << "more files than steps";
+    for (int k = 1; k < 3; ++k) EXPECT_GT(Difference(pictures[k - 1], pictures[k]), 0.002) << "files " << k - 1 << " and " << k;
+    // The frames captured, in order: each step once.
+    std::vector<int> firsts;
+    for (int f : captured)
+        if (firsts.empty() || firsts.back() != f) firsts.push_back(f);
+    EXPECT_EQ(firsts, (std::vector<int>{3, 8, 13}));
+    EXPECT_TRUE(GoImageSaver.TakeFailures().empty());
+}
+
 TEST(ImageSequenceRun, MotionBlurredRunWritesEveryFrameWithAllItsSamples) {
     // The same five frames written sharp and blurred (4 samples over half a frame).
     constexpr int kFrames = 5;
@@ -717,11 +751,12 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
          "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
         {"stereo L/R, Yes", true, 1, {"shotR0002.png", "shotL0009.png", "shot0001.png"}, 2, true,
          "2 files already exist:\n\"<img>/shotR0002.png\"\n\"<img>/shotL0009.png\"\nReplace them?"},
-        // Every second frame: steps 0..4 are written, 5 and later are not.
-        {"stepping, No", false, 2, {"shot0004.png", "shot0005.png"}, 1, false,
-         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
-        {"stepping, Yes", false, 2, {"shot0004.png", "shot0005.png"}, 1, true,
-         "\"<img>/shot0004.png\" already exists.\nReplace it?"},
+        // Every second frame and the work area's end: frames 0, 2, .., 8 and 9 are steps 0..5;
+        // 6 and later are not written.
+        {"stepping, No", false, 2, {"shot0005.png", "shot0006.png"}, 1, false,
+         "\"<img>/shot0005.png\" already exists.\nReplace it?"},
+        {"stepping, Yes", false, 2, {"shot0005.png", "shot0006.png"}, 1, true,
+         "\"<img>/shot0005.png\" already exists.\nReplace it?"},
         {"other files only", false, 1, {"other0000.png"}, 0, false, ""},
     };
     for (const Case& c : cases) {
@@ -772,7 +807,7 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
             EXPECT_EQ(s.seq->gui->renderAnimButton->GetLabel(), "Render Anim");
             EXPECT_FALSE(s.shell.frame->GetTopPanel()->View(0)->CaptureOn());
         } else {
-            const size_t steps = c.animStep == 2 ? 5 : kRunFrames;
+            const size_t steps = c.animStep == 2 ? 6 : kRunFrames;
             EXPECT_EQ(files, steps * (c.stereoPair ? 2 : 1) + c.existing.size() - c.inRun);
         }
         for (size_t k = 0; k < c.existing.size(); ++k) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
 
@@ -300,5 +301,95 @@ TEST(ViewPlayback, EachStepOfAPlayedRunPaintsTheMainViewOnce) {
         EXPECT_EQ(paints, 1) << "paints of frame " << frame;
     }
     EXPECT_EQ(total, 10) << "paints over a run of 10 steps";
+    GoCommandHistory.Clear();
+}
+
+namespace {
+
+// ID_END_CAPTURE events the frame handles: each posted by a stop or by a wrap of playback.
+class EndCaptureCounter : public wxEventFilter {
+public:
+    EndCaptureCounter() { wxEvtHandler::AddFilter(this); }
+    ~EndCaptureCounter() override { wxEvtHandler::RemoveFilter(this); }
+    EndCaptureCounter(const EndCaptureCounter&) = delete;
+    EndCaptureCounter& operator=(const EndCaptureCounter&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU && event.GetId() == ID_END_CAPTURE) ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+// A work area of one or two frames, Repeat off or on, played forward (Space) or backward:
+// without repeat the play ends on the area's end; with it playback comes round once a tick
+// (never in every idle pass); Space stops it; and then the program rests: no event keeps
+// coming, no view paints, no end of a run is posted in an idle second.
+TEST(ViewPlayback, AOneFrameWorkAreaPlaysRepeatsStopsAndThenRests) {
+    TempDir dir;
+    const std::string first = WriteDrifting(dir, 200, 6);
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    int paints = 0;
+    ViewServices_cls& services = shell.core->GetViewServices();
+    services.paintProbe = [&](MainGLCanvas_cls& v) {
+        if (v.ViewIndex() == 0) ++paints;
+    };
+    shell.frame->SetSize(800, 600);
+    shell.LoadTypesAsPoints(first, kTypeColours, 4);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return GpSnap && GpSnap->allocated && paints > 0; }, "frame 0 drawn"));
+    ASSERT_EQ(time->MaxFrame(), 5);
+    struct Row {
+        const char* what;
+        int wmin, wmax;
+        bool repeat;
+        int dir;
+    };
+    const Row rows[] = {
+        {"one frame", 3, 3, false, +1},           {"one frame, repeat", 3, 3, true, +1},
+        {"one frame, repeat, backward", 3, 3, true, -1}, {"two frames, repeat", 3, 4, true, +1},
+        {"two frames", 3, 4, false, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        time->SetWorkAreaMin(r.wmin);
+        time->SetWorkAreaMax(r.wmax);
+        time->SetRepeat(r.repeat);
+        time->GoToLimit(r.dir > 0 ? -1 : +1);  // "go to start" (the end, to play backward)
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EndCaptureCounter ends;
+        if (r.dir > 0)
+            shell.frame->ForwardKey(' ', 0);  // Space: play forward
+        else
+            time->TogglePlay(-1);  // the play-backward button
+        if (!r.repeat) {
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "the play to end"));
+            EXPECT_EQ(time->Frame(), r.dir > 0 ? r.wmax : r.wmin);
+        } else {
+            testsupport::Pump(600);
+            // A loop paced to one step per tick interval (30 ms) posts at most one end a tick.
+            const int inHalfASecond = ends.count;
+            const bool busy = inHalfASecond > 600 / time->tickInterval + 3;
+            if (busy) {
+                // Stopped here without a toggle, which could not stop it: the test goes on.
+                time->SetRepeat(0);
+                time->StopAt(time->Frame());
+                testsupport::DrainEvents();
+            }
+            ASSERT_FALSE(busy) << inHalfASecond << " ends of playback posted in 600 ms: playback spins";
+            EXPECT_TRUE(time->IsPlaying()) << "repeat goes on";
+            shell.frame->ForwardKey(' ', 0);  // Space: stop
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !time->IsPlaying(); }, "Space to stop playback", 5000));
+        }
+        EXPECT_TRUE(time->Frame() >= r.wmin && time->Frame() <= r.wmax) << time->Frame();
+        ASSERT_TRUE(testsupport::DrainEvents(5000)) << "events keep coming after the stop";
+        ends.count = 0;
+        paints = 0;
+        testsupport::Pump(1000);  // an idle second
+        EXPECT_FALSE(time->IsPlaying());
+        EXPECT_EQ(ends.count, 0) << "ends of playback posted at rest";
+        EXPECT_EQ(paints, 0) << "paints at rest";
+    }
     GoCommandHistory.Clear();
 }

@@ -660,6 +660,50 @@ TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
     }
 }
 
+// The whole work area (on the slider) or active area (on the bar) dragged by its middle is
+// one undo step, as a tab drag is: Ctrl+Z after a tab drag and a whole drag gives back the
+// area the tab drag left, and a second one the area before it.
+TEST_F(TimelineWindows, DraggingAWholeAreaIsOneUndoStep) {
+    struct Case {
+        const char* what;
+        TLPanelBase_cls* panel;
+        ConfItemUINT_cls& min;
+        ConfItemUINT_cls& max;
+    };
+    const Case cases[] = {
+        {"the work area on the slider", params->timeline->slider, time->workAreaMin, time->workAreaMax},
+        {"the active area on the bar", params->timeline->bar, time->activeAreaMin, time->activeAreaMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settle();
+        auto px = [&](int f) { return PixelOfFrame(c.panel, f); };
+        const int y = c.panel->GetClientSize().y / 2;
+        const int min0 = int(c.min.value), max0 = int(c.max.value);
+        DragPanel(c.panel, px(max0) + 3, px(60) + 3, y);  // the end tab onto frame 60
+        ASSERT_EQ(int(c.max.value), 60);
+        Settle();
+        const int grip = (min0 + 60) / 2;
+        DragPanel(c.panel, px(grip), px(grip + 20), y);  // the whole area 20 frames on
+        EXPECT_EQ(int(c.min.value), min0 + 20);
+        EXPECT_EQ(int(c.max.value), 80);
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(c.min.value), min0) << "the undo gave an area never set";
+        EXPECT_EQ(int(c.max.value), 60) << "the undo gave an area never set";
+        GoCommandHistory.Undo();
+        EXPECT_EQ(int(c.min.value), min0);
+        EXPECT_EQ(int(c.max.value), max0);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more steps than the two drags";
+        GoCommandHistory.Redo();
+        GoCommandHistory.Redo();
+        EXPECT_EQ(int(c.min.value), min0 + 20);
+        EXPECT_EQ(int(c.max.value), 80);
+        GoCommandHistory.Clear();
+        c.min.value = unsigned(min0);
+        c.max.value = unsigned(max0);
+    }
+}
+
 // ---------------------------------------------------------------- pixels
 
 wxImage Paint(wxWindow* w, const std::function<void(wxDC&)>& draw) {
@@ -701,6 +745,37 @@ TEST_F(TimelineWindows, CurrentFrameMarkersStandAtTheirColumns) {
         const int whole = int(span * ((c.frame - c.activeMin) / double(c.activeMax - c.activeMin)) + 8);
         EXPECT_TRUE(IsRed(r, whole, r.GetHeight() - 2)) << "ruler frame " << c.frame << " at " << whole;
     }
+}
+
+// The slider's key bars stand at the playback steps: with work area 3..12 and Stepping 5 the
+// steps are 3, 8 and the end 12, so a key at the end has its bar there, from 12 to the next
+// step; a key at frame 5, between steps, shows none.
+TEST_F(TimelineWindows, SliderKeyBarsStandAtThePlaybackStepsToTheWorkAreaEnd) {
+    ParamGroup_cls g("Strength", {"s"}, 0, 0);
+    for (double t : {0.05, 0.12}) g.Component(0).SetKeyAt(t, 1.0, 0, 0);
+    params->AddGroup(&g);
+    RemoveGroupAtEnd remove{params, &g};
+    time->SetWorkAreaMin(3);
+    time->SetWorkAreaMax(12);
+    time->SetAnimStep(5);
+    time->SetActiveAreaMax(20);  // wide frames: a bar reaches past the end tab's outline
+    time->SetFrame(19, 0);
+    Settle();
+    TimeCtrlGUI_cls* slider = params->timeline->slider;
+    const wxImage img = Paint(slider, [&](wxDC& dc) { slider->Draw(dc); });
+    auto px = [&](int f) {
+        slider->FrameToPixel(float(f), float(f), 0, 20);
+        return slider->pixel1;
+    };
+    ASSERT_GT(px(13) - px(12), 20);
+    auto barAt = [&](int x) {
+        const int y = img.GetHeight() - 1;
+        return img.GetRed(x, y) < 60 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    };
+    EXPECT_TRUE(barAt(px(13) - 4)) << "the key at the work area's end has no bar";
+    EXPECT_FALSE(barAt((px(3) + px(8)) / 2)) << "a bar at the step of frame 3, which has no key";
+    EXPECT_FALSE(barAt((px(8) + px(12)) / 2)) << "a bar at the step of frame 8, which has no key";
+    EXPECT_FALSE(barAt((px(13) + px(18)) / 2)) << "a bar at the step of frame 13, which has no key";
 }
 
 TEST_F(KeyStrip, StripShowsTheTimeLineAndTheKeysAtTheirColumns) {
