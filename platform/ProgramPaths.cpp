@@ -49,6 +49,11 @@ bool PathExists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string FolderWriteProblem(const std::string& folder) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
     struct stat st;

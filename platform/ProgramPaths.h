@@ -50,6 +50,9 @@ std::string UserConfigFilePath(const std::string& fileName = "Pelthorn3Configure
 /// True when `path` names an existing regular file or folder.
 bool PathExists(const std::string& path);
 
+/// True when `path` names an existing folder (a link to one included).
+bool IsFolder(const std::string& path);
+
 /// Why no file can be created in the folder `folder` ("" the working directory): "" when
 /// it is an existing folder this process may write into, else the reason ("No such file or
 /// directory", "is not a folder", "Permission denied").

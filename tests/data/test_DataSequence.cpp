@@ -260,6 +260,28 @@ TEST(DataSequence, SequenceLongerThanTheSlotsIsCutWithAWarning) {
     EXPECT_EQ(cache.failures.size(), 1u);
 }
 
+// A gap the count's probe lands on (frame 10 of 30 missing) ends the sequence there, and
+// the files beyond the gap are told once instead of being dropped in silence.
+TEST(DataSequence, AGapThatEndsTheSequenceIsToldOnce) {
+    TempDir dir;
+    WriteSequence(dir, 30, 10);
+    ASSERT_EQ(std::remove(FileName(dir, 10).c_str()), 0);
+    Cache cache;
+    std::vector<std::string> warnings;
+    cache.set.context.onWarning = [&](const std::string& m) { warnings.push_back(m); };
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    EXPECT_EQ(cache.set.GetFrameCount(), 10);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find(FileName(dir, 10) + " is missing"), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(FileName(dir, 11) + " and perhaps more exist beyond the gap"), std::string::npos)
+        << warnings[0];
+    // A whole sequence says nothing.
+    WriteSequence(dir, 30, 10);
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    EXPECT_EQ(cache.set.GetFrameCount(), 30);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST(DataSequence, FramesBecomeReadyWithoutAnyWait) {
     TempDir dir;
     const int n = 30;
