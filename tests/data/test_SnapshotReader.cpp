@@ -1201,7 +1201,7 @@ TEST(SnapshotReader, AsciiCountLineMustBeAWholeNumber) {
         const SnapshotReadResult r = LoadFile(pd, path, s);
         if (c.ok) {
             ASSERT_TRUE(r.ok) << r.message;
-            EXPECT_EQ(pd.count, 3);
+            ASSERT_EQ(pd.count, 3);
             EXPECT_EQ(pd.position[8], 8.5f);
             continue;
         }
