@@ -10,8 +10,12 @@
 #include "platform/TextDecoding.h"
 #include "platform/Trace.h"
 
-SettingsFiles_cls::SettingsFiles_cls(std::string configPath, Hooks hooks)
-    : m_configPath(std::move(configPath)), m_hooks(std::move(hooks)) {}
+SettingsFiles_cls::SettingsFiles_cls(std::string configPath, Hooks hooks, std::string configReadPath,
+                                     std::string userConfigPath)
+    : m_configPath(std::move(configPath)),
+      m_configReadPath(configReadPath.empty() ? m_configPath : std::move(configReadPath)),
+      m_userConfigPath(std::move(userConfigPath)),
+      m_hooks(std::move(hooks)) {}
 
 void SettingsFiles_cls::Read(const std::string& path) {
     const bool isConfig = ProjectFile_cls::IsConfigFilePath(path);
@@ -23,19 +27,34 @@ void SettingsFiles_cls::Read(const std::string& path) {
     ProjectFile_cls::LineTest isProgramLine;
     if (!isConfig) isProgramLine = [this](const std::string& l) { return IsProgramLine(l); };
     if (!ProjectFile_cls::LoadAndCheck(path, isProgramLine, lines, error)) {
-        if (isConfig && path == m_configPath) {
-            // Its settings are not used, but the file is the user's: the configuration written
-            // at Quit must not replace it without a trace.
-            m_unreadConfig = true;
-            error += "\nIts settings are not used. At Quit it is kept as " + UnreadConfigCopyPath() +
-                     " and a new configuration file is written.";
-        }
+        if (isConfig && path == m_configReadPath) error += "\n" + PlanForUnreadConfig();
         platform::ReportError("Read Configure Fails" + path + ": " + error);  // told on the terminal too
         if (m_hooks.reportReadFailure) m_hooks.reportReadFailure("Read Configure Fails" + path + "\n" + error);
         return;
     }
     if (isConfig && path == m_configPath) m_unreadConfig = false;
     ReadLines(lines);
+}
+
+std::string SettingsFiles_cls::PlanForUnreadConfig() {
+    // Its settings are not used, but the file is the user's: the configuration written at
+    // Quit must not replace it without a trace. Only a file whose bytes can be read now can
+    // be copied then; any other stays as it is and the settings go elsewhere.
+    if (m_configReadPath == m_configPath) {
+        std::string bytes, why;
+        if (platform::ReadFileBytes(m_configPath, bytes, why)) {
+            m_unreadConfig = true;
+            return "Its settings are not used. At Quit it is kept as " + UnreadConfigCopyPath() +
+                   " and a new configuration file is written.";
+        }
+        m_configPath = m_userConfigPath.empty() ? platform::UserConfigFilePath() : m_userConfigPath;
+        if (m_configPath == m_configReadPath) {
+            m_configPath.clear();
+            return "Its settings are not used and it is left as it is: at Quit no configuration file is written.";
+        }
+    }
+    return "Its settings are not used and it is left as it is. At Quit the settings of this run are written to " +
+           m_configPath + ".";
 }
 
 void SettingsFiles_cls::ReadLines(const std::vector<std::string>& lines) {

@@ -99,6 +99,7 @@ void FileSequence_cls::SetPath(const wxString& p) {
 void FileSequence_cls::SetFourDigitPath() { SetPath(Escape(prefix) + "%04d" + Escape(extension)); }
 
 bool FileSequence_cls::CalcMaxOffset(wxString* message) {
+    laterMember = -1;
     if (digitCount == -1) {
         fileCount = 1;
         return true;
@@ -114,6 +115,13 @@ bool FileSequence_cls::CalcMaxOffset(wxString* message) {
         while (base + step < INT_MAX && exists(base + step)) base += step;
     }
     fileCount = static_cast<int>(base + 1);
+    // The count ends at the first gap the probes land on; members just past it are looked
+    // for, so that the caller can say the sequence was cut there.
+    for (long long k = base + 2; k <= base + 1 + kLaterLook && k < INT_MAX; ++k)
+        if (exists(k)) {
+            laterMember = k;
+            break;
+        }
     return true;
 }
 

@@ -27,7 +27,9 @@ public:
     void SetFourDigitPath();
     /// Counts the existing members from member 0 into the file count (1 for a single file,
     /// without looking at the disk). Probes in steps of 100, 10 and 1, so a gap that a
-    /// larger step passes over is not seen (those frames are reported when read). Returns
+    /// larger step passes over is not seen (those frames are reported when read); the
+    /// first member within kLaterLook past the gap that ends the count goes into
+    /// `laterMember`. Returns
     /// false when member 0 cannot be opened: file count 0 and, when given, `message` set to
     /// "FileSequence_cls::CalcMaxOffset\n<name>\nFile open fails" for the caller to show
     /// under the caption ErrorCaption().
@@ -47,4 +49,8 @@ public:
     long long firstNumber = 0; ///< number of member 0
     int digitCount = -1;       ///< digits of the number field; -1 for a single file
     int fileCount = -1;        ///< consecutive members found by CalcMaxOffset; -1 before
+    /// Index of a member that exists past the gap that ended the count (within kLaterLook
+    /// of it), -1 when none was found.
+    long long laterMember = -1;
+    static constexpr long long kLaterLook = 100;
 };

@@ -29,6 +29,7 @@ bool DataLoader_cls::ReadConfig(const wxString& line) {
         if (line.StartsWith(item->key)) {
             readGrammar_ = Snapshot();
             readOrigin_ = linesOrigin;
+            NoteGrammarRead();
         }
     return true;
 }
@@ -48,7 +49,9 @@ wxString DataLoader_cls::WriteConfig(const SnapshotGrammar* held) const {
 HeldGrammar DataLoader_cls::Held() const {
     HeldGrammar held;
     held.grammar = Snapshot();
-    held.origin = held.grammar == readGrammar_ ? readOrigin_ : GrammarOrigin::ThisSession;
+    // Where it was last set: an edit in the Data Loader counts even when it brought the
+    // grammar back to what the file gave.
+    held.origin = held.grammar == readGrammar_ && !EditedInEditor() ? readOrigin_ : GrammarOrigin::ThisSession;
     return held;
 }
 

@@ -55,8 +55,8 @@ public:
     /// grammar lines are those of `held` (a project names a sequence read with it).
     wxString WriteConfig(const SnapshotGrammar* held = nullptr) const;
     /// The grammar as it stands, for a sequence opened now, and where it came from: the
-    /// file that gave the grammar lines read last while the grammar is as it read them,
-    /// else this session's dialog.
+    /// file that gave the grammar lines read last while the grammar is as it read them and
+    /// no edit in the dialog has set it since, else this session's dialog.
     HeldGrammar Held() const;
 
     /// Hands `path` to the central object's load, then remembers it as the last opened file.

@@ -45,6 +45,17 @@ void DataSequence_cls::SetFileList(const wxString& path, bool loadCut) {
     files.SetPath(path);
     files.CalcMaxOffset();
     int count = files.fileCount < 0 ? 0 : files.fileCount;
+    if (files.laterMember >= 0) {
+        // A gap in the numbering ends the sequence: said once, as later files would be
+        // expected to play.
+        const std::string message = std::string(files.FileName(count, 0).utf8_str()) +
+                                    " is missing: the sequence ends with the " + std::to_string(count) +
+                                    " files before it, though " +
+                                    std::string(files.FileName(files.laterMember, 0).utf8_str()) +
+                                    " and perhaps more exist beyond the gap";
+        platform::ReportError(message);
+        if (Context().onWarning) Context().onWarning(message);
+    }
     if (count > kFrameSlots && loadCut) {
         count = kLoadCutFrames;
     } else if (count > kFrameSlots) {

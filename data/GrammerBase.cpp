@@ -25,6 +25,7 @@ GrammerBase_cls::GrammerBase_cls(const wxString& prefix) {
     group.Register(&dataType, prefix + "DataType=", "0");
     group.Register(&headerCodes, prefix + "GrammerHead=", "0 1");
     group.Register(&bodyCodes, prefix + "GrammerBody=", "0 1 5 6 7 8");
+    noted_ = Snapshot();
 }
 
 unsigned int GrammerBase_cls::HeaderByteSize() const {
@@ -61,6 +62,17 @@ SnapshotGrammar GrammerBase_cls::Snapshot() const {
     g.headerCodes = GetCodes(headerCodes);
     g.bodyCodes = GetCodes(bodyCodes);
     return g;
+}
+
+void GrammerBase_cls::NoteEditorEdit() {
+    const SnapshotGrammar now = Snapshot();
+    if (!(now == noted_)) editedInEditor_ = true;
+    noted_ = now;
+}
+
+void GrammerBase_cls::NoteGrammarRead() {
+    noted_ = Snapshot();
+    editedInEditor_ = false;
 }
 
 wxString GrammerBase_cls::HeaderCodeName(int code) {

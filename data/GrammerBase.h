@@ -52,6 +52,15 @@ public:
     /// A plain copy for a reader or writer that starts now.
     SnapshotGrammar Snapshot() const;
 
+    /// Notes an edit in the grammar editor: when the grammar differs from the one noted
+    /// last, it counts as set there from now on (EditedInEditor), even if later edits
+    /// bring it back to what a file gave.
+    void NoteEditorEdit();
+    /// Notes a grammar line read from a file: the editor's edits so far are superseded.
+    void NoteGrammarRead();
+    /// True when the grammar was last set in the grammar editor.
+    bool EditedInEditor() const { return editedInEditor_; }
+
     /// The names the grammar editor shows: "Time", "Number", "Dummy", "Dummy*3", "Dummy*10"
     /// for header codes 0-4; "x y z", "Vx Vy Vz", "Dummy", "Dummy*3", "Dummy*10", "Radius",
     /// "ID", "Type", "Value1" for body codes 0-8; "? <code>" for any other code.
@@ -61,6 +70,10 @@ public:
     /// session", "brought by the project just opened", "kept in the Data Loader from the last
     /// session", "the Data Loader's default".
     static wxString OriginText(GrammarOrigin origin);
+
+private:
+    SnapshotGrammar noted_;        ///< the grammar as last noted by an edit or a read
+    bool editedInEditor_ = false;  ///< see EditedInEditor
 };
 
 /// `grammar` in words: "Simple Binary, header Time Number, body x y z Vx Vy Vz Radius ID

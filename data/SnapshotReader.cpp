@@ -351,7 +351,7 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
 
 SnapshotReadResult ParseBodyBinary(const unsigned char* bytes, size_t size, const SnapshotGrammar& g,
                                    int64_t first, int64_t count, const ParticleArrays_cls& a,
-                                   uint64_t baseOffset) {
+                                   uint64_t baseOffset, int64_t total) {
     if (count <= 0) return {};
     const uint64_t rec = g.RecordByteSize();
     if (rec == 0) return SnapshotReadResult::Fail("the body grammar is empty");
@@ -360,7 +360,7 @@ SnapshotReadResult ParseBodyBinary(const unsigned char* bytes, size_t size, cons
         const uint64_t at = baseOffset + have * rec;
         return SnapshotReadResult::Fail("byte " + UNum(at) + ": the body ends after " +
                                             Num(first + static_cast<int64_t>(have)) + " of " +
-                                            Num(first + count) + " particles",
+                                            Num(total >= 0 ? total : first + count) + " particles",
                                         -1, static_cast<int64_t>(at));
     }
     const unsigned char* p = bytes;

@@ -113,12 +113,14 @@ SnapshotReadResult ParseHeaderAscii(const char* text, size_t size, const Snapsho
 
 /// Parses `count` binary records starting at `bytes` into particles first..first+count-1
 /// of `arrays`. Fails when fewer than count × record bytes are given (the offset of the
-/// first missing record is reported relative to `baseOffset`). Types: the standard layout
-/// clamps the 32-bit integer to 0..3; other layouts keep its low byte and clamp that to 3.
-/// Arrays the grammar does not fill are left untouched (see ClearUnfilledArrays).
+/// first missing record is reported relative to `baseOffset`, out of the file's `total`
+/// particles, -1 meaning first + count). Types: the standard layout clamps the 32-bit
+/// integer to 0..3; other layouts keep its low byte and clamp that to 3. Arrays the
+/// grammar does not fill are left untouched (see ClearUnfilledArrays).
 SnapshotReadResult ParseBodyBinary(const unsigned char* bytes, size_t size,
                                    const SnapshotGrammar& grammar, int64_t first, int64_t count,
-                                   const ParticleArrays_cls& arrays, uint64_t baseOffset = 0);
+                                   const ParticleArrays_cls& arrays, uint64_t baseOffset = 0,
+                                   int64_t total = -1);
 
 /// Parses whole ASCII body lines from [text, text+size): the first line given is body line
 /// `firstIndex` (0-based) and fills the particle of that index, the next line the next

@@ -2,6 +2,7 @@
 #include "data/ThreadFileReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "data/ThreadAsciiReader.h"
 #include "data/ThreadReadBuffer.h"
 #include "platform/FileNumbers.h"
+#include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 
 std::atomic<ThreadFileReader_cls*> GpFileReaderThread{nullptr};
@@ -57,7 +59,13 @@ bool ThreadFileReader_cls::IsRunning() { return gRunningReaders.load(std::memory
 
 std::FILE* ThreadFileReader_cls::OpenFile(const wxString& fileName) {
     if (fileName.empty()) return nullptr;
-    return std::fopen(fileName.fn_str(), "rb");
+    // A folder opens for reading here, and would read as a file of 0 bytes: it is refused
+    // as what it is.
+    if (platform::IsFolder(fileName.utf8_string())) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return std::fopen(fileName.utf8_str(), "rb");
 }
 
 bool ThreadFileReader_cls::FileSize(std::FILE* f, uint64_t& size) {
@@ -241,7 +249,7 @@ SnapshotReadResult ThreadFileReader_cls::ReadBodyBinary(std::FILE* f, const Snap
             const int64_t thisCount = std::min(chunk, n - k);
             const size_t got = std::fread(buf.get(), 1, static_cast<size_t>(thisCount) * rec, f);
             SnapshotReadResult r = ParseBodyBinary(buf.get(), got, g, k, thisCount, arrays,
-                                                   header + static_cast<uint64_t>(k) * rec);
+                                                   header + static_cast<uint64_t>(k) * rec, n);
             if (!r.ok) return r;  // the file shrank under us
         }
         return {};
@@ -285,7 +293,7 @@ SnapshotReadResult ThreadFileReader_cls::ReadBodyBinary(std::FILE* f, const Snap
         size_t got = 0;
         const unsigned char* bytes = ahead.Take(j, got);
         SnapshotReadResult r = ParseBodyBinary(bytes, got, g, k, thisCount, arrays,
-                                               header + static_cast<uint64_t>(k) * rec);
+                                               header + static_cast<uint64_t>(k) * rec, n);
         if (!r.ok) return r;  // the file shrank under us
         ahead.Release(j);
     }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include <wx/translation.h>
+
 #include "common/CommandHistory.h"
 #include "common/UserPattern.h"
 #include "filters/ColorCurve.h"
@@ -53,8 +55,16 @@ FilterBase_cls* FilterCtrl_cls::AddFilter(int kind, int position, const FilterDa
     std::unique_ptr<FilterBase_cls> f = MakeFilter(kind, this);
     if (!f) return nullptr;
     FilterData_cls* data = f->GetData();
+    const wxString kindPattern = data->filterName.Value();
     if (source && source->Kind() == kind) data->CopyFrom(*source, t, r, s);
-    const wxString name = UniqueName(data->filterName.Value());
+    // Edits and commands find their filter by name: a name read empty takes the kind's
+    // pattern, and one another filter of the list holds is made unique.
+    const wxString wanted = data->filterName.Value().empty() ? kindPattern : data->filterName.Value();
+    const wxString name = UniqueName(wanted);
+    lastRename_.clear();
+    if (source && UserPattern_cls::CountIntConversions(wanted) != 1 && name != wanted)
+        lastRename_ = wxString::Format(wxGetTranslation("Filter \"%s\": another filter of its list has this name; this one is now \"%s\"."),
+                                       wanted, name);
     data->filterName.text = name;
     data->RenameParams(name.utf8_string());
     if (position < 0 || position > Count()) position = Count();
@@ -138,17 +148,39 @@ FilterBase_cls* FilterCtrl_cls::FindByName(const wxString& name) const {
     return nullptr;
 }
 
+FilterBase_cls* FilterCtrl_cls::FindByAddressName(const wxString& address, wxString* rest) const {
+    // A name may itself hold "::": the longest name the address starts with is the filter's
+    // (names are unique, and no settings key starts with a name's tail).
+    FilterBase_cls* best = nullptr;
+    size_t bestLength = 0;
+    for (const auto& f : filters_) {
+        const wxString prefix = f->GetData()->filterName.Value() + "::";
+        if (address.StartsWith(prefix) && (!best || prefix.length() > bestLength)) {
+            best = f.get();
+            bestLength = prefix.length();
+        }
+    }
+    if (best && rest) *rest = address.Mid(bestLength);
+    return best;
+}
+
 wxString FilterCtrl_cls::UniqueName(const wxString& pattern) const {
     // A name read from a file is used as the pattern too: only an integer conversion is
-    // ever substituted, and a name without one stands for itself ('%' and all).
+    // ever substituted, and a name without one stands for itself ('%' and all) while it is
+    // free. Count() + 1 distinct tries always find a free name.
     const bool numbered = UserPattern_cls::CountIntConversions(pattern) == 1;
-    wxString name = pattern;
-    for (int i = 0; i < 99; ++i) {
-        name = numbered ? UserPattern_cls::ExpandOne(pattern, i) : pattern;
-        if (!FindByName(name)) return name;
-        if (!numbered) break;
+    if (numbered) {
+        for (long long i = 0; i <= Count(); ++i) {
+            const wxString name = UserPattern_cls::ExpandOne(pattern, i);
+            if (!FindByName(name)) return name;
+        }
     }
-    return name;
+    if (!FindByName(pattern)) return pattern;
+    for (long long i = 2; i <= Count() + 2; ++i) {
+        const wxString name = pattern + wxString::Format(" (%lld)", i);
+        if (!FindByName(name)) return name;
+    }
+    return pattern;  // not reached: the tries outnumber the filters
 }
 
 FilterBase_cls* FilterCtrl_cls::FilterForPickId(int id) const {
@@ -195,16 +227,16 @@ int FilterCtrl_cls::ReadSection(ParamTextStream_cls& stream, const std::string& 
         const int target = FilterListOfKind(kindItem.value);
         FilterCtrl_cls* into = lists && lists[target] ? lists[target] : this;
         into->AddFilter(kindItem.value, -1, temp->GetData(), nullptr, nullptr, nullptr);
+        if (!into->lastRename_.empty()) readNotes_.push_back(into->lastRename_);
     }
     return skipped;
 }
 
 void FilterCtrl_cls::SetValueByAddress(const wxString& address, double x, int n) {
-    const int sep = address.Find("::");
-    if (sep == wxNOT_FOUND) return;
-    FilterBase_cls* f = FindByName(address.Left(static_cast<size_t>(sep)));
+    wxString key;
+    FilterBase_cls* f = FindByAddressName(address, &key);
     if (!f) return;
-    f->GetData()->SetValueByKey(address.Mid(static_cast<size_t>(sep) + 2), x, n);
+    f->GetData()->SetValueByKey(key, x, n);
     const wxString bounded = f->GetData()->BoundValues();
     if (view_) {
         view_->FilterChanged(f);
@@ -213,10 +245,8 @@ void FilterCtrl_cls::SetValueByAddress(const wxString& address, double x, int n)
 }
 
 void FilterCtrl_cls::SetTextByAddress(const wxString& address, const wxString& text) {
-    const int sep = address.Find("::");
-    if (sep == wxNOT_FOUND) return;
-    FilterBase_cls* f = FindByName(address.Left(static_cast<size_t>(sep)));
-    const wxString key = address.Mid(static_cast<size_t>(sep) + 2);
+    wxString key;
+    FilterBase_cls* f = FindByAddressName(address, &key);
     if (!f || key == "FilterName=") return;
     ConfItem_cls* item = f->GetData()->settings.Find(key);
     if (!item || item->typeCode != CONF_STR) return;

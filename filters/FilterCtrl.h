@@ -74,9 +74,13 @@ public:
     int IndexOf(const FilterBase_cls* filter) const;
     /// First filter whose FilterName equals `name` exactly, or null.
     FilterBase_cls* FindByName(const wxString& name) const;
-    /// `pattern` expanded with 0, 1, ... (only integer conversions; a pattern without one
-    /// is itself) until no filter of the list has that name; after 99 tries the last.
+    /// A name no filter of the list has: `pattern` expanded with 0, 1, ... (only integer
+    /// conversions) until free; a pattern without exactly one conversion is itself when
+    /// free, else itself followed by " (2)", " (3)", ...
     wxString UniqueName(const wxString& pattern) const;
+    /// The filter whose name, followed by "::", begins `address` (the longest such name);
+    /// `rest` receives what follows. Null when none does.
+    FilterBase_cls* FindByAddressName(const wxString& address, wxString* rest) const;
     /// Filter drawn under pick name `id` (20 + 20 * list + index), or null when the id
     /// names another list or an index beyond this list.
     FilterBase_cls* FilterForPickId(int id) const;
@@ -196,6 +200,7 @@ private:
     int listIndex_;
     FilterListView_cls* view_ = nullptr;
     std::vector<wxString> readNotes_;  ///< see TakeReadNotes
+    wxString lastRename_;  ///< what the last AddFilter with a source said of a taken name, or ""
     wxString povCopyTransform_;  ///< the periodic copy the scene writer writes now
     std::vector<std::unique_ptr<FilterBase_cls>> filters_;
     std::unique_ptr<PovBGContext_cls> bgRun_;  ///< the BG common files of the current export run

@@ -49,6 +49,11 @@ bool PathExists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string FolderWriteProblem(const std::string& folder) {
     const std::string dir = folder.empty() ? std::string(".") : folder;
     struct stat st;
@@ -68,13 +73,7 @@ std::string FindProgramData(const std::string& relative) {
     return WorkingDirectory() + "/" + relative;
 }
 
-std::string ConfigFilePath(const std::string& fileName, const std::string& exeDir) {
-    std::string dir = exeDir.empty() ? ExecutableDir() : exeDir;
-    std::string beside = dir + "/" + fileName;
-    bool writable = ::access(dir.c_str(), W_OK) == 0 &&
-                    (!PathExists(beside) || ::access(beside.c_str(), W_OK) == 0);
-    if (writable) return beside;
-
+std::string UserConfigFilePath(const std::string& fileName) {
     std::string base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         base = xdg;
@@ -87,6 +86,21 @@ std::string ConfigFilePath(const std::string& fileName, const std::string& exeDi
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder + "/" + fileName;
+}
+
+std::string ConfigFilePath(const std::string& fileName, const std::string& exeDir) {
+    std::string dir = exeDir.empty() ? ExecutableDir() : exeDir;
+    std::string beside = dir + "/" + fileName;
+    bool writable = ::access(dir.c_str(), W_OK) == 0 &&
+                    (!PathExists(beside) || ::access(beside.c_str(), W_OK) == 0);
+    return writable ? beside : UserConfigFilePath(fileName);
+}
+
+std::string ConfigReadPath(const std::string& fileName, const std::string& exeDir) {
+    const std::string written = ConfigFilePath(fileName, exeDir);
+    if (PathExists(written)) return written;
+    const std::string beside = (exeDir.empty() ? ExecutableDir() : exeDir) + "/" + fileName;
+    return PathExists(beside) ? beside : written;
 }
 
 }  // namespace platform

@@ -31,14 +31,27 @@ std::string InstalledDataDir();
 /// caller reports it).
 std::string FindProgramData(const std::string& relative);
 
-/// The configuration file: beside the executable when that folder can be written,
-/// otherwise under $XDG_CONFIG_HOME/pelthorn3/ (default ~/.config/pelthorn3/), whose
-/// folder is created when missing. `exeDir` overrides the executable folder (tests).
+/// The configuration file the settings are written to: beside the executable when that
+/// folder and file can be written, otherwise `UserConfigFilePath`. `exeDir` overrides the
+/// executable folder (tests).
 std::string ConfigFilePath(const std::string& fileName = "Pelthorn3Configure.txt",
                            const std::string& exeDir = std::string());
 
+/// The configuration file the settings are read from: `ConfigFilePath` when that file
+/// exists, else the file beside the executable when it exists (a read-only configuration
+/// is still used; the settings then go to `ConfigFilePath`), else `ConfigFilePath`.
+std::string ConfigReadPath(const std::string& fileName = "Pelthorn3Configure.txt",
+                           const std::string& exeDir = std::string());
+
+/// The user's own configuration file: $XDG_CONFIG_HOME/pelthorn3/<fileName> (default
+/// ~/.config/pelthorn3/); its folder is created when missing.
+std::string UserConfigFilePath(const std::string& fileName = "Pelthorn3Configure.txt");
+
 /// True when `path` names an existing regular file or folder.
 bool PathExists(const std::string& path);
+
+/// True when `path` names an existing folder (a link to one included).
+bool IsFolder(const std::string& path);
 
 /// Why no file can be created in the folder `folder` ("" the working directory): "" when
 /// it is an existing folder this process may write into, else the reason ("No such file or

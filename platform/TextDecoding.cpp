@@ -7,7 +7,9 @@
 
 namespace platform {
 
-bool IsValidUtf8(std::string_view s) {
+bool IsValidUtf8(std::string_view s) { return Utf8ErrorOffset(s) == std::string_view::npos; }
+
+size_t Utf8ErrorOffset(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     size_t n = s.size();
     size_t i = 0;
@@ -29,20 +31,20 @@ bool IsValidUtf8(std::string_view s) {
             len = 4;
             cp = c & 0x07;
         } else {
-            return false;
+            return i;
         }
-        if (i + len > n) return false;
+        if (i + len > n) return i;
         for (size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
+            if ((p[i + k] & 0xC0) != 0x80) return i;
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         // overlong forms, surrogates and values past U+10FFFF are not UTF-8
         if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
             (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
+            return i;
         i += len;
     }
-    return true;
+    return std::string_view::npos;
 }
 
 namespace {
@@ -84,21 +86,26 @@ DecodedText DecodeText(std::string_view bytes) {
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF) {
         bytes.remove_prefix(3);
-        if (!IsValidUtf8(bytes)) {
-            result.error = "file marked as UTF-8 holds invalid UTF-8";
+        if (const size_t bad = Utf8ErrorOffset(bytes); bad != std::string_view::npos) {
+            result.error = "file marked as UTF-8 holds invalid UTF-8 at offset " + std::to_string(bad + 3);
             return result;
         }
         result.ok = true;
         result.utf8.assign(bytes);
         return result;
     }
-    if (IsValidUtf8(bytes)) {
+    const size_t bad = Utf8ErrorOffset(bytes);
+    if (bad == std::string_view::npos) {
         result.ok = true;
         result.utf8.assign(bytes);
         return result;
     }
     result.encoding = TextEncoding::Cp932;
     result.ok = DecodeCp932(bytes, result.utf8, result.error);
+    // A file that is neither is most likely UTF-8 with a stray byte: the offset told is
+    // where UTF-8 fails, not where code page 932 stumbled over valid UTF-8 before it.
+    if (!result.ok && result.error.rfind("undecodable", 0) == 0)
+        result.error = "undecodable byte at offset " + std::to_string(bad) + " (neither UTF-8 nor code page 932)";
     return result;
 }
 

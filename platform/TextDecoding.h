@@ -19,9 +19,13 @@ struct DecodedText {
 
 /// True when every byte sequence of `bytes` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
+/// Offset of the first byte of the first sequence that is not well-formed UTF-8, or
+/// std::string_view::npos when every sequence is.
+size_t Utf8ErrorOffset(std::string_view bytes);
 
 /// UTF-8 when the bytes are valid UTF-8, otherwise code page 932; an undecodable file
-/// reports the byte offset of the first bad sequence instead of giving empty text.
+/// reports the byte offset of its first sequence that is not UTF-8 instead of giving empty
+/// text.
 DecodedText DecodeText(std::string_view bytes);
 
 /// Splits at LF; a CR before the LF (or at the very end) is removed. A final line

@@ -50,11 +50,9 @@ bool PovSceneWriter_cls::ExportPovSnapshot(bool forRender) {
     // snapshot exported meanwhile includes those and writes only the ones not written yet.
     ctrl_->bgCommonWritten = ctrl_->IsRendering() ? 1 : 0;
     platform::MakeDirectories(ctrl_->pathPovWork.text.utf8_string());
-    const bool r1 = WriteIni(base + ".ini");
-    const bool r2 = WritePovScene(base + ".pov", includeName, dataPath);
+    const bool whole = WriteIniAndScene(base, includeName, dataPath);
     absolute.value = a;
-    // A scene without its .ini, or an .ini without its scene, renders nothing sound.
-    return r1 && r2 && failure.empty();
+    return whole;
 }
 
 void PovSceneWriter_cls::NoteParticleProblem() {
@@ -63,6 +61,17 @@ void PovSceneWriter_cls::NoteParticleProblem() {
 }
 
 bool PovSceneWriter_cls::WriteIni(const wxString& iniPath) { return ctrl_->WriteIni(iniPath, &failure); }
+
+bool PovSceneWriter_cls::WriteIniAndScene(const wxString& base, const wxString& includeName,
+                                          const wxString& dataPath) {
+    const bool r1 = WriteIni(base + ".ini");
+    const std::string iniFailure = r1 ? std::string() : failure;
+    const bool r2 = WritePovScene(base + ".pov", includeName, dataPath);
+    // Each file that failed is named, the .ini as well as the scene.
+    if (!r1 && !r2 && failure != iniFailure) failure = iniFailure + "\n" + failure;
+    // A scene without its .ini, or an .ini without its scene, renders nothing sound.
+    return r1 && r2 && failure.empty();
+}
 
 bool PovSceneWriter_cls::ExportPovAnimationFrame() {
     ConfItemBOOL_cls& absolute = ctrl_->output->fileAbsolute;
@@ -76,11 +85,9 @@ bool PovSceneWriter_cls::ExportPovAnimationFrame() {
     ctrl_->NextAnimFrame();
     failure.clear();
     platform::MakeDirectories(ctrl_->pathPovWork.text.utf8_string());
-    const bool r1 = WriteIni(base + ".ini");
-    const bool r2 = WritePovScene(base + ".pov", includeName, dataPath);
+    const bool whole = WriteIniAndScene(base, includeName, dataPath);
     absolute.value = a;
-    // A scene without its .ini, or an .ini without its scene, renders nothing sound.
-    return r1 && r2 && failure.empty();
+    return whole;
 }
 
 bool PovSceneWriter_cls::WritePovData(const wxString& dataPath, int frame, int stickCount,

@@ -53,6 +53,9 @@ private:
     /// Takes the sources' particle problem into `failure` (a file failure named first stays).
     void NoteParticleProblem();
     bool WriteIni(const wxString& iniPath);
+    /// The .ini and the scene of `base`, both tried; true when both are whole and nothing
+    /// failed, else `failure` names each file that failed.
+    bool WriteIniAndScene(const wxString& base, const wxString& includeName, const wxString& dataPath);
 
     PovRayCtrl_cls* ctrl_;
     PovSceneSources_cls* sources_;

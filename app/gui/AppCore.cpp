@@ -88,7 +88,8 @@
 AppCore_cls* GpAppCore = nullptr;
 AppCore_cls::AppCore_cls(const std::string& configPath, const FrameRect* screenArea,
                          const std::function<void(const std::string& step)>& buildProbe)
-    : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks()),
+    : m_files(configPath.empty() ? platform::ConfigFilePath() : configPath, SettingsFileHooks(),
+              configPath.empty() ? platform::ConfigReadPath() : configPath),
       m_viewServices(std::make_unique<ViewServices_cls>()) {
     m_exeDir = platform::ExecutableDir();
 
@@ -263,7 +264,7 @@ void AppCore_cls::Build(const FrameRect& geometry,
         if (m_povRay && m_povRay->TakeAnimStep(view.DrawnFrame(), view.DrawnSub())) ExportPovAnimationFrame();
     };
     RegisterSections();
-    ReadConfig(m_files.ConfigPath());
+    ReadConfig(m_files.ConfigReadPath());
     // Grammar lines read from here on are a project's.
     m_dataLoader->linesOrigin = GrammarOrigin::Project;
 

@@ -444,8 +444,10 @@ void FrameMain_cls::OnQuit(wxCommandEvent&) {
     if (yes) {
         WaitForWorkerThreads();
         std::string error;
-        if (m_core && !m_core->WriteConfigFile(&error))
+        if (m_core && !m_core->WriteConfigFile(&error)) {
+            platform::ReportError(error);
             ShowMessageBox(this, wxString::FromUTF8(error), "Warning");
+        }
         GbGLLockForSaveOrQuit = false;
         Close(true);
         return;

@@ -14,6 +14,7 @@
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputPanel.h"
 #include "platform/ProgramPaths.h"
+#include "platform/Trace.h"
 #include "timeline/TimeCtrl.h"
 
 #include <wx/menu.h>
@@ -51,6 +52,7 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
     ProjectFile_cls::LineTest isProgramLine;
     if (m_core) isProgramLine = [this](const std::string& l) { return m_core->IsProgramLine(l); };
     if (!ProjectFile_cls::LoadAndCheck(file, isProgramLine, lines, error)) {
+        platform::ReportError("Read Configure Fails" + file + ": " + error);
         ShowMessageBox(this, "Read Configure Fails" + path + "\n" + wxString::FromUTF8(error),
                        "Warning");
         return false;
@@ -79,6 +81,7 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
 }
 
 void FrameMain_cls::ReportSaveFailure(const wxString& path, const std::string& error) {
+    platform::ReportError("The project could not be saved: " + path.utf8_string() + ": " + error);
     ShowMessageBox(this,
                    wxGetTranslation("The project could not be saved:") + "\n" + path + "\n" +
                        wxString::FromUTF8(error),

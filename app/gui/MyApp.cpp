@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <wx/image.h>
 #include <wx/log.h>
@@ -14,6 +15,19 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 #include "timeline/Parameter.h"
+
+namespace {
+
+// The toolkit decodes the command line in the locale's encoding: under the C locale each
+// byte of a UTF-8 name becomes a character of its own. Encoding it back the same way gives
+// the bytes the user typed, which are the file's name whatever the locale.
+std::string ArgumentBytes(const wxString& argument) {
+    const auto bytes = argument.mb_str(wxConvLocal);
+    if (bytes.data() && (bytes.length() > 0 || argument.empty())) return std::string(bytes.data(), bytes.length());
+    return argument.utf8_string();
+}
+
+}  // namespace
 
 MyApp::~MyApp() = default;
 
@@ -74,7 +88,7 @@ bool MyApp::OnInit() {
     if (argc > 1) {
         // Kept absolute, so that the paths the program keeps still name the file once it
         // is started from another folder.
-        const wxString path = wxString::FromUTF8(platform::AbsolutePath(std::string(argv[1].utf8_str())));
+        const wxString path = wxString::FromUTF8(platform::AbsolutePath(ArgumentBytes(argv[1])));
         CallAfter([path]() {
             if (!GpFrameMain) return;
             if (path.Lower().EndsWith(".ptp"))

@@ -270,6 +270,7 @@ void GrammerBaseGUI_cls::Apply() {
     if (!headerList) return;
     grammar->SetHeaderCodes(ListCodes(headerList));
     grammar->SetBodyCodes(ListCodes(bodyList));
+    grammar->NoteEditorEdit();
 }
 
 void GrammerBaseGUI_cls::ApplyAndRefill() {

@@ -337,13 +337,16 @@ TEST_P(SceneWalk, ThousandsOfStepsUndoAndRedoExactlyAndReopenAsSaved) {
     }
 
     // Back to the start (the last reopen) one step at a time, then forward to the end.
-    while (GoCommandHistory.CanUndo()) {
+    const size_t steps = GoCommandHistory.Size();
+    for (size_t undone = 0; GoCommandHistory.CanUndo(); ++undone) {
+        ASSERT_LT(undone, steps) << "Undo still possible after undoing every step of the history";
         const uint32_t from = GoCommandHistory.Cursor();
         GoCommandHistory.Undo();
         if (!matches(kSteps, "final undo", from)) return;
     }
     EXPECT_EQ(FirstDifference(Text(), states.begin()->second.text), "");
-    while (GoCommandHistory.CanRedo()) {
+    for (size_t redone = 0; GoCommandHistory.CanRedo(); ++redone) {
+        ASSERT_LT(redone, steps) << "Redo still possible after redoing every step of the history";
         const uint32_t from = GoCommandHistory.Cursor();
         GoCommandHistory.Redo();
         if (!matches(kSteps, "final redo", from)) return;

@@ -3,6 +3,7 @@
 #include "app/SettingsFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ struct Recorded {
     std::string projectName = "before.ptp";
     SettingsFiles_cls files;
 
-    explicit Recorded(const std::string& configPath) : files(configPath, Hooks()) {
+    explicit Recorded(const std::string& configPath, const std::string& readPath = std::string(),
+                      const std::string& userPath = std::string())
+        : files(configPath, Hooks(), readPath, userPath) {
         files.Sections().AddMarker("Key=");
         files.Sections().AddWriter(ROW_DATA_LOADER, "key", [] { return std::string("Key=1\r\n"); });
         files.Sections().AddReader(READ_DATA_LOADER, "key",
@@ -143,4 +146,64 @@ TEST(SettingsFiles, AConfigurationThatCouldNotBeReadIsKeptWhenTheSettingsAreWrit
     ASSERT_TRUE(r.files.WriteConfigFile(&error)) << error;
     EXPECT_EQ(ReadFile(config), "Key=1\r\n");
     EXPECT_FALSE(FileExists(r.files.UnreadConfigCopyPath()));
+}
+
+// Settings are read wherever they can be read, and the report of a configuration that
+// cannot be read says only what Quit then does: a file that cannot even be copied is left
+// as it is and the settings of the run go to the user's own configuration file.
+TEST(SettingsFiles, AConfigurationIsReadWhereItCanBeAndQuitDoesWhatTheReportSays) {
+    struct Case {
+        const char* name;
+        const char* beside;    ///< the file beside the executable; null: a folder in its place
+        bool besideWritable;   ///< Quit would write beside (else to the user's file)
+        bool ownIsFolder;      ///< the user's own file is a folder
+        std::vector<std::string> offered;
+        const char* told;      ///< in the report; null: nothing reported
+        const char* written;   ///< what the user's own file holds after Quit; null: nothing
+    };
+    const std::vector<Case> cases = {
+        {"read-only beside, readable", "Key=5\r\n", false, false, {"Key=5"}, nullptr, "Key=1\r\n"},
+        {"read-only beside, undecodable", "Key=/home/jos\xe9\r\n", false, false, {},
+         "left as it is. At Quit the settings of this run are written to ", "Key=1\r\n"},
+        {"a folder in its place", nullptr, true, false, {},
+         "left as it is. At Quit the settings of this run are written to ", "Key=1\r\n"},
+        {"the user's own file a folder", nullptr, false, true, {}, "at Quit no configuration file is written",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string beside = dir.File("exe/Pelthorn3Configure.txt");
+        const std::string own = dir.File("xdg/Pelthorn3Configure.txt");
+        std::filesystem::create_directories(dir.File("exe"));
+        std::filesystem::create_directories(dir.File("xdg"));
+        const std::string read = c.ownIsFolder ? own : beside;
+        if (c.beside)
+            WriteFile(read, c.beside);
+        else
+            std::filesystem::create_directories(read);
+        Recorded r(c.besideWritable ? beside : own, read, own);
+        r.files.Read(read);
+        EXPECT_EQ(r.offered, c.offered);
+        if (c.told) {
+            ASSERT_EQ(r.events.size(), 1u);
+            EXPECT_NE(r.events[0].find(c.told), std::string::npos) << r.events[0];
+            EXPECT_EQ(r.events[0].find(".unreadable"), std::string::npos) << r.events[0];
+        }
+        std::string error;
+        EXPECT_TRUE(r.files.WriteConfigFile(&error)) << error;
+        if (c.written) {
+            EXPECT_EQ(ReadFile(own), c.written);
+            if (c.told) {
+                EXPECT_NE(r.events[0].find(own + "."), std::string::npos) << r.events[0];
+            }
+        }
+        // What was read, or could not be, is as it was, and no copy was made of it.
+        if (c.beside) {
+            EXPECT_EQ(ReadFile(read), c.beside);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(read));
+        }
+        EXPECT_FALSE(FileExists(read + ".unreadable"));
+    }
 }

@@ -138,12 +138,14 @@ TEST(FileSequence, CountsMembersOnDisk) {
         std::vector<int> missing;
         bool ok;
         int count;
+        long long later = -1;  // a member found past the gap that ends the count
     } cases[] = {
         {"full%04d.dat", 0, 249, {}, true, 250},
         {"one%04d.dat", 0, 0, {}, true, 1},
         {"gap50_%03d.dat", 0, 150, {50}, true, 151},  // the step of 10 passes over 50
-        {"gap100_%03d.dat", 0, 150, {100}, true, 100},  // the step of 100 lands on the gap
-        {"gap120_%03d.dat", 0, 150, {120}, true, 120},  // the step of 10 lands on it
+        {"gap100_%03d.dat", 0, 150, {100}, true, 100, 101},  // the step of 100 lands on the gap
+        {"gap120_%03d.dat", 0, 150, {120}, true, 120, 121},  // the step of 10 lands on it
+        {"gap10to12_%02d.dat", 0, 29, {10, 11, 12}, true, 10, 13},
         {"from10_%04d.txt", 10, 19, {}, true, 10},
         {"100%%_frame%02d.png", 0, 4, {}, true, 5},
         {"absent%04d.dat", 1, 3, {}, false, 0},
@@ -159,6 +161,7 @@ TEST(FileSequence, CountsMembersOnDisk) {
         wxString message;
         EXPECT_EQ(s.CalcMaxOffset(&message), c.ok) << c.name;
         EXPECT_EQ(s.fileCount, c.count) << c.name;
+        EXPECT_EQ(s.laterMember, c.later) << c.name;
         if (c.ok) {
             EXPECT_TRUE(message.empty());
             EXPECT_TRUE(testsupport::FileExists(U(s.FileName(s.fileCount - 1))));

@@ -461,7 +461,7 @@ TEST(DataExporter, RunLeavesOutUnreadableFramesNumbersTheRestAsWrittenAndSaysWhi
         const SnapshotReadResult r = snaptest::LoadFile(back, name, Reading(ex));
         ASSERT_TRUE(r.ok) << name << ": " << r.message;
         const int f = frameOfFile[k];
-        EXPECT_EQ(back.count, counts[f]) << name;
+        ASSERT_EQ(back.count, counts[f]) << name;
         EXPECT_FLOAT_EQ(static_cast<float>(back.time), 0.25f * static_cast<float>(f)) << name;
         const std::vector<snaptest::Particle> ps = snaptest::Sample(counts[f]);
         for (int i = 0; i < back.count; ++i) EXPECT_NEAR(back.position[3 * i], ps[i].pos[0], 1e-6) << name << " " << i;

@@ -260,6 +260,28 @@ TEST(DataSequence, SequenceLongerThanTheSlotsIsCutWithAWarning) {
     EXPECT_EQ(cache.failures.size(), 1u);
 }
 
+// A gap the count's probe lands on (frame 10 of 30 missing) ends the sequence there, and
+// the files beyond the gap are told once instead of being dropped in silence.
+TEST(DataSequence, AGapThatEndsTheSequenceIsToldOnce) {
+    TempDir dir;
+    WriteSequence(dir, 30, 10);
+    ASSERT_EQ(std::remove(FileName(dir, 10).c_str()), 0);
+    Cache cache;
+    std::vector<std::string> warnings;
+    cache.set.context.onWarning = [&](const std::string& m) { warnings.push_back(m); };
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    EXPECT_EQ(cache.set.GetFrameCount(), 10);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].find(FileName(dir, 10) + " is missing"), 0u) << warnings[0];
+    EXPECT_NE(warnings[0].find(FileName(dir, 11) + " and perhaps more exist beyond the gap"), std::string::npos)
+        << warnings[0];
+    // A whole sequence says nothing.
+    WriteSequence(dir, 30, 10);
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    EXPECT_EQ(cache.set.GetFrameCount(), 30);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
 TEST(DataSequence, FramesBecomeReadyWithoutAnyWait) {
     TempDir dir;
     const int n = 30;
@@ -554,7 +576,7 @@ TEST(DataSequence, AFilePutBackIsReadAgainAfterTheCacheIsRemoved) {
         cache.set.PrepareFrame(c.readBack, 0.0, false, true);
         EXPECT_TRUE(cache.set.IsFrameReady(c.readBack, 0.0, false));
         ASSERT_TRUE(cache.Frame(c.readBack).IsLoaded());
-        EXPECT_EQ(cache.Seq().GetParticleCount(c.readBack), 10);
+        ASSERT_EQ(cache.Seq().GetParticleCount(c.readBack), 10);
         EXPECT_FLOAT_EQ(cache.Frame(c.readBack).data->value1[1], FrameParticles(c.readBack, 10)[1].value1);
     }
     cache.set.PrepareFrame(4, 0.0, false, true);
@@ -607,7 +629,7 @@ TEST(DataSequence, AFrameOfNoParticlesIsReadAgainAfterARelease) {
         c.release(cache);
         cache.set.PrepareFrame(1, 0.0, false, true);
         ASSERT_TRUE(cache.Frame(1).IsLoaded());
-        EXPECT_EQ(cache.Seq().GetParticleCount(1), n);
+        ASSERT_EQ(cache.Seq().GetParticleCount(1), n);
         EXPECT_DOUBLE_EQ(cache.Seq().GetFrameTime(1), c.list == 0 ? 0.75 : kFrameTime);
         ASSERT_TRUE(cache.Frame(1).data->allocated);
         EXPECT_FLOAT_EQ(cache.Frame(1).data->value1[n - 1], FrameParticles(1, n)[static_cast<size_t>(n - 1)].value1);
@@ -833,10 +855,12 @@ TEST(DataSequence, ASequenceReadsEveryFrameWithTheGrammarItWasOpenedWith) {
         cache.set.PrepareFrame(f, 0.0, false, true);
         cache.AwaitWorkers();
         EXPECT_TRUE(cache.set.IsFrameReady(f, 0.0, false));
-        EXPECT_EQ(cache.Seq().GetParticleCount(f), 6);
+        // The reads below need the particles: a frame that has none fails here.
+        ASSERT_EQ(cache.Seq().GetParticleCount(f), 6) << (cache.errors.empty() ? "" : cache.errors[0]);
+        ASSERT_NE(cache.Frame(f).data, nullptr);
         EXPECT_FLOAT_EQ(cache.Frame(f).data->position[3], FrameParticles(f, 6)[1].pos[0]);
     }
-    EXPECT_TRUE(cache.failures.empty()) << cache.errors[0];
+    EXPECT_TRUE(cache.failures.empty()) << (cache.errors.empty() ? "" : cache.errors[0]);
 
     // Named by a project's lines: the loader's binary grammar, which these files do not fit.
     const std::vector<std::string> lines{"DataSequence0=0", FileName(dir, 0, ".txt")};

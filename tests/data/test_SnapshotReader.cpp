@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -201,6 +202,17 @@ TEST(SnapshotReader, BadFilesAreRefusedWithTheFileAndThePlace) {
         EXPECT_NE(r.message.find(c.fixture), std::string::npos) << r.message;
         EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
     }
+
+    // A folder in place of a snapshot is told as a folder, not as a file that ends early.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("run0000.dat"));
+    for (int dataType : {0, 1}) {
+        SCOPED_TRACE(dataType);
+        ParticleData_cls pd;
+        const SnapshotReadResult r = LoadFile(pd, dir.File("run0000.dat"), Settings(dataType, {0, 1}, {0, 1, 5, 6, 7, 8}), 2);
+        ASSERT_FALSE(r.ok);
+        EXPECT_NE(r.message.find("run0000.dat: cannot open the file: Is a directory"), std::string::npos) << r.message;
+    }
 }
 
 TEST(SnapshotReader, FinalLineWithoutNewlineAndExtraValuesAreRead) {
@@ -243,6 +255,30 @@ TEST(SnapshotReader, BinaryBodyShorterThanItsCountIsDetectedAtTheMissingRecord) 
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.message.find("byte 48: the body ends after 1 of 2 particles"), std::string::npos) << r.message;
     EXPECT_EQ(r.byteOffset, 48);
+
+    // A file that shrinks while its body is read in chunks (cut when the read-ahead would
+    // start, after the size was checked, and beyond what the stream has buffered): the
+    // total told is the header's count, not the end of the chunk that came short.
+    const std::vector<Particle> many = Sample(400);
+    const SnapshotLoadSettings b = Settings(0, {0, 1}, {7, 0, 3, 8});
+    const std::string whole = Binary(b.grammar, 0, many);
+    WriteFile(dir.File("c.bin"), whole);
+    ParticleData_cls full;
+    ASSERT_TRUE(full.Load(wxString::FromUTF8(dir.File("c.bin").c_str()), b));
+    const uint64_t rec = b.grammar.RecordByteSize(), header = b.grammar.HeaderByteSize();
+    const ForkJoin_cls::Starter cutThenReadHere = [&](wxThread&) {
+        std::filesystem::resize_file(dir.File("c.bin"), header + 250 * rec + rec / 2);
+        return false;
+    };
+    std::FILE* f = std::fopen(dir.File("c.bin").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    const SnapshotReadResult cut =
+        ThreadFileReader_cls::ReadBodyBinary(f, b.grammar, 400, *full.arrays, nullptr, 100, cutThenReadHere);
+    std::fclose(f);
+    ASSERT_FALSE(cut.ok);
+    EXPECT_NE(cut.message.find("byte " + std::to_string(header + 250 * rec) + ": the body ends after 250 of 400 particles"),
+              std::string::npos)
+        << cut.message;
 }
 
 TEST(SnapshotReader, GrammarsThatCannotBeReadAreRefused) {
@@ -1165,7 +1201,7 @@ TEST(SnapshotReader, AsciiCountLineMustBeAWholeNumber) {
         const SnapshotReadResult r = LoadFile(pd, path, s);
         if (c.ok) {
             ASSERT_TRUE(r.ok) << r.message;
-            EXPECT_EQ(pd.count, 3);
+            ASSERT_EQ(pd.count, 3);
             EXPECT_EQ(pd.position[8], 8.5f);
             continue;
         }

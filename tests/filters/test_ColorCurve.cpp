@@ -10,6 +10,7 @@
 #include "common/CommandHistory.h"
 #include "filters/ColorCurve.h"
 #include "tests/support/PovRayProbe.h"
+#include "tests/support/BoundedLoop.h"
 #include "tests/support/TestFiles.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamKey.h"
@@ -432,7 +433,9 @@ TEST_F(ColorCurveTest, KeysLieOnTheCurveWhateverTheSceneStep) {
         ExpectKeys(c, 0, {{0, 0}, {0.8, 0.25}, {1, 1}});
         ExpectKeys(c, 3, {{0, 1}, {0.8, 1}, {1, 1}});
 
-        while (GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo()) GoCommandHistory.Undo();
+        ASSERT_TRUE(testsupport::RepeatWhile(
+            [&] { return GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo(); },
+            [] { GoCommandHistory.Undo(); }, GoCommandHistory.Size(), "undo back to the start"));
         EXPECT_EQ(c.WriteText(), original);
     }
 }

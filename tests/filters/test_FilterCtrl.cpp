@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +157,57 @@ TEST_F(FilterCtrlTest, ReaderSkipsUnknownBlocksAndRoutesKindsToTheirLists) {
     ReadAllInto(only, "---FilterCtrl0Begin\n-FilterBegin\nFilterType=5\nFilteringString=4\n");
     ASSERT_EQ(t0.Count(), 1);
     EXPECT_EQ(static_cast<FilterFiltering_cls*>(t0.GetNode(0))->Data()->filteringString.Value(), "4");
+}
+
+// Hand-edited or merged projects may repeat a name: each filter read gets a name of its
+// own (told once per rename), so an edit typed into one filter reaches that filter, its
+// keys and undo included. A name holding "::" is still found whole by its edits.
+TEST_F(FilterCtrlTest, RepeatedNamesReadBecomeUniqueAndEditsReachTheirFilter) {
+    std::string text = "---FilterCtrl0Begin\n";
+    for (int op = 0; op < 3; ++op)
+        text += "-FilterBegin\nFilterType=0\nFilterName=Boolean00\nOperatorType=" + std::to_string(op) +
+                "\n-FilterEnd\n";
+    text += "-FilterBegin\nFilterType=0\nFilterName=a\n-FilterEnd\n"
+            "-FilterBegin\nFilterType=0\nFilterName=a::b\n-FilterEnd\n"
+            "-FilterBegin\nFilterType=0\nFilterName=\n-FilterEnd\n"
+            "---FilterCtrl0End\n";
+    ReadAllInto(lists, text);
+    ASSERT_EQ(list0.Count(), 6);
+    EXPECT_EQ(Names(list0), "Boolean00,Boolean00 (2),Boolean00 (3),a,a::b,Boolean01,");
+    const std::vector<wxString> notes = list0.TakeReadNotes();
+    EXPECT_EQ(notes.size(), 2u);  // told once per rename
+    if (!notes.empty()) {
+        EXPECT_NE(notes[0].Find("\"Boolean00 (2)\""), wxNOT_FOUND) << notes[0];
+    }
+    EXPECT_TRUE(list0.TakeReadNotes().empty());
+
+    auto data = [this](int i) { return static_cast<FilterBooleanData_cls*>(list0.GetNode(i)->GetData()); };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(data(i)->operatorType.value, static_cast<unsigned>(i));
+    // A value typed into the second and third filters, as the bound editors commit it.
+    for (int i : {1, 4}) {
+        SCOPED_TRACE(i);
+        const float before = data(i)->borderFactor.value;
+        const wxString address = list0.GetItemAddress(&data(i)->borderFactor.value);
+        GoCommandHistory.Push(list0.MakeValueCommand(address, 0.5f, UPD_VIEWS),
+                              list0.MakeValueCommand(address, before, UPD_VIEWS));
+        GoCommandHistory.Redo();
+        for (int k = 0; k < list0.Count(); ++k) EXPECT_EQ(data(k)->borderFactor.value, k == i ? 0.5f : before) << k;
+        GoCommandHistory.Undo();
+        for (int k = 0; k < list0.Count(); ++k) EXPECT_EQ(data(k)->borderFactor.value, before) << k;
+    }
+    // Keys found by registry name and by address land in the filter they belong to.
+    Parameter_cls* x = data(2)->translate ? &data(2)->translate->Component(0) : nullptr;
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(list0.FindParam(x->registryName), x);
+    EXPECT_EQ(list0.FindByAddress(list0.AddressOf(*x)), x);
+
+    // Names made by the list stay unique past the hundredth filter too.
+    FilterCtrl_cls many{0};
+    std::set<std::string> names;
+    for (int i = 0; i < 102; ++i)
+        names.insert(many.AddFilter(FILTER_BOOLEAN, -1, nullptr, nullptr, nullptr, nullptr)->GetData()->Name());
+    EXPECT_EQ(names.size(), 102u);
+    EXPECT_EQ(many.GetNode(101)->GetData()->Name(), "Boolean101");
 }
 
 TEST_F(FilterCtrlTest, PickIdsAreBoundsChecked) {

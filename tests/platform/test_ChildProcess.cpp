@@ -1,8 +1,10 @@
 // Running an outside program without a shell: exit status, a program that is not there, the
 // folder it runs in, its output kept rather than printed, and arguments passed untouched.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/ChildProcess.h"
+#include "tests/support/ChildWithin.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WorkerWait.h"
 
@@ -127,4 +130,25 @@ TEST(ChildProcess, ARequestAfterTheChildsEndSignalsNothing) {
     EXPECT_TRUE(unreaped) << "the child was reaped before its number was let go";
     EXPECT_EQ(r.exitCode, 5);
     EXPECT_EQ(slot.Pid(), 0);
+}
+
+// The tests' limit on a child works: a child that does not end within it (a sleep far
+// longer than the limit) fails the test with the limit's message, the wait returns long
+// before the child would have ended, and the child is killed and gone.
+TEST(ChildProcess, ATestsLimitOnAChildEndsTheWaitAndTheChild) {
+    testsupport::TempDir dir;
+    platform::ChildResult r;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(r = testsupport::RunChildWithin("sh", {"-c", "echo $$ > pid; exec sleep 30"}, dir.Path(),
+                                                            "a child that sleeps", 300),
+                            "waited 300 ms for a child that sleeps; the child is killed");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 15.0) << "the wait lasted as long as the child's sleep";
+    EXPECT_TRUE(r.started) << r.error;
+    EXPECT_EQ(r.exitCode, 128 + SIGKILL);
+    const std::string pid = testsupport::ReadFile(dir.File("pid"));
+    ASSERT_FALSE(pid.empty()) << "the child wrote no id";
+    errno = 0;
+    EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), 0), -1) << "child " << pid << " is still there";
+    EXPECT_EQ(errno, ESRCH);
 }

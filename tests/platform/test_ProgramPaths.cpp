@@ -55,36 +55,52 @@ TEST(ProgramPaths, DataIsFoundInTheWorkingDirectoryFirst) {
     std::filesystem::current_path(old);
 }
 
+// The settings are read wherever they can be: a configuration beside the executable in a
+// read-only folder is read until the user's own file exists, and written to the latter.
 TEST(ProgramPaths, ConfigurationFallsBackWhenTheProgramFolderIsReadOnly) {
     testsupport::TempDir dir;
     EXPECT_EQ(platform::ConfigFilePath("Pelthorn3Configure.txt", dir.Path()),
+              dir.File("Pelthorn3Configure.txt"));
+    EXPECT_EQ(platform::ConfigReadPath("Pelthorn3Configure.txt", dir.Path()),
               dir.File("Pelthorn3Configure.txt"));
 
     // The fallback is judged as the user would meet it: root writes anywhere, so as
     // root the check runs in a child process that has given up its rights.
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
     std::filesystem::create_directories(dir.File("ro"));
+    testsupport::WriteFile(dir.File("ro/Pelthorn3Configure.txt"), "Key=1\r\n");
     std::filesystem::permissions(dir.File("ro"), std::filesystem::perms::owner_read |
                                                      std::filesystem::perms::owner_exec |
                                                      std::filesystem::perms::others_read |
                                                      std::filesystem::perms::others_exec);
+    // 0: right; 1: not written to the user's folder; 3: the readable file beside the
+    // executable is not read; 4: the user's own file, once there, is not read.
     auto check = [&] {
         setenv("XDG_CONFIG_HOME", dir.File("xdg").c_str(), 1);
-        bool ok = platform::ConfigFilePath("Pelthorn3Configure.txt", dir.File("ro")) ==
-                      dir.File("xdg/pelthorn3/Pelthorn3Configure.txt") &&
-                  platform::PathExists(dir.File("xdg/pelthorn3"));
+        const std::string own = dir.File("xdg/pelthorn3/Pelthorn3Configure.txt");
+        int result = 0;
+        if (platform::ConfigFilePath("Pelthorn3Configure.txt", dir.File("ro")) != own ||
+            !platform::PathExists(dir.File("xdg/pelthorn3")))
+            result = 1;
+        else if (platform::ConfigReadPath("Pelthorn3Configure.txt", dir.File("ro")) !=
+                 dir.File("ro/Pelthorn3Configure.txt"))
+            result = 3;
+        if (result == 0) {
+            testsupport::WriteFile(own, "Key=2\r\n");
+            if (platform::ConfigReadPath("Pelthorn3Configure.txt", dir.File("ro")) != own) result = 4;
+        }
         unsetenv("XDG_CONFIG_HOME");
-        return ok;
+        return result;
     };
     if (getuid() != 0) {
-        EXPECT_TRUE(check());
+        EXPECT_EQ(check(), 0) << "1: written beside, 3: beside not read, 4: own file not read";
         return;
     }
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(check() ? 0 : 1);
+        _exit(check());
     }
     // The child only asks for a path: one that has not ended within a minute is stuck.
     int status = -1;
@@ -98,5 +114,6 @@ TEST(ProgramPaths, ConfigurationFallsBackWhenTheProgramFolderIsReadOnly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong path, 2: could not drop rights";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written beside, 2: could not drop rights, 3: beside not read, "
+                                         "4: own file not read";
 }

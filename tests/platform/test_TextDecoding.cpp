@@ -31,6 +31,16 @@ TEST(TextDecoding, UndecodableBytesAreReportedNotEmptied) {
     auto text = DecodeText("A=1\n\x81\x20\n");
     EXPECT_FALSE(text.ok);
     EXPECT_NE(text.error.find("offset 4"), std::string::npos) << text.error;
+
+    // Valid UTF-8 that code page 932 cannot read ("국") before a stray Latin-1 byte: the
+    // offset told is the stray byte's, where the UTF-8 file goes wrong; so with a mark.
+    const std::string utf8 = "Name=\xEA\xB5\xAD caf\xC3\xA9\nPath=/home/jos";
+    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        auto bad = DecodeText(mark + utf8 + "\xE9/\n");
+        EXPECT_FALSE(bad.ok);
+        EXPECT_NE(bad.error.find("offset " + std::to_string(mark.size() + utf8.size())), std::string::npos)
+            << bad.error;
+    }
 }
 
 TEST(TextDecoding, LinesLoseTheirLineEnds) {

@@ -332,6 +332,15 @@ TEST(PovSceneWriter, HalfAnExportIsAFailure) {
     EXPECT_FALSE(writer.ExportPovAnimationFrame());
     EXPECT_NE(writer.failure.find("povanim0000.ini"), std::string::npos) << writer.failure;
 
+    // Neither file can be written: the failure names each.
+    testsupport::TempDir neither;
+    ctrl.pathPovWork.text = neither.Path();
+    for (const char* name : {"povsnap0000.ini", "povsnap0000.pov"})
+        ASSERT_TRUE(platform::MakeDirectories(neither.File(name)));
+    EXPECT_FALSE(writer.ExportPovSnapshot(false));
+    for (const char* name : {"povsnap0000.ini", "povsnap0000.pov"})
+        EXPECT_NE(writer.failure.find("cannot write " + neither.File(name)), std::string::npos) << writer.failure;
+
     // Both files written, but the particle text lacks particles.
     testsupport::TempDir other;
     ctrl.pathPovWork.text = other.Path();

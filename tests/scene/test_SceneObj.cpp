@@ -7,6 +7,7 @@
 
 #include "common/CommandHistory.h"
 #include "tests/support/PovRayProbe.h"
+#include "tests/support/BoundedLoop.h"
 #include "tests/support/ParamHistoryFixture.h"
 #include "scene/PovText.h"
 #include "scene/SceneObj.h"
@@ -392,7 +393,8 @@ TEST_F(SceneObjTest, CopyFromIsUndoable) {
     EXPECT_FALSE(a.visible.value);
     EXPECT_EQ(a.target.value, 2u);
     EXPECT_DOUBLE_EQ(a.translate->GetValues(0, 0)[1], 2);
-    while (GoCommandHistory.CanUndo()) GoCommandHistory.Undo();
+    ASSERT_TRUE(testsupport::RepeatWhile([] { return GoCommandHistory.CanUndo(); }, [] { GoCommandHistory.Undo(); },
+                                         GoCommandHistory.Size(), "undo back to the start"));
     EXPECT_EQ(a.mode, 0);
     EXPECT_TRUE(a.visible.value);
     EXPECT_EQ(a.target.value, 0u);

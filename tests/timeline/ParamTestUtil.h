@@ -5,6 +5,7 @@
 #include "common/CommandHistory.h"
 #include "timeline/ComParam.h"
 #include "timeline/Parameter.h"
+#include "tests/support/BoundedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,8 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(GoCommandHistory.BlockDepth(), 0) << "a block was left open";
-        while (GoCommandHistory.BlockDepth() > 0) GoCommandHistory.EndBlock("");
+        EXPECT_TRUE(testsupport::RepeatWhile([] { return GoCommandHistory.BlockDepth() > 0; },
+                                             [] { GoCommandHistory.EndBlock(""); }, 64, "closing the open blocks"));
         GoCommandHistory.SetPoster(nullptr);
         GoCommandHistory.Clear();
         ComParamBase_cls::SetRegistry(nullptr);

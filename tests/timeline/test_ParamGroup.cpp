@@ -174,7 +174,7 @@ TEST_F(ParamGroup, InsertKeyNearAnExistingKey) {
     g.InsertKey(0, 0.514, -9999);  // within 0.015 of the key at 0.5
     EXPECT_EQ(g.Component(0).GetKeyCount(), 3);
     g.InsertKey(0, 0.516, -9999);
-    EXPECT_EQ(g.Component(0).GetKeyCount(), 4);
+    ASSERT_EQ(g.Component(0).GetKeyCount(), 4);
     EXPECT_NEAR(g.Component(0).keys[2].value, 5.16, 1e-9);
     g.InsertKey(0, 0.25, 2.5);  // equal to the curve but no key there: keyed
     EXPECT_EQ(g.Component(0).GetKeyCount(), 5);

@@ -193,7 +193,7 @@ TEST(StereoGram, APointerColumnFindsThePictureAndTheEyeThatDrewIt) {
 
 TEST(StereoGram, CapturePlanWritesPairsOnlySeparatelyAndNotForAxisViews) {
     StereoGram_cls s;
-    EXPECT_EQ(s.CapturePlan(0).size(), 1u);
+    ASSERT_EQ(s.CapturePlan(0).size(), 1u);
     EXPECT_EQ(s.CapturePlan(0)[0].eye, 0) << "stereo off: one untagged image";
     s.cameraSetting.value = STEREO_OFF_AXIS;
     s.outputType.value = STEREO_RED_CYAN;

@@ -133,6 +133,31 @@ TEST(AppCore, QuitReportsAConfigurationThatCannotBeWrittenAndStillQuits) {
     EXPECT_NE(testsupport::ModalMessages()[0].find("missing-folder"), wxString::npos);
 }
 
+// A refused Open, a failed Save and a configuration that Quit cannot write are each told
+// in a box and once on standard error, naming the file.
+TEST(AppCore, FailedOpenSaveAndQuitAreToldOnStandardErrorOnce) {
+    TempDir dir;
+    Shell shell(dir.File("missing-folder/Pelthorn3Configure.txt"));
+    WriteFile(dir.File("notes.ptp"), "nothing of ours\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(shell.frame->OpenProjectFile(wxString::FromUTF8(dir.File("notes.ptp"))));
+    EXPECT_FALSE(shell.frame->SaveProjectTo(wxString::FromUTF8(dir.File("no-folder/scene.ptp"))));
+    shell.prompts.yes = true;
+    shell.frame->PostMenuCommand(ID_QUIT);
+    const bool quit = testsupport::PumpUntil([&] { return shell.core->GetFrameMain() == nullptr; });
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(testsupport::ModalMessages().size(), 3u);
+    auto linesWith = [&stderrText](const std::string& what) {
+        std::istringstream in(stderrText);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find(what) != std::string::npos;
+        return n;
+    };
+    for (const char* what : {"notes.ptp", "no-folder/scene.ptp", "missing-folder/Pelthorn3Configure.txt"})
+        EXPECT_EQ(linesWith(what), 1) << what << " on standard error:\n" << stderrText;
+}
+
 TEST(AppCore, UndecodableConfigurationIsReportedNotEmptied) {
     TempDir dir;
     const std::string cfg = dir.File("Pelthorn3Configure.txt");

@@ -17,6 +17,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "tests/app/gui/ExpectedFiles.h"
 #include "tests/support/TestFiles.h"
@@ -62,9 +64,15 @@ public:
         attrs_ = reinterpret_cast<decltype(attrs_)>(dlsym(x11_, "XGetWindowAttributes"));
         focused_ = reinterpret_cast<decltype(focused_)>(dlsym(x11_, "XGetInputFocus"));
         fake_ = reinterpret_cast<decltype(fake_)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+        atom_ = reinterpret_cast<decltype(atom_)>(dlsym(x11_, "XInternAtom"));
+        property_ = reinterpret_cast<decltype(property_)>(dlsym(x11_, "XGetWindowProperty"));
         if (open_ && close_ && query_ && fetch_ && free_ && focus_ && keycode_ && sync_ && attrs_ &&
-            focused_ && fake_)
+            focused_ && fake_ && atom_ && property_)
             display_ = open_(nullptr);
+        if (display_) {
+            netName_ = atom_(display_, "_NET_WM_NAME", False);
+            utf8_ = atom_(display_, "UTF8_STRING", False);
+        }
     }
     ~XInput() {
         if (display_) close_(display_);
@@ -116,11 +124,31 @@ public:
     }
 
 private:
+    /// The window's name in UTF-8 as the toolkit sets it (_NET_WM_NAME), else its WM_NAME
+    /// (which holds no title beyond Latin-1); false when it has neither.
+    bool Name(Window w, std::string& name) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* bytes = nullptr;
+        if (property_(display_, w, netName_, 0, 4096, False, utf8_, &type, &format, &count, &after, &bytes) ==
+                Success &&
+            bytes) {
+            const bool found = type == utf8_ && format == 8;
+            if (found) name.assign(reinterpret_cast<const char*>(bytes), count);
+            free_(bytes);
+            if (found) return true;
+        }
+        char* fetched = nullptr;
+        if (!fetch_(display_, w, &fetched) || !fetched) return false;
+        name = fetched;
+        free_(fetched);
+        return true;
+    }
+
     Window Find(Window w, const std::function<bool(const std::string&)>& match) {
-        char* name = nullptr;
-        if (fetch_(display_, w, &name) && name) {
-            const std::string n(name);
-            free_(name);
+        std::string n;
+        if (Name(w, n)) {
             XWindowAttributes a;
             if (match(n) && attrs_(display_, w, &a) && a.map_state == IsViewable) return w;
         }
@@ -147,14 +175,22 @@ private:
     Status (*attrs_)(Display*, Window, XWindowAttributes*) = nullptr;
     int (*focused_)(Display*, Window*, int*) = nullptr;
     int (*fake_)(Display*, unsigned, Bool, unsigned long) = nullptr;
+    Atom (*atom_)(Display*, const char*, Bool) = nullptr;
+    int (*property_)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                     unsigned char**) = nullptr;
+    Atom netName_ = 0;
+    Atom utf8_ = 0;
 };
 
 /// Starts `program` with one argument from the source folder (the program's data folders),
 /// told to `process` when it ends; returns its process id, 0 when it did not start.
-long Start(const std::string& program, const std::string& argument, WatchedProcess* process) {
+/// `environment` is set on top of the test's own.
+long Start(const std::string& program, const std::string& argument, WatchedProcess* process,
+           const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     wxExecuteEnv env;
     env.cwd = PT_SOURCE_DIR;
     wxGetEnvMap(&env.env);
+    for (const auto& [name, value] : environment) env.env[wxString::FromUTF8(name)] = wxString::FromUTF8(value);
     const char* const argv[] = {program.c_str(), argument.c_str(), nullptr};
     return wxExecute(argv, wxEXEC_ASYNC, process, &env);
 }
@@ -241,8 +277,12 @@ protected:
     /// starts in); checks that the title names the project by `project` (its absolute path
     /// as the program sees it), then quits with Q and checks the configuration file written
     /// at Quit.
+    /// `folder`: the project's folder under the temporary one ("" that folder itself);
+    /// `environment`: set for the program on top of the test's.
     void OpenCommandLineProjectAndQuitWithQ(
-        const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor);
+        const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor,
+        const std::string& folder = std::string(),
+        const std::vector<std::pair<std::string, std::string>>& environment = {});
 
     XInput x;
     testsupport::TempDir dir;
@@ -250,16 +290,20 @@ protected:
 };
 
 void Executable::OpenCommandLineProjectAndQuitWithQ(
-    const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor) {
+    const std::function<std::string(const std::string& project, const std::string& startFolder)>& argumentFor,
+    const std::string& folder, const std::vector<std::pair<std::string, std::string>>& environment) {
     namespace fs = std::filesystem;
     const std::string cfg = dir.File("Pelthorn3Configure.txt");
+    if (!folder.empty()) fs::create_directories(dir.File(folder));
     // The path as the program sees it: the working folder it gets has its links resolved.
-    const std::string project = (fs::canonical(dir.Path()) / "scene.ptp").string();
+    const std::string project =
+        ((fs::canonical(dir.Path()) / (folder.empty() ? std::string(".") : folder)).lexically_normal() / "scene.ptp")
+            .string();
     testsupport::WriteFile(project,
                            "LastOpenedFilePTP=/elsewhere/scene.ptp\r\nTimeMaxFrame=123\r\n");
 
     auto* process = new WatchedProcess;
-    const long pid = Start(copy, argumentFor(project, fs::canonical(PT_SOURCE_DIR).string()), process);
+    const long pid = Start(copy, argumentFor(project, fs::canonical(PT_SOURCE_DIR).string()), process, environment);
     ASSERT_GT(pid, 0);
 
     const std::string title = "Pelthorn3 - " + project;
@@ -300,6 +344,13 @@ TEST_F(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
         EXPECT_FALSE(relative.empty() || relative[0] == '/') << relative;
         return relative;
     });
+}
+
+// A name is the bytes the user gave: under the C locale, a project in a folder named in
+// UTF-8 ("é 日本") opens from the command line as it does through Ctrl+O.
+TEST_F(Executable, NonAsciiProjectNameOpensUnderTheCLocale) {
+    OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string&) { return project; },
+                                       "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", {{"LANG", "C"}, {"LC_ALL", "C"}});
 }
 
 // As a user starts it from a terminal: at the size it takes on the test display, with a

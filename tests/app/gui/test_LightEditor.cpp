@@ -2,6 +2,7 @@
 // its buttons, choosing a light in its strip, editing the selected light's items, and Undo
 // bringing each state back.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/support/BoundedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +196,11 @@ TEST_F(LightEditor, TheStripShowsEveryLightAndAClickOnEachCellSelectsIt) {
     wxUIActionSimulator sim;
     for (const int count : {1, 4, 7}) {
         SCOPED_TRACE(std::to_string(count) + " lights");
-        while (lights->LightNumber() > count) Press(ID_LIGHT_REMOVE);
-        while (lights->LightNumber() < count) Press(ID_LIGHT_ADD);
+        // At most 7 lights: more presses than that mean a press the editor refused.
+        ASSERT_TRUE(testsupport::RepeatWhile([&] { return lights->LightNumber() > count; },
+                                             [&] { Press(ID_LIGHT_REMOVE); }, 7, "\"-\" down to the count"));
+        ASSERT_TRUE(testsupport::RepeatWhile([&] { return lights->LightNumber() < count; },
+                                             [&] { Press(ID_LIGHT_ADD); }, 7, "\"+\" up to the count"));
         IconSelector_cls* strip = Strip();
         ASSERT_EQ(strip->GetCellCount(), count);
         testsupport::DrainEvents();

@@ -120,6 +120,29 @@ TEST(GrammerBaseGUI, AddMenusOfferTheCodesTheListLacks) {
     EXPECT_EQ(f.dialog->bodyAddMenu->FindItem(ID_GRAMMER_ADD_XYZ), nullptr);
 }
 
+// Where the grammar was last set decides what the unreadable-header box says: a project's
+// grammar moved in the dialog and moved back was set in the dialog; shown and applied
+// without an edit, it is still the project's.
+TEST(GrammerBaseGUI, AGrammarSetBackInTheDialogToTheProjectsWasSetInTheDialog) {
+    GrammerFixture f;
+    f.loader.linesOrigin = GrammarOrigin::Project;
+    ASSERT_TRUE(f.loader.ReadConfig("DataLoadGrammerBody=0 1 5 6"));
+    f.dialog->Refill();
+    f.dialog->Apply();
+    EXPECT_EQ(f.loader.Held().origin, GrammarOrigin::Project);
+    f.Select(f.dialog->bodyList, {1});
+    f.Menu(ID_GRAMMER_BODY_SWAP_DOWN);
+    EXPECT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 5, 1, 6}));
+    EXPECT_EQ(f.loader.Held().origin, GrammarOrigin::ThisSession);
+    f.Select(f.dialog->bodyList, {2});
+    f.Menu(ID_GRAMMER_BODY_SWAP_UP);
+    ASSERT_EQ(f.loader.BodyCodes(), (std::vector<int>{0, 1, 5, 6}));
+    EXPECT_EQ(f.loader.Held().origin, GrammarOrigin::ThisSession) << "set back in the dialog";
+    // A project read afterwards brings its grammar again.
+    ASSERT_TRUE(f.loader.ReadConfig("DataLoadGrammerBody=0 1 5 6"));
+    EXPECT_EQ(f.loader.Held().origin, GrammarOrigin::Project);
+}
+
 TEST(GrammerBaseGUI, MovedRowsReorderTheCodesAndInsertGoesBeforeTheSelection) {
     GrammerFixture f;
     wxListCtrl* body = f.dialog->bodyList;

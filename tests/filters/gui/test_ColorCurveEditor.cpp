@@ -1,6 +1,7 @@
 // The colour-curve editor: channel selection, templates, typed channel values becoming keys,
 // swapping, folding the template list, undo, and a record deleted while it is shown.
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/BoundedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -390,7 +391,9 @@ TEST_F(ColorCurveEditorTest, KeysLieOnTheCurveWhateverTheSceneStep) {
         EXPECT_EQ(Points(Keys(1)), green);
         for (int k : {0, 2, 3}) EXPECT_EQ(Points(Keys(k)), before[k]) << "channel " << "RGBA"[k];
 
-        while (GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo()) GoCommandHistory.Undo();
+        ASSERT_TRUE(testsupport::RepeatWhile(
+            [&] { return GoCommandHistory.Cursor() > start && GoCommandHistory.CanUndo(); },
+            [] { GoCommandHistory.Undo(); }, GoCommandHistory.Size(), "undo back to the start"));
         EXPECT_EQ(record->WriteText(), original) << "undo did not give the keys back";
     }
 }

@@ -3,6 +3,7 @@
 // rows, typing into a transform row keys the value (undoable), the enable box redraws,
 // clicks on the empty page unselect and ask for the add menu, and panels follow the list.
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/BoundedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,9 @@ TEST_F(FilterPanelPainTest, OpenButtonCollapsesAndTransformRowsKeyUndoably) {
     panel->CommitItems(tx, true);
     EXPECT_DOUBLE_EQ(b->GetData()->translate->GetValues(GdCurrentTime, -1)[0], 2.5);
     EXPECT_GT(GoCommandHistory.Cursor(), before);
-    while (GoCommandHistory.Cursor() > before) GoCommandHistory.Undo();
+    ASSERT_TRUE(testsupport::RepeatWhile([&] { return GoCommandHistory.Cursor() > before; },
+                                         [] { GoCommandHistory.Undo(); }, GoCommandHistory.Size(),
+                                         "undo back to before the edit"));
     EXPECT_DOUBLE_EQ(b->GetData()->translate->GetValues(GdCurrentTime, -1)[0], 0.0);
     // The row shows the value again after the panel's refresh (as ID_FILTERS_AT_TIME does).
     page->RefreshPanels();

@@ -313,6 +313,7 @@ TEST_F(MouseViewTest, ClickSelectsTheBoxUnderItAndEmptySpaceChangesNothing) {
         EXPECT_EQ(picked.size(), clicks);
         EXPECT_EQ(GpSelectedSceneObj, a->GetData());
     }
+    ASSERT_GE(picked.size(), 2u);
     EXPECT_EQ(picked.front(), 21);
     EXPECT_EQ(picked[1], 20);
 }
