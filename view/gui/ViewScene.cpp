@@ -63,7 +63,7 @@ struct ViewScene_cls::PassScene {
     bool objectsInBox = false;  ///< the objects follow the DataBox's placement
     double viewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  ///< the objects' placement otherwise
     int objectLights = 1;    ///< the light count the objects' shaders are told
-    bool sticks = false;     ///< the Stick filters with the particles
+    bool sticks = false;     ///< the Stick filters with the particles (drawn once the sprites' depths are)
     SpriteShow sprites = SpriteShow::Own;  ///< how points and billboards show
     /// Points and billboards write their depth right after they are drawn (else the caller
     /// has them write it later; see-through solids have them write it at once all the same).
@@ -446,7 +446,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     FrameDrawRequest volumes = request;
     volumes.flag = true;
     volumes.lightCount = 0;
-    DrawCopies(seq, volumes, *args.camera, scene.dataTime, now.dataFrame, false);
+    DrawCopies(seq, volumes, *args.camera, scene.dataTime);
     EndShadowVolumes();
     glDepthFunc(GL_LEQUAL);
     ParticleAttrib_cls* const* attribs = m_renderer->Attribs(seq.index);
@@ -565,10 +565,16 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     // that what lies behind them takes its shadows too; then, and without shadows at once,
     // what is drawn after them (the grids, the scene items) stays behind them.
     scene.spriteDepthsNow = !(particles && k > 0);
-    const bool spriteDepths = DrawParticlesAndSolids(scene);
+    bool sticksDrawn = false;
+    const bool spriteDepths = DrawParticlesAndSolids(scene, &sticksDrawn);
     if (particles && k > 0) {
+        // The shadowed side's lights stay with the shadow pass: the sticks after it are lit
+        // as in the rest of the picture.
+        glPushAttrib(GL_LIGHTING_BIT);
         ShadowVolumePass(scene, args.time, spriteDepths);
+        glPopAttrib();
         if (!spriteDepths) DrawSpriteDepths(scene);
+        if (!sticksDrawn) DrawCopySticks(scene);
     }
     if (show.items && objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
     // The Boolean regions are in the data's own coordinates. The regions are scene items:
@@ -586,7 +592,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     if (show.items && !objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
 }
 
-bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
+bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s, bool* sticksDrawn) {
     // Points and billboards write no depth, so that translucent particles blend in any
     // order: the opaque solids go into the depth buffer first and hide what lies behind
     // them. The see-through solids are blended over the particles afterwards, once the
@@ -597,11 +603,17 @@ bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
     if (s.seq) {
         ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
         renderer.SetSpriteShow(s.sprites);
-        DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
+        DrawCopies(*s.seq, s.request, *s.camera, s.dataTime);
         renderer.SetSpriteShow(SpriteShow::Own);
     }
     // A redraw that leaves the sprites out finds their depths written.
-    const bool depths = s.sprites != SpriteShow::None && (seeThrough || s.spriteDepthsNow) && DrawSpriteDepths(s);
+    const bool depthsNow = seeThrough || s.spriteDepthsNow;
+    const bool depths = s.sprites != SpriteShow::None && depthsNow && DrawSpriteDepths(s);
+    // The sticks go behind the points and billboards that stand in front of them, so they
+    // follow the sprites' depths: now, or after the caller has written them.
+    const bool sticks = s.sticks && s.seq && depthsNow;
+    if (sticks) DrawCopySticks(s);
+    if (sticksDrawn) *sticksDrawn = sticks;
     if (seeThrough) DrawObjectsPlaced(s, ObjectOpacity::SeeThrough);
     return depths;
 }
@@ -618,7 +630,7 @@ bool ViewScene_cls::DrawSpriteDepths(const PassScene& s) {
     renderer.SetDepthPass(true);
     FrameDrawRequest depths = s.request;
     depths.subView = std::max(1, s.request.subView);  // the particles just drawn
-    DrawCopies(*s.seq, depths, *s.camera, s.dataTime, s.dataFrame, false);
+    DrawCopies(*s.seq, depths, *s.camera, s.dataTime);
     renderer.SetDepthPass(false);
     glPopAttrib();
     return true;
@@ -689,7 +701,7 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     FrameDrawRequest volumes = s.request;
     volumes.flag = true;
     volumes.subView = std::max(1, s.request.subView);  // the particles just drawn
-    DrawCopies(*s.seq, volumes, *s.camera, s.dataTime, s.dataFrame, false);
+    DrawCopies(*s.seq, volumes, *s.camera, s.dataTime);
     EndShadowVolumes();
     // The same particles again at the same depths: they pass where they were seen, and
     // whatever stands in front of them (filter objects) keeps its place.
@@ -768,11 +780,10 @@ void ViewScene_cls::DrawSticks(int mask, int dataFrame) {
 }
 
 void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
-                               double dataTime, int dataFrame, bool sticks) {
+                               double dataTime) {
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
     if (!copy) {
         seq.DrawFrame(request);
-        if (sticks) DrawSticks(0, dataFrame);
         return;
     }
     float box[3][3];
@@ -786,7 +797,23 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
         // Every copy shows the same particles: the draw order of the first one is kept.
         if (i > 0) r.subView = std::max(1, request.subView);
         seq.DrawFrame(r);
-        if (sticks) DrawSticks(copy->GetNeighbourMask(order[i].copy), dataFrame);
+        glPopMatrix();
+    }
+}
+
+void ViewScene_cls::DrawCopySticks(const PassScene& s) {
+    FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
+    if (!copy) {
+        DrawSticks(0, s.dataFrame);
+        return;
+    }
+    float box[3][3];
+    PeriodicImageOffsets(box);
+    for (const CopyOrderEntry_cls& entry : copy->SortCopies(s.camera->frame.direction, s.dataTime, box)) {
+        const std::vector<float> shift = copy->GetCopyOffset(entry.copy, s.dataTime, box);
+        glPushMatrix();
+        if (shift.size() == 3) glTranslatef(shift[0], shift[1], shift[2]);
+        DrawSticks(copy->GetNeighbourMask(entry.copy), s.dataFrame);
         glPopMatrix();
     }
 }

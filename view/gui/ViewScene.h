@@ -123,7 +123,9 @@ private:
     /// what lies in front: the opaque solids, the particles, then the see-through solids.
     /// The current matrix holds the data's placement. True when the points and billboards
     /// wrote their depth (DrawSpriteDepths).
-    bool DrawParticlesAndSolids(const PassScene& scene);
+    /// The Stick filters are drawn after the sprites' depths (`sticksDrawn`, when given, tells
+    /// whether they were; else the caller draws them once it has written those depths).
+    bool DrawParticlesAndSolids(const PassScene& scene, bool* sticksDrawn = nullptr);
     /// Writes the depth of the points and billboards of `scene` just drawn, where they show
     /// a tenth of their colour or more, so that what is drawn after them stays behind them.
     /// False when none are drawn that need it (every particle wrote its depth).
@@ -148,10 +150,12 @@ private:
     void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
-    /// The particles once per copy of the CopyBox filter (once without one), back to front,
-    /// each with its sticks unless `sticks` is false (the shadow passes).
+    /// The particles once per copy of the CopyBox filter (once without one), back to front.
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
-                    double dataTime, int dataFrame, bool sticks = true);
+                    double dataTime);
+    /// The Stick filters of `scene` once per copy of the CopyBox filter (once without one),
+    /// on the particles just drawn.
+    void DrawCopySticks(const PassScene& scene);
     /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
     /// solids once, their shaders told `lightCount` lights.
     void DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
