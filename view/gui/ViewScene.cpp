@@ -10,6 +10,7 @@
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 #include "data/FrameSink.h"
+#include "common/GLProjection.h"
 #include "common/Vec3.h"
 #include "data/PeriodicBoundary.h"
 #include "filters/ColorCurve.h"
@@ -151,6 +152,11 @@ float PassLineWidth(float lineWidth, int width, bool offScreen) {
 float PassPointScale(int width, int bufferSize, bool offScreen) {
     if (!offScreen || width <= 0 || bufferSize <= 0) return 1.0f;
     return float(width) / float(bufferSize);
+}
+
+float PassPointPixel(int width, int pictureSide, bool offScreen) {
+    if (!offScreen || width <= 0 || pictureSide <= 0) return 1.0f;
+    return float(width) / float(pictureSide);
 }
 
 ViewToggles TogglesOf(const MainGLCanvas_cls& view) {
@@ -324,8 +330,16 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const float lineWidth = PassLineWidth(GoRenderConfig.lineWidth.value, args.width, args.offScreen);
     m_pointScale = PassPointScale(args.width, view.BufferSize(0), args.offScreen);
+    // A point's least size is kept in pixels of the picture shown: the window, or the frame
+    // of an image sequence (its output size is the projection's fit size then). A fisheye or
+    // panorama sub-view is drawn at one size for both, and keeps its least size in its own.
+    const int pictureSide = args.projection && view.cameras.GeometryMode() == 0
+                                ? std::max(args.projection->fitWidth, args.projection->fitHeight)
+                                : 0;
+    m_pointPixel = PassPointPixel(args.width, pictureSide, args.offScreen);
     if (m_renderer)
-        for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s) m_renderer->Renderer(s).SetPointScale(m_pointScale);
+        for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s)
+            m_renderer->Renderer(s).SetPointScale(m_pointScale, m_pointPixel);
     glLineWidth(lineWidth);
     DataPass(view, args, show, k);
     glLineWidth(lineWidth);
@@ -820,7 +834,7 @@ void ViewScene_cls::DrawCopySticks(const PassScene& s) {
 
 void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, double d,
                              double g, TagList_cls& tags) {
-    glPointSize(ScaledPointSize(6, m_pointScale));
+    glPointSize(ScaledPointSize(6, m_pointScale, m_pointPixel));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

@@ -51,6 +51,10 @@ float PassLineWidth(float lineWidth, int width, bool offScreen);
 /// What point sizes are multiplied by in a pass drawn `width` pixels wide: the buffer's side
 /// relative to `bufferSize`, the side the user's buffer size asks for (1 drawn directly).
 float PassPointScale(int width, int bufferSize, bool offScreen);
+/// The buffer pixels one pixel of the picture shown spans, in a pass drawn `width` pixels
+/// wide for a picture whose longer side is `pictureSide` pixels (the window's, or a sequence
+/// frame's): the square buffer spans that side. 1 drawn directly or for an unknown picture.
+float PassPointPixel(int width, int pictureSide, bool offScreen);
 
 /// What one view shows (its toggles D, G and I).
 struct ViewToggles {
@@ -175,6 +179,7 @@ private:
     TimeCtrl_cls* m_time;
     SequenceRenderer_cls* m_renderer;
     float m_pointScale = 1.0f;  ///< of the pass being drawn (PassPointScale)
+    float m_pointPixel = 1.0f;  ///< of the pass being drawn (PassPointPixel)
     SceneLists_cls* m_lists = nullptr;  ///< the lists of the drawing view's context, during Draw
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;
