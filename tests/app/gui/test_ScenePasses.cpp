@@ -626,8 +626,9 @@ TEST_F(ScenePasses, WhatLiesInFrontOfTheGridAndOfASolidShowsInItsOwnColourWithSh
 TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBehindIt) {
     // A stick across the view between two particles, a third particle in front of it a
     // quarter of the way along and a fourth behind it at three quarters: however the
-    // particles and the stick are drawn, with a CopyBox or without, with shadows or
-    // without, the stick shows over the particle behind it and not over the one in front.
+    // particles and the stick are drawn, with a CopyBox or without, with shadows of one or
+    // two lights or without, the stick shows over the particle behind it (a line in its own
+    // colour, as where nothing lies behind it) and not over the one in front.
     useFBO = true;
     view->settings.showItems.value = false;
     ASSERT_TRUE(Repaint());
@@ -670,7 +671,8 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
     }
     lights->Light(0).castShadow.value = true;
     DrawOptions_cls* options = shell->core->GetDrawOptions();
-    const wxPoint front = Pixel(at[2]), behind = Pixel(at[3]);
+    const double middle[3] = {0, 0, 0};
+    const wxPoint front = Pixel(at[2]), behind = Pixel(at[3]), open = Pixel(middle);
     auto text = [](const std::array<int, 3>& c) {
         return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
     };
@@ -678,12 +680,17 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
         return std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]);
     };
     const char* const kinds[3] = {"points", "billboards", "spheres"};
+    std::array<int, 3> unshadowed = {0, 0, 0};  // the stick over the particle behind it, without shadows
     for (unsigned drawType = 0; drawType < 3; ++drawType)
         for (unsigned stickType : {0u, 1u})
             for (bool copies : {false, true})
-                for (unsigned shadow : {0u, 1u}) {
+                for (unsigned casting : {0u, 1u, 2u}) {
+                    const unsigned shadow = casting > 0 ? 1 : 0;
                     const std::string name = std::string(kinds[drawType]) + (stickType ? ", cylinder" : ", line") +
-                                             (copies ? ", CopyBox" : "") + (shadow ? ", Shadow Volume" : "");
+                                             (copies ? ", CopyBox" : "") +
+                                             (casting == 1 ? ", Shadow Volume of one light" :
+                                              casting == 2 ? ", Shadow Volume of two lights" : "");
+                    lights->Light(1).castShadow.value = casting == 2;
                     for (int t = 0; t < 4; ++t) attribs[t]->drawType.value = drawType;
                     stick->Data()->stickType.value = stickType;
                     copy->Data()->filterValid.value = copies;
@@ -696,12 +703,23 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
                     ASSERT_GT(alone[1][0], 80) << name << ": no particle behind, " << text(alone[1]);
                     stick->Data()->filterValid.value = true;
                     ASSERT_TRUE(Repaint());
-                    const std::array<int, 3> f = ColourAt(front), b = ColourAt(behind);
+                    const std::array<int, 3> f = ColourAt(front), b = ColourAt(behind), o = ColourAt(open);
                     EXPECT_LE(differ(f, alone[0]), 30)
                         << name << ": the stick is drawn over the particle in front of it, " << text(f) << " against "
                         << text(alone[0]);
                     EXPECT_GT(differ(b, alone[1]), 30)
                         << name << ": the stick is hidden by the particle behind it, " << text(b);
+                    // A line has one colour all along (a cylinder's shading changes along it).
+                    // One shadow-casting light lights the stick as the picture without shadows.
+                    if (casting == 0) unshadowed = b;
+                    if (casting == 1) {
+                        EXPECT_LE(differ(b, unshadowed), 30) << name << ": the stick shows " << text(b)
+                                                             << ", without shadows " << text(unshadowed);
+                    }
+                    if (stickType == 0) {
+                        EXPECT_LE(differ(b, o), 30) << name << ": the line over the particle behind it shows "
+                                                    << text(b) << ", where nothing lies behind it " << text(o);
+                    }
                 }
     options->shadow.value = 0;
 }
