@@ -1,7 +1,8 @@
 // Image sequences written by the running program from the demo data: "Render Anim" plays
 // the work area and the main view writes one numbered file per step, pictures following
 // the moving data; stereo written separately gives left/right pairs; "Abort Anim" ends the
-// run after the frame being drawn.
+// run after the frame being drawn; a frame at the view's size shows the particles as the
+// view's snapshot does.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <wx/dir.h>

@@ -3,7 +3,7 @@
 // and the images a capture writes: sequence frames (combined or as left/right pairs, no
 // frame written twice after a wrap, nothing after the end), snapshots, and motion-blurred
 // frames whose samples add up to one picture's brightness, each sample seen from where the
-// camera path is at its own time.
+// camera path is at its own time; a fisheye seen through the lens mesh stands upright.
 #include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
