@@ -792,7 +792,8 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
 // A sequence frame written at the view's own size shows what the view shows: the same
 // frame saved as a snapshot (F7) and by "Render Snap" covers as many pixels with its
 // particles, as brightly, whether they are drawn as small points, billboards or spheres,
-// at 640 x 480 and at a larger size alike, with the user's buffer size of 2048.
+// also in an anaglyph, at 640 x 480 and at a larger size alike, with the user's buffer
+// size of 2048.
 TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
     struct Measure {
         long lit = 0;          ///< pixels of a particle's colour
@@ -835,17 +836,25 @@ TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
         s.seq->outputWidth.value = size.x;
         s.seq->outputHeight.value = size.y;
         ParticleAttrib_cls* const* attribs = s.shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
-        const char* const kinds[3] = {"points", "billboards", "spheres"};
-        for (unsigned drawType = 0; drawType < 3; ++drawType) {
-            SCOPED_TRACE(kinds[drawType]);
+        // The last case: points in a red-cyan anaglyph, written combined.
+        const char* const kinds[4] = {"points", "billboards", "spheres", "red-cyan points"};
+        StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+        for (unsigned kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(kinds[kind]);
+            const unsigned drawType = kind < 3 ? kind : 0;
+            if (kind == 3) {
+                stereo->cameraSetting.value = STEREO_OFF_AXIS;
+                stereo->outputType.value = STEREO_RED_CYAN;
+                stereo->fileOutput.value = 0;
+            }
             for (int t = 0; t < 4; ++t) {
                 attribs[t]->drawType.value = drawType;
                 attribs[t]->radiusType.value = 1;
                 attribs[t]->radiusFactorForConst.value = 0.02f;
             }
             GbSnapDataRefresh = true;
-            const std::string shot = dir.File(std::string("img/view") + kinds[drawType] + ".png");
-            const std::string frame = dir.File(std::string("img/frame") + kinds[drawType] + ".png");
+            const std::string shot = dir.File("img/view" + std::to_string(kind) + ".png");
+            const std::string frame = dir.File("img/frame" + std::to_string(kind) + ".png");
             s.shell.prompts.fileAnswer = wxID_OK;
             s.shell.prompts.filePath = wxString::FromUTF8(shot);
             const size_t asked = s.shell.prompts.fileQuestions.size();
