@@ -449,6 +449,11 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
+    // The sticks hide what lies behind them in this light's picture and add nothing to it.
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawCopySticks(scene);
+    glPopAttrib();
     const bool spriteDepths = DrawParticlesAndSolids(scene);
     glPopMatrix();
     // Its shadow volumes, then the shadowed places drawn again without any light.

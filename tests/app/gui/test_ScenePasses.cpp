@@ -669,6 +669,12 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
         copy->Data()->arrayMin[a].value = 0;
         copy->Data()->arrayMax[a].value = 1;
     }
+    // Light 1 shines from behind the viewer: in its own picture (two casting lights) the
+    // particle behind the stick is lit where the stick hides it.
+    double fromEye[3], n = 0;
+    for (int k = 0; k < 3; ++k) fromEye[k] = eye[k], n += eye[k] * eye[k];
+    for (double& c : fromEye) c /= std::sqrt(n);
+    Aim(1, fromEye);
     lights->Light(0).castShadow.value = true;
     DrawOptions_cls* options = shell->core->GetDrawOptions();
     const double middle[3] = {0, 0, 0};
@@ -709,17 +715,21 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
                         << text(alone[0]);
                     EXPECT_GT(differ(b, alone[1]), 30)
                         << name << ": the stick is hidden by the particle behind it, " << text(b);
-                    // A line has one colour all along (a cylinder's shading changes along it).
                     // One shadow-casting light lights the stick as the picture without shadows.
                     if (casting == 0) unshadowed = b;
                     if (casting == 1) {
                         EXPECT_LE(differ(b, unshadowed), 30) << name << ": the stick shows " << text(b)
                                                              << ", without shadows " << text(unshadowed);
                     }
+                    // A line has one colour all along (a cylinder's shading changes along it);
+                    // the red of the particle behind the stick does not show through either.
                     if (stickType == 0) {
                         EXPECT_LE(differ(b, o), 30) << name << ": the line over the particle behind it shows "
                                                     << text(b) << ", where nothing lies behind it " << text(o);
                     }
+                    EXPECT_LE((b[0] - b[1]) - (o[0] - o[1]), 12)
+                        << name << ": the particle behind the stick shows through it, " << text(b)
+                        << " where nothing lies behind it " << text(o);
                 }
     options->shadow.value = 0;
 }
