@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the program data of the fisheye composition:
 Resource/DefaultMask.png  - a white disc on black (the fisheye mask), 512 x 512
-Resource/distortion.obj   - a regular 32 x 32 quad grid in the x-z plane (the lens mesh)
+Resource/distortion.obj   - a regular 32 x 32 quad grid in the x-z plane (the lens mesh); the
+                            lens draws each vertex at (x, y, -z), so v falls as z rises and
+                            the picture through the lens stands as upright as without it
 Run from the source folder: python3 scripts/make_view_resources.py"""
 import struct
 import zlib
@@ -36,7 +38,7 @@ def write_obj(path, n):
             lines.append('v %.6f 0.000000 %.6f' % (-1 + 2.0 * i / n, -1 + 2.0 * j / n))
     for j in range(n + 1):
         for i in range(n + 1):
-            lines.append('vt %.6f %.6f' % (i / n, j / n))
+            lines.append('vt %.6f %.6f' % (i / n, 1 - j / n))
     lines.append('vn 0.000000 -1.000000')
     lines.append('s off')
     lines.append('usemtl none')

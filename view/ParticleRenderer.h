@@ -98,12 +98,13 @@ using VertexWorkerStarter = std::function<bool(class ThreadCaleVertex_cls&)>;
 /// (release). Joinable; the GUI thread starts and joins it.
 class ThreadCaleVertex_cls;
 
-/// `nominal` times `scale`, but never below 3 pixels (nor above the nominal size when that is
-/// smaller): the buffer is filtered onto the view, and a point of one pixel there would be
-/// dimmed or lost between the view's pixels (a 3-pixel point keeps one pixel of its full colour).
-inline float ScaledPointSize(float nominal, float scale) {
+/// `nominal` times `scale`, but never below 3 pixels of the picture shown (nor above the
+/// nominal size when that is smaller), a picture pixel being `pixel` buffer pixels: the
+/// buffer is filtered onto the view or the saved image, and a point of one pixel there would
+/// be dimmed or lost between their pixels (a 3-pixel point keeps one pixel of its full colour).
+inline float ScaledPointSize(float nominal, float scale, float pixel = 1.0f) {
     const float scaled = nominal * scale;
-    const float least = nominal < 3.0f ? nominal : 3.0f;
+    const float least = (nominal < 3.0f ? nominal : 3.0f) * pixel;
     return scaled > least ? scaled : least;
 }
 
@@ -146,10 +147,14 @@ public:
     /// displayed time, set by the view before it draws.
     /// Point sizes are drawn times this scale: the draw buffer's side relative to the side
     /// the user's buffer size asks for, so points keep their look in a smaller buffer.
-    void SetPointScale(float s) { pointScale_ = s > 0.0f ? s : 1.0f; }
+    /// `pixel`: the buffer pixels one pixel of the picture shown spans (PassPointPixel).
+    void SetPointScale(float s, float pixel = 1.0f) {
+        pointScale_ = s > 0.0f ? s : 1.0f;
+        pointPixel_ = pixel > 0.0f ? pixel : 1.0f;
+    }
     float PointScale() const { return pointScale_; }
     /// A point size of the sets drawn at the current scale (ScaledPointSize).
-    float PointSizeInBuffer(float nominal) const { return ScaledPointSize(nominal, pointScale_); }
+    float PointSizeInBuffer(float nominal) const { return ScaledPointSize(nominal, pointScale_, pointPixel_); }
     void SetFilterTime(double t) { filterTime_ = t; }
     double FilterTime() const { return filterTime_; }
 
@@ -209,6 +214,7 @@ protected:
     DrawOrderFilter_cls* filter_ = nullptr;
     double filterTime_ = 0.0;
     float pointScale_ = 1.0f;
+    float pointPixel_ = 1.0f;
     DepthSorter_cls sorter_;
     size_t orderCapacity_ = 0;
     float attribCache_[16] = {};

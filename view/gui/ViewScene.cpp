@@ -10,6 +10,7 @@
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
 #include "data/FrameSink.h"
+#include "common/GLProjection.h"
 #include "common/Vec3.h"
 #include "data/PeriodicBoundary.h"
 #include "filters/ColorCurve.h"
@@ -67,7 +68,7 @@ struct ViewScene_cls::PassScene {
     /// Spheres and solids blend their colour times their alpha onto what is there (under a
     /// subtracting blend equation: off it), whatever their blend type.
     bool shareBlend = false;
-    bool sticks = false;     ///< the Stick filters with the particles
+    bool sticks = false;     ///< the Stick filters with the particles (drawn once the sprites' depths are)
     SpriteShow sprites = SpriteShow::Own;  ///< how points and billboards show
     /// Points and billboards write their depth right after they are drawn (else the caller
     /// has them write it later; see-through solids have them write it at once all the same).
@@ -155,6 +156,11 @@ float PassLineWidth(float lineWidth, int width, bool offScreen) {
 float PassPointScale(int width, int bufferSize, bool offScreen) {
     if (!offScreen || width <= 0 || bufferSize <= 0) return 1.0f;
     return float(width) / float(bufferSize);
+}
+
+float PassPointPixel(int width, int pictureSide, bool offScreen) {
+    if (!offScreen || width <= 0 || pictureSide <= 0) return 1.0f;
+    return float(width) / float(pictureSide);
 }
 
 ViewToggles TogglesOf(const MainGLCanvas_cls& view) {
@@ -344,8 +350,16 @@ void ViewScene_cls::Draw(MainGLCanvas_cls& view, const SceneDrawArgs& args) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const float lineWidth = PassLineWidth(GoRenderConfig.lineWidth.value, args.width, args.offScreen);
     m_pointScale = PassPointScale(args.width, view.BufferSize(0), args.offScreen);
+    // A point's least size is kept in pixels of the picture shown: the window, or the frame
+    // of an image sequence (its output size is the projection's fit size then). A fisheye or
+    // panorama sub-view is drawn at one size for both, and keeps its least size in its own.
+    const int pictureSide = args.projection && view.cameras.GeometryMode() == 0
+                                ? std::max(args.projection->fitWidth, args.projection->fitHeight)
+                                : 0;
+    m_pointPixel = PassPointPixel(args.width, pictureSide, args.offScreen);
     if (m_renderer)
-        for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s) m_renderer->Renderer(s).SetPointScale(m_pointScale);
+        for (int s = 0; s < SequenceRenderer_cls::kSequences; ++s)
+            m_renderer->Renderer(s).SetPointScale(m_pointScale, m_pointPixel);
     glLineWidth(lineWidth);
     DataPass(view, args, show, k);
     glLineWidth(lineWidth);
@@ -455,6 +469,11 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
+    // The sticks hide what lies behind them in this light's picture and add nothing to it.
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawCopySticks(scene);
+    glPopAttrib();
     DrawParticlesAndSolids(scene);
     glPopMatrix();
     // Its shadow volumes, then the shadowed places cleared: this light adds nothing there.
@@ -466,7 +485,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     FrameDrawRequest volumes = request;
     volumes.flag = true;
     volumes.lightCount = 0;
-    DrawCopies(seq, volumes, *args.camera, scene.dataTime, now.dataFrame, false);
+    DrawCopies(seq, volumes, *args.camera, scene.dataTime);
     EndShadowVolumes();
     // Clearing, not a dark redraw: a redraw would blend a second time over what blends
     // (translucent spheres and solids), and the shaders and the fixed pipeline light it each
@@ -576,10 +595,16 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     // that what lies behind them takes its shadows too; then, and without shadows at once,
     // what is drawn after them (the grids, the scene items) stays behind them.
     scene.spriteDepthsNow = !castHere;
-    const bool spriteDepths = DrawParticlesAndSolids(scene);
+    bool sticksDrawn = false;
+    const bool spriteDepths = DrawParticlesAndSolids(scene, &sticksDrawn);
     if (castHere) {
+        // The shadowed side's lights stay with the shadow pass: the sticks after it are lit
+        // as in the rest of the picture.
+        glPushAttrib(GL_LIGHTING_BIT);
         ShadowVolumePass(scene, args.time, spriteDepths);
+        glPopAttrib();
         if (!spriteDepths) DrawSpriteDepths(scene);
+        if (!sticksDrawn) DrawCopySticks(scene);
     }
     if (show.items && objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
     // The Boolean regions are in the data's own coordinates. The regions are scene items:
@@ -597,7 +622,7 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     if (show.items && !objectsInBox && GpFilterCtrls[1]) DrawFilterRegions(*GpFilterCtrls[1], sceneTime);
 }
 
-bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
+bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s, bool* sticksDrawn) {
     // Points and billboards write no depth, so that translucent particles blend in any
     // order: the opaque solids go into the depth buffer first and hide what lies behind
     // them. The see-through solids are blended over the particles afterwards, once the
@@ -609,12 +634,18 @@ bool ViewScene_cls::DrawParticlesAndSolids(const PassScene& s) {
         ParticleRenderer_cls& renderer = m_renderer->Renderer(s.seq->index);
         renderer.SetSpriteShow(s.sprites);
         renderer.SetShareBlend(s.shareBlend);
-        DrawCopies(*s.seq, s.request, *s.camera, s.dataTime, s.dataFrame, s.sticks);
+        DrawCopies(*s.seq, s.request, *s.camera, s.dataTime);
         renderer.SetShareBlend(false);
         renderer.SetSpriteShow(SpriteShow::Own);
     }
     // A redraw that leaves the sprites out finds their depths written.
-    const bool depths = s.sprites != SpriteShow::None && (seeThrough || s.spriteDepthsNow) && DrawSpriteDepths(s);
+    const bool depthsNow = seeThrough || s.spriteDepthsNow;
+    const bool depths = s.sprites != SpriteShow::None && depthsNow && DrawSpriteDepths(s);
+    // The sticks go behind the points and billboards that stand in front of them, so they
+    // follow the sprites' depths: now, or after the caller has written them.
+    const bool sticks = s.sticks && s.seq && depthsNow;
+    if (sticks) DrawCopySticks(s);
+    if (sticksDrawn) *sticksDrawn = sticks;
     if (seeThrough) DrawObjectsPlaced(s, ObjectOpacity::SeeThrough);
     return depths;
 }
@@ -631,7 +662,7 @@ bool ViewScene_cls::DrawSpriteDepths(const PassScene& s) {
     renderer.SetDepthPass(true);
     FrameDrawRequest depths = s.request;
     depths.subView = std::max(1, s.request.subView);  // the particles just drawn
-    DrawCopies(*s.seq, depths, *s.camera, s.dataTime, s.dataFrame, false);
+    DrawCopies(*s.seq, depths, *s.camera, s.dataTime);
     renderer.SetDepthPass(false);
     glPopAttrib();
     return true;
@@ -707,7 +738,7 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     FrameDrawRequest volumes = s.request;
     volumes.flag = true;
     volumes.subView = std::max(1, s.request.subView);  // the particles just drawn
-    DrawCopies(*s.seq, volumes, *s.camera, s.dataTime, s.dataFrame, false);
+    DrawCopies(*s.seq, volumes, *s.camera, s.dataTime);
     EndShadowVolumes();
     // The same particles again at the same depths: they pass where they were seen, and
     // whatever stands in front of them (filter objects) keeps its place.
@@ -814,11 +845,10 @@ void ViewScene_cls::DrawSticks(int mask, int dataFrame) {
 }
 
 void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
-                               double dataTime, int dataFrame, bool sticks) {
+                               double dataTime) {
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
     if (!copy) {
         seq.DrawFrame(request);
-        if (sticks) DrawSticks(0, dataFrame);
         return;
     }
     float box[3][3];
@@ -832,14 +862,30 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
         // Every copy shows the same particles: the draw order of the first one is kept.
         if (i > 0) r.subView = std::max(1, request.subView);
         seq.DrawFrame(r);
-        if (sticks) DrawSticks(copy->GetNeighbourMask(order[i].copy), dataFrame);
+        glPopMatrix();
+    }
+}
+
+void ViewScene_cls::DrawCopySticks(const PassScene& s) {
+    FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
+    if (!copy) {
+        DrawSticks(0, s.dataFrame);
+        return;
+    }
+    float box[3][3];
+    PeriodicImageOffsets(box);
+    for (const CopyOrderEntry_cls& entry : copy->SortCopies(s.camera->frame.direction, s.dataTime, box)) {
+        const std::vector<float> shift = copy->GetCopyOffset(entry.copy, s.dataTime, box);
+        glPushMatrix();
+        if (shift.size() == 3) glTranslatef(shift[0], shift[1], shift[2]);
+        DrawSticks(copy->GetNeighbourMask(entry.copy), s.dataFrame);
         glPopMatrix();
     }
 }
 
 void ViewScene_cls::ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, double d,
                              double g, TagList_cls& tags) {
-    glPointSize(ScaledPointSize(6, m_pointScale));
+    glPointSize(ScaledPointSize(6, m_pointScale, m_pointPixel));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDepthMask(GL_TRUE);

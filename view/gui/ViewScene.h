@@ -51,6 +51,10 @@ float PassLineWidth(float lineWidth, int width, bool offScreen);
 /// What point sizes are multiplied by in a pass drawn `width` pixels wide: the buffer's side
 /// relative to `bufferSize`, the side the user's buffer size asks for (1 drawn directly).
 float PassPointScale(int width, int bufferSize, bool offScreen);
+/// The buffer pixels one pixel of the picture shown spans, in a pass drawn `width` pixels
+/// wide for a picture whose longer side is `pictureSide` pixels (the window's, or a sequence
+/// frame's): the square buffer spans that side. 1 drawn directly or for an unknown picture.
+float PassPointPixel(int width, int pictureSide, bool offScreen);
 
 /// What one view shows (its toggles D, G and I).
 struct ViewToggles {
@@ -123,7 +127,9 @@ private:
     /// what lies in front: the opaque solids, the particles, then the see-through solids.
     /// The current matrix holds the data's placement. True when the points and billboards
     /// wrote their depth (DrawSpriteDepths).
-    bool DrawParticlesAndSolids(const PassScene& scene);
+    /// The Stick filters are drawn after the sprites' depths (`sticksDrawn`, when given, tells
+    /// whether they were; else the caller draws them once it has written those depths).
+    bool DrawParticlesAndSolids(const PassScene& scene, bool* sticksDrawn = nullptr);
     /// Writes the depth of the points and billboards of `scene` just drawn, where they show
     /// a tenth of their colour or more, so that what is drawn after them stays behind them.
     /// False when none are drawn that need it (every particle wrote its depth).
@@ -150,10 +156,12 @@ private:
     void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
-    /// The particles once per copy of the CopyBox filter (once without one), back to front,
-    /// each with its sticks unless `sticks` is false (the shadow passes).
+    /// The particles once per copy of the CopyBox filter (once without one), back to front.
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
-                    double dataTime, int dataFrame, bool sticks = true);
+                    double dataTime);
+    /// The Stick filters of `scene` once per copy of the CopyBox filter (once without one),
+    /// on the particles just drawn.
+    void DrawCopySticks(const PassScene& scene);
     /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
     /// solids once, lit, their shaders told `lightCount` lights; `shareBlend`: they blend
     /// their colour times their alpha onto what is there (ObjectDrawContext::shareBlend).
@@ -174,6 +182,7 @@ private:
     TimeCtrl_cls* m_time;
     SequenceRenderer_cls* m_renderer;
     float m_pointScale = 1.0f;  ///< of the pass being drawn (PassPointScale)
+    float m_pointPixel = 1.0f;  ///< of the pass being drawn (PassPointPixel)
     SceneLists_cls* m_lists = nullptr;  ///< the lists of the drawing view's context, during Draw
     DrawOptions_cls* m_options;
     const ExposureSettings_cls* m_exposure = nullptr;

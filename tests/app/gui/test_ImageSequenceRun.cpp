@@ -1,7 +1,8 @@
 // Image sequences written by the running program from the demo data: "Render Anim" plays
 // the work area and the main view writes one numbered file per step, pictures following
 // the moving data; stereo written separately gives left/right pairs; "Abort Anim" ends the
-// run after the frame being drawn.
+// run after the frame being drawn; a frame at the view's size shows the particles as the
+// view's snapshot does.
 #include "tests/app/gui/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <wx/dir.h>
@@ -818,6 +820,99 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
             } else {
                 EXPECT_TRUE(testsupport::ReadFile(img + "/" + name) == "the user's " + name) << name << " is left byte for byte";
             }
+        }
+    }
+}
+
+// A sequence frame written at the view's own size shows what the view shows: the same
+// frame saved as a snapshot (F7) and by "Render Snap" covers as many pixels with its
+// particles, as brightly, whether they are drawn as small points, billboards or spheres,
+// also in an anaglyph, at 640 x 480 and at a larger size alike, with the user's buffer
+// size of 2048.
+TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
+    struct Measure {
+        long lit = 0;          ///< pixels of a particle's colour
+        double brightness = 0;  ///< the sum of every pixel's channels
+    };
+    const auto measure = [](const std::vector<unsigned char>& rgb) {
+        Measure m;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            const int v = std::max({rgb[i], rgb[i + 1], rgb[i + 2]});
+            m.lit += v > 40;
+            m.brightness += rgb[i] + rgb[i + 1] + rgb[i + 2];
+        }
+        return m;
+    };
+    for (const wxSize size : {wxSize(640, 480), wxSize(816, 712)}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        TempDir dir;
+        SequenceShell s(dir, 2);
+        GoRenderConfig.bufferSizeIndex.value = 3;  // the program's own 2048
+        MainGLCanvas_cls* view = s.shell.frame->GetTopPanel()->View(0);
+        // Two views side by side, the frame sized so that view 0 has the size asked for (a
+        // splitter passes on a part of each change: the part seen is allowed for).
+        s.shell.frame->GetTopPanel()->SetLayout(2);
+        double gain[2] = {1, 1};
+        for (int round = 0; round < 16 && view->GetClientSize() != size; ++round) {
+            const wxSize now = view->GetClientSize();
+            const int step[2] = {int(std::lround((size.x - now.x) / gain[0])), int(std::lround((size.y - now.y) / gain[1]))};
+            s.shell.frame->SetSize(s.shell.frame->GetSize() + wxSize(step[0], step[1]));
+            (void)testsupport::PumpUntil([&] { return view->GetClientSize() != now; }, 5000);
+            const wxSize moved = view->GetClientSize() - now;
+            if (step[0] && moved.x) gain[0] = std::clamp(double(moved.x) / step[0], 0.2, 1.0);
+            if (step[1] && moved.y) gain[1] = std::clamp(double(moved.y) / step[1], 0.2, 1.0);
+        }
+        ASSERT_EQ(view->GetClientSize(), size);
+        s.shell.ParticlesOnly();
+        s.shell.core->GetOverlaySettings()->showLegend.values[0] = false;
+        s.shell.core->GetOverlaySettings()->timePos.value = 4;  // no time text
+        const float white[4] = {1, 1, 1, 1};
+        s.shell.ColourAllTypes(white, 4);
+        s.seq->outputWidth.value = size.x;
+        s.seq->outputHeight.value = size.y;
+        ParticleAttrib_cls* const* attribs = s.shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+        // The last case: points in a red-cyan anaglyph, written combined.
+        const char* const kinds[4] = {"points", "billboards", "spheres", "red-cyan points"};
+        StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+        for (unsigned kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(kinds[kind]);
+            const unsigned drawType = kind < 3 ? kind : 0;
+            if (kind == 3) {
+                stereo->cameraSetting.value = STEREO_OFF_AXIS;
+                stereo->outputType.value = STEREO_RED_CYAN;
+                stereo->fileOutput.value = 0;
+            }
+            for (int t = 0; t < 4; ++t) {
+                attribs[t]->drawType.value = drawType;
+                attribs[t]->radiusType.value = 1;
+                attribs[t]->radiusFactorForConst.value = 0.02f;
+            }
+            GbSnapDataRefresh = true;
+            const std::string shot = dir.File("img/view" + std::to_string(kind) + ".png");
+            const std::string frame = dir.File("img/frame" + std::to_string(kind) + ".png");
+            s.shell.prompts.fileAnswer = wxID_OK;
+            s.shell.prompts.filePath = wxString::FromUTF8(shot);
+            const size_t asked = s.shell.prompts.fileQuestions.size();
+            s.shell.Post(ID_SAVE_SNAPSHOT);
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return s.shell.prompts.fileQuestions.size() > asked; }, 20000));
+            testsupport::AwaitWriter(GoImageSaver);
+            // The same frame written by the sequence, its view left where it stands.
+            s.seq->files.pattern = wxString::FromUTF8(frame);
+            s.seq->UpdateGUI(true);
+            s.shell.prompts.yes = false;
+            s.Press(ID_IMGSEQ_RENDER_SNAP);
+            ASSERT_TRUE(s.WaitForTheEnd());
+            const std::vector<unsigned char> a = Pixels(shot), b = Pixels(frame);
+            ASSERT_EQ(a.size(), size_t(3) * size.x * size.y);
+            ASSERT_EQ(b.size(), a.size());
+            const Measure inView = measure(a), inFile = measure(b);
+            ASSERT_GT(inView.lit, 200) << "the particles in the view";
+            EXPECT_NEAR(double(inFile.lit) / inView.lit, 1.0, 0.25)
+                << inFile.lit << " particle pixels in the file, " << inView.lit << " in the view";
+            // A point of 3 pixels in the picture is a whole number of buffer pixels: its size
+            // in the file may be a fifth of a pixel off.
+            EXPECT_NEAR(inFile.brightness / inView.brightness, 1.0, 0.2)
+                << "brightness " << inFile.brightness << " in the file, " << inView.brightness << " in the view";
         }
     }
 }

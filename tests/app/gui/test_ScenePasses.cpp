@@ -3,7 +3,8 @@
 // fall on an Object filter, with one shadow-casting light and with several, and under
 // either classification; a solid hides the ground grid behind it however the particles
 // are drawn; particles in front of a solid show and those behind it are hidden (or seen
-// through a translucent one) however they are drawn; the pivot marker shows inside a box.
+// through a translucent one) however they are drawn; the pivot marker shows inside a box;
+// a stick passes behind the particles in front of it and in front of those behind it.
 #include "tests/app/gui/ViewZeroFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,11 @@
 #include "data/SnapshotWriter.h"
 #include "filters/ColorCurve.h"
 #include "filters/FilterBoolean.h"
+#include "filters/FilterCopy.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterGrid.h"
 #include "filters/FilterObject.h"
+#include "filters/FilterStick.h"
 #include "scene/LightSRCCtrl.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "timeline/ParamGroup.h"
@@ -618,4 +621,115 @@ TEST_F(ScenePasses, WhatLiesInFrontOfTheGridAndOfASolidShowsInItsOwnColourWithSh
                     }
                 }
         }
+}
+
+TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBehindIt) {
+    // A stick across the view between two particles, a third particle in front of it a
+    // quarter of the way along and a fourth behind it at three quarters: however the
+    // particles and the stick are drawn, with a CopyBox or without, with shadows of one or
+    // two lights or without, the stick shows over the particle behind it (a line in its own
+    // colour, as where nothing lies behind it) and not over the one in front.
+    useFBO = true;
+    view->settings.showItems.value = false;
+    ASSERT_TRUE(Repaint());
+    const double* eye = view->camera.pose.position;
+    const double ends[2][3] = {{-0.5, 0, 0}, {0.5, 0, 0}};
+    const double along[2] = {0.25, 0.75};
+    const double depth[2] = {0.3, -0.3};  // towards the eye: in front; away: behind
+    SnapshotParticles ps;
+    ps.Resize(4);
+    double at[4][3];
+    for (int p = 0; p < 4; ++p) {
+        if (p < 2) {
+            std::copy(ends[p], ends[p] + 3, at[p]);
+        } else {
+            double on[3], u[3], len = 0;
+            for (int k = 0; k < 3; ++k) on[k] = ends[0][k] + along[p - 2] * (ends[1][k] - ends[0][k]);
+            for (int k = 0; k < 3; ++k) u[k] = eye[k] - on[k], len += u[k] * u[k];
+            len = std::sqrt(len);
+            for (int k = 0; k < 3; ++k) at[p][k] = on[k] + depth[p - 2] * u[k] / len;
+        }
+        for (int k = 0; k < 3; ++k) ps.position[size_t(3 * p + k)] = float(at[p][k]);
+        ps.radius[size_t(p)] = 1.0f;
+        ps.id[size_t(p)] = p;
+    }
+    const float red[4] = {1, 0.1f, 0.1f, 1};
+    ParticleAttrib_cls* const* attribs = RedParticles(0.06f, 40, red);
+    ASSERT_NO_FATAL_FAILURE(LoadParticles(ps, "sticks0000.dat"));
+    testsupport::WriteFile(dir.File("stick.txt"), "0 1\n");
+    auto* stick = static_cast<FilterStick_cls*>(shell->core->AddFilter(shell->core->GetFilterCtrl(1), FILTER_STICK));
+    ASSERT_NE(stick, nullptr);
+    stick->Data()->stickPath.text = wxString::FromUTF8(dir.File("stick.txt"));
+    stick->Data()->stickWidth.value = 6;
+    stick->Data()->stickRadius.value = 0.02f;
+    // One copy, in the data's own place: the copies' road draws the same picture.
+    auto* copy = static_cast<FilterCopy_cls*>(shell->core->AddFilter(nullptr, FILTER_COPY));
+    ASSERT_NE(copy, nullptr);
+    for (int a = 0; a < 3; ++a) {
+        copy->Data()->arrayMin[a].value = 0;
+        copy->Data()->arrayMax[a].value = 1;
+    }
+    // Light 1 shines from behind the viewer: in its own picture (two casting lights) the
+    // particle behind the stick is lit where the stick hides it.
+    double fromEye[3], n = 0;
+    for (int k = 0; k < 3; ++k) fromEye[k] = eye[k], n += eye[k] * eye[k];
+    for (double& c : fromEye) c /= std::sqrt(n);
+    Aim(1, fromEye);
+    lights->Light(0).castShadow.value = true;
+    DrawOptions_cls* options = shell->core->GetDrawOptions();
+    const double middle[3] = {0, 0, 0};
+    const wxPoint front = Pixel(at[2]), behind = Pixel(at[3]), open = Pixel(middle);
+    auto text = [](const std::array<int, 3>& c) {
+        return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
+    };
+    auto differ = [](const std::array<int, 3>& x, const std::array<int, 3>& y) {
+        return std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]);
+    };
+    const char* const kinds[3] = {"points", "billboards", "spheres"};
+    std::array<int, 3> unshadowed = {0, 0, 0};  // the stick over the particle behind it, without shadows
+    for (unsigned drawType = 0; drawType < 3; ++drawType)
+        for (unsigned stickType : {0u, 1u})
+            for (bool copies : {false, true})
+                for (unsigned casting : {0u, 1u, 2u}) {
+                    const unsigned shadow = casting > 0 ? 1 : 0;
+                    const std::string name = std::string(kinds[drawType]) + (stickType ? ", cylinder" : ", line") +
+                                             (copies ? ", CopyBox" : "") +
+                                             (casting == 1 ? ", Shadow Volume of one light" :
+                                              casting == 2 ? ", Shadow Volume of two lights" : "");
+                    lights->Light(1).castShadow.value = casting == 2;
+                    for (int t = 0; t < 4; ++t) attribs[t]->drawType.value = drawType;
+                    stick->Data()->stickType.value = stickType;
+                    copy->Data()->filterValid.value = copies;
+                    options->shadow.value = shadow;
+                    GbSnapDataRefresh = true;
+                    stick->Data()->filterValid.value = false;
+                    ASSERT_TRUE(Repaint());
+                    const std::array<int, 3> alone[2] = {ColourAt(front), ColourAt(behind)};
+                    ASSERT_GT(alone[0][0], 80) << name << ": no particle in front, " << text(alone[0]);
+                    ASSERT_GT(alone[1][0], 80) << name << ": no particle behind, " << text(alone[1]);
+                    stick->Data()->filterValid.value = true;
+                    ASSERT_TRUE(Repaint());
+                    const std::array<int, 3> f = ColourAt(front), b = ColourAt(behind), o = ColourAt(open);
+                    EXPECT_LE(differ(f, alone[0]), 30)
+                        << name << ": the stick is drawn over the particle in front of it, " << text(f) << " against "
+                        << text(alone[0]);
+                    EXPECT_GT(differ(b, alone[1]), 30)
+                        << name << ": the stick is hidden by the particle behind it, " << text(b);
+                    // One shadow-casting light lights the stick as the picture without shadows.
+                    if (casting == 0) unshadowed = b;
+                    if (casting == 1) {
+                        EXPECT_LE(differ(b, unshadowed), 30) << name << ": the stick shows " << text(b)
+                                                             << ", without shadows " << text(unshadowed);
+                    }
+                    // A line has one colour all along (a cylinder's shading changes along it);
+                    // the red of the particle behind the stick does not show through either.
+                    if (stickType == 0) {
+                        EXPECT_LE(differ(b, o), 30) << name << ": the line over the particle behind it shows "
+                                                    << text(b) << ", where nothing lies behind it " << text(o);
+                    }
+                    EXPECT_LE((b[0] - b[1]) - (o[0] - o[1]), 12)
+                        << name << ": the particle behind the stick shows through it, " << text(b)
+                        << " where nothing lies behind it " << text(o);
+                }
+    options->shadow.value = 0;
 }

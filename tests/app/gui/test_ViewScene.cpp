@@ -14,6 +14,7 @@
 #include "filters/ColorCurve.h"
 #include "tests/view/gui/ViewDrawerProbe.h"
 #include "view/DrawOptions.h"
+#include "view/ParticleRenderer.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/ViewScene.h"
@@ -136,6 +137,17 @@ TEST(ViewScene, GridStepAndLineWidthFollowDistanceAndTarget) {
     // A buffer sized to its view: lines as thick, relative to the picture, as in 2048.
     EXPECT_FLOAT_EQ(PassLineWidth(5, 1152, true), 2.8125f);
     EXPECT_FLOAT_EQ(PassLineWidth(6, 700, false), 2.0f);
+    // A point's least size is three pixels of the picture shown: a 2048 buffer saved as a
+    // 640 x 480 frame spans 3.2 of its pixels per frame pixel; a buffer sized to its view
+    // about one.
+    EXPECT_FLOAT_EQ(PassPointPixel(2048, 640, true), 3.2f);
+    EXPECT_FLOAT_EQ(PassPointPixel(832, 832, true), 1.0f);
+    EXPECT_FLOAT_EQ(PassPointPixel(2048, 640, false), 1.0f);
+    EXPECT_FLOAT_EQ(PassPointPixel(2048, 0, true), 1.0f);
+    EXPECT_FLOAT_EQ(ScaledPointSize(4, 1.0f, 3.2f), 9.6f);
+    EXPECT_FLOAT_EQ(ScaledPointSize(10, 1.0f, 3.2f), 10.0f);
+    EXPECT_FLOAT_EQ(ScaledPointSize(2, 0.3f, 3.2f), 6.4f);
+    EXPECT_FLOAT_EQ(ScaledPointSize(4, 0.3125f), 3.0f);
     EXPECT_EQ(DrawProgressText(0, 100), "");
     EXPECT_EQ(DrawProgressText(0, 40), "Drawing 40%");
     EXPECT_EQ(DrawProgressText(1, 5), "Shadow 5%");

@@ -3,7 +3,7 @@
 // and the images a capture writes: sequence frames (combined or as left/right pairs, no
 // frame written twice after a wrap, nothing after the end), snapshots, and motion-blurred
 // frames whose samples add up to one picture's brightness, each sample seen from where the
-// camera path is at its own time.
+// camera path is at its own time; a fisheye seen through the lens mesh stands upright.
 #include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -969,6 +969,71 @@ TEST_F(CaptureViewFixture, FisheyeEyesThroughMaskMeshAndGridKeepTheCentreAndTheG
         EXPECT_NEAR(left, p.w / 4.0, 8) << mode;
         EXPECT_NEAR(right, 3 * p.w / 4.0, 8) << mode;
     }
+}
+
+// A 180-degree fisheye keeps the scene upright whether its picture goes through the lens
+// mesh ("Distortion") or not: what stands above the line of sight shows above the centre
+// and what stands to its right shows right of it, in the view and in a sequence frame.
+TEST_F(CaptureViewFixture, FisheyeThroughTheLensKeepsThePictureUpright) {
+    ASSERT_TRUE(GbFBOSupported);
+    // A red square above the line of sight and a green one to its right, 2 ahead.
+    services.sceneDrawer = [](MainGLCanvas_cls&, const SceneDrawArgs&) {
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        const auto square = [](double x, double y, float r, float g) {
+            const double h = 0.25;
+            glColor4f(r, g, 0, 1);
+            glBegin(GL_QUADS);
+            glVertex3d(x - h, y - h, -2), glVertex3d(x + h, y - h, -2), glVertex3d(x + h, y + h, -2),
+                glVertex3d(x - h, y + h, -2);
+            glEnd();
+        };
+        square(0, 0.8, 1, 0);
+        square(0.8, 0, 0, 1);
+    };
+    const auto isGreen = [](const unsigned char* p) { return p[1] > 120 && p[0] < 60 && p[2] < 60; };
+    // Centroid of the pixels `pick` accepts, relative to the picture's centre (y up).
+    const auto offset = [](const Picture& p, const std::function<bool(const unsigned char*)>& pick, double& dx,
+                           double& dy) {
+        double sx = 0, sy = 0;
+        long n = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (pick(p.At(x, y))) sx += x, sy += y, ++n;
+        dx = n ? sx / n - p.w / 2.0 : 0;
+        dy = n ? sy / n - p.h / 2.0 : 0;
+        return n;
+    };
+    view->settings.geometry.value = GEOMETRY_FISHEYE;
+    view->settings.persAngle.value = 180;
+    for (const bool lens : {false, true})
+        for (const bool file : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (lens ? "through the lens" : "without the lens")
+                                            << (file ? ", sequence frame" : ", view"));
+            view->settings.distortion.value = lens;
+            Picture p;
+            if (file) {
+                const std::string name = dir.File("Preview0000.png");
+                std::remove(name.c_str());
+                view->BeginSequenceCapture(&seq);
+                time.SetFrame(0, 0);
+                PaintAndWrite();
+                view->EndSequenceCapture();
+                p = FromFile(name);
+            } else {
+                ASSERT_TRUE(PaintTimes(1));
+                p = Window();
+            }
+            ASSERT_GT(p.w, 0);
+            double rx = 0, ry = 0, gx = 0, gy = 0;
+            ASSERT_GT(offset(p, IsRedOnly, rx, ry), 4) << "no red square";
+            ASSERT_GT(offset(p, isGreen, gx, gy), 4) << "no green square";
+            EXPECT_GT(ry, p.h / 20.0) << "the square above the line of sight is drawn below the centre";
+            EXPECT_LT(std::abs(rx), p.w / 40.0) << "the square above is drawn off the vertical";
+            EXPECT_GT(gx, p.w / 20.0) << "the square right of the line of sight is drawn left of the centre";
+            EXPECT_LT(std::abs(gy), p.h / 40.0) << "the square to the right is drawn off the horizontal";
+        }
 }
 
 TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
