@@ -124,14 +124,29 @@ bool DataFrame_cls::IsReadable() {
     return true;
 }
 
+bool DataFrame_cls::RatesStale() const {
+    return ratesStarted.load(std::memory_order_acquire) && !ratesRule.SameCorrection(Context().Periodic());
+}
+
 bool DataFrame_cls::IsReady(bool needsRates) {
     if (!IsReadable()) return true;
     if (!IsLoaded()) return false;
     if (!needsRates) return true;
-    return ratesStarted.load(std::memory_order_acquire) && ratesReady.load(std::memory_order_acquire);
+    return ratesStarted.load(std::memory_order_acquire) && ratesReady.load(std::memory_order_acquire) &&
+           !RatesStale();
 }
 
 void DataFrame_cls::Prepare(bool needsRates, bool wait) {
+    if (needsRates && RatesStale()) {
+        // Computed with a box that no longer holds: forget them (once the interpolation
+        // that may still compute them is done) and start them again below.
+        if (!ratesReady.load(std::memory_order_acquire)) {
+            if (!wait) return;  // a later call goes on
+            ThreadInterpolator_cls::WaitUntilFinished([this](int ms) { Context().Sleep(ms); });
+        }
+        ratesStarted = false;
+        ratesReady = false;
+    }
     if (IsLoaded() && ratesReady.load(std::memory_order_acquire)) return;
     if (!loaded.load(std::memory_order_acquire) && !loadStarted.load(std::memory_order_acquire)) StartLoad(wait);
     if (wait) WaitForReader(this, this, 1);
@@ -194,7 +209,8 @@ void DataFrame_cls::StartRates(bool wait) {
     if (next && next->IsReadable() && next->IsLoaded()) target = next->data.get();
     ratesStarted = true;
     const DataLoadContext_cls& ctx = Context();
-    if (!data->StartInterpolation(*target, ctx.Periodic(), &ratesReady, ctx.poster)) ratesStarted = false;
+    ratesRule = ctx.Periodic();
+    if (!data->StartInterpolation(*target, ratesRule, &ratesReady, ctx.poster)) ratesStarted = false;
 }
 
 void DataFrame_cls::Release(bool reset) { Drop(reset, false); }

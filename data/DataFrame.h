@@ -83,6 +83,10 @@ public:
     /// What was left out of a file that read well (lines past its header's count), kept
     /// once it has been said; "" otherwise. Cleared when the slot's file changes.
     std::string readWarning;
+    /// The periodic rule the rates were started with (GUI thread). Rates of another rule
+    /// than the context's now (the box edited, or its edit undone) are stale: the slot is
+    /// not ready with them, and Prepare computes them again.
+    PeriodicRule_cls ratesRule;
 
     DataFrame_cls(DataSequence_cls* owner, int index);
     /// Waits for a reader or interpolator that still uses this slot's arrays.
@@ -118,6 +122,9 @@ public:
     void SetFileName(const wxString& name);
     /// The snapshot's memory estimate in KB (0 when no header is known).
     int64_t GetMemoryKB() const;
+
+    /// The rates are started or in, with another periodic rule than the context's now.
+    bool RatesStale() const;
 
     /// Load started and loaded: the body is in (or failed and is about to be settled).
     bool IsLoaded() const;

@@ -56,6 +56,13 @@ public:
     /// |edge| of a corrected axis, 0 for an axis that is not corrected.
     float CorrectedEdge(int axis) const { return box_[axis]; }
 
+    /// Both rules give every difference the same correction (type, effect and corrected
+    /// edges alike): rates computed with one hold for the other.
+    bool SameCorrection(const PeriodicRule_cls& other) const {
+        return type == other.type && effect == other.effect && box_[0] == other.box_[0] &&
+               box_[1] == other.box_[1] && box_[2] == other.box_[2];
+    }
+
 private:
     float box_[3] = {0.0f, 0.0f, 0.0f};  ///< |edge| of corrected axes, 0 for the others
 };

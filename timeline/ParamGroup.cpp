@@ -130,6 +130,19 @@ void ParamGroup_cls::EndBlockIfEnabled(const std::string& blockName) {
     if (GbParamUndoEnabled == 1) GoCommandHistory.EndBlock(wxString::FromUTF8(blockName.c_str()));
 }
 
+namespace {
+
+// Whether the component's cachedValue may be keyed at t: a value that would make its curve
+// infinite somewhere (next to a key of the opposite largest value, say) is not keyed, and
+// the component takes its curve's value back, which the fields then show again.
+bool MayKey(Parameter_cls& p, double t) {
+    if (p.StaysFiniteWithKey(t, p.cachedValue, 0, -1)) return true;
+    p.GetValue(t, -1);
+    return false;
+}
+
+}  // namespace
+
 void ParamGroup_cls::SetKeyFrame(const std::vector<double>& values, bool force, double t) {
     const int n = Dimension();
     for (int i = 0; i < n && i < static_cast<int>(values.size()); ++i)
@@ -137,15 +150,18 @@ void ParamGroup_cls::SetKeyFrame(const std::vector<double>& values, bool force, 
     bool changed = force;
     for (int i = 0; i < n && !changed; ++i) changed = Component(i).IsChangedAt(t);
     if (!changed) return;
-    BeginBlockIfEnabled("SetKeyFrame");
+    std::vector<int> keyed;
     for (int i = 0; i < n; ++i)
-        if (UsesComponent(i)) Component(i).KeyCachedValue(t, 0, 0, -1);
+        if (UsesComponent(i) && MayKey(Component(i), t)) keyed.push_back(i);
+    if (keyed.empty()) return;
+    BeginBlockIfEnabled("SetKeyFrame");
+    for (int i : keyed) Component(i).KeyCachedValue(t, 0, 0, -1);
     EndBlockIfEnabled("SetKeyFrame");
 }
 
 void ParamGroup_cls::UpdateChangedKeys(double t) {
     for (int i = 0; i < Dimension(); ++i)
-        if (Component(i).IsChangedAt(t)) Component(i).KeyCachedValue(t, 0, 0, -1);
+        if (Component(i).IsChangedAt(t) && MayKey(Component(i), t)) Component(i).KeyCachedValue(t, 0, 0, -1);
 }
 
 void ParamGroup_cls::InsertKey(int component, double t, double value) {

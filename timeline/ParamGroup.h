@@ -62,7 +62,9 @@ public:
     const Parameter_cls& Component(int i) const { return components[static_cast<size_t>(i)]; }
 
     // ---- keying (named blocks when GbParamUndoEnabled is 1; GUI thread) ----
-    /// cachedValue := values; keys them at t ("SetKeyFrame") when forced or changed.
+    /// cachedValue := values; keys them at t ("SetKeyFrame") when forced or changed. A value
+    /// that would make its component's curve infinite somewhere is not keyed: that
+    /// component's cachedValue becomes its curve's value at t again.
     void SetKeyFrame(const std::vector<double>& values, bool force, double t) override;
     /// Keys each component whose cachedValue differs from its curve at t.
     void UpdateChangedKeys(double t);

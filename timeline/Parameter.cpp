@@ -88,16 +88,18 @@ std::string ParamKey_cls::WriteText() const {
 namespace {
 
 // Reads the next blank-separated number the way a stream extraction does: stops at the
-// first field that does not start with a number. Non-finite values end the reading too.
+// first field that does not start with a number. A number beyond a double's range ends the
+// reading too, as a field that is no number does: no key holds a value it cannot draw.
 class KeyLineReader {
 public:
     explicit KeyLineReader(const std::string& line) : text_(line) {}
     bool Double(double& out) {
         if (failed_ || !SkipBlanks()) return Fail();
         double v = 0;
-        size_t used = 0;
+        bool inRange = true;
         std::string_view rest(text_.data() + pos_, text_.size() - pos_);
-        if (!platform::ParseDouble(rest, v, &used) || !std::isfinite(v))
+        const size_t used = platform::ReadNumber(rest, v, &inRange);
+        if (used == 0 || (!inRange && v != 0) || !std::isfinite(v))
             return Fail();
         pos_ += used;
         out = v;
@@ -242,6 +244,49 @@ void Parameter_cls::UpdateAutoTangents() {
     }
     // Every edit ends here: the evaluation's coefficients follow the keys.
     keys.BuildSegments(periodic.value);
+}
+
+bool Parameter_cls::IsCurveFinite() const {
+    const size_t n = keys.size();
+    const ParamKey_cls* k = keys.data();
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(k[i].time) || !std::isfinite(k[i].value) || !std::isfinite(k[i].tangent) ||
+            !std::isfinite(k[i].ease))
+            return false;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const ParamSegment_cls seg = ParamSegment_cls::Of(k[i], k[i + 1], periodic.value);
+        // A linear (or step) segment runs between its two finite ends.
+        if (!ParamSegment_cls::IsHermite(k[i].type)) {
+            if (!std::isfinite(seg.first)) return false;
+            continue;
+        }
+        // On a segment x runs from 0 to 1, so no partial sum of the cubic's evaluation
+        // exceeds the sum of its terms' sizes: within the largest double, every value
+        // between the keys is finite (summed in quarters, so the test cannot overflow).
+        const double quarter = std::fabs(k[i].value) * 0.25 + std::fabs(seg.first) * 0.25 +
+                               std::fabs(seg.second) * 0.25 + std::fabs(seg.third) * 0.25;
+        if (!(quarter <= std::numeric_limits<double>::max() * 0.25)) return false;
+    }
+    return true;
+}
+
+bool Parameter_cls::StaysFiniteWithKey(double t, double value, double ease, int type) const {
+    Parameter_cls trial(*this);
+    t = ResolveTime(t);
+    if (!timeDepend.value) t = 0;
+    ParamKey_cls key;
+    key.time = t;
+    key.type = type < 0 ? GetKeyTypeAt(t) : type;
+    key.value = value;
+    key.ease = ease;
+    const int i = trial.FindLastKeyWithin(t, MatchWidth(-1));
+    if (i == -1)
+        trial.keys.push_back(key);
+    else
+        trial.keys[static_cast<size_t>(i)] = key;
+    trial.SortKeys();
+    trial.UpdateAutoTangents();
+    return trial.IsCurveFinite();
 }
 
 void Parameter_cls::SortKeys() {

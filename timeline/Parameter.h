@@ -98,6 +98,13 @@ public:
     double GetSlope(int i, int j) const;
     /// Recomputes tangent (and ease for HERMITE (AUTO)) of the automatic key types.
     void UpdateAutoTangents();
+    /// Every key's time, value, tangent and ease is finite, and so is every value the curve
+    /// takes between its keys: a curve the views, the grid and the project text can hold.
+    bool IsCurveFinite() const;
+    /// Whether the curve stays finite with a key of `value`, `ease` and `type` at t (the key
+    /// lying there overwritten, as KeyCachedValue keys; t -1 the current time; type -1 the
+    /// type found at t). Changes nothing.
+    bool StaysFiniteWithKey(double t, double value, double ease, int type) const;
     /// Stable sort by time.
     void SortKeys();
 

@@ -276,21 +276,31 @@ bool Parameter_cls::MoveSelectedKeys(double dt, double dv, double eps, double tm
 }
 
 void Parameter_cls::ScaleKeyTimes(double x) {
-    const double step = x - 1;
-    if (x < 1) {
-        int i = 0;
-        while (i < GetKeyCount()) {
-            const double t = keys.Keys()[static_cast<size_t>(i)].time;
-            if (t != 0 && DragKey(i, step * t, -1) == 3) continue;
-            ++i;
-        }
-    } else {
-        for (int i = GetKeyCount() - 1; i >= 0; --i) {
-            if (i >= GetKeyCount()) continue;
-            const double t = keys.Keys()[static_cast<size_t>(i)].time;
-            if (t != 0) DragKey(i, step * t, -1);
-        }
+    // Every key keeps its frame: a key beyond a shortened scene's end stays beyond it (as a
+    // key beyond the work area does) and is in the scene again when it grows; no two keys
+    // meet, so none is lost. Times are snapped to the scene's frames as a drag snaps them,
+    // unless that would put a key onto its neighbour (keys between frames).
+    if (!(x > 0) || !std::isfinite(x) || x == 1 || keys.empty()) return;
+    Parameter_cls scaled(*this);
+    bool changed = false;
+    double previous = 0;
+    for (size_t i = 0; i < scaled.keys.size(); ++i) {
+        ParamKey_cls& k = scaled.keys[i];
+        const double exact = k.time * x;
+        double t = SnapTimeToFrame(exact, -1);
+        if (i > 0 && !(t > previous) && k.time > keys.Keys()[i - 1].time) t = exact;
+        if (t != k.time) changed = true;
+        k.time = t;
+        previous = t;
     }
+    if (!changed) return;
+    scaled.SortKeys();
+    scaled.UpdateAutoTangents();
+    if (GbParamUndoEnabled != 1) {
+        CopyCurveFrom(scaled);
+        return;
+    }
+    PushAndRun(new ComParamMemento_cls(this, &scaled), new ComParamMemento_cls(this, nullptr));
 }
 
 // ---------------------------------------------------------------- replacing the curve

@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "app/gui/Preference.h"
+#include "common/EntryNumber.h"
 #include "common/CommandHistory.h"
 #include "common/CommandSetValue.h"
 #include "common/gui/MultiInputPanel.h"
@@ -109,8 +110,10 @@ void PreferenceGUI_cls::BuildPerformancePage() {
 
     p->AddGroup(twoMembers, wxGetTranslation("Memory Limit(MB)"));
     criticalItem = p->AddItem(MI_INT_TEXT, t.memoryLimitMB, wxGetTranslation("Critical"));
-    // Below 1 MB every frame would be evicted at once.
+    // Below 1 MB every frame would be evicted at once; text with no number is refused
+    // rather than read as 0 (and so as 1 MB).
     p->SetItemRange(MI_LAST_ITEM, 1, 1 << 30, 0);
+    p->SetItemNeeds(MI_LAST_ITEM, ENTRY_NEEDS_NUMBER);
     nowUsedItem = p->AddItem(MI_INT_TEXT, t.memoryUsedMB, wxGetTranslation("NowUsed"), false);
     // The body reader has no answer to a negative worker count: 1 to 64 workers.
     dataThreadsItem = p->AddItem(MI_INT_SPIN, t.dataIOThreads, wxGetTranslation("Thread (Data I/O)"));

@@ -120,6 +120,14 @@ void MultiInputBase_cls::SetItemRange(int index, double minimum, double maximum,
     if (i >= 0 && i < n) items_[i].SetRange(minimum, maximum, digits);
 }
 
+void MultiInputBase_cls::SetItemNeeds(int index, unsigned needs) {
+    const int n = static_cast<int>(items_.size());
+    const int i = ResolveIndex(index);
+    if (i < 0 || i >= n) return;
+    items_[i].needs = needs;
+    items_[i].ApplyValueRule();
+}
+
 void MultiInputBase_cls::CreateControls(wxSizer* itemSizer, wxWindow* panel) {
     itemSizer_ = itemSizer;
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -221,13 +229,17 @@ bool MultiInputBase_cls::CommitStep(int i, bool final, bool alwaysChanged, bool 
     return changed;
 }
 
-void MultiInputBase_cls::CommitItems(int index, bool final) {
+bool MultiInputBase_cls::CommitItems(int index, bool final) {
     if (index == MI_ALL_ITEMS) {
-        for (size_t i = 0; i < items_.size(); ++i)
+        bool taken = true;
+        for (size_t i = 0; i < items_.size(); ++i) {
             CommitStep(static_cast<int>(i), final, false, false, MI_ALL_ITEMS);
-        return;
+            if (items_[i].refused) taken = false;
+        }
+        return taken;
     }
     CommitStep(index, final, false, true, index);
+    return !(index >= 0 && static_cast<size_t>(index) < items_.size() && items_[index].refused);
 }
 
 void MultiInputBase_cls::CommitById(int controlId) {

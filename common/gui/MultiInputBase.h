@@ -67,6 +67,8 @@ public:
     /// Minimum, maximum and digits of an item (sentinels -1, -2, -5); sliders take
     /// minimum and maximum in positions.
     void SetItemRange(int index, double minimum, double maximum, int digits);
+    /// What the value of a number entry needs (EntryNeeds bits; sentinels as SetItemRange).
+    void SetItemNeeds(int index, unsigned needs);
     /// The last item record (owners set its controlWidth or alignment).
     MultiInputItem_cls& GetLastItem() { return items_.back(); }
     MultiInputItem_cls& GetItem(int index) { return items_.at(index); }
@@ -81,8 +83,9 @@ public:
     void UpdateWidgets(int index = MI_ALL_ITEMS);
     /// Every item takes back text typed and not committed (see MultiInputItem_cls).
     void GiveUpTypedText();
-    /// The commit-all road (MI_ALL_ITEMS) or one item's commit.
-    void CommitItems(int index, bool final);
+    /// The commit-all road (MI_ALL_ITEMS) or one item's commit. False when an entry refused
+    /// its typed text (MultiInputItem_cls::Commit): a dialog then stays open.
+    bool CommitItems(int index, bool final);
     /// Commits every item whose control has `controlId` (Enter or Space in it).
     void CommitById(int controlId);
 

@@ -38,7 +38,10 @@ void MultiInputDialog_cls::BuildAndLayout() {
 }
 
 void MultiInputDialog_cls::OnOK(wxCommandEvent& event) {
-    panel->CommitItems(MI_ALL_ITEMS, true);
+    // A field that refused its text shows the value it keeps: the user sees it before the
+    // dialog goes.
+    if (!panel->CommitItems(MI_ALL_ITEMS, true)) return;
+    if (acceptOk && !acceptOk()) return;
     // The standard handling then ends the dialog with wxID_OK.
     event.Skip();
 }

@@ -1,6 +1,8 @@
 // The small modal editor dialog: one bound-widget panel with "OK" and "Calcel" below it.
 #pragma once
 
+#include <functional>
+
 #include "common/gui/ButtonEX.h"
 #include "common/gui/DialogEXKey.h"
 #include "common/gui/MultiInputPanel.h"
@@ -34,6 +36,7 @@ public:
     void SetItemRange(int index, double minimum, double maximum, int digits) {
         panel->SetItemRange(index, minimum, maximum, digits);
     }
+    void SetItemNeeds(int index, unsigned needs) { panel->SetItemNeeds(index, needs); }
     void ShowItem(int index) { panel->ShowItem(index, true); }
     void HideItem(int index) { panel->HideItem(index); }
     void UpdateWidgets(int index = MI_ALL_ITEMS) { panel->UpdateWidgets(index); }
@@ -46,6 +49,9 @@ public:
     MultiInputNotifier_cls* notifier;   ///< the panel's notifier: owners register on it
     wxButtonEX* okButton;               ///< "OK"
     wxButtonEX* cancelButton;           ///< "Calcel"
+    /// Asked on OK after every item has committed: false keeps the dialog open (the check
+    /// has told the user why). Empty: OK always closes, unless an entry refused its text.
+    std::function<bool()> acceptOk;
 
 private:
     void OnOK(wxCommandEvent& event);

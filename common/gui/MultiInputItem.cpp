@@ -311,7 +311,23 @@ wxWindow* MultiInputItem_cls::BuildControl(wxWindow* parent) {
     return control;
 }
 
+void MultiInputItem_cls::ApplyValueRule() {
+    if (!control) return;
+    switch (kind) {
+    case MI_FLOAT_TEXT:
+    case MI_DOUBLE_TEXT:
+        static_cast<AtofTextCtrl_cls*>(control)->SetValueRule(kind == MI_FLOAT_TEXT, needs);
+        break;
+    case MI_INT_TEXT:
+        static_cast<AtoiTextCtrl_cls*>(control)->SetNeeds(needs);
+        break;
+    default:
+        break;
+    }
+}
+
 void MultiInputItem_cls::ApplyRange() {
+    ApplyValueRule();
     if (!control || (minimum == 0 && maximum == 0)) return;
     switch (kind) {
     case MI_INT_TEXT:
@@ -470,6 +486,21 @@ bool MultiInputItem_cls::WriteRangeSlider() {
     return written;
 }
 
+bool MultiInputItem_cls::RefuseTypedText() {
+    // The kind may have changed since the control was built (a rebound item): the rule
+    // follows the variable the commit writes.
+    ApplyValueRule();
+    switch (kind) {
+    case MI_FLOAT_TEXT:
+    case MI_DOUBLE_TEXT:
+        return static_cast<AtofTextCtrl_cls*>(control)->RefuseTypedText();
+    case MI_INT_TEXT:
+        return static_cast<AtoiTextCtrl_cls*>(control)->RefuseTypedText();
+    default:
+        return false;
+    }
+}
+
 bool MultiInputItem_cls::WriteControlValue() {
     switch (kind) {
     case MI_INT_TEXT:
@@ -511,8 +542,13 @@ bool MultiInputItem_cls::WriteControlValue() {
 }
 
 bool MultiInputItem_cls::Commit() {
+    refused = false;
     if (!IsCommitted() || !control) return false;
     if (ControlUntouched()) return false;
+    if (RefuseTypedText()) {
+        refused = true;
+        return false;
+    }
     const bool written = WriteControlValue();
     RememberShown();
     return written;

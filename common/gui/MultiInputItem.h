@@ -84,6 +84,13 @@ public:
     int alignment = 0;                  ///< 1: right-aligned row
     bool spaceTypes = false;            ///< MI_STRING_TEXT: Space types a blank (paths, names)
                                         ///< instead of committing
+    /// What the value of a number entry (MI_INT_TEXT, MI_FLOAT_TEXT, MI_DOUBLE_TEXT) needs
+    /// besides a number its type holds (EntryNeeds bits, common/EntryNumber.h); typed text
+    /// without it is refused at the commit. Set before the build, or call ApplyValueRule.
+    unsigned needs = 0;
+    /// The last Commit refused the typed text: the control shows the variable again and the
+    /// user was told; nothing was written.
+    bool refused = false;
 
     /// Sets kind, variable, label and enabled flag; clears the group membership.
     void Bind(int kind, void* variable, const wxString& label, bool enabled);
@@ -108,11 +115,16 @@ public:
     void PlaceControl();
     /// Builds the control on `parent` (not for a group header). Returns it, or null.
     wxWindow* BuildControl(wxWindow* parent);
-    /// Applies minimum/maximum/digits to the built control, unless both are 0.
+    /// Applies minimum/maximum/digits to the built control, unless both are 0, and the
+    /// value rule (ApplyValueRule).
     void ApplyRange();
+    /// Hands the entry its value's type and `needs`.
+    void ApplyValueRule();
 
     /// Compares the control with the variable and, when they differ, writes the variable by
-    /// the commit mode. True when written. Untouched controls never commit: an entry reads
+    /// the commit mode. True when written. Typed text that the value cannot take (a number
+    /// beyond its type's range, "nan", "inf", what `needs` excludes) is refused first: the
+    /// control shows the variable again, the user is told once, `refused` is set. Untouched controls never commit: an entry reads
     /// back exactly the value it was given, and a slider (or range slider) still at what
     /// the item last set counts as unchanged, even when the variable lies between two
     /// slider positions.
@@ -149,6 +161,8 @@ public:
 private:
     /// Commit's write: reads the control by kind and writes the variable when it differs.
     bool WriteControlValue();
+    /// The entry's refusal of typed text its value cannot take (see Commit).
+    bool RefuseTypedText();
     /// The range slider's write: low, then high, each only when the user moved it.
     bool WriteRangeSlider();
     /// The int entry's number within the item's range (none when both ends are 0).

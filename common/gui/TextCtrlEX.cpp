@@ -1,9 +1,11 @@
 // Entries that commit on Enter, Tab or Space.
 #include "common/gui/TextCtrlEX.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "common/EntryNumber.h"
+#include "common/gui/MessageHelpers.h"
 #include "platform/FileNumbers.h"
 
 #include <cstdio>
@@ -117,6 +119,25 @@ void TextCtrlEX_cls::GiveUpTypedText() {
     CommitText(false);  // the text shown is the last committed one again
 }
 
+void TextCtrlEX_cls::RefuseTyping(int verdict) {
+    const wxString typed = GetValue();
+    GiveUpTypedText();
+    wxString pattern;
+    switch (verdict) {
+    case ENTRY_REFUSED_NO_NUMBER:
+        pattern = wxGetTranslation("\"{}\" holds no number. The field keeps {}.");
+        break;
+    case ENTRY_REFUSED_NOT_POSITIVE:
+        pattern = wxGetTranslation("\"{}\" is not above 0, as this value must be. The field keeps {}.");
+        break;
+    default:
+        pattern = wxGetTranslation("\"{}\" is not a number this value can hold. The field keeps {}.");
+        break;
+    }
+    ShowMessageBox(wxGetTopLevelParent(this), FormatMessageText(pattern, {typed, GetValue()}),
+                   wxGetTranslation("Value refused"));
+}
+
 void TextCtrlEX_cls::OnTextEnter(wxCommandEvent&) {
     // Only reached when the Enter character was not seen (some input methods).
     HandleEnter();
@@ -165,7 +186,7 @@ void TextCtrlEX_cls::OnKillFocus(wxFocusEvent& event) {
 
 AtofTextCtrl_cls::AtofTextCtrl_cls(wxWindow* parent, wxWindowID id, float value,
                                    const wxPoint& pos, const wxSize& size)
-    : TextCtrlEX_cls(parent, id, wxString(), pos, size) {
+    : TextCtrlEX_cls(parent, id, wxString(), pos, size), m_asFloat(true) {
     SetFloat(value);
 }
 
@@ -205,8 +226,27 @@ double AtofTextCtrl_cls::GetDouble() const {
 
 float AtofTextCtrl_cls::GetFloat() const { return static_cast<float>(GetDouble()); }
 
+void AtofTextCtrl_cls::SetValueRule(bool asFloat, unsigned needs) {
+    m_asFloat = asFloat;
+    m_needs = needs;
+}
+
+int AtofTextCtrl_cls::TypedVerdict() const {
+    if (!HoldsTypedText() || GetValue() == m_shownText) return ENTRY_TAKEN;
+    return JudgeEntryReal(Utf8(GetValue()), m_asFloat, m_needs);
+}
+
+bool AtofTextCtrl_cls::RefuseTypedText() {
+    const int verdict = TypedVerdict();
+    if (verdict == ENTRY_TAKEN) return false;
+    RefuseTyping(verdict);
+    return true;
+}
+
 void AtofTextCtrl_cls::NormaliseText() {
     // Text that is no number ("abc", "2x") commits its reading (0, 2): show that reading.
+    // Text the commit will refuse stays as typed until then.
+    if (TypedVerdict() != ENTRY_TAKEN) return;
     const wxString text = GetValue();
     if (text != m_shownText && !IsWholeNumber(Utf8(text), false)) {
         // The reading is still the user's text: the item has not taken it.
@@ -218,6 +258,7 @@ void AtofTextCtrl_cls::NormaliseText() {
 }
 
 void AtofTextCtrl_cls::CommitText(bool enterRequested) {
+    if (RefuseTypedText()) return;
     NormaliseText();
     const double v = GetDouble();
     const bool same = m_committedSet && (v == m_committed || (v != v && m_committed != m_committed));
@@ -254,8 +295,21 @@ void AtoiTextCtrl_cls::SetRange(int minimum, int maximum) {
     m_max = maximum;
 }
 
+int AtoiTextCtrl_cls::TypedVerdict() const {
+    if (m_needs == 0 || !HoldsTypedText()) return ENTRY_TAKEN;
+    return JudgeEntryInt(Utf8(GetValue()), m_needs);
+}
+
+bool AtoiTextCtrl_cls::RefuseTypedText() {
+    const int verdict = TypedVerdict();
+    if (verdict == ENTRY_TAKEN) return false;
+    RefuseTyping(verdict);
+    return true;
+}
+
 int AtoiTextCtrl_cls::NormalisedInt() {
     int v = GetInt();
+    if (TypedVerdict() != ENTRY_TAKEN) return v;  // the commit refuses it
     if (!(m_min == -1 && m_max == -1)) {
         if (v < m_min) v = m_min;
         if (v > m_max) v = m_max;
@@ -269,6 +323,7 @@ int AtoiTextCtrl_cls::NormalisedInt() {
 }
 
 void AtoiTextCtrl_cls::CommitText(bool enterRequested) {
+    if (RefuseTypedText()) return;
     const int v = NormalisedInt();
     int before = 0;
     const bool hadNumber = platform::ParseInt(Utf8(m_committedText), before);

@@ -57,6 +57,10 @@ public:
     void GiveUpTypedText();
 
 protected:
+    /// Refuses the typed text for the reason `verdict` (an EntryVerdict other than
+    /// ENTRY_TAKEN): the entry shows the accepted text again, and the user is told once in a
+    /// message box which text was refused, why, and what the field keeps.
+    void RefuseTyping(int verdict);
     /// Queues an Enter character (wxEVT_CHAR, key code 13) with this control's id to the parent.
     void QueueEnter();
     /// Queues a copy of `event` with this control's id to the parent.
@@ -105,6 +109,16 @@ public:
     /// left as written commits nothing.
     void WriteAsG();
 
+    /// The value behind the entry: a float (`asFloat`) or a double, needing what `needs`
+    /// asks (EntryNeeds bits). Typed text that gives no value the rule allows (a number
+    /// beyond the type's range, "nan", "inf", and what `needs` excludes) is refused. The
+    /// type follows the constructor's value until this is called; nothing more is needed.
+    void SetValueRule(bool asFloat, unsigned needs);
+    /// When text typed since the last Set or commit is refused by the value rule: shows the
+    /// accepted text again, tells the user once (RefuseTyping) and returns true. A commit
+    /// checks this first; a bound item checks it before it reads the value.
+    bool RefuseTypedText();
+
     /// Enter is queued when requested and the value differs from the last committed one;
     /// prints "Send RETURN" to standard output when it does.
     void CommitText(bool enterRequested) override;
@@ -113,6 +127,11 @@ public:
 private:
     void ShowValue(double value, const wxString& text);
 
+    /// The verdict of the value rule on the text as it stands (ENTRY_TAKEN when untyped).
+    int TypedVerdict() const;
+
+    bool m_asFloat = false;   ///< see SetValueRule
+    unsigned m_needs = 0;     ///< EntryNeeds bits, see SetValueRule
     wxString m_shownText;     ///< text written by the last Set; GetDouble trusts it while unchanged
     double m_shownValue = 0;  ///< exact value behind m_shownText
     double m_committed = 0;   ///< value at the last commit
@@ -132,6 +151,11 @@ public:
     void SetInt(int value);
     /// Commits clamp to [minimum, maximum]; (-1, -1), the default, means no clamp.
     void SetRange(int minimum, int maximum);
+    /// What the value needs (EntryNeeds bits; nothing by default): typed text without it is
+    /// refused instead of read (see RefuseTypedText).
+    void SetNeeds(unsigned needs) { m_needs = needs; }
+    /// As AtofTextCtrl_cls::RefuseTypedText, for the needs set.
+    bool RefuseTypedText();
 
     /// Parses, clamps (when a range is set) and rewrites the text as "%d"; queues Enter when
     /// requested and the number differs from the last committed one.
@@ -142,8 +166,12 @@ private:
     /// NormaliseText, returning the number the text now reads as.
     int NormalisedInt();
 
+    /// The verdict of the needs on the text as it stands (ENTRY_TAKEN when untyped).
+    int TypedVerdict() const;
+
     int m_min = -1;
     int m_max = -1;
+    unsigned m_needs = 0;  ///< EntryNeeds bits, see SetNeeds
     wxString m_committedText;  ///< text after the last commit (or the last Set)
 };
 

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 
+#include "common/CommandHistory.h"
 #include "common/MenuCommandPoster.h"
 #include "common/gui/FileDialogEX.h"
 #include "common/gui/MessageHelpers.h"
@@ -88,6 +89,9 @@ void DataLoaderGUI_cls::BuildPeriodicPanel(wxSizer* sizer) {
     auto* p = new MultiInputPanel_cls(&periodicPanel, this);
     periodicPanel = p;
     p->labelWidth = 100;
+    // The type and effect act on the motion between snapshots at once, as the box does:
+    // an edit or its undo draws the views again with the motion recomputed.
+    p->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
     const wxString types[] = {_("No Periodic Boundary Condition"), _("Periodic in x-y plane"),
                               _("Periodic in xyz space")};
     const wxString effects[] = {_("Guess velocity"), _("Force velocity to be 0")};

@@ -4,6 +4,8 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "common/CommandHistory.h"
+#include "common/EntryNumber.h"
 #include "common/gui/MultiInputBase.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/PeriodicBoundary.h"
@@ -51,15 +53,23 @@ void PeriodicBoundaryGUI_cls::BuildPanel(wxSizer* sizer) {
     panel->labelWidth = 120;
     PeriodicBoundary_cls* b = owner_->boundary;
     const int three = 3;
-    auto group = [&](const char* label, float* values) {
+    // An edit or its undo changes the motion between snapshots that crossed the box: the
+    // views draw again (and the frames shown recompute their motion with the new box).
+    panel->updateFlags = UPD_VIEWS | UPD_SNAP_REFRESH;
+    auto group = [&](const char* label, float* values, unsigned needs) {
         const int first = panel->AddGroup(three, wxGetTranslation(label)) + 1;
-        for (int k = 0; k < 3; ++k) panel->AddItem(MI_FLOAT_TEXT, &values[k], "");
+        for (int k = 0; k < 3; ++k) {
+            panel->AddItem(MI_FLOAT_TEXT, &values[k], "");
+            panel->SetItemNeeds(MI_LAST_ITEM, needs);
+        }
         return first;
     };
-    boxSizeFirst = group("Box Size", b->periodicSize.values);
-    group("BaseVectorA", b->baseVector[0].values);
-    group("BaseVectorB", b->baseVector[1].values);
-    group("BaseVectorC", b->baseVector[2].values);
+    // A box has a width on every axis: 0, a negative size or text with no number is
+    // refused at the field.
+    boxSizeFirst = group("Box Size", b->periodicSize.values, ENTRY_NEEDS_POSITIVE);
+    group("BaseVectorA", b->baseVector[0].values, ENTRY_NEEDS_NOTHING);
+    group("BaseVectorB", b->baseVector[1].values, ENTRY_NEEDS_NOTHING);
+    group("BaseVectorC", b->baseVector[2].values, ENTRY_NEEDS_NOTHING);
     panel->CreateAndAddToSizer(sizer);
     panel->TintXYZ(boxSizeFirst);
 }

@@ -234,6 +234,36 @@ TEST(DataSequence, RatesBetweenConsecutiveFramesFollowTheInterpolation) {
     }
 }
 
+// Particle 6 moves 3 along x per frame. With a periodic box of 4 that crossing is read as
+// -1 (the nearer image), with a box of 2 as +1: a frame whose rates were computed with one
+// box is not ready under the other, and preparing it computes them again, for an edit of
+// the box and for its undo alike.
+TEST(DataSequence, RatesFollowAChangedPeriodicBox) {
+    TempDir dir;
+    const int n = 8;
+    WriteSequence(dir, 3, n);
+    Cache cache(/*linear*/ 0);
+    PeriodicRule_cls rule(PERIODIC_XYZ, PERIODIC_GUESS_VELOCITY, 4, 100, 100);
+    cache.set.context.periodic = [&rule] { return rule; };
+    cache.set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    const auto rateX = [&] { return cache.Frame(0).data->positionRate[3 * 6]; };
+    struct Step {
+        float box;
+        double rate;  // x rate of particle 6: the corrected difference over the frame time
+    };
+    const Step steps[] = {{4, -1 / kFrameTime}, {2, 1 / kFrameTime}, {4, -1 / kFrameTime}};
+    for (const Step& step : steps) {
+        rule = PeriodicRule_cls(PERIODIC_XYZ, PERIODIC_GUESS_VELOCITY, step.box, 100, 100);
+        if (&step != steps) {
+            EXPECT_FALSE(cache.set.IsFrameReady(0, 0.5, false)) << "box " << step.box;
+        }
+        cache.set.PrepareFrame(0, 0.5, false, true);
+        ASSERT_TRUE(cache.set.IsFrameReady(0, 0.5, false)) << "box " << step.box;
+        EXPECT_NEAR(rateX(), step.rate, 1e-4) << "box " << step.box;
+    }
+    cache.AwaitWorkers();
+}
+
 // Playback as the idle driver runs it: no call waits, each frame is asked again until it is
 // ready. Finished workers stay registered until the GUI side forgets them, and that must
 // never keep the next read or interpolation from starting.

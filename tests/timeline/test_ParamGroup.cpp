@@ -512,3 +512,33 @@ TEST_F(ParamGroup, WindowHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParamGroup, AValueThatWouldMakeTheCurveInfiniteIsNotKeyed) {
+    // X holds the lowest double at time 0: keying the largest at 0.5 would make the slope
+    // between them infinite. That component keeps its curve (and its value at t), the
+    // other is keyed; nothing at all is pushed when no component can be keyed.
+    ParamGroup_cls g("P", {"X", "Y"}, 0, 1);
+    g.Component(0).keys[0].value = -1.7e308;
+    g.Component(0).UpdateAutoTangents();
+    g.SetKeyFrame({1.7e308, 2}, false, 0.5);
+    EXPECT_EQ(g.Component(0).GetKeyCount(), 1);
+    EXPECT_EQ(g.Component(0).cachedValue, -1.7e308);
+    EXPECT_EQ(g.Component(1).GetKeyCount(), 2);
+    EXPECT_EQ(g.Component(1).GetValue(0.5, -1), 2);
+    GoCommandHistory.Undo();
+    EXPECT_EQ(g.Component(1).GetKeyCount(), 1);
+    EXPECT_FALSE(GoCommandHistory.CanUndo());
+
+    g.Component(1).GetValue(0.5, -1);  // Y's value is its curve's again
+    const size_t steps = GoCommandHistory.Size();
+    g.Component(0).cachedValue = 1.7e308;
+    g.UpdateChangedKeys(0.5);
+    g.SetKeyFrame({1.7e308, 0}, false, 0.5);
+    EXPECT_EQ(g.Component(0).GetKeyCount(), 1);
+    EXPECT_EQ(g.Component(0).cachedValue, -1.7e308);
+    EXPECT_EQ(GoCommandHistory.Size(), steps);
+}
+
+}  // namespace

@@ -681,3 +681,65 @@ TEST_F(ParameterText, CopyKeepsItsOwnSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key line whose value no double holds is read as a field that is no number is: the
+// reading stops there, and the key keeps what it held (a cleared key: 0). A project never
+// brings back the largest double as a key value.
+TEST_F(ParameterText, KeyValuesBeyondADoubleAreReadAsBadFields) {
+    struct Case {
+        const char* line;
+        double value;    // the key's value after the read
+        double tangent;  // and its tangent
+    };
+    const Case cases[] = {
+        {"0.500000000 0 1e400 0.000000 0.000000 ", 0, 0},
+        {"0.500000000 0 -1e400 0.000000 0.000000 ", 0, 0},
+        {"0.500000000 3 2.5 1e999 0.000000 ", 2.5, 0},
+        {"0.500000000 0 1e-400 0.000000 0.000000 ", 0, 0},  // too small: 0, which a double holds
+        {"0.500000000 0 1e308 0.000000 0.000000 ", 1e308, 0},
+    };
+    for (const Case& c : cases) {
+        Parameter_cls p("Q X", "X", 0, 0);
+        const std::vector<std::string> lines = {"timeDepend=1", "periodic=0", "itemnum 1", c.line};
+        ParamTextStream_cls in(lines);
+        p.ReadText(in, "Parameter_X");
+        ASSERT_EQ(p.GetKeyCount(), 1) << c.line;
+        EXPECT_EQ(p.keys[0].value, c.value) << c.line;
+        EXPECT_EQ(p.keys[0].tangent, c.tangent) << c.line;
+        EXPECT_TRUE(std::isfinite(p.GetValue(0.75, -1))) << c.line;
+    }
+}
+
+TEST_F(ParameterEval, CurvesThatWouldNotStayFiniteAreToldApart) {
+    struct Case {
+        const char* what;
+        std::vector<K> keys;
+        double t, value, ease;
+        int type;
+        bool finite;
+    };
+    const int L = PKT_LINEAR, SEMI = PKT_HERMITE_SEMIAUTO;
+    const std::vector<Case> cases = {
+        {"an ordinary key", {{0, 0}, {1, 10}}, 0.5, 3, 0, L, true},
+        {"the largest double beside its negative", {{0, -1.7e308}, {1, 0}}, 1, 1.7e308, 0, L, false},
+        {"the largest double alone", {{0, 0}}, 0, 1.7e308, 0, L, true},
+        {"a huge ease on a sloping key", {{0, 0}, {0.5, 5, SEMI}, {1, 10}}, 0.5, 5, 1e308, SEMI, false},
+        {"a huge ease on a linear key does nothing", {{0, 0}, {0.5, 5}, {1, 10}}, 0.5, 5, 1e308, L, true},
+        {"an ease of 30", {{0, 0}, {0.5, 5, SEMI}, {1, 10}}, 0.5, 5, 30, SEMI, true},
+        {"an automatic key between the largest doubles", {{0, 0}, {1, -1e308}}, 0.5, 1e308, 0, PKT_HERMITE_AUTO,
+         false},
+        {"an automatic key beside huge values that stay finite", {{0, 0}, {1, -1e300}}, 0.5, 1e300, 0,
+         PKT_HERMITE_AUTO, true},
+    };
+    for (const Case& c : cases) {
+        Parameter_cls p = MakeParam(c.keys);
+        EXPECT_TRUE(p.IsCurveFinite()) << c.what;
+        const auto before = Shape(p);
+        EXPECT_EQ(p.StaysFiniteWithKey(c.t, c.value, c.ease, c.type), c.finite) << c.what;
+        EXPECT_EQ(Shape(p), before) << c.what << ": the trial changed the curve";
+    }
+}
+
+}  // namespace

@@ -404,3 +404,32 @@ TEST_F(ParameterEdit, SnapTimeToFrameTable) {
 }
 
 }  // namespace
+
+TEST_F(ParameterEdit, ShorteningTheSceneKeepsEveryKeyAtItsFrame) {
+    // Keys at frames 0, 10, 20 and 25 of a 30-frame scene; the scene becomes 15 frames long
+    // with the keys kept at their frames (times scaled by 30 / 15): the keys beyond the new
+    // end stay at frames 20 and 25 with their values, the curve up to the end is unchanged,
+    // one undo gives the old times back, and growing to 30 again brings the keys back.
+    SetSceneFrameCount(30, 1);
+    Parameter_cls p = MakeParam({{0, 0}, {10.0 / 30, 1}, {20.0 / 30, 2}, {25.0 / 30, 3}});
+    const auto original = Shape(p);
+    SetSceneFrameCount(15, 1);
+    GoCommandHistory.BeginBlock("");
+    p.ScaleKeyTimes(2.0);
+    GoCommandHistory.EndBlock("");
+    ASSERT_EQ(p.GetKeyCount(), 4) << p.WriteText();
+    const double frames[4] = {0, 10, 20, 25};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(p.keys[size_t(i)].time * 15, frames[i], 1e-9) << i;
+        EXPECT_EQ(p.keys[size_t(i)].value, double(i)) << i;
+    }
+    EXPECT_DOUBLE_EQ(p.GetValue(1.0, -1), 1.5);  // frame 15: halfway from frame 10 to 20
+    GoCommandHistory.Undo();
+    EXPECT_EQ(Shape(p), original);
+    EXPECT_FALSE(GoCommandHistory.CanUndo());
+    GoCommandHistory.Redo();
+    SetSceneFrameCount(30, 1);
+    p.ScaleKeyTimes(0.5);
+    ASSERT_EQ(p.GetKeyCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(p.keys[size_t(i)].time * 30, frames[i], 1e-9) << i;
+}

@@ -4,6 +4,7 @@
 
 #include "timeline/ParamGroup.h"
 
+#include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputDialog.h"
 #include "platform/ProgramPaths.h"
 #include "timeline/ParamViews.h"
@@ -26,6 +27,14 @@ wxIcon NumericalIcon() {
     if (bitmap.LoadFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG) && bitmap.IsOk())
         icon.CopyFromBitmap(bitmap);
     return icon;
+}
+
+void TellCurveNotFinite(wxWindow* parent, const std::string& name) {
+    ShowMessageBox(parent,
+                   FormatMessageText(wxGetTranslation("With these values the curve of \"{}\" would not stay "
+                                                      "finite. The key keeps its values."),
+                                     {name}),
+                   wxGetTranslation("Value refused"));
 }
 
 void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t) {
@@ -93,8 +102,34 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     dialog->notifier->Register(updateEaseRows, MIE_SELECT_CHANGED, -1, false, nullptr);
     updateEaseRows(nullptr, nullptr);
 
-    if (dialog->ShowModal() != wxID_OK) return;
+    // The values keep every component's curve finite, or the dialog does not take them.
+    auto curvesStayFinite = [&]() {
+        const int type = static_cast<int>(currentType());
+        for (int i = 0; i < n; ++i)
+            if (!group.Component(i).StaysFiniteWithKey(t, values[static_cast<size_t>(i)], eases[0], type))
+                return false;
+        return true;
+    };
+    const std::vector<double> heldValues = values;
+    const std::vector<double> heldEases = eases;
+    dialog->acceptOk = [&]() {
+        if (curvesStayFinite()) return true;
+        values = heldValues;
+        eases = heldEases;
+        dialog->UpdateWidgets();
+        TellCurveNotFinite(dialog, group.displayName);
+        return false;
+    };
 
+    if (dialog->ShowModal() != wxID_OK) return;
+    if (!curvesStayFinite()) {
+        TellCurveNotFinite(parent, group.displayName);
+        return;
+    }
+
+    // The dialog edits the key at t, wherever the current time stands: its values are
+    // compared with the curve there, and the type chosen goes to the key at t, made by
+    // this OK or not.
     const int type = static_cast<int>(chosenType);
     const double ease = eases[0];
     bool changed = type != preset;
@@ -102,7 +137,7 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
         Parameter_cls& p = group.Component(i);
         eases[static_cast<size_t>(i)] = ease;
         p.cachedValue = values[static_cast<size_t>(i)];
-        if (p.IsChangedAt(-1)) changed = true;
+        if (p.IsChangedAt(t)) changed = true;
         const int k = keyIndex[static_cast<size_t>(i)];
         if (k != -1 && k < p.GetKeyCount() && p.keys.Keys()[static_cast<size_t>(k)].ease != ease) changed = true;
     }
@@ -110,9 +145,9 @@ void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int d
     ParamGroup_cls::BeginBlockIfEnabled("Create Key Dialog");
     for (int i = 0; i < n; ++i) {
         Parameter_cls& p = group.Component(i);
-        p.SetKeyTypeUndoable(keyIndex[static_cast<size_t>(i)], type);
         p.cachedValue = values[static_cast<size_t>(i)];
         p.KeyCachedValue(t, 0, ease, -1);
+        p.SetKeyTypeUndoable(p.FindKey(p.IsTimeDependent() ? t : 0.0, -1, 0), type);
     }
     ParamGroup_cls::EndBlockIfEnabled("Create Key Dialog");
 }

@@ -364,21 +364,42 @@ void ParamTL_cls::ShowKeyDialog(int x, int y, const wxPoint& pos) {
     dialog->notifier->Register(onChange, MIE_SELECT, -1, false, nullptr);
     onChange(nullptr, nullptr);
 
+    // The value keeps the curve finite, or the dialog does not take it.
+    const double heldValue = value;
+    const double heldEase = ease;
+    dialog->acceptOk = [&]() {
+        if (parameter->StaysFiniteWithKey(keyTime, value, ease, dialogType)) return true;
+        value = heldValue;
+        ease = heldEase;
+        dialog->UpdateWidgets();
+        TellCurveNotFinite(dialog, std::string(title.utf8_str()));
+        return false;
+    };
+
     if (dialog->ShowModal() != wxID_OK) return;
     dialogType = int(chosen);
-    GoCommandHistory.BeginBlock("");
-    parameter->cachedValue = value;
-    int keyIndex;
-    if (keyed) {
-        const double oldEase = parameter->keys.Keys()[size_t(currentKey)].ease;
-        if (parameter->IsChangedAt(keyTime) || ease != oldEase) parameter->KeyCachedValue(keyTime, 0, ease, -1);
-        keyIndex = currentKey;
-    } else {
-        parameter->KeyCachedValue(-1, 0, ease, -1);
-        keyIndex = parameter->FindKey(GdTLTime, -1, 0);
+    if (!parameter->StaysFiniteWithKey(keyTime, value, ease, dialogType)) {
+        TellCurveNotFinite(this, std::string(title.utf8_str()));
+        return;
     }
-    parameter->SetKeyTypeUndoable(keyIndex, dialogType);
-    GoCommandHistory.EndBlock("");
+    // The key shown takes the value and the type chosen, in one undo step; an existing key
+    // left as it was adds no step.
+    parameter->cachedValue = value;
+    if (keyed) {
+        const ParamKey_cls& k = parameter->keys.Keys()[size_t(currentKey)];
+        const bool valueChanged = parameter->IsChangedAt(keyTime) || ease != k.ease;
+        if (!valueChanged && k.type == dialogType) return;
+        GoCommandHistory.BeginBlock("");
+        if (valueChanged) parameter->KeyCachedValue(keyTime, 0, ease, -1);
+        parameter->SetKeyTypeUndoable(parameter->FindKey(keyTime, -1, 0), dialogType);
+        GoCommandHistory.EndBlock("");
+    } else {
+        GoCommandHistory.BeginBlock("");
+        parameter->KeyCachedValue(keyTime, 0, ease, -1);
+        parameter->SetKeyTypeUndoable(parameter->FindKey(parameter->IsTimeDependent() ? keyTime : 0.0, -1, 0),
+                                      dialogType);
+        GoCommandHistory.EndBlock("");
+    }
     parameter->RefreshGroupRows();
 }
 

@@ -124,6 +124,25 @@ TEST_F(CameraDialog, TypedPathValueBecomesAKeyAndUndoTakesItBack) {
     EXPECT_DOUBLE_EQ(GpAppCore->GetAnchorPath()->translate->GetValues(0, -1)[1], 0.75);
 }
 
+TEST_F(CameraDialog, NumbersThePathCannotHoldAreRefusedAtTheField) {
+    // Typed into the camera's x: the path keeps its curve, the field shows the value again,
+    // the user is told once, and there is nothing to undo.
+    ParamGroup_cls* t = GpAppCore->GetCameraPath()->translate;
+    auto* x = dynamic_cast<wxTextCtrl*>(Gui()->camera->GetItemControl(Gui()->translateItem + 1));
+    ASSERT_NE(x, nullptr);
+    const wxString held = x->GetValue();
+    testsupport::SetModalAnswer(wxID_OK);
+    for (const char* text : {"1e400", "-1e400", "nan", "inf"}) {
+        testsupport::ResetModals();
+        Type(Gui()->camera, Gui()->translateItem + 1, text);
+        EXPECT_DOUBLE_EQ(t->GetValues(0, -1)[0], -1.5) << text;
+        EXPECT_EQ(x->GetValue(), held) << text;
+        EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << text;
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << text;
+    }
+    testsupport::ResetModals();
+}
+
 TEST_F(CameraDialog, FisheyeShowsItsBoxesAndDefaultResetsOnlyAFreeCamera) {
     MainGLCanvas_cls* view = shell->frame->GetTopPanel()->View(0);
     MultiInputPanel_cls* page = Gui()->pages[0];

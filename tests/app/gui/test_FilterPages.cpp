@@ -728,6 +728,41 @@ TEST(FilterPages, AFogFiltersDensityAndAlphaAreListedInTheLowerPanel) {
     EXPECT_DOUBLE_EQ(fog->GetValues(GdCurrentTime, 0)[0], 0.25);
 }
 
+TEST(FilterPages, NumbersAFilterCannotHoldAreRefusedAtItsField) {
+    // The Fog filter's density typed on its page: a number no double holds, "nan" or "inf"
+    // leaves the density's curve as it was, the field shows its value again, one message
+    // says so, and nothing is added to the history.
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_FOG);
+    FilterCtrl_cls* world = shell.core->GetFilterCtrl(2);
+    ASSERT_EQ(world->Count(), 1);
+    ParamGroup_cls* fog = world->GetNode(0)->GetData()->group->children[0];
+    ASSERT_TRUE(ShowPage(shell, 2));
+    MultiInputPanel_cls* panel = Page(shell, 2)->GUIOf(world->GetNode(0))->Panel();
+    int density = -1;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &fog->Component(0).cachedValue) density = i;
+    ASSERT_GE(density, 0);
+    auto* entry = dynamic_cast<wxTextEntry*>(panel->GetItemControl(density));
+    ASSERT_NE(entry, nullptr);
+    const std::string before = fog->Component(0).WriteText();
+    const wxString held = entry->GetValue();
+    const size_t steps = GoCommandHistory.Size();
+    testsupport::SetModalAnswer(wxID_OK);
+    for (const char* text : {"1e400", "-1e400", "nan", "inf"}) {
+        testsupport::ResetModals();
+        entry->ChangeValue(text);
+        panel->CommitItems(density, true);
+        testsupport::DrainEvents();
+        EXPECT_EQ(fog->Component(0).WriteText(), before) << text;
+        EXPECT_EQ(entry->GetValue(), held) << text;
+        EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << text;
+        EXPECT_EQ(GoCommandHistory.Size(), steps) << text;
+    }
+    testsupport::ResetModals();
+}
+
 TEST(FilterPages, TextTypedInAnObjectPanelGoesWhenTheTimeMovesAndReturnKeysNothing) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));

@@ -192,6 +192,31 @@ TEST_F(PreferenceDialogTest, EscClosesWithoutCommittingTypedText) {
     EXPECT_EQ(critical->GetValue(), wxString::Format("%d", before));
 }
 
+TEST_F(PreferenceDialogTest, AMemoryLimitWithNoNumberIsRefused) {
+    // Text with no number would read as 0 and so as 1 MB, and every frame would leave the
+    // cache: the field refuses it, keeps the limit and says so once. A number is taken.
+    const int before = *pref->PerformanceTargets().memoryLimitMB;
+    auto* critical = dynamic_cast<wxTextCtrl*>(gui->performancePanel->GetItemControl(gui->criticalItem));
+    ASSERT_NE(critical, nullptr);
+    testsupport::SetModalAnswer(wxID_OK);
+    for (const char* text : {"abc", "", "MB"}) {
+        testsupport::ResetModals();
+        critical->ChangeValue(text);
+        gui->performancePanel->CommitItems(gui->criticalItem, true);
+        EXPECT_EQ(*pref->PerformanceTargets().memoryLimitMB, before) << '"' << text << '"';
+        EXPECT_EQ(critical->GetValue(), wxString::Format("%d", before)) << '"' << text << '"';
+        EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << '"' << text << '"';
+    }
+    EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
+    testsupport::ResetModals();
+    critical->ChangeValue("512");
+    gui->performancePanel->CommitItems(gui->criticalItem, true);
+    EXPECT_EQ(*pref->PerformanceTargets().memoryLimitMB, 512);
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+    GoCommandHistory.Undo();
+    EXPECT_EQ(*pref->PerformanceTargets().memoryLimitMB, before);
+}
+
 TEST_F(PreferenceDialogTest, DataThreadsStayWithinOneToSixtyFour) {
     auto* spin = gui->performancePanel->GetItemControl(gui->dataThreadsItem);
     ASSERT_NE(spin, nullptr);

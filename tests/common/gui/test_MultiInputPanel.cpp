@@ -355,7 +355,8 @@ TEST_F(PanelTest, RealEntriesKeepTypedValuesWithinTheirRange) {
         double twice;
         float scaled;
     } cases[] = {
-        {"100", 45, 1, 100}, {"-7", 0, -1, -7}, {"nan", 0, 0, 0}, {"0.5", 0.5f, 0.5, 0.5f},
+        {"100", 45, 1, 100}, {"-7", 0, -1, -7}, {"0.5", 0.5f, 0.5, 0.5f},
+        {"nan", 1, 1, 1},  // no value holds it: refused, each keeps its value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -836,3 +837,62 @@ TEST_F(PanelTest, TypedNumberInASpinGivesWayToTheProgramsSpellingOfTheNewValue) 
 }
 
 }  // namespace
+
+TEST_F(PanelTest, NumbersTheirValueCannotHoldAreRefusedAtTheFieldAndToldOnce) {
+    // Typed into a float or a double entry and committed by Enter in the field or by the
+    // commit-all of a dialog's OK: the variable keeps its value, the field shows it again,
+    // one message says so and the history has no step. Numbers the value holds still go in.
+    float f = 2.5f;
+    double d = 1.25;
+    const int fi = panel->AddItem(MI_FLOAT_TEXT, &f, "float");
+    const int di = panel->AddItem(MI_DOUBLE_TEXT, &d, "double");
+    BuildAndShow();
+    struct Case {
+        const char* text;
+        bool intoFloat;
+    };
+    const Case refused[] = {{"1e400", false}, {"-1e400", false}, {"1e39", true},  {"-3.5e38", true},
+                            {"nan", false},   {"NaN", true},     {"inf", false}, {"-Infinity", true},
+                            {"1e400", true}};
+    testsupport::SetModalAnswer(wxID_OK);
+    for (const Case& c : refused) {
+        for (const bool enterKey : {true, false}) {
+            SCOPED_TRACE(std::string(c.text) + (c.intoFloat ? " into the float" : " into the double") +
+                         (enterKey ? ", Enter" : ", commit all"));
+            const int item = c.intoFloat ? fi : di;
+            auto* entry = ControlOf<wxTextCtrl>(item);
+            ASSERT_NE(entry, nullptr);
+            const wxString held = entry->GetValue();
+            testsupport::ResetModals();
+            entry->ChangeValue(c.text);
+            if (enterKey) {
+                wxKeyEvent enter(wxEVT_CHAR);
+                enter.m_keyCode = WXK_RETURN;
+                enter.SetEventObject(entry);
+                entry->GetEventHandler()->ProcessEvent(enter);
+            } else {
+                panel->CommitItems(MI_ALL_ITEMS, true);
+            }
+            testsupport::DrainEvents();
+            EXPECT_EQ(f, 2.5f);
+            EXPECT_EQ(d, 1.25);
+            EXPECT_EQ(entry->GetValue(), held);
+            ASSERT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_TRUE(testsupport::ModalMessages()[0].Contains(c.text)) << testsupport::ModalMessages()[0];
+            EXPECT_TRUE(testsupport::ModalMessages()[0].Contains(held)) << testsupport::ModalMessages()[0];
+            EXPECT_EQ(GoCommandHistory.Size(), 0u);
+        }
+    }
+    testsupport::ResetModals();
+    const struct {
+        int item;
+        const char* text;
+        double expected;
+    } taken[] = {{fi, "3e38", double(3e38f)}, {di, "1e308", 1e308}, {di, "1e-400", 0.0}, {di, "abc", 0.0}};
+    for (const auto& c : taken) {
+        ControlOf<wxTextCtrl>(c.item)->ChangeValue(c.text);
+        panel->CommitItems(c.item, true);
+        EXPECT_EQ(c.item == fi ? double(f) : d, c.expected) << c.text;
+    }
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+}

@@ -8,6 +8,12 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "common/CommandHistory.h"
+#include "common/CommandIds.h"
+#include "common/MenuCommandPoster.h"
 #include "common/gui/MultiInputPanel.h"
 #include "data/DataLoader.h"
 #include "data/PeriodicBoundary.h"
@@ -73,6 +79,71 @@ TEST(PeriodicBoundaryGUI, LoaderTranslateRowsAreTinted) {
         EXPECT_EQ(p->GetItemControl(4)->GetBackgroundColour(), wxColour(255, 244, 244));
         EXPECT_EQ(p->GetItemControl(6)->GetBackgroundColour(), wxColour(244, 244, 255));
     }
+    frame->Destroy();
+    testsupport::DrainEvents();
+}
+
+// Records the ids the history posts.
+class Recorder : public MenuCommandPoster_cls {
+public:
+    void PostMenuCommand(int id) override { ids.push_back(id); }
+    std::vector<int> ids;
+};
+
+TEST(PeriodicBoundaryGUI, SizesThatCannotBeABoxAreRefusedAndEditsRedrawTheViews) {
+    // A box size of 0, below 0, with no number, or beyond a float is refused at its field
+    // (the setting kept, the field showing it, one message); a base vector component of 0
+    // is taken. An edit and its undo each ask the views to draw again.
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    Recorder poster;
+    GoCommandHistory.Clear();
+    GoCommandHistory.SetPoster(&poster);
+    {
+        PeriodicBoundary_cls boundary;
+        PeriodicBoundaryControl_cls control(frame, &boundary);
+        MultiInputPanel_cls* p = control.gui->panel;
+        const int box = control.gui->boxSizeFirst;
+        testsupport::SetModalAnswer(wxID_OK);
+        for (const char* text : {"0", "-2", "abc", "", "1e39", "nan", "1e-60"}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                testsupport::ResetModals();
+                auto* entry = dynamic_cast<wxTextCtrl*>(p->GetItemControl(box + axis));
+                ASSERT_NE(entry, nullptr);
+                entry->ChangeValue(text);
+                p->CommitItems(box + axis, true);
+                EXPECT_EQ(boundary.periodicSize.values[axis], 1.0f) << '"' << text << "\" " << axis;
+                EXPECT_EQ(entry->GetValue(), "1") << '"' << text << "\" " << axis;
+                EXPECT_EQ(testsupport::ModalMessages().size(), 1u) << '"' << text << "\" " << axis;
+            }
+        }
+        EXPECT_EQ(GoCommandHistory.Size(), 0u);
+        testsupport::ResetModals();
+
+        // Base vector A's y: 0 is a component like any other.
+        auto* ay = dynamic_cast<wxTextCtrl*>(p->GetItemControl(box + 4 + 1));
+        ASSERT_NE(ay, nullptr);
+        ay->ChangeValue("3");
+        p->CommitItems(box + 4 + 1, true);
+        EXPECT_EQ(boundary.baseVector[0].values[1], 3.0f);
+        ay->ChangeValue("0");
+        p->CommitItems(box + 4 + 1, true);
+        EXPECT_EQ(boundary.baseVector[0].values[1], 0.0f);
+
+        // A size that is a box goes in; the edit and its undo redraw the views.
+        poster.ids.clear();
+        auto* x = dynamic_cast<wxTextCtrl*>(p->GetItemControl(box));
+        x->ChangeValue("0.5");
+        p->CommitItems(box, true);
+        EXPECT_EQ(boundary.periodicSize.values[0], 0.5f);
+        EXPECT_NE(std::find(poster.ids.begin(), poster.ids.end(), ID_REDRAW_VIEWS), poster.ids.end());
+        poster.ids.clear();
+        GoCommandHistory.Undo();
+        EXPECT_EQ(boundary.periodicSize.values[0], 1.0f);
+        EXPECT_NE(std::find(poster.ids.begin(), poster.ids.end(), ID_REDRAW_VIEWS), poster.ids.end());
+        EXPECT_TRUE(testsupport::ModalMessages().empty());
+    }
+    GoCommandHistory.SetPoster(nullptr);
+    GoCommandHistory.Clear();
     frame->Destroy();
     testsupport::DrainEvents();
 }

@@ -168,7 +168,13 @@ TEST_F(ParamKeyDialog, OkKeysEveryComponentAtTheKeyTimeInOneStep) {
     ParamGroup_cls g("Light0 Position", {"X", "Y", "Z"}, UPD_VIEWS, 1);
     for (int i = 0; i < 3; ++i) g.Component(i).AddKey(1, 10.0 * (i + 1), PKT_LINEAR, 0, 0);
     g.header = header;
-    GdCurrentTime = 0.2;  // the shown value (at t 0.5) differs from the curve here
+    GdCurrentTime = 0.2;  // the key is made at t 0.5, not at the current time
+    // The values typed differ from the curves at t.
+    keydialogtest::KeyDialogHook hook([](MultiInputDialog_cls& d) {
+        for (int i = 0; i < 3; ++i)
+            dynamic_cast<wxTextEntry*>(d.panel->GetItemControl(1 + i))->ChangeValue(wxString::Format("%d", 6 * (i + 1)));
+        d.panel->CommitItems(MI_ALL_ITEMS, true);
+    });
     testsupport::ResetModals();
     testsupport::SetModalAnswer(wxID_OK);
     EditKeyDialog(g, wxPoint(10, 10), 5, 5, 50, 0.5);
@@ -177,7 +183,7 @@ TEST_F(ParamKeyDialog, OkKeysEveryComponentAtTheKeyTimeInOneStep) {
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(g.Component(i).GetKeyCount(), 3) << i;
         EXPECT_DOUBLE_EQ(g.Component(i).keys[1].time, 0.5);
-        EXPECT_DOUBLE_EQ(g.Component(i).keys[1].value, 5.0 * (i + 1));
+        EXPECT_DOUBLE_EQ(g.Component(i).keys[1].value, 6.0 * (i + 1));
     }
     GoCommandHistory.Undo();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(g.Component(i).GetKeyCount(), 2) << i;

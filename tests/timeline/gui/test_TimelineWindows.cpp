@@ -31,6 +31,7 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/event.h>
 #include <wx/dcmemory.h>
@@ -47,8 +48,10 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -119,6 +122,13 @@ struct MouseWatch {
 wxPoint Centre(wxWindow* w) {
     const wxRect r = w->GetScreenRect();
     return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+// (time, value, type, tangent, ease) of every key: the whole curve.
+std::vector<std::vector<double>> paramtest_Shape(const Parameter_cls& p) {
+    std::vector<std::vector<double>> s;
+    for (const ParamKey_cls& k : p.keys.Keys()) s.push_back({k.time, k.value, double(k.type), k.tangent, k.ease});
+    return s;
 }
 
 class TimelineWindows : public ::testing::Test {
@@ -543,6 +553,112 @@ TEST_F(KeyStrip, KeyDialogOkChangesTheKeyItWasOpenedForWhereverTheTimeStands) {
     }
 }
 
+TEST_F(KeyStrip, KeyDialogGivesTheKeyItShowsTheValuesAndTypeChosenInOneStep) {
+    // Keys at frames 20 (1) and 60 (2), both LINEAR. Either dialog, opened for the key at
+    // frame 60 while the time stands at frame 0, or with no key chosen at frame 40 (a new
+    // key), takes the value typed (one equal to the curve at the current time, or another)
+    // and the type chosen (STEP, or the one shown) for that key, and one undo gives the
+    // curve back.
+    struct Case {
+        bool linked;
+        bool existing;     // the key at frame 60, else a new key at frame 40
+        bool equalValue;   // the value typed is the curve's at the current time
+        bool typeChanged;  // STEP chosen
+    };
+    Parameter_cls& p = group->Component(0);
+    for (int bits = 0; bits < 16; ++bits) {
+        const Case c{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+        SCOPED_TRACE(std::string(c.linked ? "linked" : "unlinked") + (c.existing ? ", key at 60" : ", new key at 40") +
+                     (c.equalValue ? ", value of the curve now" : ", other value") +
+                     (c.typeChanged ? ", STEP chosen" : ", type kept"));
+        group->linked = c.linked ? 1 : 0;
+        GoCommandHistory.Clear();
+        const auto before = paramtest_Shape(p);
+        time->SetFrame(c.existing ? 0 : 40, 0);
+        Settle();
+        p.DeselectKeys();
+        strip->currentKey = -1;
+        if (c.existing) {
+            strip->currentKey = KeyAt(0.6);
+            p.keys.SetSelected(size_t(strip->currentKey), 1);
+        }
+        const double keyTime = c.existing ? 0.6 : 0.4;
+        const double typed = c.equalValue ? p.GetValue(GdCurrentTime, -1) : 7.0;
+        const int type = c.typeChanged ? PKT_STEP : PKT_LINEAR;
+        bool shown = false;
+        keydialogtest::KeyDialogHook hook([&](MultiInputDialog_cls& d) {
+            auto* entry = dynamic_cast<wxTextEntry*>(d.panel->GetItemControl(1));
+            auto* types = dynamic_cast<wxComboBox*>(d.panel->GetItemControl(2));
+            ASSERT_NE(entry, nullptr);
+            ASSERT_NE(types, nullptr);
+            shown = true;
+            if (c.typeChanged) testsupport::ChooseInCombo(types, PKT_STEP);
+            entry->ChangeValue(wxString::FromCDouble(typed));
+            d.panel->CommitItems(MI_ALL_ITEMS, true);
+        });
+        testsupport::SetModalAnswer(wxID_OK);
+        strip->EditCurrentKey();
+        testsupport::SetModalAnswer(wxID_CANCEL);
+        testsupport::DrainEvents();
+        ASSERT_TRUE(shown);
+        EXPECT_DOUBLE_EQ(p.GetValue(keyTime, -1), typed) << p.WriteText();
+        const int k = KeyAt(keyTime);
+        if (c.existing || c.typeChanged) {
+            ASSERT_NE(k, -1) << p.WriteText();
+            EXPECT_DOUBLE_EQ(p.keys[size_t(k)].value, typed);
+            EXPECT_EQ(p.keys[size_t(k)].type, type) << p.WriteText();
+        }
+        EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.2))].value, 1.0) << "another key changed: " << p.WriteText();
+        GoCommandHistory.Undo();
+        EXPECT_EQ(paramtest_Shape(p), before) << "one undo did not give the curve back: " << p.WriteText();
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one step";
+    }
+}
+
+TEST_F(KeyStrip, KeyDialogsRefuseValuesTheCurveCannotHold) {
+    // A value no double holds, "nan", "inf", or an ease that would make the curve infinite:
+    // either dialog leaves the key as it was, says so once, and adds no step.
+    struct Case {
+        int item;  // 1 the value, 5 the ease entry (shown for HERMITE (SEMIAUTO))
+        const char* text;
+    };
+    const Case cases[] = {{1, "1e400"}, {1, "-1e400"}, {1, "nan"}, {1, "inf"}, {5, "1e308"}, {5, "inf"}};
+    // The key at frame 20 starts a HERMITE (SEMIAUTO) segment: its ease scales its slope.
+    Parameter_cls& p = group->Component(0);
+    p.keys[size_t(KeyAt(0.2))].type = PKT_HERMITE_SEMIAUTO;
+    p.keys[size_t(KeyAt(0.2))].ease = 1;
+    p.UpdateAutoTangents();
+    time->SetFrame(0, 0);
+    Settle();
+    for (const bool linked : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(linked ? "linked: " : "unlinked: ") + c.text + (c.item == 1 ? " as the value" : " as the ease"));
+            group->linked = linked ? 1 : 0;
+            GoCommandHistory.Clear();
+            const auto before = paramtest_Shape(p);
+            p.DeselectKeys();
+            strip->currentKey = KeyAt(0.2);
+            p.keys.SetSelected(size_t(strip->currentKey), 1);
+            keydialogtest::KeyDialogHook hook([&](MultiInputDialog_cls& d) {
+                auto* entry = dynamic_cast<wxTextEntry*>(d.panel->GetItemControl(c.item));
+                ASSERT_NE(entry, nullptr);
+                entry->ChangeValue(c.text);
+                d.panel->CommitItems(MI_ALL_ITEMS, true);
+            });
+            testsupport::ResetModals();
+            testsupport::SetModalAnswer(wxID_OK);
+            strip->EditCurrentKey();
+            testsupport::SetModalAnswer(wxID_CANCEL);
+            testsupport::DrainEvents();
+            EXPECT_EQ(paramtest_Shape(p), before) << p.WriteText();
+            EXPECT_EQ(GoCommandHistory.Size(), 0u);
+            // Besides the dialog itself (no message), one message box.
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            EXPECT_EQ(std::count_if(messages.begin(), messages.end(), [](const wxString& m) { return !m.empty(); }), 1);
+        }
+    }
+}
+
 TEST_F(KeyStrip, NextKeyArrowGoesOnPastAKeyBetweenTwoFrames) {
     // With four sub-frames a frame, a key set at frame 5 + 2/4 lies between frames 5 and 6:
     // the arrow stops at frame 5, and the next press goes on to the keys at 20 and 60.
@@ -896,6 +1012,34 @@ TEST_F(SceneDialog, OkAppliesLengthWorkAreaAndKeyTimesInOneStep) {
         EXPECT_NEAR(KeyTime(), 0.5, 1e-9);
         EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one step";
     }
+}
+
+TEST_F(SceneDialog, ShorteningWithoutRemapKeepsTheKeysBeyondTheEndInOneStep) {
+    // Keys at frames 0, 10, 20 and 25; the scene shortened to 15 frames with "do not
+    // remap": every key keeps its frame and value (20 and 25 lie beyond the end), one undo
+    // gives everything back, and a scene grown again shows them where they were.
+    Parameter_cls& p = group->Component(0);
+    p.keys.clear();
+    const double frames[4] = {0, 10, 20, 25};
+    for (int i = 0; i < 4; ++i) p.AddKey(frames[i] / 100, i, PKT_LINEAR, 0, 0);
+    ASSERT_EQ(p.GetKeyCount(), 4);
+    const auto keyFrames = [&](int length) {
+        std::vector<double> f;
+        for (const ParamKey_cls& k : p.keys.Keys()) f.push_back(std::round(k.time * length * 1e6) / 1e6);
+        return f;
+    };
+    const std::vector<double> expected(frames, frames + 4);
+    ASSERT_TRUE(Run(15, 10, 1, wxID_OK));
+    EXPECT_EQ(time->MaxFrame(), 15);
+    EXPECT_EQ(keyFrames(15), expected) << p.WriteText();
+    for (int i = 0; i < p.GetKeyCount(); ++i) EXPECT_EQ(p.keys[size_t(i)].value, double(i)) << p.WriteText();
+    GoCommandHistory.Undo();
+    EXPECT_EQ(time->MaxFrame(), 100);
+    EXPECT_EQ(keyFrames(100), expected) << p.WriteText();
+    EXPECT_FALSE(GoCommandHistory.CanUndo()) << "more than one step";
+    GoCommandHistory.Redo();
+    ASSERT_TRUE(Run(60, 10, 1, wxID_OK));
+    EXPECT_EQ(keyFrames(60), expected) << p.WriteText();
 }
 
 TEST_F(SceneDialog, CancelChangesNothing) {

@@ -148,8 +148,29 @@ TEST_F(StereoDialog, TypedToeInAngleIsKeptWithinZeroToFortyFiveDegrees) {
         double kept;
         const char* shown;
     };
-    const Case cases[] = {{"100", 45, "45"}, {"-20", 0, "0"}, {"nan", 0, "0"}, {"1e30", 45, "45"}, {"30", 30, "30"}};
+    const Case cases[] = {{"100", 45, "45"}, {"-20", 0, "0"}, {"1e30", 45, "45"}, {"30", 30, "30"}};
     wxUIActionSimulator sim;
+    // No angle holds "nan": the field refuses it, says so once and shows the angle again.
+    {
+        stereo.toeInAngle.value = 2;
+        control->UpdateGUI(true);
+        Gui()->Raise();
+        entry->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == entry; }, "the focus"));
+        entry->SelectAll();
+        sim.Text("nan");
+        ASSERT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == "nan"; }, "the typed angle"));
+        const uint32_t before = GoCommandHistory.Cursor();
+        testsupport::ResetModals();
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the message"));
+        testsupport::DrainEvents();
+        EXPECT_EQ(testsupport::ModalMessages().size(), 1u);
+        EXPECT_DOUBLE_EQ(stereo.toeInAngle.value, 2);
+        EXPECT_EQ(entry->GetValue().ToStdString(), "2");
+        EXPECT_EQ(GoCommandHistory.Cursor(), before);
+        testsupport::ResetModals();
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         stereo.toeInAngle.value = 2;
