@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "app/BusyFlags.h"
 #include "common/CommandIds.h"
 #include "app/MenuTable.h"
