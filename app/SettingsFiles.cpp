@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "app/BusyFlags.h"
 #include "app/ProjectFile.h"
 #include "platform/ProgramPaths.h"
@@ -65,7 +65,7 @@ void SettingsFiles_cls::ReadLines(const std::vector<std::string>& lines) {
     if (m_hooks.endRead) m_hooks.endRead();
 }
 
-bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* error) {
+bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* error, std::string* notice) {
     std::string localError;
     std::string& err = error ? *error : localError;
     if (path == m_configPath && m_unreadConfig && !KeepUnreadConfig(err)) return false;
@@ -77,7 +77,10 @@ bool SettingsFiles_cls::Write(const std::string& path, bool full, std::string* e
         previous = m_hooks.projectName();
         m_hooks.setProjectName(path);
     }
-    const bool ok = AtomicFile_cls::Write(path, m_sections.WriteText(full), err);
+    AtomicWriteReport report;
+    const bool ok = AtomicFile_cls::Write(path, m_sections.WriteText(full), report);
+    if (!ok) err = report.Text(path);
+    if (notice) *notice = report.notice;
     if (!ok && named) m_hooks.setProjectName(previous);
     return ok;
 }

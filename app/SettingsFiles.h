@@ -52,8 +52,9 @@ public:
     void ReadLines(const std::vector<std::string>& lines);
     /// Writes the program-wide rows (full = false) or every row (full = true) to `path`
     /// through a temporary file. A project path becomes the project name first; when the
-    /// write fails the name is restored, `error` says why and false is returned.
-    bool Write(const std::string& path, bool full, std::string* error = nullptr);
+    /// write fails the name is restored, `error` says why and false is returned. After a
+    /// write that could not keep the replaced file's owner or group, `notice` says so.
+    bool Write(const std::string& path, bool full, std::string* error = nullptr, std::string* notice = nullptr);
     /// The configuration file (program-wide rows only); true without writing when there is
     /// no place to write it.
     bool WriteConfigFile(std::string* error = nullptr) {

@@ -2,12 +2,10 @@
 #include "filters/FilterBG.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 
 #include "filters/ColorCurve.h"
+#include "platform/AtomicFile.h"
 #include "platform/Trace.h"
 #include "scene/PovText.h"
 #include "timeline/ParamGroup.h"
@@ -127,12 +125,12 @@ void FilterBG_cls::WritePov(wxString& out, double t, PovBGContext_cls& context) 
             wxString body;
             WritePovUnion(body, t);
             const std::string path = context.pathPrefix + "Common" + name + ".pov";
-            std::ofstream file(path, std::ios::binary | std::ios::trunc);
-            const std::string bytes = body.utf8_string();
-            file.write(bytes.data(), std::streamsize(bytes.size()));
-            file.close();
-            if (!file && context.failure.empty())
-                context.failure = "cannot write " + path + ": " + std::strerror(errno);
+            // Replaced whole, as every scene file is: a render reading the old one reads it whole,
+            // and a full disk leaves it as it was.
+            AtomicWriteReport report;
+            if (!AtomicFile_cls::Write(path, body.utf8_string(), report) && context.failure.empty())
+                context.failure = "cannot write " + path + ": " + report.reason +
+                                  (report.kept ? "\n" + AtomicWriteReport::KeptLine() : std::string());
             context.writtenCommon.insert(name);
         }
         out << "#include \"Common" << name << ".pov\"\n";

@@ -36,6 +36,16 @@ std::string ReplacementTarget(const std::string& path) {
     return resolved;
 }
 
+FileState StateOf(const std::string& path) {
+    FileState state;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return state;
+    state.exists = true;
+    state.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    state.size = static_cast<long long>(st.st_size);
+    return state;
+}
+
 void SyncFolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string folder =

@@ -22,6 +22,21 @@ bool SetFileMode(std::FILE* file, unsigned mode);
 /// link to an existing file, that file (the link stays a link); otherwise `path` itself.
 std::string ReplacementTarget(const std::string& path);
 
+/// What shows that a file was written since it was last looked at: whether it exists, its
+/// modification time (nanoseconds) and its size.
+struct FileState {
+    bool exists = false;
+    long long modifiedNs = 0;
+    long long size = 0;
+    bool operator==(const FileState& o) const {
+        return exists == o.exists && modifiedNs == o.modifiedNs && size == o.size;
+    }
+    bool operator!=(const FileState& o) const { return !(*this == o); }
+};
+
+/// The state of the file `path` now (a link followed to its file).
+FileState StateOf(const std::string& path);
+
 /// Flushes the folder entry of `path` (after a rename into that folder) to the disk.
 /// Best effort: a file system that cannot do it is not an error.
 void SyncFolderOf(const std::string& path);

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +16,7 @@
 #include "common/GLCamera.h"
 #include "common/GLProjection.h"
 #include "common/UserPattern.h"
+#include "platform/AtomicFile.h"
 #include "platform/ChildProcess.h"
 #include "platform/FileNumbers.h"
 #include "platform/ProgramPaths.h"
@@ -151,19 +151,11 @@ bool PovRayCtrl_cls::WriteWholeFile(const std::string& path, const std::string& 
 
 bool PovRayCtrl_cls::ReplaceFile(const std::string& path, std::string& failure,
                                  const std::function<bool(std::FILE*)>& write) {
-    const std::string part = path + ".part";
-    auto fail = [&](int error) {
-        failure = "cannot write " + path + ": " + std::strerror(error);
-        std::remove(part.c_str());
-        return false;
-    };
-    FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) return fail(errno);
-    const bool written = write(f) && !std::ferror(f);
-    const int writeError = errno;
-    if (std::fclose(f) != 0 || !written) return fail(written ? errno : writeError);
-    if (std::rename(part.c_str(), path.c_str()) != 0) return fail(errno);
-    return true;
+    AtomicWriteReport report;
+    if (AtomicFile_cls::WriteWith(path, write, report)) return true;
+    failure = "cannot write " + path + ": " + report.reason;
+    if (report.kept) failure += "\n" + AtomicWriteReport::KeptLine();
+    return false;
 }
 
 wxString PovRayCtrl_cls::WriteGlobalSettings(const wxString& backgroundRGB) const {

@@ -142,8 +142,8 @@ public:
     static wxString SnapshotNotRenderedText(const wxString& base);
     /// Writes `bytes` as the whole file `path`: into a file beside it, renamed over it once
     /// written, so that a reader that has the old file open (a running POV-Ray) reads it to
-    /// its end. On failure `failure` says "cannot write <path>: <reason>", and `path` is
-    /// left as it was.
+    /// its end (AtomicFile_cls). On failure `failure` says "cannot write <path>: <reason>",
+    /// and `path` is left as it was (a line says so when a file stood there).
     static bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& failure);
     /// The same for a file written piece by piece: `write` writes the file's content to the
     /// stream it is given and returns false when a write failed.

@@ -157,8 +157,8 @@ bool PovSceneWriter_cls::WritePovScene(const wxString& povPath, const wxString& 
     ctrl_->sceneFailure.clear();
     ctrl_->sceneNotes.clear();
     notes.clear();
-    // Created (and emptied) first, so a failure further on leaves no stale scene behind.
-    if (!WriteWhole(povPath, wxString(), failure)) return false;
+    // The scene replaces its file only when whole, at the end: a failure on the way (a full
+    // disk under the particle file) leaves the earlier export's scene and data as they were.
     wxString a = ctrl_->WriteGlobalSettings(sources_->PovBackground());
     PovViewCamera_cls view;
     sources_->MainViewCamera(view);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "data/DataLoader.h"
 #include "data/GrammerBase.h"
 #include "data/InterpolationJob.h"

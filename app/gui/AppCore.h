@@ -108,8 +108,10 @@ public:
     bool IsProgramLine(const std::string& line) const { return m_files.IsProgramLine(line); }
     void ReadConfigLines(const std::vector<std::string>& lines) { m_files.ReadLines(lines); }
     /// A project path becomes "LastOpenedFilePTP=" first; a failed write restores it.
-    bool WriteConfig(const std::string& path, bool full, std::string* error = nullptr) {
-        return m_files.Write(path, full, error);
+    /// `notice`: what the replaced file's owner or group could not keep (SettingsFiles_cls).
+    bool WriteConfig(const std::string& path, bool full, std::string* error = nullptr,
+                     std::string* notice = nullptr) {
+        return m_files.Write(path, full, error, notice);
     }
     /// The configuration file at Quit (program-wide rows only).
     bool WriteConfigFile(std::string* error = nullptr) { return m_files.WriteConfigFile(error); }

@@ -18,6 +18,7 @@
 #include "common/ConfItemGroup.h"
 #include "common/MenuCommandPoster.h"
 #include "common/gui/WidgetCommon.h"
+#include "platform/FileSync.h"
 
 class AppCore_cls;
 class DataExporter_cls;
@@ -100,6 +101,9 @@ public:
     /// "LastOpenedFilePTP=" becomes `path`; on failure a message names the file and the
     /// value, the flag and the title stay as they were. True on success.
     bool SaveProjectTo(const wxString& path);
+    /// True when Save may write `path`: the file is as this program last read or wrote it,
+    /// or is gone, or the user said Yes to replacing another program's save of it.
+    bool ReplaceChangedProject(const wxString& path);
 
     // Other ---------------------------------------------------------------------------
     /// Field 0: the current data frame's file name, or the whole reason (file name first)
@@ -336,6 +340,9 @@ private:
     bool m_sashPending = false;  ///< AdjustSash ran before the splitter had its height
     bool m_restart = false;
     bool m_projectLoaded = false;
+    /// The project file as this program last read or wrote it: Save asks before it
+    /// replaces a file that changed since (another program's save).
+    platform::FileState m_projectState;
     int m_forwardedKey = 0;
     int m_forwardedMods = 0;
     ConfItemGroup_cls m_group;

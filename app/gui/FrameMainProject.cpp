@@ -13,6 +13,7 @@
 #include "common/gui/FileDialogEX.h"
 #include "common/gui/MessageHelpers.h"
 #include "common/gui/MultiInputPanel.h"
+#include "platform/FileSync.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 #include "timeline/TimeCtrl.h"
@@ -51,6 +52,7 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
     // The file is checked whole before anything of the open scene is released.
     ProjectFile_cls::LineTest isProgramLine;
     if (m_core) isProgramLine = [this](const std::string& l) { return m_core->IsProgramLine(l); };
+    const platform::FileState state = platform::StateOf(file);
     if (!ProjectFile_cls::LoadAndCheck(file, isProgramLine, lines, error)) {
         platform::ReportError("Read Configure Fails" + file + ": " + error);
         ShowMessageBox(this, "Read Configure Fails" + path + "\n" + wxString::FromUTF8(error),
@@ -69,6 +71,7 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
     // Save writes to the file that was opened, whatever path the file itself names.
     m_lastPTP.text = path;
     m_projectLoaded = true;
+    m_projectState = state;
     PostMenuCommand(ID_PAGES_RELAYOUT);
     PostMenuCommand(ID_FILTERS_AT_TIME);
     PostMenuCommand(ID_DRAW_PAGES_REFRESH);
@@ -81,22 +84,45 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
 }
 
 void FrameMain_cls::ReportSaveFailure(const wxString& path, const std::string& error) {
-    platform::ReportError("The project could not be saved: " + path.utf8_string() + ": " + error);
+    // The writer's text starts with the path, which the box gives on its own lines; long
+    // lines are broken so that the box shows the whole name and the whole reason.
+    const std::string name(path.utf8_str());
+    const std::string reason = error.rfind(name + ": ", 0) == 0 ? error.substr(name.size() + 2) : error;
+    platform::ReportError("The project could not be saved: " + name + ": " + reason);
     ShowMessageBox(this,
-                   wxGetTranslation("The project could not be saved:") + "\n" + path + "\n" +
-                       wxString::FromUTF8(error),
+                   wxGetTranslation("The project could not be saved:") + "\n" + BreakLongLines(path) + "\n" +
+                       BreakLongLines(wxString::FromUTF8(reason)),
                    wxGetTranslation("Error!"));
 }
 
 bool FrameMain_cls::SaveProjectTo(const wxString& path) {
     if (!m_core) return false;
-    std::string error;
+    std::string error, notice;
     wxBusyCursor busy;
-    if (!m_core->WriteConfig(std::string(path.utf8_str()), true, &error)) {
+    const std::string file(path.utf8_str());
+    if (!m_core->WriteConfig(file, true, &error, &notice)) {
         ReportSaveFailure(path, error);
         return false;
     }
+    m_projectState = platform::StateOf(file);
+    if (!notice.empty()) {
+        // Saved, but the file no longer belongs to whom it belonged (a shared project).
+        ShowMessageBox(this,
+                       wxGetTranslation("The project was saved:") + "\n" + BreakLongLines(path) + "\n" +
+                           BreakLongLines(wxString::FromUTF8(notice)),
+                       wxGetTranslation("Warning"));
+    }
     return true;
+}
+
+bool FrameMain_cls::ReplaceChangedProject(const wxString& path) {
+    const platform::FileState now = platform::StateOf(std::string(path.utf8_str()));
+    // A file gone since holds nothing to lose; one as it was left needs no question.
+    if (!m_projectState.exists || !now.exists || now == m_projectState) return true;
+    return AskYesNo(this, wxGetTranslation("Save Project"),
+                    BreakLongLines("\"" + path + "\"") + "\n" +
+                        wxGetTranslation("has changed on disk since this program opened or saved it.") + "\n" +
+                        wxGetTranslation("Replace it with this project?"));
 }
 
 void FrameMain_cls::OnSaveProject(wxCommandEvent& event) {
@@ -106,7 +132,7 @@ void FrameMain_cls::OnSaveProject(wxCommandEvent& event) {
     }
     if (GbGLLockForSaveOrQuit) return;
     GbGLLockForSaveOrQuit = true;
-    SaveProjectTo(m_lastPTP.text);
+    if (ReplaceChangedProject(m_lastPTP.text)) SaveProjectTo(m_lastPTP.text);
     GbGLLockForSaveOrQuit = false;
     UpdateTitle();
 }

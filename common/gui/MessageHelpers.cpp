@@ -35,6 +35,34 @@ void ShowFatalErrorAndExit(wxWindow* parent, const std::string& caption, const s
     std::_Exit(1);
 }
 
+wxString BreakLongLines(const wxString& text, size_t width) {
+    if (width < 2) width = 2;
+    wxString out;
+    size_t lineStart = 0;
+    while (lineStart <= text.length()) {
+        size_t end = text.find('\n', lineStart);
+        if (end == wxString::npos) end = text.length();
+        wxString line = text.Mid(lineStart, end - lineStart);
+        while (line.length() > width) {
+            // A break after a '/' or a blank in the last third of the piece keeps names whole.
+            size_t cut = width;
+            for (size_t k = width; k > width * 2 / 3; --k) {
+                if (line[k - 1] == '/' || line[k - 1] == ' ') {
+                    cut = k;
+                    break;
+                }
+            }
+            out += line.Left(cut) + "\n";
+            line = line.Mid(cut);
+        }
+        out += line;
+        if (end == text.length()) break;
+        out += "\n";
+        lineStart = end + 1;
+    }
+    return out;
+}
+
 bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& question) {
     return UserPrompts_cls::Current().AskYesNo(parent, caption, question);
 }

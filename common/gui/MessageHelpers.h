@@ -16,6 +16,10 @@ void ShowNarrowMessage(wxWindow* parent, const std::string& caption, const std::
 /// Shows the box, then ends the process at once with exit code 1 (nothing is saved).
 [[noreturn]] void ShowFatalErrorAndExit(wxWindow* parent, const std::string& caption,
                                         const std::string& text);
+/// `text` with every line longer than `width` characters broken into lines of at most
+/// `width`, after a '/' or a blank where the line has one in its last part: a box shows a
+/// long path or reason whole instead of growing past the screen. Nothing is left out.
+wxString BreakLongLines(const wxString& text, size_t width = 80);
 /// Yes/No question (through UserPrompts_cls); null texts count as empty. True only for Yes.
 bool AskYesNo(wxWindow* parent, const wxChar* caption, const wxChar* question);
 bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& question);

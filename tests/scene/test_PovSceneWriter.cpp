@@ -12,6 +12,7 @@
 #include "scene/StickEngine.h"
 #include "tests/scene/PovSnapshotRender.h"
 #include "tests/support/ChildWithin.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PovRayProbe.h"
 #include "tests/support/TestFiles.h"
 
@@ -312,6 +313,31 @@ TEST(PovSceneWriter, UnwritableFolderIsNamedInTheFailure) {
     ctrl.pathPovWork.text = dir.Path();
     EXPECT_TRUE(writer.ExportPovSnapshot(false));
     EXPECT_EQ(writer.failure, "");
+}
+
+// A full disk under a snapshot export: the scene and .ini of an earlier export stay whole
+// and the failure says so; nothing else is left in the work folder.
+TEST(PovSceneWriter, AFullDiskKeepsTheFilesOfTheEarlierExport) {
+    testsupport::TempDir dir;
+    PovRayCtrl_cls ctrl;
+    ctrl.pathPovWork.text = dir.Path();
+    FakeSources src;
+    PovSceneWriter_cls writer(&ctrl, &src);
+    ASSERT_TRUE(writer.ExportPovSnapshot(false)) << writer.failure;
+    const std::vector<std::string> before = testsupport::FolderNames(dir.Path());
+    const std::string pov = testsupport::ReadFile(dir.File("povsnap0000.pov"));
+    const std::string ini = testsupport::ReadFile(dir.File("povsnap0000.ini"));
+    ASSERT_FALSE(pov.empty());
+    ctrl.output->width.value = ctrl.output->width.value + 2;  // a scene that differs
+    {
+        testsupport::FullDisk full(10);
+        EXPECT_FALSE(writer.ExportPovSnapshot(false));
+    }
+    EXPECT_TRUE(testsupport::ReadFile(dir.File("povsnap0000.pov")) == pov) << writer.failure;
+    EXPECT_TRUE(testsupport::ReadFile(dir.File("povsnap0000.ini")) == ini);
+    EXPECT_EQ(testsupport::FolderNames(dir.Path()), before);
+    EXPECT_NE(writer.failure.find("No space left on device"), std::string::npos) << writer.failure;
+    EXPECT_NE(writer.failure.find(AtomicWriteReport::KeptLine()), std::string::npos) << writer.failure;
 }
 
 // An export is a success only when both its files are written whole: a missing .ini, or

@@ -3,10 +3,7 @@
 
 #include <GL/gl.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -20,6 +17,7 @@
 #include "common/gui/UserPrompts.h"
 #include "common/PathParts.h"
 #include "common/ReplacedFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Trace.h"
 #include "view/gui/ImgSequence.h"
@@ -60,24 +58,13 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
     }
     const wxStreamBuffer* buffer = encoded.GetOutputStreamBuffer();
     const size_t size = encoded.GetSize();
-    errno = 0;
-    std::FILE* file = std::fopen(path.fn_str(), "wb");
-    const bool opened = file != nullptr;
-    bool written = opened;
-    int why = errno;
-    if (written && size > 0 && std::fwrite(buffer->GetBufferStart(), 1, size, file) != size) {
-        written = false;
-        why = errno;
-    }
-    if (opened && std::fclose(file) != 0 && written) {
-        written = false;
-        why = errno;
-    }
+    // Written beside the file and renamed over it when whole: a full disk leaves a picture
+    // that stood under the name as it was.
+    AtomicWriteReport report;
+    const bool written = AtomicFile_cls::WriteWith(std::string(path.fn_str()), [&](std::FILE* file) {
+        return size == 0 || std::fwrite(buffer->GetBufferStart(), 1, size, file) == size;
+    }, report);
     if (!written) {
-        // The partial picture goes; a device named as the file is never removed.
-        std::error_code ignored;
-        if (opened && std::filesystem::is_regular_file(std::filesystem::path(path.fn_str().data()), ignored))
-            std::remove(path.fn_str());
         // Most often the folder went away or was closed to writing after the run began.
         wxString folder = PathParts_cls(path).directory;
         if (folder.empty() && path.StartsWith("/")) folder = "/";
@@ -85,8 +72,8 @@ bool ImageFileEncoder_cls::Encode(const wxString& path, ImageFileFormat format,
         if (!folderWhy.empty())
             error = "the folder " + (folder.empty() ? std::string(".") : folder.utf8_string()) + ": " + folderWhy;
         else
-            error = why != 0 ? "the file could not be written: " + std::generic_category().message(why)
-                             : std::string("the file could not be written");
+            error = "the file could not be written: " + report.reason;
+        if (report.kept) error += "\n" + AtomicWriteReport::KeptLine();
         return false;
     }
     return true;

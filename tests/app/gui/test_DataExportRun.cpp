@@ -19,6 +19,7 @@
 #include "data/DataLoader.h"
 #include "data/DataSequence.h"
 #include "data/DataSequenceSet.h"
+#include "tests/support/FullDisk.h"
 #include "tools/DemoProject.h"
 #include "tools/DemoSequence.h"
 #include "data/ParticleData.h"
@@ -343,6 +344,39 @@ TEST(DataExportRun, FileThatCannotBeWrittenStopsTheRunAndIsNamed) {
     const std::vector<wxString> messages = testsupport::ModalMessages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].Contains("x0002.dat")) << messages[0];
+}
+
+// A full disk under an export run: a file that stood under the first name (the user said
+// Yes to replacing it) is kept byte for byte and the one message says so; a name that held
+// nothing holds nothing after; no temporary file is left in the folder.
+TEST(DataExportRun, AFullDiskKeepsTheFileItWouldReplace) {
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "a file there" : "no file there");
+        TempDir dir;
+        ExportShell s(dir);
+        if (existed) testsupport::WriteFile(Output(dir, 0), "the user's export");
+        const std::vector<std::string> before = testsupport::FolderNames(dir.File("out"));
+        s.shell.prompts.questions.clear();
+        s.shell.prompts.yes = true;
+        testsupport::ResetModals();
+        {
+            testsupport::FullDisk full(100);
+            ASSERT_TRUE(s.Run());
+            testsupport::DrainEvents();
+        }
+        EXPECT_EQ(s.shell.prompts.questions.size(), existed ? 1u : 0u);
+        if (existed) {
+            EXPECT_TRUE(testsupport::ReadFile(Output(dir, 0)) == "the user's export") << "kept byte for byte";
+        }
+        EXPECT_EQ(testsupport::FolderNames(dir.File("out")), before) << "nothing new, no temporary file";
+        EXPECT_EQ(s.exporter->filesWritten, 0);
+        EXPECT_FALSE(s.time->IsPlaying());
+        const std::vector<wxString> messages = testsupport::ModalMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].Contains("x0000.dat")) << messages[0];
+        EXPECT_TRUE(messages[0].Contains("No space left on device")) << messages[0];
+        EXPECT_EQ(messages[0].Contains(wxString::FromUTF8(AtomicWriteReport::KeptLine())), existed) << messages[0];
+    }
 }
 
 TEST(DataExportRun, FramesThatCannotBeReadAreLeftOutAndNamedInOneMessage) {

@@ -16,9 +16,11 @@
 #include <set>
 #include <string>
 #include <filesystem>
+#include <chrono>
 #include <unistd.h>
 
-#include "app/AtomicFile.h"
+#include "platform/AtomicFile.h"
+#include "tests/support/FullDisk.h"
 #include "app/BusyFlags.h"
 #include "common/CommandIds.h"
 #include "app/MenuTable.h"
@@ -27,6 +29,7 @@
 #include "common/gui/FileDialogEX.h"
 #include "platform/ProgramPaths.h"
 
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -893,6 +896,142 @@ TEST(FrameMain, AFailedSaveIsReportedAndChangesNothing) {
     EXPECT_EQ(ReadFile(p), old);
     EXPECT_EQ(std::string(shell.frame->LastOpenedProject().utf8_str()), p);
     std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
+}
+
+// A project nobody may write (mode 444) in a folder that takes files is refused with the
+// reason, as a read-only picture is, and kept as it was. A long legal name (250 bytes)
+// saves; the box of a save that fails shows the whole name and the whole reason, in lines
+// a box can show.
+TEST(FrameMain, SaveRefusesAReadOnlyProjectAndSavesLongNames) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const std::string p = dir.File(std::string(246, 'n') + ".ptp");
+    ASSERT_EQ(p.size() - dir.Path().size() - 1, 250u);
+    shell.prompts.fileAnswer = wxID_OK;
+    shell.prompts.filePath = wxString::FromUTF8(p);
+    testsupport::ResetModals();
+    shell.Post(ID_SAVE_PROJECT_AS);
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+    ASSERT_TRUE(FileExists(p));
+    EXPECT_TRUE(shell.frame->IsProjectLoaded());
+    EXPECT_EQ(std::string(shell.frame->GetTitle().utf8_str()), "Pelthorn3 - " + p);
+    shell.core->GetTimeCtrl()->maxFrame.value = 42;
+    shell.Post(ID_SAVE_PROJECT);  // saved again over itself
+    EXPECT_NE(ReadFile(p).find("TimeMaxFrame=42"), std::string::npos);
+
+    fs::permissions(p, fs::perms(0444));
+    const std::string old = ReadFile(p);
+    const std::vector<std::string> before = testsupport::FolderNames(dir.Path());
+    shell.core->GetTimeCtrl()->maxFrame.value = 43;
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    shell.Post(ID_SAVE_PROJECT);
+    ASSERT_EQ(testsupport::ModalTitles().size(), 1u);
+    EXPECT_EQ(testsupport::ModalTitles()[0], "Error!");
+    EXPECT_TRUE(ReadFile(p) == old) << "the read-only project is kept byte for byte";
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms(0444));
+    EXPECT_EQ(testsupport::FolderNames(dir.Path()), before) << "no temporary file is left";
+    const wxString message = testsupport::ModalMessages()[0];
+    for (const wxString& line : wxSplit(message, '\n', '\0')) EXPECT_LE(line.length(), 80u) << line;
+    wxString whole = message;
+    whole.Replace("\n", "");
+    EXPECT_NE(whole.find(wxString::FromUTF8(p)), wxString::npos) << message;
+    EXPECT_NE(whole.find("the file is read-only (Permission denied)"), wxString::npos) << message;
+    EXPECT_NE(whole.find(wxString::FromUTF8(AtomicWriteReport::KeptLine())), wxString::npos) << message;
+    EXPECT_EQ(std::string(shell.frame->LastOpenedProject().utf8_str()), p);
+}
+
+// Two programs on one project: the second Save does not replace the first one's in
+// silence. Save notes the file as it read or wrote it; when the file has changed since
+// (another size, another time), it asks: No leaves the other save, Yes replaces it. A file
+// as this program left it, or gone, is saved without a question. The configuration file
+// keeps what the last Quit wrote.
+TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string p = dir.File("shared.ptp");
+    const std::string config = dir.File("Pelthorn3Configure.txt");
+    Shell shell(config);
+    shell.prompts.fileAnswer = wxID_OK;
+    shell.prompts.filePath = wxString::FromUTF8(p);
+    shell.Post(ID_SAVE_PROJECT_AS);
+    ASSERT_TRUE(FileExists(p));
+    const std::string ours = ReadFile(p);
+    const wxString question = "Save Project|\"" + wxString::FromUTF8(p) +
+                              "\"\nhas changed on disk since this program opened or saved it.\n"
+                              "Replace it with this project?";
+    shell.prompts.questions.clear();
+    shell.Post(ID_SAVE_PROJECT);
+    EXPECT_TRUE(shell.prompts.questions.empty()) << "the file is as this program left it";
+
+    struct Change {
+        const char* what;
+        std::function<std::string()> make;  ///< another program's save; returns its bytes
+    };
+    const Change changes[] = {
+        {"another size", [&] {
+             WriteFile(p, ours + "TimeMaxFrame=7\r\n");
+             return ours + "TimeMaxFrame=7\r\n";
+         }},
+        {"the same size, a later time", [&] {
+             std::string same = ours;
+             same[same.size() - 3] = same[same.size() - 3] == '0' ? '1' : '0';
+             const auto time = fs::last_write_time(p);
+             WriteFile(p, same);
+             fs::last_write_time(p, time + std::chrono::seconds(5));
+             return same;
+         }},
+    };
+    for (const Change& c : changes) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (yes ? ", Yes" : ", No"));
+            const std::string theirs = c.make();
+            shell.prompts.questions.clear();
+            shell.prompts.yes = yes;
+            testsupport::ResetModals();
+            shell.Post(ID_SAVE_PROJECT);
+            ASSERT_EQ(shell.prompts.questions.size(), 1u);
+            EXPECT_EQ(shell.prompts.questions[0], question);
+            EXPECT_EQ(ReadFile(p) == theirs, !yes);
+            EXPECT_EQ(ReadFile(p) == ours, yes);
+            EXPECT_TRUE(testsupport::ModalMessages().empty());
+            // Asked once: after a Yes the file is this program's again; after a No the
+            // other save stands until the user saves again, and is asked about again.
+            shell.prompts.questions.clear();
+            shell.prompts.yes = true;
+            shell.Post(ID_SAVE_PROJECT);
+            EXPECT_EQ(shell.prompts.questions.size(), yes ? 0u : 1u);
+            EXPECT_TRUE(ReadFile(p) == ours);
+        }
+    }
+
+    // The state is taken when the project is opened, too.
+    shell.prompts.filePath = wxString::FromUTF8(p);
+    shell.Post(ID_OPEN_PROJECT);
+    WriteFile(p, ours + "\r\n");
+    shell.prompts.questions.clear();
+    shell.prompts.yes = false;
+    shell.Post(ID_SAVE_PROJECT);
+    EXPECT_EQ(shell.prompts.questions.size(), 1u);
+    EXPECT_TRUE(ReadFile(p) == ours + "\r\n");
+
+    // A file gone since is saved without a question.
+    fs::remove(p);
+    shell.prompts.questions.clear();
+    shell.Post(ID_SAVE_PROJECT);
+    EXPECT_TRUE(shell.prompts.questions.empty());
+    EXPECT_TRUE(FileExists(p));
+
+    // The configuration file keeps the last Quit's, whatever wrote it meanwhile.
+    WriteFile(config, "LastOpenedFileIMG=another program's\r\n");
+    shell.prompts.questions.clear();
+    shell.prompts.yes = true;
+    shell.frame->PostMenuCommand(ID_QUIT);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.core->GetFrameMain() == nullptr; }, "the program to quit"));
+    for (const wxString& q : shell.prompts.questions) EXPECT_FALSE(q.StartsWith("Save Project|")) << q;
+    EXPECT_EQ(ReadFile(config).find("another program's"), std::string::npos);
+    EXPECT_NE(ReadFile(config).find("LastOpenedFilePTP=" + p), std::string::npos);
 }
 
 TEST(FrameMain, SaveAndQuitShareTheirGuard) {

@@ -24,6 +24,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/gui/ButtonEX.h"
 #include "common/gui/MultiInputPanel.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ImageWriterWait.h"
 #include "view/gui/MainGLCanvas.h"
 #include "common/CommandIds.h"
@@ -579,6 +580,70 @@ TEST(ImageSequenceRun, FileThatCannotBeWrittenIsToldWithTheSystemsReason) {
             if (output != SNAPSHOT) {
                 EXPECT_NE(messages[0].find("stopped"), wxString::npos) << messages[0];
             }
+        }
+    }
+}
+
+// A full disk under every picture the program writes: a picture that stood under the name
+// (the user said Yes to replacing it) is kept byte for byte and the one message says so; a
+// name that held nothing holds nothing after; no temporary file is left in the folder.
+TEST(ImageSequenceRun, AFullDiskKeepsThePictureItWouldReplace) {
+    enum Output { SNAPSHOT, RENDER_SNAP, RENDER_ANIM, STEREO_PAIR };
+    const char* const names[] = {"F7", "Render Snap", "Render Anim", "stereo L/R"};
+    for (const Output output : {SNAPSHOT, RENDER_SNAP, RENDER_ANIM, STEREO_PAIR}) {
+        for (const bool existed : {true, false}) {
+            SCOPED_TRACE(testing::Message() << names[output] << (existed ? ", a picture there" : ", no picture there"));
+            TempDir dir;
+            SequenceShell s(dir);
+            std::vector<std::string> targets;  // the files the write would replace
+            if (output == SNAPSHOT) targets = {dir.File("img/shot.png")};
+            if (output == RENDER_SNAP) targets = {dir.File("img/snap.png")};
+            if (output == RENDER_ANIM) targets = {Frame(dir, "", 0)};
+            if (output == STEREO_PAIR) targets = {Frame(dir, "L", 0), Frame(dir, "R", 0)};
+            if (existed)
+                for (const std::string& t : targets) testsupport::WriteFile(t, "the user's picture " + t);
+            const std::vector<std::string> before = testsupport::FolderNames(dir.File("img"));
+            s.shell.prompts.questions.clear();
+            s.shell.prompts.yes = true;  // replace what is there
+            testsupport::ResetModals();
+            {
+                testsupport::FullDisk full(64);
+                if (output == SNAPSHOT) {
+                    s.Press(wxID_CANCEL);
+                    s.shell.prompts.fileAnswer = wxID_OK;
+                    s.shell.prompts.filePath = wxString::FromUTF8(targets[0]);
+                    s.shell.Post(ID_SAVE_SNAPSHOT);
+                    ASSERT_TRUE(testsupport::WaitFor([&] { return !testsupport::ModalMessages().empty(); }, "the snapshot's message"));
+                    testsupport::AwaitWriter(GoImageSaver);
+                } else {
+                    if (output == RENDER_SNAP) {
+                        s.seq->files.pattern = wxString::FromUTF8(targets[0]);
+                        s.seq->UpdateGUI(true);
+                    }
+                    if (output == STEREO_PAIR) {
+                        StereoGram_cls* stereo = s.shell.core->GetStereoGram();
+                        stereo->cameraSetting.value = STEREO_OFF_AXIS;
+                        stereo->outputType.value = STEREO_RED_CYAN;
+                        stereo->fileOutput.value = 1;
+                    }
+                    s.Press(output == RENDER_SNAP ? ID_IMGSEQ_RENDER_SNAP : ID_IMGSEQ_RENDER_ANIM);
+                    ASSERT_TRUE(s.WaitForTheEnd());
+                }
+                testsupport::DrainEvents();
+            }
+            for (const std::string& t : targets) {
+                if (existed) {
+                    EXPECT_TRUE(testsupport::ReadFile(t) == "the user's picture " + t) << t << " kept byte for byte";
+                }
+            }
+            EXPECT_EQ(testsupport::FolderNames(dir.File("img")), before) << "nothing new, no temporary file";
+            const std::vector<wxString> messages = testsupport::ModalMessages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].StartsWith("ImgOutputFailed!!")) << messages[0];
+            EXPECT_NE(messages[0].find("No space left on device"), wxString::npos) << messages[0];
+            EXPECT_EQ(messages[0].find(wxString::FromUTF8(AtomicWriteReport::KeptLine())) != wxString::npos, existed)
+                << messages[0];
+            EXPECT_FALSE(s.seq->running);
         }
     }
 }

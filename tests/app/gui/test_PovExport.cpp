@@ -27,6 +27,7 @@
 #include "tools/DemoSequence.h"
 #include "filters/FilterBG.h"
 #include "common/gui/TextCtrlEX.h"
+#include "platform/AtomicFile.h"
 #include "scene/gui/PovRayGUI.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterFog.h"
@@ -603,7 +604,7 @@ TEST(PovExport, SnapshotCommandsDuringARenderWriteTheFilesAndStartNoRender) {
             EXPECT_EQ(IniValue(ini, "width"), std::to_string(width)) << "the snapshot's .ini is written again";
             EXPECT_NE(testsupport::ReadFile(dir.File("POV/povsnap0000.pov")).find("max_trace_level " + std::to_string(width) + "\n"),
                       std::string::npos) << "the snapshot's scene is written again";
-            EXPECT_FALSE(std::filesystem::exists(dir.File("POV/povsnap0000.pov.part")));
+            EXPECT_FALSE(std::filesystem::exists(AtomicFile_cls::TempPathFor(dir.File("POV/povsnap0000.pov"))));
             const std::vector<wxString> messages = testsupport::ModalMessages();
             if (id == ID_POV_EXPORT_SNAPSHOT) {
                 EXPECT_TRUE(messages.empty()) << (messages.empty() ? wxString() : messages[0]);
