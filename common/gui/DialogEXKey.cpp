@@ -251,6 +251,13 @@ bool wxDialogEXKey::SmallerThanContents() const {
 }
 
 void wxDialogEXKey::OnSize(wxSizeEvent& event) {
+    // The toolkit hears of the window manager's frame only once the manager has framed the
+    // dialog, after it was fitted to the work area: fitted again, it lies inside it.
+    if (const wxSize framing = GetSize() - GetClientSize();
+        framing.x > m_largestFraming.x || framing.y > m_largestFraming.y) {
+        m_largestFraming.IncTo(framing);
+        if (IsShown()) CallAfter([this] { FitWorkArea(); });
+    }
     if (!SmallerThanContents()) {
         event.Skip();  // laid out
         return;
@@ -270,8 +277,9 @@ void wxDialogEXKey::FitWorkArea() {
     if (!sizer) return;
     const wxRect area = wxDisplay(this).GetClientArea();
     if (area.IsEmpty()) return;
-    // The room inside the window manager's frame. Shown again, the dialog is framed anew, and
-    // the toolkit hears of the frame only after this runs: the largest framing seen counts.
+    // The room inside the window manager's frame. Shown (again), the dialog is framed anew,
+    // and the toolkit hears of the frame only after this runs: the largest framing seen
+    // counts (and once the frame is heard of, OnSize fits the dialog again).
     m_largestFraming.IncTo(GetSize() - GetClientSize());
     const wxSize room = area.GetSize() - m_largestFraming;
     wxSizer* contents = m_scroller ? m_scroller->GetSizer() : sizer;
