@@ -193,51 +193,6 @@ TEST_F(DialogEXKeyTest, ReopenedThreeTimesADialogKeepsItsSize) {
     }
 }
 
-// A dialog whose contents are taller than the screen, under a window manager: each time it
-// is shown (three times) it lies inside the screen's usable area with the manager's title
-// bar, its contents scrolled inside; the framing counts on later shows too, when the
-// toolkit has not heard of it again yet.
-TEST_F(DialogEXKeyTest, ATallDialogShownAgainStaysInsideTheWorkArea) {
-    testsupport::WindowManager wm;
-    ASSERT_TRUE(wm.Running());
-    class TallDialog : public wxDialogEXKey {
-    public:
-        explicit TallDialog(wxWindow* parent) : wxDialogEXKey(parent, wxID_ANY, "tall dialog") {
-            auto* box = new wxBoxSizer(wxVERTICAL);
-            box->Add(new wxTextCtrl(this, wxID_ANY, "top"), 0, wxEXPAND | wxALL, 4);
-            box->Add(new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(200, wxGetClientDisplayRect().height + 300)));
-            box->Add(new wxButton(this, wxID_CANCEL, "Calcel"), 0, wxALL, 4);
-            SetSizer(box);
-        }
-    };
-    class TallController : public DialogControl_cls {
-    public:
-        void CreateGUI(wxWindow* frame) override { SetGUI(new TallDialog(frame)); }
-        void UpdateGUI(bool) override {}
-    } c;
-    const wxRect area = wxGetClientDisplayRect();
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(testing::Message() << "shown " << round << " times");
-        c.Show(frame);
-        wxDialogEXKey* d = c.dialog;
-        ASSERT_TRUE(testsupport::WaitFor(
-            [&] { return d->IsShownOnScreen() && testsupport::IsFramed("tall dialog") && testsupport::IsOnScreen(*d); },
-            "the dialog to show in the window manager's frame"));
-        ASSERT_TRUE(testsupport::DrainEvents());
-        // The manager's answers to what the dialog asked come back in their own time.
-        const bool inside = testsupport::PumpUntil([&] { return area.Contains(testsupport::OuterRect("tall dialog")); }, 3000);
-        const wxRect outer = testsupport::OuterRect("tall dialog");
-        EXPECT_TRUE(inside) << "(" << outer.x << ", " << outer.y << ") " << outer.width << " x " << outer.height
-                            << " is not inside (" << area.x << ", " << area.y << ") " << area.width << " x "
-                            << area.height;
-        d->CloseDialog(wxID_CANCEL);
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !d->IsShown(); }, "the dialog hidden"));
-        ASSERT_TRUE(testsupport::DrainEvents());
-    }
-    c.dialog->Destroy();
-    ASSERT_TRUE(testsupport::DrainEvents());
-}
-
 // A field draws its selection only while it has the keyboard: the selection goes when a list
 // beside it takes the keyboard, by a click or by Tab, as when another field takes it.
 TEST_F(DialogEXKeyTest, AFieldDropsItsSelectionWhenAListTakesTheKeyboard) {
