@@ -36,6 +36,13 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
     testsupport::WindowManager wm;
     ASSERT_TRUE(wm.Running());
     shelltest::StderrCapture capture;
+    // What GTK printed counts also when the test stops early (the program closed first).
+    struct GtkReport {
+        shelltest::StderrCapture& capture;
+        ~GtkReport() {
+            for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
+        }
+    } report{capture};
     {
         TempDir dir;
         Shell shell(dir.File("Pelthorn3Configure.txt"));
@@ -113,5 +120,4 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
         EXPECT_TRUE(testsupport::WaitFor([&] { return !extra->IsFullScreen(); }, "Escape to leave full screen"));
         ASSERT_TRUE(testsupport::DrainEvents());
     }
-    for (const std::string& m : capture.GtkComplaints()) ADD_FAILURE() << m;
 }
