@@ -8,6 +8,7 @@
 #include "common/gui/WidgetEX.h"
 
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/control.h>
@@ -37,6 +38,25 @@ wxWindow* FirstKeyboardControl(wxWindow* window) {
 
 }  // namespace
 
+// A list's rows lie in a window of the list's own, whose keyboard GTK reports to no parent:
+// the dialog watches every window of its own take the keyboard.
+class wxDialogEXKey::FocusWatch : public wxEventFilter {
+public:
+    explicit FocusWatch(wxDialogEXKey* dialog) : m_dialog(dialog) { wxEvtHandler::AddFilter(this); }
+    ~FocusWatch() override { wxEvtHandler::RemoveFilter(this); }
+    FocusWatch(const FocusWatch&) = delete;
+    FocusWatch& operator=(const FocusWatch&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_SET_FOCUS || m_dialog->IsBeingDeleted()) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (window && window != m_dialog && wxGetTopLevelParent(window) == m_dialog) m_dialog->NoteFocus(window);
+        return Event_Skip;
+    }
+
+private:
+    wxDialogEXKey* m_dialog;
+};
+
 // In the static table so that a derived dialog's own Cancel handler (its table or a Bind)
 // runs first; this one is the fallback.
 wxBEGIN_EVENT_TABLE(wxDialogEXKey, wxDialog)
@@ -54,6 +74,7 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
     Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
+    m_focusWatch = std::make_unique<FocusWatch>(this);
     Bind(wxEVT_SIZE, &wxDialogEXKey::OnSize, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && m_holdOnActivate) CallAfter([this] { HoldKeyboard(); });
@@ -158,11 +179,15 @@ bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
 }
 
 void wxDialogEXKey::OnChildFocus(wxChildFocusEvent& event) {
-    wxWindow* now = wxWindow::FindFocus();
-    if (!now || wxGetTopLevelParent(now) != this) now = event.GetWindow();
+    NoteFocus(event.GetWindow());
+    event.Skip();
+}
+
+void wxDialogEXKey::NoteFocus(wxWindow* now) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) == this) now = focus;
     if (wxWindow* before = m_hadFocus.get(); before && before != now) WidgetEX_cls::DropSelection(before);
     m_hadFocus = now;
-    event.Skip();
 }
 
 void wxDialogEXKey::OnCancelButton(wxCommandEvent&) { CloseDialog(wxID_CANCEL); }
@@ -226,6 +251,13 @@ bool wxDialogEXKey::SmallerThanContents() const {
 }
 
 void wxDialogEXKey::OnSize(wxSizeEvent& event) {
+    // The toolkit hears of the window manager's frame only once the manager has framed the
+    // dialog, after it was fitted to the work area: fitted again, it lies inside it.
+    if (const wxSize framing = GetSize() - GetClientSize();
+        framing.x > m_largestFraming.x || framing.y > m_largestFraming.y) {
+        m_largestFraming.IncTo(framing);
+        if (IsShown()) CallAfter([this] { FitWorkArea(); });
+    }
     if (!SmallerThanContents()) {
         event.Skip();  // laid out
         return;
@@ -245,8 +277,11 @@ void wxDialogEXKey::FitWorkArea() {
     if (!sizer) return;
     const wxRect area = wxDisplay(this).GetClientArea();
     if (area.IsEmpty()) return;
-    // The room inside the window manager's frame (as far as the toolkit knows it yet).
-    const wxSize room = area.GetSize() - (GetSize() - GetClientSize());
+    // The room inside the window manager's frame. Shown (again), the dialog is framed anew,
+    // and the toolkit hears of the frame only after this runs: the largest framing seen
+    // counts (and once the frame is heard of, OnSize fits the dialog again).
+    m_largestFraming.IncTo(GetSize() - GetClientSize());
+    const wxSize room = area.GetSize() - m_largestFraming;
     wxSizer* contents = m_scroller ? m_scroller->GetSizer() : sizer;
     wxSize need = contents->GetMinSize();
     if (!m_scroller) {
@@ -299,7 +334,7 @@ void wxDialogEXKey::FitWorkArea() {
     Layout();
     m_scroller->FitInside();
     // On the area, also when the window manager or a remembered position put it elsewhere.
-    const wxRect outer = GetRect();
+    const wxRect outer(GetPosition(), GetClientSize() + m_largestFraming);
     wxPoint at = outer.GetPosition();
     at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - outer.width));
     at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - outer.height));

@@ -6,6 +6,8 @@
 // after wx/dialog.h: wx/weakref.h uses std::is_base_of without including <type_traits>
 #include <wx/weakref.h>
 
+#include <memory>
+
 class wxBoxSizer;
 class wxScrolledWindow;
 
@@ -87,6 +89,11 @@ private:
     bool CanHoldKeyboard(wxWindow* control) const;
     /// A control of the dialog took the keyboard: the one that had it draws no selection.
     void OnChildFocus(wxChildFocusEvent& event);
+    /// `now` (or the window the toolkit says holds the keyboard) took the keyboard.
+    void NoteFocus(wxWindow* now);
+    class FocusWatch;
+    /// Sees the keyboard go to windows that tell their parents nothing (a list's rows).
+    std::unique_ptr<FocusWatch> m_focusWatch;
     /// The dialog's inside is smaller than its contents need: laid out there, GTK would
     /// squeeze its buttons below their theme's paddings.
     bool SmallerThanContents() const;
@@ -108,4 +115,5 @@ private:
     wxWeakRef<wxWindow> m_focusOnShow;  ///< see SetFocusOnShow
     bool m_holdOnActivate = false;      ///< shown modal, the keyboard is given once it is active
     wxScrolledWindow* m_scroller = nullptr;  ///< see FitWorkArea; a child window
+    wxSize m_largestFraming;  ///< the largest window manager's frame seen (outer minus inside size)
 };

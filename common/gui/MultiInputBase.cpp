@@ -69,18 +69,34 @@ int MultiInputBase_cls::AddUnboundItem(int controlId, const wxString& label, int
     return index;
 }
 
+namespace {
+
+// The slider kind that goes with an entry of `kind` in a value-with-slider group; 0 for a
+// kind that has none. Adding and rebinding a group both ask here, so they agree.
+int SliderKindFor(int kind) {
+    switch (kind) {
+    case MI_INT_TEXT:
+    case MI_INT_SPIN:
+        return MI_INT_SLIDER;
+    case MI_FLOAT_TEXT:
+        return MI_FLOAT_SLIDER;
+    case MI_DOUBLE_TEXT:
+        return MI_DOUBLE_SLIDER;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
 int MultiInputBase_cls::AddValueWithSlider(int kind, void* variable, const wxString& label,
                                            int entryWidth, int sliderWidth) {
-    const bool known = kind == MI_INT_TEXT || kind == MI_INT_SPIN || kind == MI_FLOAT_TEXT ||
-                       kind == MI_DOUBLE_TEXT;
-    const int header = AddGroup(known ? 2 : 0, label, true);
-    if (!known) return header;
+    const int slider = SliderKindFor(kind);
+    const int header = AddGroup(slider ? 2 : 0, label, true);
+    if (!slider) return header;
     if (entryWidth != MI_KEEP_WIDTH) defaultControlWidth = entryWidth;
     AddItem(kind, variable, wxString(), true);
     if (sliderWidth != MI_KEEP_WIDTH) defaultControlWidth = sliderWidth;
-    const int slider = kind == MI_FLOAT_TEXT    ? MI_FLOAT_SLIDER
-                       : kind == MI_DOUBLE_TEXT ? MI_DOUBLE_SLIDER
-                                                : MI_INT_SLIDER;
     AddItem(slider, variable, wxString(), true);
     return header;
 }
@@ -91,10 +107,7 @@ void MultiInputBase_cls::RebindValueWithSlider(int headerIndex, int kind, void* 
     const bool inGroup = items_[entry].inGroup;
     items_[entry].Bind(kind, variable, wxString(), true);
     items_[entry].inGroup = inGroup;
-    int slider = 0;
-    if (kind == MI_INT_TEXT) slider = MI_INT_SLIDER;
-    if (kind == MI_FLOAT_TEXT) slider = MI_FLOAT_SLIDER;
-    if (kind == MI_DOUBLE_TEXT) slider = MI_DOUBLE_SLIDER;
+    const int slider = SliderKindFor(kind);
     if (slider && entry + 1 < items_.size()) {
         const bool sliderInGroup = items_[entry + 1].inGroup;
         items_[entry + 1].Bind(slider, variable, wxString(), true);

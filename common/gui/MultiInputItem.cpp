@@ -296,8 +296,10 @@ wxWindow* MultiInputItem_cls::BuildControl(wxWindow* parent) {
         control = static_cast<wxWindow*>(variable);
         break;
     case MI_STATIC_TEXT:
-        control = new wxStaticTextEX(parent, wxID_ANY, GetText(), wxDefaultPosition,
-                                     wxDefaultSize, 0, "staticText");
+        // Unbound in a group (" - " between two fields), its label is its text: a member
+        // has no label of its own in the row.
+        control = new wxStaticTextEX(parent, wxID_ANY, !variable && inGroup ? label : GetText(),
+                                     wxDefaultPosition, wxDefaultSize, 0, "staticText");
         break;
     case MI_BUTTON:
         control = new wxButtonEX(parent, controlId, label, wxDefaultPosition, size, 0, "button");

@@ -204,19 +204,9 @@ void AtofTextCtrl_cls::ShowValue(double value, const wxString& text) {
     ShowText(text);
 }
 
-void AtofTextCtrl_cls::SetFloat(float value) {
-    ShowValue(value, wxString::FromUTF8(m_writeG ? platform::FormatG(value) : FormatEntryNumber(value)));
-}
+void AtofTextCtrl_cls::SetFloat(float value) { ShowValue(value, wxString::FromUTF8(platform::FormatG(value))); }
 
-void AtofTextCtrl_cls::SetDouble(double value) {
-    ShowValue(value, wxString::FromUTF8(m_writeG ? platform::FormatG(value) : FormatEntryNumber(value)));
-}
-
-void AtofTextCtrl_cls::WriteAsG() {
-    if (m_writeG) return;
-    m_writeG = true;
-    if (GetValue() == m_shownText) ShowValue(m_shownValue, wxString::FromUTF8(platform::FormatG(m_shownValue)));
-}
+void AtofTextCtrl_cls::SetDouble(double value) { ShowValue(value, wxString::FromUTF8(platform::FormatG(value))); }
 
 double AtofTextCtrl_cls::GetDouble() const {
     const wxString text = GetValue();
@@ -251,7 +241,7 @@ void AtofTextCtrl_cls::NormaliseText() {
     if (text != m_shownText && !IsWholeNumber(Utf8(text), false)) {
         // The reading is still the user's text: the item has not taken it.
         const double v = GetDouble();
-        m_shownText = wxString::FromUTF8(FormatEntryNumber(v));
+        m_shownText = wxString::FromUTF8(platform::FormatG(v));
         m_shownValue = v;
         ChangeValue(m_shownText);
     }

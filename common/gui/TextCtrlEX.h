@@ -84,10 +84,10 @@ private:
     wxString m_acceptedText;  ///< see HoldsTypedText
 };
 
-/// Float / double entry. The text shows the value in the "%g" form when that reads back
-/// exactly, else in the shortest form that does; values are read at double precision, and
-/// an untouched text reads back exactly the value last set, so a commit of an untouched
-/// entry never changes its variable.
+/// Float / double entry. The text shows the value "%g" ("1.41421", "-11.3024", "1.71687e-15"),
+/// short enough to read in a narrow field; the exact value stays behind the text until the
+/// user edits it, so an untouched text reads back exactly the value last set and a commit of
+/// an untouched entry never changes its variable. Typed text is read at double precision.
 class AtofTextCtrl_cls : public TextCtrlEX_cls {
 public:
     AtofTextCtrl_cls(wxWindow* parent, wxWindowID id, float value,
@@ -100,14 +100,11 @@ public:
     /// The value set last when the text is unchanged since; else the leading number of the
     /// text at double precision, 0 when there is none. Locale-independent ('.' decimals).
     double GetDouble() const;
-    /// Shows `value` (float form: "0.1" for 0.1f).
+    /// Shows `value` "%g" ("0.1" for 0.1f); GetFloat reads it back exactly while untouched.
     void SetFloat(float value);
-    /// Shows `value` (double form: "0.1" for 0.1, "1234.5678" for 1234.5678).
+    /// Shows `value` "%g" ("1234.57" for 1234.5678); GetDouble reads it back exactly while
+    /// untouched.
     void SetDouble(double value);
-    /// From now on every value is written "%g" ("1.71687e-15", "90.0001"), the one shown now
-    /// too unless the user is typing: the exact value stays behind the text, so a field
-    /// left as written commits nothing.
-    void WriteAsG();
 
     /// The value behind the entry: a float (`asFloat`) or a double, needing what `needs`
     /// asks (EntryNeeds bits). Typed text that gives no value the rule allows (a number
@@ -136,7 +133,6 @@ private:
     double m_shownValue = 0;  ///< exact value behind m_shownText
     double m_committed = 0;   ///< value at the last commit
     bool m_committedSet = false;
-    bool m_writeG = false;  ///< see WriteAsG
 };
 
 /// Integer entry with an optional clamp range.

@@ -224,25 +224,55 @@ bool ResizeFromOutside(const char* title, const wxSize& inside) {
     return true;
 }
 
-wxRect OuterRect(const char* title) {
-    auto* display = static_cast<Display*>(wxGetX11Display());
-    XErrorsIgnored quiet(display);
+namespace {
+
+// The child of the root window that holds the top-level window titled `title`: the window
+// manager's frame around it where one runs; 0 when there is no such window.
+Window OuterWindow(Display* display, const char* title) {
     const Window root = DefaultRootWindow(display);
     Window w = FindWindowTitled(display, root, title);
-    if (!w) return wxRect();
-    // The window manager's frame is the ancestor that is a child of the root window.
+    if (!w) return 0;
     for (;;) {
         Window top = 0, parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(display, w, &top, &parent, &children, &count)) return wxRect();
+        if (!XQueryTree(display, w, &top, &parent, &children, &count)) return 0;
         if (children) XFree(children);
-        if (parent == root || !parent) break;
+        if (parent == root || !parent) return w;
         w = parent;
     }
+}
+
+}  // namespace
+
+wxRect OuterRect(const char* title) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window w = OuterWindow(display, title);
+    if (!w) return wxRect();
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, w, &a)) return wxRect();
     return wxRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+}
+
+bool StackedAbove(const char* upper, const char* lower) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    XErrorsIgnored quiet(display);
+    const Window a = OuterWindow(display, upper);
+    const Window b = OuterWindow(display, lower);
+    if (!a || !b || a == b) return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    // The root's children come bottom first.
+    int at = -1, bt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == a) at = int(i);
+        if (children[i] == b) bt = int(i);
+    }
+    if (children) XFree(children);
+    return at >= 0 && bt >= 0 && at > bt;
 }
 
 }  // namespace testsupport

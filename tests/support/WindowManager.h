@@ -48,4 +48,8 @@ bool ResizeFromOutside(const char* title, const wxSize& inside);
 /// there is no such window.
 wxRect OuterRect(const char* title);
 
+/// Whether the top-level window titled `upper` shows above the one titled `lower` (their window
+/// manager frames where one runs); false when either is missing.
+bool StackedAbove(const char* upper, const char* lower);
+
 }  // namespace testsupport

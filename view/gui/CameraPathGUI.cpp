@@ -12,7 +12,6 @@
 #include "common/CommandIds.h"
 #include "common/gui/BestSize.h"
 #include "common/gui/MultiInputPanel.h"
-#include "common/gui/TextCtrlEX.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
@@ -93,15 +92,6 @@ void FitNumberEntries(MultiInputPanel_cls* p) {
     if (wxSizer* rows = p->GetSizer()) rows->SetSizeHints(p);
 }
 
-/// The real entries of the panel write their values "%g": a camera worked out by the views
-/// holds values such as 1.716868093549368e-15 or 90.00007601981207, read as "1.71687e-15"
-/// and "90.0001".
-void WriteRealsAsG(MultiInputPanel_cls* p) {
-    if (!p) return;
-    for (int i = 0; i < p->GetItemCount(); ++i)
-        if (auto* entry = dynamic_cast<AtofTextCtrl_cls*>(p->GetItemControl(i))) entry->WriteAsG();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------- controller
@@ -148,7 +138,6 @@ CameraPathGUI_cls::CameraPathGUI_cls(CameraPathCtrl_cls* o, wxWindow* frame, con
     BuildAdvanced();
     advanced->CreateAndAddToSizer(sizer);
     FitNumberEntries(advanced);
-    WriteRealsAsG(advanced);
     camera = CreateMultiInputPanel(&camera, this);
     BuildCamera();
     camera->CreateAndAddToSizer(sizer);
@@ -241,7 +230,6 @@ void CameraPathGUI_cls::BuildViewPage(int i, MainGLCanvas_cls* view) {
     p->AddItem(MI_CHECKBOX, &view->settings.fisheyeGrid.value, Tr("Fisheye Grid"));
     p->BuildControls();
     FitNumberEntries(p);
-    WriteRealsAsG(p);
     p->TintXYZ(t + 1);
     p->TintXYZ(r + 1);
     p->TintXYZ(v + 1);
@@ -300,7 +288,6 @@ void CameraPathGUI_cls::BuildCamera() {
     p->commitMode = MI_COMMIT_UNDO;
     p->BuildControls();
     FitNumberEntries(p);
-    WriteRealsAsG(p);
     p->TintXYZ(translateItem + 1);
     p->TintXYZ(r + 1);
     p->TintXYZ(a + 1);

@@ -5,9 +5,12 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/tglbtn.h>
+#include <wx/weakref.h>
 #include <wx/toplevel.h>
 
 #include "common/gui/AppFonts.h"
@@ -44,6 +47,47 @@ wxString GLCanvasCtrl_cls::GeometryName(int geometry) {
     if (geometry < 0 || geometry > 3) return wxString();
     return wxGetTranslation(kGeometryNames[geometry]);
 }
+
+// A modal dialog or message box belongs to the main window, which lies under the full-screen
+// view: shown from there it would open hidden, holding the keyboard. The view leaves full
+// screen while such a dialog is open and takes it up again, with the keyboard, once the last
+// one has closed.
+class GLCanvasCtrl_cls::FullScreenHook : public wxModalDialogHook {
+public:
+    explicit FullScreenHook(GLCanvasCtrl_cls* bar) : m_bar(bar) { Register(); }
+    ~FullScreenHook() override { Unregister(); }
+    FullScreenHook(const FullScreenHook&) = delete;
+    FullScreenHook& operator=(const FullScreenHook&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        wxTopLevelWindow* top = m_bar->TopWindow();
+        if (m_open++ == 0 && top && top->IsFullScreen() && wxGetTopLevelParent(dialog->GetParent()) != top) {
+            m_left = true;
+            top->ShowFullScreen(false);
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {
+        if (m_open == 0 || --m_open > 0 || !m_left) return;
+        m_left = false;
+        // Once the toolkit has given the keyboard back to the dialog's parent.
+        wxWeakRef<GLCanvasCtrl_cls> bar(m_bar);
+        m_bar->CallAfter([bar] {
+            if (!bar || !bar->m_fullScreen) return;
+            wxTopLevelWindow* top = bar->TopWindow();
+            if (!top) return;
+            top->ShowFullScreen(true, wxFULLSCREEN_ALL);
+            top->Raise();
+            bar->m_view->SetFocus();
+        });
+    }
+
+private:
+    GLCanvasCtrl_cls* m_bar;
+    int m_open = 0;       ///< modal dialogs open now
+    bool m_left = false;  ///< full screen was left for them
+};
 
 GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,
                                    int defaultChoice, const wxString& name)
@@ -112,15 +156,19 @@ GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServic
     SyncToggles();
 }
 
+wxTopLevelWindow* GLCanvasCtrl_cls::TopWindow() { return dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this)); }
+
 void GLCanvasCtrl_cls::OnExtraViewKey(int mask, int key) {
-    wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    wxTopLevelWindow* top = TopWindow();
     if (!top) return;
     if (mask == 1 && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
         m_fullScreen = true;
         m_row->Hide();
         Layout();
         top->ShowFullScreen(true, wxFULLSCREEN_ALL);
+        if (!m_fullScreenHook) m_fullScreenHook = std::make_unique<FullScreenHook>(this);
     } else if (key == WXK_ESCAPE) {
+        m_fullScreenHook.reset();
         m_fullScreen = false;
         top->ShowFullScreen(false);
         FitRow(GetSize().x, GetSize().y);
@@ -209,6 +257,15 @@ void GLCanvasCtrl_cls::FitRow(int w, int h) {
     // ever squeezed below it; a bar lower than the row shows no controls.
     // Sizes are measured afresh: GTK's theme paddings count only once the bar is on screen,
     // and a toggle kept at its width measured before would be squeezed by the row.
+    if (m_fullScreen) {
+        // The row stays hidden: laid out now, at its width from before, the controls shown
+        // for the whole screen's width would be squeezed below their sizes.
+        if (m_row->IsShown()) {
+            m_row->Hide();
+            Layout();
+        }
+        return;
+    }
     int toggles = 0;
     for (wxToggleButton* t : m_toggles) {
         const int need = std::max(24, MeasuredWidth(t));
@@ -239,7 +296,7 @@ void GLCanvasCtrl_cls::FitRow(int w, int h) {
     fit(m_pivot, showPivot);
     fit(m_camera, showCamera);
     for (wxToggleButton* t : m_toggles) fit(t, showToggles);
-    fit(m_row, showToggles && !m_fullScreen);
+    fit(m_row, showToggles);
     if (changed) {
         // The bar first gives the row its new width, then the row shares it among the
         // controls now shown: laid out the other way round, the row would squeeze a control

@@ -4,6 +4,8 @@
 
 #include <wx/panel.h>
 
+#include <memory>
+
 class MainGLCanvas_cls;
 class ViewServices_cls;
 class wxCheckBox;
@@ -11,6 +13,7 @@ class wxComboBox;
 class wxMenu;
 class wxToggleButton;
 class wxBoxSizer;
+class wxTopLevelWindow;
 
 class GLCanvasCtrl_cls : public wxPanel {
 public:
@@ -52,6 +55,9 @@ private:
     void OnComboSelected(wxCommandEvent& event);
     /// Extra view: Alt+Enter hides the control row and goes full screen; Esc comes back.
     void OnExtraViewKey(int mask, int key);
+    /// The window of the bar, full screen or not.
+    wxTopLevelWindow* TopWindow();
+    class FullScreenHook;
     void OnPivotCheck(wxCommandEvent& event);
     void OnToggle(int which);
     void OnSize(wxSizeEvent& event);
@@ -69,4 +75,6 @@ private:
     wxMenu* m_menu = nullptr;
     wxBoxSizer* m_rowSizer = nullptr;
     bool m_fullScreen = false;  ///< extra view in full screen: the row stays hidden
+    /// While in full screen: the modal dialogs opened meanwhile show above the view.
+    std::unique_ptr<FullScreenHook> m_fullScreenHook;
 };

@@ -24,7 +24,7 @@
 #include <functional>
 
 #include "common/CommandIds.h"
-#include "common/EntryNumber.h"
+#include "platform/FileNumbers.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/SpinCtrlEX.h"
@@ -847,7 +847,7 @@ TEST(AppCore, DataDialogsShowWhatUndoAndRedoGiveBack) {
             const float want = undo ? before : 7.5f;
             ASSERT_TRUE(testsupport::WaitFor([&] { return *d.setting == want; }, "the step"));
             EXPECT_TRUE(testsupport::WaitFor(
-                [&] { return entry->GetValue() == wxString::FromUTF8(FormatEntryNumber(want)); }, "the entry to follow"))
+                [&] { return entry->GetValue() == wxString::FromUTF8(platform::FormatG(want)); }, "the entry to follow"))
                 << "it shows " << entry->GetValue();
         }
         d.window()->Hide();

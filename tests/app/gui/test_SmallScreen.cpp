@@ -35,6 +35,7 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandIds.h"
 #include "common/gui/ButtonEX.h"
+#include "common/gui/DialogEXKey.h"
 #include "tools/DemoSequence.h"
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
@@ -52,11 +53,12 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-// A virtual X server of 1024 x 768 pixels; it ends with the object.
+// A virtual X server of 1024 x 768 pixels (or of the size given); it ends with the object.
 class SmallXServer {
 public:
     /// `file` and `line` are the caller's; leave them out.
-    explicit SmallXServer(const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    explicit SmallXServer(wxSize size = wxSize(kScreenWidth, kScreenHeight), const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE())
         : m_file(file), m_line(line) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
@@ -65,7 +67,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // the server writes its number there
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+        const std::string screen = std::to_string(size.x) + "x" + std::to_string(size.y) + "x24";
         std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -255,9 +257,16 @@ void ExpectEveryControlWithinReach(wxTopLevelWindow* dialog) {
     }
 }
 
-// Runs the disabled test `name` of this program in a child on a 1024 x 768 screen of its own.
-void RunOnSmallScreen(const std::string& name) {
-    SmallXServer server;
+// The menu commands that open the program's modeless dialogs.
+const int kDialogCommands[] = {ID_POVRAY_CONFIG,      ID_LOAD_PARTICLE_DATA, ID_SAVE_IMAGE_SEQUENCE,
+                               ID_PERIODIC_BOUNDARY,  ID_LIGHT_EDITOR,       ID_PREFERENCE,
+                               ID_VIEW_CAMERA_CONFIG, ID_COLOR_CURVE_EDITOR, ID_TEXTURE_EDITOR,
+                               ID_STEREOGRAM_CONFIG,  ID_EXPORT_PARTICLE_DATA};
+
+// Runs the disabled test `name` of this program in a child on a screen of its own, 1024 x 768
+// unless another size is given.
+void RunOnSmallScreen(const std::string& name, wxSize size = wxSize(kScreenWidth, kScreenHeight)) {
+    SmallXServer server(size);
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     platform::ChildResult r;
     {
@@ -324,11 +333,7 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
     ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
     shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
     testsupport::DrainEvents();
-    const int dialogs[] = {ID_POVRAY_CONFIG,      ID_LOAD_PARTICLE_DATA,   ID_SAVE_IMAGE_SEQUENCE,
-                           ID_PERIODIC_BOUNDARY,  ID_LIGHT_EDITOR,         ID_PREFERENCE,
-                           ID_VIEW_CAMERA_CONFIG, ID_COLOR_CURVE_EDITOR,   ID_TEXTURE_EDITOR,
-                           ID_STEREOGRAM_CONFIG,  ID_EXPORT_PARTICLE_DATA};
-    for (const int command : dialogs) {
+    for (const int command : kDialogCommands) {
         SCOPED_TRACE("command " + std::to_string(command));
         shell.Post(command);
         wxTopLevelWindow* dialog = nullptr;
@@ -392,3 +397,48 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
 }
 
 TEST(SmallScreen, EveryDialogFitsA1024x768Screen) { RunOnSmallScreen("SmallScreen.DISABLED_EveryDialogFitsTheScreen"); }
+
+// Run only as a child of the tests below, on their small screens.
+TEST(SmallScreen, DISABLED_EveryDialogShownThreeTimesStaysInsideTheWorkArea) {
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const wxRect area = wxGetClientDisplayRect();
+    for (const int command : kDialogCommands) {
+        SCOPED_TRACE("command " + std::to_string(command));
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE("shown " + std::to_string(round) + " times");
+            shell.Post(command);
+            wxTopLevelWindow* dialog = nullptr;
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] {
+                    for (wxWindow* w : wxTopLevelWindows)
+                        if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
+                    return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) &&
+                           testsupport::IsOnScreen(*dialog);
+                },
+                "the dialog to show in the window manager's frame"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+            const std::string title(dialog->GetTitle().utf8_str());
+            SCOPED_TRACE(title);
+            // The window manager's answers to what the dialog asked come in their own time.
+            (void)testsupport::PumpUntil([&] { return area.Contains(testsupport::OuterRect(title.c_str())); }, 3000);
+            EXPECT_TRUE(Inside(area, testsupport::OuterRect(title.c_str()))) << "the dialog with its title bar";
+            if (auto* d = dynamic_cast<wxDialogEXKey*>(dialog))
+                d->CloseDialog(wxID_CANCEL);
+            else
+                dialog->Hide();
+            ASSERT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "the dialog to close"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
+    }
+}
+
+TEST(SmallScreen, EveryDialogShownThreeTimesFitsA1024x768Screen) {
+    RunOnSmallScreen("SmallScreen.DISABLED_EveryDialogShownThreeTimesStaysInsideTheWorkArea");
+}
+
+TEST(SmallScreen, EveryDialogShownThreeTimesFitsAn800x600Screen) {
+    RunOnSmallScreen("SmallScreen.DISABLED_EveryDialogShownThreeTimesStaysInsideTheWorkArea", wxSize(800, 600));
+}

@@ -10,6 +10,9 @@
 #include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
 
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
@@ -127,6 +130,52 @@ TEST(TextureEditor, FollowsTheSelectedObjectAndUndoesItsEdits) {
     testsupport::DrainEvents();
     EXPECT_EQ(gui->Record(), &static_cast<FilterStick_cls*>(stick)->Data()->texture);
     EXPECT_EQ(gui->GetTitle(), "Texture::" + stick->GetData()->filterName.Value());
+}
+
+// The Shininess row (a spin and a slider) shows the selected filter's value in both controls;
+// the slider moved by the keyboard writes the filter's value as one undoable step and the spin
+// follows.
+TEST(TextureEditor, TheShininessSliderShowsAndDrivesTheSelectedFiltersValue) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_TEXTURE_EDITOR);
+    TexPropertyCtrl_cls* ctrl = shell.core->GetTextureControl();
+    ASSERT_NE(ctrl, nullptr);
+    TexPropertyGUI_cls* gui = ctrl->gui;
+    ASSERT_NE(gui, nullptr);
+    ASSERT_TRUE(testsupport::WaitOnScreen(gui));
+    shell.Post(ID_ADD_OBJECT);
+    auto* object = static_cast<FilterObject_cls*>(shell.core->GetFilterCtrl(1)->GetNode(0));
+    ASSERT_NE(object, nullptr);
+    TexProperty_cls& texture = object->Data()->texture;
+    texture.shininess.value = 40;
+    shell.core->SelectFilter(object, true);
+    testsupport::DrainEvents();
+    ASSERT_EQ(gui->Record(), &texture);
+    auto* spin = dynamic_cast<wxSpinCtrl*>(gui->mainPanel->GetItemControl(gui->shininessItem + 1));
+    auto* slider = dynamic_cast<wxSlider*>(gui->mainPanel->GetItemControl(gui->shininessItem + 2));
+    ASSERT_NE(spin, nullptr);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(spin->GetValue(), 40);
+    EXPECT_EQ(slider->GetValue(), 40) << "the slider shows the default texture's value, not the filter's";
+
+    GoCommandHistory.Clear();
+    gui->Raise();
+    slider->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == slider; }, "the slider to take the keyboard"));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_PAGEUP);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return texture.shininess.value != 40; }, "the slider to write the filter's value"))
+        << "the slider shows " << slider->GetValue();
+    const int moved = texture.shininess.value;
+    EXPECT_EQ(slider->GetValue(), moved);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return spin->GetValue() == moved; }, "the spin to follow"))
+        << "the spin shows " << spin->GetValue();
+    shell.Post(ID_UNDO);
+    EXPECT_EQ(texture.shininess.value, 40);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return slider->GetValue() == 40 && spin->GetValue() == 40; },
+                                     "both controls to show the value undone"));
+    GoCommandHistory.Clear();
 }
 
 // The editor is made when first opened: it then edits the Object filter selected before it

@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -190,6 +191,59 @@ TEST_F(DialogEXKeyTest, ReopenedThreeTimesADialogKeepsItsSize) {
         d->Destroy();
         ASSERT_TRUE(testsupport::DrainEvents());
     }
+}
+
+// A field draws its selection only while it has the keyboard: the selection goes when a list
+// beside it takes the keyboard, by a click or by Tab, as when another field takes it.
+TEST_F(DialogEXKeyTest, AFieldDropsItsSelectionWhenAListTakesTheKeyboard) {
+    class ListDialog : public wxDialogEXKey {
+    public:
+        explicit ListDialog(wxWindow* parent) : wxDialogEXKey(parent, wxID_ANY, "list dialog", wxPoint(40, 140)) {
+            auto* box = new wxBoxSizer(wxVERTICAL);
+            field = new wxTextCtrl(this, wxID_ANY, "1.5");
+            box->Add(field, 0, wxEXPAND | wxALL, 4);
+            list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(200, 120), wxLC_REPORT | wxBORDER_SUNKEN);
+            list->AppendColumn("Data");
+            list->InsertItem(0, "x");
+            list->InsertItem(1, "y");
+            box->Add(list, 1, wxEXPAND | wxALL, 4);
+            box->Add(new wxButton(this, wxID_CANCEL, "Calcel"), 0, wxALL, 4);
+            SetSizer(box);
+            Fit();
+        }
+        wxTextCtrl* field;
+        wxListCtrl* list;
+    };
+    auto* d = new ListDialog(frame);
+    d->Show();
+    ASSERT_TRUE(testsupport::WaitOnScreen(d));
+    d->Raise();
+    ASSERT_TRUE(testsupport::DrainEvents());
+    wxUIActionSimulator sim;
+    for (const bool byTab : {false, true}) {
+        SCOPED_TRACE(byTab ? "Tab" : "a click");
+        ASSERT_TRUE(testsupport::ClickForFocus(sim, d->field));
+        d->field->SelectAll();
+        ASSERT_TRUE(testsupport::HoldsSelection(d->field));
+        if (byTab) {
+            sim.Char(WXK_TAB);
+        } else {
+            const wxRect r = d->list->GetScreenRect();
+            ASSERT_TRUE(testsupport::MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height - 10)));
+            sim.MouseClick();
+        }
+        // (the list's rows lie in a window of its own, which takes the keyboard)
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                wxWindow* f = wxWindow::FindFocus();
+                return f && (f == d->list || f->GetParent() == d->list);
+            },
+            "the list to take the keyboard"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_FALSE(testsupport::HoldsSelection(d->field)) << "the field still draws its selection";
+    }
+    d->Destroy();
+    ASSERT_TRUE(testsupport::DrainEvents());
 }
 
 TEST_F(DialogEXKeyTest, CtrlWNeedsCtrlAloneAndAnOpenCloseId) {

@@ -13,10 +13,13 @@
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/CommandHistory.h"
+#include "common/EntryNumber.h"
 #include "common/gui/DualSlider.h"
 #include "common/gui/IconSelector.h"
 #include "common/gui/MultiInputDialog.h"
@@ -70,8 +73,53 @@ std::vector<wxBitmap> FourIcons() {
     return icons;
 }
 
+// Drives a dialog as the user does: clicks, drags and typing through the X server.
+class DrivenDialog : public ::testing::Test {
+protected:
+    wxPoint ScreenPoint(wxWindow* w, int x, int y) { return w->ClientToScreen(wxPoint(x, y)); }
+    wxPoint Centre(wxWindow* w) {
+        const wxSize s = w->GetClientSize();
+        return ScreenPoint(w, s.x / 2, s.y / 2);
+    }
+
+    void Click(const wxPoint& at) {
+        EXPECT_TRUE(testsupport::MovePointer(sim, at));
+        sim.MouseClick();
+        testsupport::DrainEvents();
+    }
+
+    void Drag(const wxPoint& from, const wxPoint& to) {
+        EXPECT_TRUE(testsupport::MovePointer(sim, from));
+        sim.MouseDown();
+        testsupport::DrainEvents();
+        for (int k = 1; k <= 6; ++k) {
+            EXPECT_TRUE(testsupport::MovePointer(sim, from + (to - from) * k / 6));
+        }
+        sim.MouseUp();
+        testsupport::DrainEvents();
+    }
+
+    // Gives `w` the focus, types `text` over what it shows, then presses `key`.
+    void TypeInto(wxWindow* w, const wxString& text, int key) {
+        w->SetFocus();
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            wxWindow* f = wxWindow::FindFocus();
+            return f && (f == w || f->GetParent() == w);
+        }, "the focus"));
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
+        if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) s->SetSelection(-1, -1);
+        testsupport::DrainEvents();
+        sim.Text(text.utf8_str());
+        testsupport::DrainEvents();
+        sim.Char(key);
+        testsupport::DrainEvents();
+    }
+
+    wxUIActionSimulator sim;
+};
+
 // A dialog with every item kind, shown modelessly so that the simulator can drive it.
-class EveryKindDialog : public ::testing::Test {
+class EveryKindDialog : public DrivenDialog {
 protected:
     void SetUp() override {
         GoCommandHistory.Clear();
@@ -127,45 +175,6 @@ protected:
 
     wxWindow* Control(int index) { return dialog->panel->GetItemControl(index); }
 
-    wxPoint ScreenPoint(wxWindow* w, int x, int y) { return w->ClientToScreen(wxPoint(x, y)); }
-    wxPoint Centre(wxWindow* w) {
-        const wxSize s = w->GetClientSize();
-        return ScreenPoint(w, s.x / 2, s.y / 2);
-    }
-
-    void Click(const wxPoint& at) {
-        EXPECT_TRUE(testsupport::MovePointer(sim, at));
-        sim.MouseClick();
-        testsupport::DrainEvents();
-    }
-
-    void Drag(const wxPoint& from, const wxPoint& to) {
-        EXPECT_TRUE(testsupport::MovePointer(sim, from));
-        sim.MouseDown();
-        testsupport::DrainEvents();
-        for (int k = 1; k <= 6; ++k) {
-            EXPECT_TRUE(testsupport::MovePointer(sim, from + (to - from) * k / 6));
-        }
-        sim.MouseUp();
-        testsupport::DrainEvents();
-    }
-
-    // Gives `w` the focus, types `text` over what it shows, then presses `key`.
-    void TypeInto(wxWindow* w, const wxString& text, int key) {
-        w->SetFocus();
-        EXPECT_TRUE(testsupport::WaitFor([&] {
-            wxWindow* f = wxWindow::FindFocus();
-            return f && (f == w || f->GetParent() == w);
-        }, "the focus"));
-        if (auto* t = dynamic_cast<wxTextCtrl*>(w)) t->SelectAll();
-        if (auto* s = dynamic_cast<wxSpinCtrl*>(w)) s->SetSelection(-1, -1);
-        testsupport::DrainEvents();
-        sim.Text(text.utf8_str());
-        testsupport::DrainEvents();
-        sim.Char(key);
-        testsupport::DrainEvents();
-    }
-
     struct Indexes {
         int integer, spin, intSlider, floatText, floatSlider, doubleText, doubleText2,
             doubleSlider, check, display, combo, uintSpin, text, dual, icon, custom, caption,
@@ -177,7 +186,6 @@ protected:
     wxFrame* host = nullptr;
     MultiInputDialog_cls* dialog = nullptr;
     wxPanel* custom = nullptr;
-    wxUIActionSimulator sim;
 };
 
 TEST_F(EveryKindDialog, OkOnAnUntouchedDialogChangesNothing) {
@@ -322,6 +330,88 @@ TEST_F(EveryKindDialog, ButtonClickReachesTheCallbacksAndTheDialog) {
     EXPECT_TRUE(PumpUntil([&] { return atDialog == 1; }, 20000));
     EXPECT_EQ(fromNotifier, 1);
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
+}
+
+// Each entry kind that has a slider beside it (int entry, int spin, float and double entries),
+// in a group moved to another variable as the Texture editor moves its rows to the record
+// it edits: the slider shows the new variable, follows a value typed in the entry and,
+// dragged, writes that variable while the entry follows. The first variable is left alone.
+TEST_F(DrivenDialog, ReboundSliderRowsFollowAndDriveTheirNewVariable) {
+    struct Row {
+        const char* name;
+        int kind;
+        int digits;  // slider positions per unit
+        const char* typed;
+        double typedValue;
+        int header = 0;
+        double first = 0.1, second = 0.4;  // in units; ints hold them x 100
+        int intFirst = 10, intSecond = 40;
+        float floatFirst = 0.1f, floatSecond = 0.4f;
+        void* Variable(bool firstOne) {
+            if (kind == MI_FLOAT_TEXT) return firstOne ? static_cast<void*>(&floatFirst) : &floatSecond;
+            if (kind == MI_DOUBLE_TEXT) return firstOne ? static_cast<void*>(&first) : &second;
+            return firstOne ? static_cast<void*>(&intFirst) : &intSecond;
+        }
+        double Value(bool firstOne) const {
+            if (kind == MI_FLOAT_TEXT) return firstOne ? floatFirst : floatSecond;
+            if (kind == MI_DOUBLE_TEXT) return firstOne ? first : second;
+            return firstOne ? intFirst : intSecond;
+        }
+        int Position(bool firstOne) const { return static_cast<int>(std::lround(Value(firstOne) * digits)); }
+    };
+    std::vector<Row> rows = {{"int entry", MI_INT_TEXT, 1, "25", 25},
+                             {"int spin", MI_INT_SPIN, 1, "25", 25},
+                             {"float entry", MI_FLOAT_TEXT, 100, "0.25", 0.25},
+                             {"double entry", MI_DOUBLE_TEXT, 100, "0.25", 0.25}};
+    GoCommandHistory.Clear();
+    auto* host = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(900, 0), wxSize(200, 80));
+    host->Show();
+    auto* dialog = new MultiInputDialog_cls(nullptr, host, wxID_ANY, "slider rows", wxPoint(20, 20));
+    dialog->panel->labelWidth = 90;
+    dialog->panel->defaultControlWidth = 240;
+    for (Row& r : rows) {
+        r.header = dialog->panel->AddValueWithSlider(r.kind, r.Variable(true), r.name, 80, 240);
+        dialog->SetItemRange(MI_LAST_TWO, 0, 100, r.digits);
+    }
+    dialog->BuildAndLayout();
+    for (Row& r : rows) dialog->panel->RebindValueWithSlider(r.header, r.kind, r.Variable(false));
+    dialog->UpdateWidgets(MI_ALL_ITEMS);
+    dialog->Show();
+    ASSERT_TRUE(testsupport::WaitOnScreen(dialog));
+    dialog->Raise();
+    testsupport::DrainEvents();
+
+    // What the entry of row `r` shows, as a number.
+    auto entryValue = [&](const Row& r) -> double {
+        wxWindow* w = dialog->panel->GetItemControl(r.header + 1);
+        if (auto* spin = dynamic_cast<wxSpinCtrl*>(w)) return spin->GetValue();
+        return ParseEntryNumber(std::string(static_cast<wxTextCtrl*>(w)->GetValue().utf8_str()));
+    };
+    auto slider = [&](const Row& r) { return static_cast<wxSlider*>(dialog->panel->GetItemControl(r.header + 2)); };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const double firstBefore = r.Value(true);
+        EXPECT_EQ(slider(r)->GetValue(), r.Position(false)) << "the slider shows the variable the row was moved to";
+
+        TypeInto(dialog->panel->GetItemControl(r.header + 1), r.typed, WXK_RETURN);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return std::abs(r.Value(false) - r.typedValue) < 1e-6; },
+                                         "the typed value to reach the variable"));
+        EXPECT_EQ(slider(r)->GetValue(), r.Position(false)) << "the slider follows the value typed";
+
+        const wxSize z = slider(r)->GetClientSize();
+        Drag(ScreenPoint(slider(r), z.x * 2 / 10, z.y / 2), ScreenPoint(slider(r), z.x * 9 / 10, z.y / 2));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return r.Position(false) > 60; }, "the dragged slider to write the variable"))
+            << "it holds " << r.Value(false);
+        EXPECT_EQ(slider(r)->GetValue(), r.Position(false));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return std::abs(entryValue(r) - r.Value(false)) < 1e-4; },
+                                         "the entry to follow the slider"))
+            << "the entry shows " << entryValue(r) << ", the variable holds " << r.Value(false);
+        EXPECT_EQ(r.Value(true), firstBefore) << "the variable the row was moved from";
+    }
+    dialog->Destroy();
+    host->Destroy();
+    testsupport::DrainEvents();
+    GoCommandHistory.Clear();
 }
 
 }  // namespace

@@ -120,6 +120,32 @@ TEST_F(PanelTest, ValueWithSliderWidthsAndRange) {
     EXPECT_EQ(keys, std::vector<int>{MIE_VALUE_CHANGED});
 }
 
+// A text without a variable of its own between two fields of a group (a frame range's
+// " - ") shows its label there: a member of a group has no label beside it. Outside a group
+// the label stands before the row once.
+TEST_F(PanelTest, AnUnboundTextInAGroupShowsItsLabelBetweenItsNeighbours) {
+    int low = 10, high = 90;
+    const int header = panel->AddGroup(3, "Custom Region");
+    panel->AddItem(MI_INT_TEXT, &low, "");
+    const int dash = panel->AddUnboundItem(-1, " - ", MI_STATIC_TEXT);
+    panel->AddItem(MI_INT_TEXT, &high, "");
+    const int alone = panel->AddUnboundItem(-1, "alone", MI_STATIC_TEXT);
+    BuildAndShow();
+    wxWindow* text = panel->GetItemControl(dash);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLabel(), " - ");
+    EXPECT_TRUE(text->IsShownOnScreen());
+    EXPECT_GE(text->GetSize().x, text->GetTextExtent("-").x);
+    const wxRect left = panel->GetItemControl(header + 1)->GetScreenRect();
+    const wxRect right = panel->GetItemControl(header + 3)->GetScreenRect();
+    const wxRect middle = text->GetScreenRect();
+    EXPECT_LE(left.GetRight(), middle.GetLeft());
+    EXPECT_LE(middle.GetRight(), right.GetLeft());
+    ASSERT_NE(panel->GetItem(alone).labelControl, nullptr);
+    EXPECT_EQ(panel->GetItem(alone).labelControl->GetLabel(), "alone");
+    EXPECT_EQ(panel->GetItemControl(alone)->GetLabel(), "");
+}
+
 TEST_F(PanelTest, HidingAGroupHeaderHidesItsMembersOnly) {
     int two = 2, a = 1, b = 2, c = 3;
     panel->AddItem(MI_GROUP, &two, "group");

@@ -77,17 +77,38 @@ struct EntryTest : ::testing::Test {
 }  // namespace
 
 TEST_F(EntryTest, UntouchedEntriesReadBackTheirExactValues) {
-    const double values[] = {0.1, 1234.5678, 0.29, 1.0 / 3, -7.25e-9};
+    // Values worked out by the program carry every digit a double holds; the entry writes
+    // them "%g", short enough to read in a narrow field, and keeps the exact value behind.
+    struct Case {
+        double value;
+        const char* shown;
+    };
+    const Case cases[] = {{0.1, "0.1"},
+                          {1234.5678, "1234.57"},
+                          {0.29, "0.29"},
+                          {1.0 / 3, "0.333333"},
+                          {-7.25e-9, "-7.25e-09"},
+                          {-11.30235691353567, "-11.3024"},
+                          {1.4142135623730951, "1.41421"},
+                          {0.35000000000000003, "0.35"},
+                          {1.716868093549368e-15, "1.71687e-15"}};
     std::vector<AtofTextCtrl_cls*> entries;
-    for (double v : values) entries.push_back(Add(new AtofTextCtrl_cls(panel, wxID_ANY, v)));
+    for (const Case& c : cases) entries.push_back(Add(new AtofTextCtrl_cls(panel, wxID_ANY, c.value)));
     auto* f = Add(new AtofTextCtrl_cls(panel, wxID_ANY, 0.1f));
     Show();
     for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i]->GetDouble(), values[i]) << entries[i]->GetValue();
+        EXPECT_EQ(entries[i]->GetValue(), cases[i].shown) << cases[i].value;
+        EXPECT_EQ(entries[i]->GetDouble(), cases[i].value) << entries[i]->GetValue();
         entries[i]->CommitText(true);  // as Tab does
+        EXPECT_EQ(entries[i]->GetDouble(), cases[i].value) << "committed untouched: " << entries[i]->GetValue();
     }
-    EXPECT_EQ(entries[1]->GetValue(), "1234.5678");
-    EXPECT_EQ(entries[2]->GetValue(), "0.29");
+    // Set afresh, the entry writes the new value the same way.
+    entries[0]->SetDouble(-11.30235691353567);
+    EXPECT_EQ(entries[0]->GetValue(), "-11.3024");
+    EXPECT_EQ(entries[0]->GetDouble(), -11.30235691353567);
+    entries[0]->SetFloat(1.41421356f);
+    EXPECT_EQ(entries[0]->GetValue(), "1.41421");
+    EXPECT_EQ(entries[0]->GetFloat(), 1.41421356f);
     EXPECT_EQ(f->GetValue(), "0.1");
     EXPECT_EQ(f->GetFloat(), 0.1f);
     f->CommitText(true);

@@ -23,6 +23,7 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 
 #include <functional>
@@ -293,6 +294,44 @@ TEST_F(ParamKeyDialog, OkOnUntouchedInexactValuesAddsNoStep) {
     EditKeyDialog(g, wxPoint(0, 0), 0, 0, 65, 0.65);  // between keys, no key at t
     EXPECT_EQ(GoCommandHistory.Size(), 0u);
     EXPECT_EQ(p.GetKeyCount(), 3);
+}
+
+TEST_F(ParamKeyDialog, ValuesShowWholeAndReadableAndOkKeepsThemExactly) {
+    // Values a curve works out carry every digit a double holds: each field writes its value
+    // "%g", whole within the field, and OK with the fields as written changes nothing.
+    ParamGroup_cls g("Light0 Position", {"X", "Y"}, UPD_VIEWS, 1);
+    g.Component(0).AddKey(0.5, -11.30235691353567, PKT_LINEAR, 0, 0);
+    g.Component(1).AddKey(0.5, 1.4142135623730951, PKT_LINEAR, 0, 0);
+    g.header = header;
+    GdCurrentTime = 0.5;
+    wxString shown[2];
+    bool whole[2] = {false, false};
+    testsupport::SetModalAnswer(wxID_NONE);  // the dialog really runs
+    {
+        testsupport::ModalDialogDriver driver(
+            [&](wxDialog& d) {
+                auto& dialog = static_cast<MultiInputDialog_cls&>(d);
+                for (int i = 0; i < 2; ++i) {
+                    auto* entry = dynamic_cast<wxTextCtrl*>(dialog.panel->GetItemControl(ValueItem(i)));
+                    ASSERT_NE(entry, nullptr);
+                    shown[i] = entry->GetValue();
+                    whole[i] = entry->GetSizeFromTextSize(entry->GetTextExtent(shown[i]).x).x <= entry->GetSize().x;
+                }
+                wxCommandEvent ok(wxEVT_BUTTON, dialog.okButton->GetId());
+                ok.SetEventObject(dialog.okButton);
+                dialog.okButton->GetEventHandler()->ProcessEvent(ok);
+            },
+            "the key dialog");
+        EditKeyDialog(g, wxPoint(0, 0), 0, 0, 50, 0.5);
+    }
+    testsupport::SetModalAnswer(wxID_OK);
+    EXPECT_EQ(shown[0], "-11.3024");
+    EXPECT_EQ(shown[1], "1.41421");
+    EXPECT_TRUE(whole[0]) << "\"" << shown[0] << "\" does not show whole";
+    EXPECT_TRUE(whole[1]) << "\"" << shown[1] << "\" does not show whole";
+    EXPECT_EQ(GoCommandHistory.Size(), 0u);
+    EXPECT_EQ(g.Component(0).GetValue(0.5, -1), -11.30235691353567);
+    EXPECT_EQ(g.Component(1).GetValue(0.5, -1), 1.4142135623730951);
 }
 
 }  // namespace
