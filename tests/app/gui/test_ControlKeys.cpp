@@ -737,6 +737,7 @@ TEST(ControlKeys, EveryTabStopShowsThatItHoldsTheKeyboard) {
     KeyedRow keyed(shell);
     frame->SetSize(1024, 768);
     ASSERT_TRUE(testsupport::DrainEvents());
+    frame->Raise();
     ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
     ASSERT_TRUE(Focus(frame->GetTopPanel()->View(0)));
     EXPECT_EQ(StopsShowingNothing(frame), "") << "in the main window";

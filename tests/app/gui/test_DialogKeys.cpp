@@ -132,7 +132,9 @@ TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
     {
         testsupport::ModalDialogDriver driver(
             [&](wxDialog& dialog) {
-                EXPECT_TRUE(testsupport::WaitFor([&] { return dialog.IsActive(); }, "the dialog to become active"));
+                dialog.Raise();
+                EXPECT_TRUE(testsupport::WaitFor([&] { return KeyboardIn(&dialog) != nullptr; },
+                                                 "a control of the dialog to have the keyboard"));
                 WalkWithTab(&dialog);
                 walked = true;
                 wxUIActionSimulator sim;

@@ -861,6 +861,7 @@ TEST(FilterPages, EachPageScrollsToTheControlHoldingTheKeyboard) {
         shell.Post(id);
     shell.frame->SetSize(800, 600);
     ASSERT_TRUE(testsupport::DrainEvents());
+    shell.frame->Raise();
     ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
     wxUIActionSimulator sim;
     for (int list = 0; list < 3; ++list) {
