@@ -6,6 +6,7 @@
 #include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/TabStops.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -394,8 +395,11 @@ TEST(DialogKeys, EachDialogFirstShownGivesTheKeyboardToAControlThatUsesKeys) {
 
 // A question asked from "Save Image Sequence" (Render Anim over files that exist) is the
 // dialog's: answered with Escape, the keyboard is back on "Render Anim", and Return asks
-// again. It went to the main window, where Return did nothing of the dialog's.
+// again. Under a window manager it went to the main window, the question's parent, where
+// Return did nothing of the dialog's.
 TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     DemoSequenceOptions o;
