@@ -13,11 +13,11 @@ struct MenuDialog {
     const char* title;
 };
 
-/// The dialogs that stay open beside the main window (not modal), in the order of the menus.
+/// The dialogs that stay open beside the main window (not modal).
 inline const std::vector<MenuDialog>& ModelessDialogs() {
     static const std::vector<MenuDialog> dialogs = {
+        {ID_POVRAY_CONFIG, "POV-Ray"},
         {ID_LOAD_PARTICLE_DATA, "Data Loader"},
-        {ID_EXPORT_PARTICLE_DATA, "Data Exporter"},
         {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
         {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
         {ID_LIGHT_EDITOR, "Light Source Editor"},
@@ -25,8 +25,8 @@ inline const std::vector<MenuDialog>& ModelessDialogs() {
         {ID_VIEW_CAMERA_CONFIG, "View and camera"},
         {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
         {ID_TEXTURE_EDITOR, "Texture editor"},
-        {ID_POVRAY_CONFIG, "POV-Ray"},
         {ID_STEREOGRAM_CONFIG, "Stereogram"},
+        {ID_EXPORT_PARTICLE_DATA, "Data Exporter"},
     };
     return dialogs;
 }
