@@ -774,3 +774,27 @@ TEST(ControlKeys, EveryTabStopShowsThatItHoldsTheKeyboard) {
     }
     GoCommandHistory.Clear();
 }
+
+// A choice that hands the keyboard to another window leaves it there: the view bar's camera
+// choice, made with the mouse, gives the keyboard to its view, and the box does not take it
+// back when its list closes (a shortcut typed then is the view's: Right steps the time).
+TEST(ControlKeys, AChoiceThatGaveTheKeyboardToItsViewLeavesItThere) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    wxWindow* top = frame->GetTopPanel();
+    auto* viewChoice = FindControl<wxComboBox>(top, [](wxWindow* w) { return !dynamic_cast<AtoiComboCtrl_cls*>(w); });
+    ASSERT_NE(viewChoice, nullptr);
+    wxWindow* view = nullptr;  // the view of the choice's bar
+    for (wxWindow* w = viewChoice->GetParent(); w && !view && !w->IsTopLevel(); w = w->GetParent())
+        for (int i = 0; i < 4; ++i)
+            if (frame->GetTopPanel()->View(i)->GetParent() == w) view = frame->GetTopPanel()->View(i);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ChooseFirstWithMouse(viewChoice));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; }, "the view to have the keyboard"))
+        << "the keyboard is on " << Describe(wxWindow::FindFocus());
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(wxWindow::FindFocus(), view) << "the keyboard went back to " << Describe(wxWindow::FindFocus());
+}
