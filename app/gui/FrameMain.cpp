@@ -301,6 +301,10 @@ FrameMain_cls::FrameMain_cls(const wxString& title, AppCore_cls* core, ViewServi
     // whenever the keyboard moves, and once the window is shown.
     Bind(wxEVT_CHILD_FOCUS, [this](wxChildFocusEvent& event) {
         WidgetEX_cls::DropSelectionsBelow(this, wxWindow::FindFocus());
+        // A control on a scrolled page (a filter page) that takes the keyboard is scrolled
+        // into sight, however it took it (Tab, Shift+Tab, a mnemonic, the program): once
+        // the toolkit's own scrolling for the move is done.
+        CallAfter([] { WidgetEX_cls::ScrollIntoView(wxWindow::FindFocus()); });
         event.Skip();
     });
     m_upper->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnKeyDown, this);

@@ -34,6 +34,7 @@
 #include "view/gui/CameraPathGUI.h"
 #include "view/gui/ExposurePage.h"
 #include "view/gui/ImgSequence.h"
+#include "view/gui/ImgSequenceGUI.h"
 #include "view/gui/MainGLCanvas.h"
 #include "view/gui/OptionPage.h"
 #include "view/gui/OverlayPage.h"
@@ -419,7 +420,9 @@ void FrameMain_cls::OnDebugSpecial(wxCommandEvent&) {
 void FrameMain_cls::OnImgSeqPrecheck(wxCommandEvent&) {
     if (ImgSequence_cls* seq = m_core ? m_core->GetImgSequence() : nullptr) {
         seq->captureView = GetMainView();  // the view the run is written from
-        seq->StartRun(this);
+        // Its questions are the dialog's: answered, the keyboard goes back to the dialog.
+        wxWindow* asker = seq->gui && seq->gui->IsShown() ? static_cast<wxWindow*>(seq->gui) : this;
+        seq->StartRun(asker);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,5 +100,12 @@ void FitAfterBestSizeChange(wxWindow* control, int madeWidth) {
             w->SetMinSize(w->ClientToWindowSize(s->GetMinSize()));
         }
     }
-    if (top && control->GetContainingSizer()) FitTop(top);
+    if (top && control->GetContainingSizer()) {
+        FitTop(top);
+        // A window whose size stayed lays its sizer out only when told: each from the top
+        // down, or the control would keep its old size in its row.
+        std::vector<wxWindow*> between;
+        for (wxWindow* w = control->GetParent(); w && w != top; w = w->GetParent()) between.push_back(w);
+        for (auto it = between.rbegin(); it != between.rend(); ++it) (*it)->Layout();
+    }
 }

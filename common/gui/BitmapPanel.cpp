@@ -13,6 +13,8 @@ BitmapPanel_cls::BitmapPanel_cls(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_LEFT_UP, &BitmapPanel_cls::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &BitmapPanel_cls::OnMouse, this);
     Bind(wxEVT_KEY_DOWN, &BitmapPanel_cls::OnKeyDown, this);
+    // A picture that steps on clicks has no keys of its own: no Tab stop.
+    LeaveTabOrder(this);
 }
 
 BitmapPanel_cls::~BitmapPanel_cls() {

@@ -14,22 +14,31 @@
 #include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
 constexpr int kScrollStep = 10;  // pixels a dialog's scrolled contents move per step
+
+// Whether `window`, holding no windows, is a bare panel or window of the toolkit's: a square
+// of colour, a spacer, which draws no keyboard and uses no key. The program's own drawn
+// controls (a colour button, a curve, a view) are classes of their own.
+bool BarePanel(const wxWindow* window) {
+    return typeid(*window) == typeid(wxPanel) || typeid(*window) == typeid(wxWindow);
+}
 
 // The first control below `window`, in the order Tab visits them, that takes the keyboard.
 wxWindow* FirstKeyboardControl(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {
         if (child->IsTopLevel() || !child->IsShown() || !child->IsEnabled()) continue;
         const bool control = dynamic_cast<wxControl*>(child) || child->GetChildren().empty();
-        if (control && child->AcceptsFocusFromKeyboard()) return child;
+        if (control && !BarePanel(child) && child->AcceptsFocusFromKeyboard()) return child;
         if (!control)
             if (wxWindow* inside = FirstKeyboardControl(child)) return inside;
     }
@@ -169,6 +178,7 @@ void wxDialogEXKey::HoldKeyboard() {
     // GTK gives a window shown for the first time to its first field, text selected, before
     // the dialog chooses.
     WidgetEX_cls::DropSelectionsBelow(this, target);
+    WidgetEX_cls::ScrollIntoView(target);
 }
 
 bool wxDialogEXKey::CanHoldKeyboard(wxWindow* control) const {
@@ -188,6 +198,8 @@ void wxDialogEXKey::NoteFocus(wxWindow* now) {
     if (focus && wxGetTopLevelParent(focus) == this) now = focus;
     if (wxWindow* before = m_hadFocus.get(); before && before != now) WidgetEX_cls::DropSelection(before);
     m_hadFocus = now;
+    // In the scrolled contents, where it is seen (once the toolkit's own scrolling is done).
+    CallAfter([] { WidgetEX_cls::ScrollIntoView(wxWindow::FindFocus()); });
 }
 
 void wxDialogEXKey::OnCancelButton(wxCommandEvent&) { CloseDialog(wxID_CANCEL); }

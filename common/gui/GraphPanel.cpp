@@ -2,6 +2,8 @@
 // with the mouse, the keyboard and the pop-up menu.
 #include "common/gui/GraphPanel.h"
 
+#include "common/gui/WidgetEX.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -52,6 +54,7 @@ GraphPanel_cls::GraphPanel_cls(wxWindow* parent, wxWindowID id, const wxPoint& p
     Bind(wxEVT_ENTER_WINDOW, &GraphPanel_cls::OnMouse, this);
     Bind(wxEVT_LEAVE_WINDOW, &GraphPanel_cls::OnMouse, this);
     Bind(wxEVT_MENU, &GraphPanel_cls::OnMenu, this, ID_GRAPH_INSERT_KEY, ID_GRAPH_SELECT_COLOR);
+    WidgetEX_cls::RepaintOnKeyboard(this);  // it shows when it holds the keyboard
 }
 
 GraphPanel_cls::~GraphPanel_cls() {
@@ -141,6 +144,7 @@ void GraphPanel_cls::OnPaint(wxPaintEvent&) {
     TakeSize();
     painted_ = wxRect(GetPosition(), wxSize(width_, height_));
     Render(dc);
+    WidgetEX_cls::DrawKeyboardMark(dc, this, wxRect(GetClientSize()));
 }
 
 void GraphPanel_cls::Render(wxDC& dc) {

@@ -29,6 +29,7 @@ IconSelector_cls::IconSelector_cls(wxWindow* parent, wxWindowID id, int selectio
     Bind(wxEVT_PAINT, &IconSelector_cls::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &IconSelector_cls::OnLeftDown, this);
     Bind(wxEVT_KEY_DOWN, &IconSelector_cls::OnKeyDown, this);
+    RepaintOnKeyboard(this);
 }
 
 void IconSelector_cls::SetImages(const std::vector<wxBitmap>& images) {
@@ -130,11 +131,16 @@ void IconSelector_cls::Draw(wxDC& dc) {
         dc.SetTextForeground(*wxBLACK);
         dc.DrawText(PageText(), PageTextPosition());
     }
+    DrawKeyboardMark(dc, this, wxRect(0, y0, std::max(m_cellCount * kCell, kCell), kCell));
 }
 
 void IconSelector_cls::OnLeftDown(wxMouseEvent& event) {
     const int cell = CellAt(event.GetX());
     if (cell < 0) return;
+    Choose(cell);
+}
+
+void IconSelector_cls::Choose(int cell) {
     m_selection = cell;
     if (wxWindow* parent = GetParent()) {
         wxCommandEvent selected(wxEVT_COMBOBOX, GetId());
@@ -145,7 +151,21 @@ void IconSelector_cls::OnLeftDown(wxMouseEvent& event) {
     Refresh(false);
 }
 
+bool IconSelector_cls::UsesKey(const wxKeyEvent& event) const {
+    if (event.HasAnyModifiers() || m_cellCount <= 0) return false;
+    const int key = event.GetKeyCode();
+    return key == WXK_LEFT || key == WXK_RIGHT || key == WXK_NUMPAD_LEFT || key == WXK_NUMPAD_RIGHT;
+}
+
 void IconSelector_cls::OnKeyDown(wxKeyEvent& event) {
+    if (UsesKey(event)) {
+        const int key = event.GetKeyCode();
+        const int step = key == WXK_LEFT || key == WXK_NUMPAD_LEFT ? -1 : 1;
+        const int from = m_selection >= 0 && m_selection < m_cellCount ? m_selection : (step > 0 ? -1 : m_cellCount);
+        const int cell = std::clamp(from + step, 0, m_cellCount - 1);
+        if (cell != m_selection) Choose(cell);
+        return;
+    }
     ForwardCommand(event);
     if (IsWindowKey(event)) event.Skip();  // the window's accelerators see it too
 }

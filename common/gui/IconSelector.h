@@ -19,6 +19,9 @@ public:
                      const std::vector<wxBitmap>& images, const wxPoint& pos = wxDefaultPosition,
                      const wxSize& size = wxDefaultSize);
     wxWindow* GetWindow() override { return this; }
+    /// Left and Right (no modifiers): they select the cell before or after the selected one,
+    /// as a click on it does. The strip draws a dotted frame while it holds the keyboard.
+    bool UsesKey(const wxKeyEvent& event) const override;
 
     /// Replaces the images (scaled to 16 x 16 when needed); the cell count becomes their number.
     void SetImages(const std::vector<wxBitmap>& images);
@@ -53,6 +56,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    /// Selects `cell` as the user's choice: queues the selection event to the parent.
+    void Choose(int cell);
 
     wxImageList m_images;
     int m_selection;

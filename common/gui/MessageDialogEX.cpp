@@ -3,6 +3,9 @@
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
+// after wx/window.h: wx/weakref.h uses std::is_base_of without including <type_traits>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -22,6 +25,18 @@ int MessageDialogEX_cls::CaptionWidth() const {
     int width = 0, height = 0;
     GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &font);
     return width + kTitleBarExtras;
+}
+
+int MessageDialogEX_cls::ShowModal() {
+    wxWeakRef<wxWindow> had = wxWindow::FindFocus();
+    const int answer = wxGenericMessageDialog::ShowModal();
+    wxWindow* control = had.get();
+    auto* top = control ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(control)) : nullptr;
+    if (top && top != this && top->IsShown() && control->IsShownOnScreen() && control->IsEnabled()) {
+        top->Raise();
+        control->SetFocus();
+    }
+    return answer;
 }
 
 void MessageDialogEX_cls::AddMessageDialogDetails(wxSizer* sizer) {

@@ -17,6 +17,11 @@ public:
     /// manager's icon and buttons beside it.
     int CaptionWidth() const;
 
+    /// Runs the box; once it is answered, the control that held the keyboard when it was
+    /// asked (in a dialog, say) has it again, its window raised, wherever the toolkit or
+    /// the window manager would send the keyboard back (the box's parent).
+    int ShowModal() override;
+
 protected:
     void AddMessageDialogDetails(wxSizer* sizer) override;
 };

@@ -44,6 +44,24 @@ void MultiInputPanel_cls::BuildControls() {
     CreateControls(sizer, this);
     SetSizer(sizer);
     sizer->SetSizeHints(this);
+    // A control the holder made before the panel's own (a colour button) is visited by Tab
+    // where its row stands, after the controls of the rows above it, not before them all.
+    wxWindow* before = nullptr;
+    for (auto& item : items_) {
+        wxWindow* control = item.control;
+        if (!control || control->GetParent() != this) continue;
+        if (item.kind == MI_CUSTOM && before && before != control) control->MoveAfterInTabOrder(before);
+        before = control;
+        // (a row's further windows, a slider beside its field, follow its control)
+        const wxWindowList& children = GetChildren();
+        for (auto it = children.Find(control); it && it->GetNext(); it = it->GetNext()) {
+            wxWindow* next = it->GetNext()->GetData();
+            bool owned = false;
+            for (auto& other : items_) owned = owned || other.control == next;
+            if (owned) break;
+            before = next;
+        }
+    }
 }
 
 void MultiInputPanel_cls::CreateAndAddToSizer(wxSizer* sizer) {

@@ -2,8 +2,11 @@
 // not use go on to the parent window under the parent's id; which keys a control uses.
 #pragma once
 
+class wxDC;
 class wxEvent;
 class wxKeyEvent;
+class wxPanel;
+class wxRect;
 class wxWindow;
 
 class WidgetEX_cls {
@@ -12,6 +15,26 @@ public:
 
     /// The control this mixin belongs to.
     virtual wxWindow* GetWindow() = 0;
+
+    /// Whether the control, holding the keyboard, uses the key of `event` itself (KeepsKey
+    /// asks it for the program's drawn controls: a colour button Space and Return, the icon
+    /// strip Left and Right). Default: no key.
+    virtual bool UsesKey(const wxKeyEvent& event) const;
+
+    /// The program's drawn controls that take the keyboard show that they hold it: a dotted
+    /// frame just inside `rect` of `dc`, drawn when `window` has the keyboard.
+    static void DrawKeyboardMark(wxDC& dc, const wxWindow* window, const wxRect& rect);
+    /// Repaints `window` whenever it takes or leaves the keyboard (for DrawKeyboardMark).
+    static void RepaintOnKeyboard(wxWindow* window);
+    /// Takes `panel` out of the Tab order: a panel that has no use for keys (a picture, a
+    /// status square, a row of pictures) is no Tab stop, and a click does not give it the
+    /// keyboard. Its controls, if it holds any that take keys, stay Tab stops.
+    static void LeaveTabOrder(wxPanel* panel);
+    /// Scrolls every scrolled window that holds `control` (the innermost first) so that the
+    /// control lies in its visible part, as far as it fits (its top left corner first), so
+    /// that the control holding the keyboard is seen. Nothing moves where it is seen already.
+    /// GUI thread.
+    static void ScrollIntoView(wxWindow* control);
 
     /// Queues a copy of `event`, with its id set to the parent window's id, to the parent
     /// window's event handler (handled after the current handler returns). Does nothing
@@ -40,8 +63,9 @@ public:
     /// user types in (TakesTypedText) every key typed without Ctrl, Alt or Meta except the
     /// function keys (its typing, caret keys, Tab, Return, Escape; a spin also Up and Down);
     /// a slider the arrows, Page Up, Page Down, Home and End; a button Space and Return; a
-    /// check box Space; a read-only choice box Up and Down; each without modifiers. Any other
-    /// window (a view, a panel) and null use no key: every key is the window's.
+    /// check box Space; a read-only choice box Up and Down; each without modifiers; a drawn
+    /// control of the program's the keys it says it uses (UsesKey). Any other window (a
+    /// view, a panel) and null use no key: every key is the window's.
     static bool KeepsKey(const wxWindow* window, const wxKeyEvent& event);
 
     /// The first look of a window's key hook (the main window's and the dialogs') at a key

@@ -73,6 +73,13 @@ void FillAddMenu(wxMenu* menu, const AddEntry* first, const AddEntry* last, cons
 
 wxListCtrlEX::wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, "listCtrl") {
+    // Taking the keyboard, the list shows where it is: a row of its becomes the current
+    // one (framed), the first when none is.
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (GetItemCount() > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+            SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    });
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
         // A release over a row ends the click that opened that row's menu: one menu a click.
         int flags = 0;

@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/CommandHistory.h"
@@ -105,6 +106,31 @@ ColorCurveBtn_cls::ColorCurveBtn_cls(wxWindow* parent, ColorCurve_cls* r, bool c
     Bind(wxEVT_PAINT, &ColorCurveBtn_cls::OnPaint, this);
     Bind(wxEVT_MENU, &ColorCurveBtn_cls::OnCopyColor, this, ID_COPY_COLOR);
     Bind(wxEVT_MENU, &ColorCurveBtn_cls::OnPasteColor, this, ID_PASTE_COLOR);
+    Bind(wxEVT_KEY_DOWN, &ColorCurveBtn_cls::OnKeyDown, this);
+    if (clickable || buttonMode)
+        RepaintOnKeyboard(this);
+    else
+        LeaveTabOrder(this);  // the editor's swatch: it only shows its record
+}
+
+bool ColorCurveBtn_cls::UsesKey(const wxKeyEvent& event) const {
+    if (!(clickable || buttonMode) || event.HasAnyModifiers()) return false;
+    const int key = event.GetKeyCode();
+    return key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+}
+
+void ColorCurveBtn_cls::OnKeyDown(wxKeyEvent& event) {
+    if (!UsesKey(event)) {
+        HandOnKey(event);
+        return;
+    }
+    // As a click on the swatch, right of the toggle, which holders see as a click too.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(this);
+    click.SetId(GetId());
+    click.m_x = std::max(GetClientSize().x - 1, 20);
+    click.m_y = GetClientSize().y / 2;
+    OnLeftDown(click);
 }
 
 ColorCurveBtn_cls::~ColorCurveBtn_cls() { delete menu; }
@@ -169,6 +195,7 @@ void ColorCurveBtn_cls::OnPaint(wxPaintEvent& event) {
         dc.Clear();
         PaintRect(*record, dc, clickable && hasCheckArea, rect, x0, false);
     }
+    DrawKeyboardMark(dc, this, wxRect(GetClientSize()));
     event.Skip();
 }
 

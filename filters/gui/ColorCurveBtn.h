@@ -7,6 +7,8 @@
 
 #include <wx/panel.h>
 
+#include "common/gui/WidgetEX.h"
+
 class ColorCurve_cls;
 class ConfItemFLOATARRAY_cls;
 class wxDC;
@@ -25,8 +27,12 @@ void PaintRect(const ColorCurve_cls& record, wxDC& dc, bool withIcon, const wxRe
 /// DC's height).
 void PaintSwatch(const ColorCurve_cls& record, wxDC& dc, bool withIcon, int height, bool opaque);
 
-/// A 20-pixel-high button on one colour record (not owned; may be null). GUI thread only.
-class ColorCurveBtn_cls : public wxPanel {
+/// A 20-pixel-high button on one colour record (not owned; may be null). A button that acts
+/// on a click takes the keyboard too: it draws a dotted frame while it holds it, and Space or
+/// Return does what a click on its swatch does (opens the colour dialog or the curve editor;
+/// in button mode, the button command). The editor's swatch, which does nothing on a click,
+/// is no Tab stop. GUI thread only.
+class ColorCurveBtn_cls : public wxPanel, public WidgetEX_cls {
 public:
     /// `clickable` 0 ignores left clicks (except in button mode); `hasCheckArea` 1 keeps the
     /// left 20 pixels for the curve/constant toggle; `buttonMode` 1 makes a left click a
@@ -42,7 +48,14 @@ public:
     /// empty, a click on a curve posts ID_COLOR_CURVE_EDITOR to the top-level window only.
     static void SetCurveEditorOpener(std::function<void(ColorCurve_cls*)> opener);
 
+    wxWindow* GetWindow() override { return this; }
+    /// Space and Return (no modifiers) on a button that acts on a click.
+    bool UsesKey(const wxKeyEvent& event) const override;
+
     void OnLeftDown(wxMouseEvent& event);
+    /// Space and Return press the button as a click on its swatch (not on the curve/constant
+    /// toggle); every other key is handed on (WidgetEX_cls::HandOnKey).
+    void OnKeyDown(wxKeyEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnCopyColor(wxCommandEvent& event);

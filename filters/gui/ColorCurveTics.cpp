@@ -1,6 +1,8 @@
 // The colour-curve editor's ruler.
 #include "filters/gui/ColorCurveTics.h"
 
+#include "common/gui/WidgetEX.h"
+
 #include <wx/dcbuffer.h>
 
 #include "filters/ColorCurve.h"
@@ -11,6 +13,7 @@ ColorCurveTics_cls::ColorCurveTics_cls(ColorCurveGUI_cls* dialog)
       dialog_(dialog) {
     SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     Bind(wxEVT_PAINT, &ColorCurveTics_cls::OnPaint, this);
+    WidgetEX_cls::LeaveTabOrder(this);  // a ruler: no keys of its own
 }
 
 void ColorCurveTics_cls::Render(wxDC& dc, const wxSize& size) {

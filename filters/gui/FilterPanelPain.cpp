@@ -22,9 +22,12 @@ bool ShowsGroupInParamPanel(const FilterData_cls* d) {
 }  // namespace
 
 FilterPanelPain_cls::FilterPanelPain_cls(wxWindow* book, FilterCtrl_cls* list)
-    : wxScrolledWindow(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL, "panel"), list_(list) {
+    : wxScrolledWindow(book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL, "panel"),
+      list_(list) {
     sizer_ = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer_);
+    // Both ways: a panel wider than the page (a Copy box's buttons at 800 x 600) is scrolled
+    // to, by the user and by the keyboard (WidgetEX_cls::ScrollIntoView), never cut off.
     SetScrollRate(5, 5);
     // The page scrolls its panels: it never asks the notebook for their whole height (a
     // notebook squeezed below its page's request makes GTK complain).

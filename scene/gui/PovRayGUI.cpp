@@ -21,6 +21,7 @@
 #include "common/gui/MultiInputPanel.h"
 #include "common/gui/SpinCtrlEX.h"
 #include "common/gui/TextCtrlEX.h"
+#include "common/gui/WidgetEX.h"
 #include "scene/PovFocalBlurSettings.h"
 #include "scene/PovOutputSettings.h"
 #include "scene/PovPhotonsSettings.h"
@@ -36,6 +37,9 @@ namespace {
 wxPanel* StatusSquare(wxWindow* parent) {
     auto* p = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(10, 10), wxBORDER_SUNKEN);
     p->SetMinSize(wxSize(10, 10));
+    // It shows by its colour whether the path exists and has no use for keys: no Tab stop,
+    // never the keyboard's (it swallowed the digits and arrows typed).
+    WidgetEX_cls::LeaveTabOrder(p);
     return p;
 }
 

@@ -17,6 +17,7 @@
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 
@@ -335,6 +336,27 @@ bool IsOnScreen(const wxWindow& topLevel) {
     if (!viewable) return false;
     SyncWithServer();
     return !wxTheApp->Pending();
+}
+
+wxImage ScreenPixels(const wxRect& screen) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    if (!display) return wxImage();
+    SyncWithServer();
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display, root, &a)) return wxImage();
+    const wxRect r = screen.Intersect(wxRect(0, 0, a.width, a.height));
+    if (r.IsEmpty()) return wxImage();
+    XImage* x = XGetImage(display, root, r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes, ZPixmap);
+    if (!x) return wxImage();
+    wxImage out(r.width, r.height);
+    for (int row = 0; row < r.height; ++row)
+        for (int col = 0; col < r.width; ++col) {
+            const unsigned long p = XGetPixel(x, col, row);
+            out.SetRGB(col, row, (p & x->red_mask) >> 16, (p & x->green_mask) >> 8, p & x->blue_mask);
+        }
+    XDestroyImage(x);
+    return out;
 }
 
 bool HoldsSelection(wxWindow* field) {

@@ -7,6 +7,7 @@
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -77,6 +78,11 @@ bool IsOnScreen(const wxWindow& topLevel);
 /// Waits until IsOnScreen(topLevel) holds; fails saying which window when it does not
 /// within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult WaitOnScreen(wxWindow* topLevel, int timeoutMs = 20000);
+
+/// The pixels the X server shows in `screen` (screen coordinates, clipped to the screen),
+/// as the user sees them: what the toolkit and the program have drawn there by now. An
+/// empty image when there is no X display or nothing of the rectangle lies on the screen.
+wxImage ScreenPixels(const wxRect& screen);
 
 /// Whether `field` holds a selection, which the toolkit draws: a text entry (a choice box's
 /// field too) or a spin control, whose selection wx does not tell and GTK is asked for.

@@ -6,6 +6,7 @@
 #include "common/gui/AppFonts.h"
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/StaticTextEX.h"
+#include "common/gui/WidgetEX.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/ParamOwner.h"
 #include "timeline/gui/ParamGUICtrl.h"
@@ -70,6 +71,8 @@ ParamGroupGUI_cls::ParamGroupGUI_cls(ParamGroup_cls* g, wxWindow* parent, const 
     if (eyeButton) eyeButton->Bind(wxEVT_LEFT_UP, &ParamGroupGUI_cls::OnEye, this);
     Bind(wxEVT_LEFT_DOWN, &ParamGroupGUI_cls::OnNameClick, this);
     nameLabel->Bind(wxEVT_LEFT_DOWN, &ParamGroupGUI_cls::OnNameClick, this);
+    // The header row holds pictures and a name, none of which uses keys: no Tab stop.
+    WidgetEX_cls::LeaveTabOrder(this);
 }
 
 void ParamGroupGUI_cls::UpdateColour() {

@@ -54,6 +54,7 @@ ParamTL_cls::ParamTL_cls(Parameter_cls* p, wxWindow* parent, ParametersPanel_cls
     SetBackgroundColour(wxColour(216, 216, 216));
     if (p) p->row = this;
     StripIcon();
+    WidgetEX_cls::RepaintOnKeyboard(this);  // it shows when it holds the keyboard
     menu = new wxMenu;
     menu->Append(ID_TL_INSERT_REMOVE_KEY, wxGetTranslation("Insert/Remove Key"));
     menu->Append(ID_TL_EDIT_KEY, wxGetTranslation("Edit Key"));
@@ -453,4 +454,5 @@ void ParamTL_cls::Draw(wxDC& dc) {
     } else {
         dc.DrawText("Not Assigned", 114, -2);
     }
+    WidgetEX_cls::DrawKeyboardMark(dc, this, wxRect(GetClientSize()));
 }

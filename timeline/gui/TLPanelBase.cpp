@@ -20,6 +20,9 @@ TLPanelBase_cls::TLPanelBase_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
     SetBackgroundColour(wxColour(216, 216, 216));
     Bind(wxEVT_KEY_DOWN, &TLPanelBase_cls::OnKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &TLPanelBase_cls::OnCaptureLost, this);
+    // A panel of the time model has no keys of its own (the frame's shortcuts step and play
+    // the time): no Tab stop. The slider, which shows the keyboard, takes it back.
+    WidgetEX_cls::LeaveTabOrder(this);
     if (customBackground) Bind(wxEVT_SIZE, &TLPanelBase_cls::OnSize, this);
 }
 

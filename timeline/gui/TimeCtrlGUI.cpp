@@ -1,6 +1,8 @@
 // The timeline panels: drawing, commits and the layout window.
 #include "timeline/gui/TimeCtrlGUI.h"
 
+#include "common/gui/WidgetEX.h"
+
 #include "common/CommandHistory.h"
 #include "common/gui/BitmapPanel.h"
 #include "common/gui/TextCtrlEX.h"
@@ -72,6 +74,10 @@ TimeCtrlGUI_cls::TimeCtrlGUI_cls(wxWindow* parent, TimeCtrl_cls* t, wxWindowID i
       m_loadedPen(wxColour(192, 255, 192), 1, wxPENSTYLE_SOLID) {
     Bind(wxEVT_PAINT, &TimeCtrlGUI_cls::OnPaint, this);
     BindMouseEvents(this, &TimeCtrlGUI_cls::OnMouse);
+    // The one Tab stop of the time panels: holding the keyboard, it shows a dotted frame,
+    // and the arrows step the time (the frame's shortcuts).
+    m_container.EnableSelfFocus();
+    WidgetEX_cls::RepaintOnKeyboard(this);
 }
 
 void TimeCtrlGUI_cls::Repaint() {
@@ -131,6 +137,7 @@ void TimeCtrlGUI_cls::Draw(wxDC& dc) {
     dc.SetFont(*wxSMALL_FONT);
     dc.SetTextForeground(*wxRED);
     dc.DrawText(CaptionText(), 10, 0);
+    WidgetEX_cls::DrawKeyboardMark(dc, this, wxRect(GetClientSize()));
 }
 
 int TimeCtrlGUI_cls::FrameMark(int f) const {
@@ -315,6 +322,7 @@ TimeCtrlGUIButtons_cls::TimeCtrlGUIButtons_cls(wxWindow* parent, TimeCtrl_cls* t
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* spacer = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(53, 16));
     spacer->SetBackgroundColour(*wxWHITE);
+    WidgetEX_cls::LeaveTabOrder(spacer);
     toggle = new BitmapPanel_cls(this, wxID_ANY, wxDefaultPosition, wxSize(16, 16));
     toggle->AddBitmap("wxART_KILROY_HERE");
     toggle->AddBitmap("wxART_KILROY_THERE");
@@ -340,6 +348,7 @@ TimeCtrlGUIZoom_cls::TimeCtrlGUIZoom_cls(wxWindow* parent, TimeCtrl_cls* t, wxWi
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* spacer = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(1, 20));
     spacer->SetBackgroundColour(*wxWHITE);
+    WidgetEX_cls::LeaveTabOrder(spacer);
     zoomOut = new BitmapPanel_cls(this, wxID_ANY, wxDefaultPosition, wxSize(34, 12));
     zoomOut->SetBitmap("wxART_ZOOM_OUT");
     zoomIn = new BitmapPanel_cls(this, wxID_ANY, wxDefaultPosition, wxSize(34, 12));

@@ -9,6 +9,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include <cxxabi.h>
@@ -17,6 +18,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/GuiTestSupport.h"
 
@@ -85,6 +88,31 @@ inline wxWindow* StopWithFocus(const std::vector<wxWindow*>& stops) {
         for (wxWindow* s : stops)
             if (s == w) return s;
     return wxWindow::FindFocus();
+}
+
+/// The controls Tab visits in the top-level window `top`, pressed with real keys from the
+/// one holding the keyboard round to it again, in order (at most `limit` presses). Fails,
+/// saying where, when Tab leaves the keyboard nowhere or outside `top`, or does not come round.
+inline ::testing::AssertionResult TabCycle(wxWindow* top, std::vector<wxWindow*>& cycle, int limit = 200) {
+    cycle.clear();
+    wxWindow* first = wxWindow::FindFocus();
+    if (!first || wxGetTopLevelParent(first) != top)
+        return ::testing::AssertionFailure() << "no control of the window holds the keyboard: " << Describe(first);
+    cycle.push_back(first);
+    wxUIActionSimulator sim;
+    for (int step = 0; step < limit; ++step) {
+        wxWindow* from = wxWindow::FindFocus();
+        sim.Char(WXK_TAB);
+        const bool moved = testsupport::PumpUntil([&] { return wxWindow::FindFocus() != from; }, 5000);
+        testsupport::DrainEvents();
+        wxWindow* now = wxWindow::FindFocus();
+        if (!moved && now == first && cycle.size() == 1) return ::testing::AssertionSuccess();  // the one stop
+        if (!moved || !now || wxGetTopLevelParent(now) != top)
+            return ::testing::AssertionFailure() << "Tab on " << Describe(from) << " leaves the keyboard on " << Describe(now);
+        if (now == first) return ::testing::AssertionSuccess();
+        cycle.push_back(now);
+    }
+    return ::testing::AssertionFailure() << limit << " presses of Tab did not come round to " << Describe(first);
 }
 
 }  // namespace tabstops

@@ -23,6 +23,7 @@
 #include "app/MenuTable.h"
 #include "common/CommandHistory.h"
 #include "common/gui/TextCtrlEX.h"
+#include "common/gui/WidgetEX.h"
 #include "timeline/TimeCtrl.h"
 
 using shelltest::Shell;
@@ -130,12 +131,13 @@ TEST(Accelerators, WorkWhateverControlHasTheFocus) {
     for (const Focus& target : targets) {
         for (const Accelerator& a : MenuAccelerators()) {
             const bool enabled = frame->GetMenuBar()->FindItem(a.id)->IsEnabled();
-            // a plain letter typed in a text field is the text's own
-            if (a.mask == 0 && a.key < 127 && target.window == text) continue;
             HideDialogs(frame);
             frame->Raise();
             target.window->SetFocus();
             EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == target.window || target.window == frame; }, "the focus")) << a.text;
+            // a plain letter typed in a field is the field's own (the frame gives the
+            // keyboard to its first control, which may be a field)
+            if (a.mask == 0 && a.key < 127 && WidgetEX_cls::TakesTypedText(wxWindow::FindFocus())) continue;
             reached.clear();
             sim.Char(ToSimulatorKey(a.key), ToSimulatorModifiers(a.mask));
             if (enabled) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "data/SnapshotWriter.h"
 #include "tests/app/gui/ViewPixels.h"
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 #include "timeline/TimeCtrl.h"
 #include "view/OverlaySettings.h"
@@ -311,4 +313,72 @@ TEST(AttribSets, EveryKindOfEditOnAnAttribPageIsShownAgainByUndoAndRedo) {
                     << "it shows " << shown(w) << ", not " << want;
         }
     }
+}
+
+// A type's colour chosen with the keyboard alone: from the type's tab, Tab reaches the
+// page's colour button, which shows a dotted frame while it holds the keyboard, and Space
+// (Return on another type's) opens the colour question; the colour answered is the type's
+// (undoably), and neither key starts playback. Tab passed the button by, and Space played.
+TEST(AttribSets, ATypesColourIsChosenWithTheKeyboardAlone) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    ParticleAttrib_cls* const* attribs = shell.core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+    wxNotebook* book = shell.frame->GetTopPanel()->AttribBook();
+    ASSERT_EQ(book->GetPageCount(), 4u);
+    TimeCtrl_cls* time = shell.core->GetTimeCtrl();
+    testsupport::ScopedColourAnswer colours(shell.frame);
+    wxUIActionSimulator sim;
+    struct Case {
+        int type;
+        int key;
+        wxColour answer;
+    };
+    const Case cases[] = {{0, WXK_SPACE, wxColour(0, 255, 0)}, {2, WXK_RETURN, wxColour(255, 0, 255)}};
+    const std::vector<float> type2(attribs[2]->col->ConstantColor(), attribs[2]->col->ConstantColor() + 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type));
+        book->SetSelection(size_t(c.type));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        ColorCurveBtn_cls* button = attribs[c.type]->panel->colorButton;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return button->IsShownOnScreen(); }, "the colour button to show"));
+        book->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == book; }, "the type's tab to take the keyboard"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        for (int presses = 0; presses < 60 && wxWindow::FindFocus() != button; ++presses) {
+            wxWindow* from = wxWindow::FindFocus();
+            sim.Char(WXK_TAB);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() != from; }, "Tab to move on"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
+        ASSERT_EQ(wxWindow::FindFocus(), button) << "Tab does not reach the colour button";
+        // Its picture with the keyboard, and once Shift+Tab took the keyboard away, differ.
+        const wxImage with = testsupport::ScreenPixels(button->GetScreenRect());
+        sim.Char(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() != button; }, "Shift+Tab to move back"));
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                const wxImage now = testsupport::ScreenPixels(button->GetScreenRect());
+                return now.IsOk() && with.IsOk() && now.GetSize() == with.GetSize() &&
+                       memcmp(now.GetData(), with.GetData(), size_t(now.GetWidth()) * now.GetHeight() * 3) != 0;
+            },
+            "the button to show that it holds the keyboard"));
+        sim.Char(WXK_TAB);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == button; }, "Tab to come back to the button"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        colours.answer = c.answer;
+        const float* rgba = attribs[c.type]->col->ConstantColor();
+        sim.Char(c.key);
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] { return rgba[0] == c.answer.Red() / 255.0f && rgba[1] == c.answer.Green() / 255.0f && rgba[2] == c.answer.Blue() / 255.0f; },
+            "the colour answered to be the type's"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_FALSE(time->IsPlaying()) << "the key started playback";
+        EXPECT_EQ(wxWindow::FindFocus(), button) << "the keyboard left the button";
+        time->StopPlayback();
+    }
+    GoCommandHistory.Undo();
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(std::vector<float>(attribs[2]->col->ConstantColor(), attribs[2]->col->ConstantColor() + 4), type2)
+        << "Undo gives type 2 its colour back";
+    GoCommandHistory.Clear();
 }

@@ -7,12 +7,14 @@
 // the main window, also from a choice box whose list was used with the mouse.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/KeyedRow.h"
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/TabStops.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/listctrl.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
@@ -23,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +43,7 @@
 #include "scene/LightSRCCtrl.h"
 #include "scene/gui/LightSRCGUI.h"
 #include "filters/FilterCtrl.h"
+#include "filters/gui/ColorCurveGUI.h"
 #include "filters/gui/FilterObjectGUI.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/TimeCtrl.h"
@@ -658,4 +662,139 @@ TEST(ControlKeys, TheExtraViewsTabMovesOnAmongItsControlsAndTheShortcutsStay) {
     sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(testsupport::WaitFor([&] { return !extra->IsFullScreen(); }, "Escape to leave full screen"));
     ASSERT_TRUE(testsupport::DrainEvents());
+}
+
+namespace {
+
+// Whether two pictures of the same place differ in more than a few pixels.
+bool Differs(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return true;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    const size_t n = size_t(a.GetWidth()) * size_t(a.GetHeight());
+    int differing = 0;
+    for (size_t i = 0; i < n; ++i, p += 3, q += 3)
+        if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 48 && ++differing >= 3) return true;
+    return false;
+}
+
+// Whether the picture of `stop` is left out of the check: the views (a view shows which
+// one is current, not which holds the keyboard), the lists (a list frames its current row,
+// and an empty one has none) and the colour curve editor's colour at the cursor (the
+// toolkit's button, whose ring is lost on a dark colour) are stops whose drawing of the
+// keyboard is not settled yet.
+bool PictureUnchecked(const wxWindow* stop) {
+    return dynamic_cast<const MainGLCanvas_cls*>(stop) || dynamic_cast<const wxListCtrl*>(stop) ||
+           stop->GetId() == ID_COLOR_PICK;
+}
+
+// Walks the Tab cycle of `top` from its first control: each stop Tab gives the keyboard to
+// must be one of the program's controls and change its picture on screen (pixels read
+// back) when it takes it. The stops that show nothing, described.
+std::string StopsShowingNothing(wxTopLevelWindow* top) {
+    std::vector<wxWindow*> stops;
+    CollectStops(top, stops);
+    if (stops.empty()) return "no control takes the keyboard";
+    stops[0]->SetFocus();
+    if (!testsupport::WaitFor([&] { return wxWindow::FindFocus() == stops[0]; }, "the first control to take the keyboard"))
+        return "the first control " + Describe(stops[0]) + " does not take the keyboard";
+    std::vector<wxWindow*> cycle;
+    const ::testing::AssertionResult walked = tabstops::TabCycle(top, cycle);
+    if (!walked) return walked.message();
+    std::string out;
+    wxUIActionSimulator sim;
+    const size_t n = cycle.size();
+    if (n == 1) return out;  // Tab leaves the keyboard where it is: nothing to see move
+    for (size_t i = 0; i < n; ++i) {
+        wxWindow* next = cycle[(i + 1) % n];
+        const wxRect place = next->GetScreenRect().Inflate(2).Intersect(top->GetScreenRect());
+        testsupport::DrainEvents();
+        const wxImage before = testsupport::ScreenPixels(place);
+        sim.Char(WXK_TAB);
+        if (!testsupport::PumpUntil([&] { return wxWindow::FindFocus() == next; }, 5000))
+            return out + "Tab on " + Describe(cycle[i]) + " went to " + Describe(wxWindow::FindFocus()) +
+                   ", not to " + Describe(next) + " as before";
+        if (!PictureUnchecked(next) &&
+            !testsupport::PumpUntil([&] { return Differs(testsupport::ScreenPixels(place), before); }, 3000))
+            out += Describe(next) + "; ";
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every control Tab stops on shows that it holds the keyboard: round the whole Tab cycle of
+// the main window at 1024 x 768 (with a Fog and a Grid, whose colour buttons are stops, and a
+// key-framed group in the lower panel), of the extra view and of each dialog, the picture
+// changes where the keyboard goes. The time panels, the group headers' pictures, the light
+// strip, the colour buttons and the curve templates took the keyboard and drew nothing.
+TEST(ControlKeys, EveryTabStopShowsThatItHoldsTheKeyboard) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    shell.Post(ID_ADD_FOG);
+    shell.Post(ID_ADD_GRID);
+    KeyedRow keyed(shell);
+    frame->SetSize(1024, 768);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    ASSERT_TRUE(Focus(frame->GetTopPanel()->View(0)));
+    EXPECT_EQ(StopsShowingNothing(frame), "") << "in the main window";
+
+    shell.Post(ID_EXTRA_PANEL);
+    GLExtraFrame_cls* extra = frame->GetExtraFrame();
+    ASSERT_NE(extra, nullptr);
+    ASSERT_TRUE(testsupport::WaitOnScreen(extra));
+    extra->Raise();
+    ASSERT_TRUE(Focus(extra->View()));
+    EXPECT_EQ(StopsShowingNothing(extra), "") << "in the extra view's window";
+    extra->Hide();
+    ASSERT_TRUE(testsupport::DrainEvents());
+
+    wxUIActionSimulator sim;
+    for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+        SCOPED_TRACE(d.title);
+        shell.Post(d.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (w != frame && w != extra && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
+                return dialog && dialog->IsShownOnScreen() && wxWindow::FindFocus() &&
+                       wxGetTopLevelParent(wxWindow::FindFocus()) == dialog;
+            },
+            "the dialog to show with the keyboard in it"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        EXPECT_EQ(StopsShowingNothing(dialog), "");
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "Escape to close the dialog"));
+        dialog->Hide();
+        ASSERT_TRUE(testsupport::DrainEvents());
+    }
+    GoCommandHistory.Clear();
+}
+
+// A choice that hands the keyboard to another window leaves it there: the view bar's camera
+// choice, made with the mouse, gives the keyboard to its view, and the box does not take it
+// back when its list closes (a shortcut typed then is the view's: Right steps the time).
+TEST(ControlKeys, AChoiceThatGaveTheKeyboardToItsViewLeavesItThere) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    FrameMain_cls* frame = shell.frame;
+    frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return frame->IsActive(); }, "the frame to become active"));
+    wxWindow* top = frame->GetTopPanel();
+    auto* viewChoice = FindControl<wxComboBox>(top, [](wxWindow* w) { return !dynamic_cast<AtoiComboCtrl_cls*>(w); });
+    ASSERT_NE(viewChoice, nullptr);
+    wxWindow* view = nullptr;  // the view of the choice's bar
+    for (wxWindow* w = viewChoice->GetParent(); w && !view && !w->IsTopLevel(); w = w->GetParent())
+        for (int i = 0; i < 4; ++i)
+            if (frame->GetTopPanel()->View(i)->GetParent() == w) view = frame->GetTopPanel()->View(i);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ChooseFirstWithMouse(viewChoice));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; }, "the view to have the keyboard"))
+        << "the keyboard is on " << Describe(wxWindow::FindFocus());
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(wxWindow::FindFocus(), view) << "the keyboard went back to " << Describe(wxWindow::FindFocus());
 }

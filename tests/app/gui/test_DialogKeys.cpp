@@ -3,8 +3,10 @@
 // Anim" has the keyboard when "Save Image Sequence" opens, so Return starts the run; Ctrl+Z
 // and Ctrl+Y typed in a dialog's text field undo and redo; each dialog, each time it is shown,
 // holds the keyboard in one of its controls, and only that field draws a selection.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/TabStops.h"
+#include "tests/support/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,8 @@
 #include "common/CommandIds.h"
 #include "common/gui/ButtonEX.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/UserPrompts.h"
+#include "common/gui/WidgetEX.h"
 #include "data/DataLoader.h"
 #include "data/gui/DataLoaderGUI.h"
 #include "view/gui/MainGLCanvas.h"
@@ -37,6 +41,9 @@
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
 
+using shelltest::MenuDialog;
+using shelltest::ModelessDialogs;
+using shelltest::SceneSettingsDialog;
 using shelltest::Shell;
 using tabstops::CollectEntries;
 using tabstops::CollectStops;
@@ -98,24 +105,6 @@ wxWindow* FirstField(wxWindow* dialog) {
     return nullptr;
 }
 
-// The dialogs the menus open, with the command that opens each.
-struct MenuDialog {
-    int command;
-    const char* title;
-};
-const MenuDialog kMenuDialogs[] = {
-    {ID_LOAD_PARTICLE_DATA, "Data Loader"},
-    {ID_SAVE_IMAGE_SEQUENCE, "Save Image Sequence"},
-    {ID_PERIODIC_BOUNDARY, "Periodic Boundary"},
-    {ID_LIGHT_EDITOR, "Light Source Editor"},
-    {ID_PREFERENCE, "Preference"},
-    {ID_VIEW_CAMERA_CONFIG, "View and camera"},
-    {ID_COLOR_CURVE_EDITOR, "Color curve editor"},
-    {ID_TEXTURE_EDITOR, "Texture editor"},
-    {ID_POVRAY_CONFIG, "POV-Ray"},
-    {ID_STEREOGRAM_CONFIG, "Stereogram"},
-};
-
 }  // namespace
 
 // Each dialog the menus open: Tab and Shift+Tab go round every control (the read-only choice
@@ -123,7 +112,7 @@ const MenuDialog kMenuDialogs[] = {
 TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    for (const MenuDialog& d : kMenuDialogs) {
+    for (const MenuDialog& d : ModelessDialogs()) {
         SCOPED_TRACE(d.title);
         shell.Post(d.command);
         wxTopLevelWindow* dialog = nullptr;
@@ -137,6 +126,26 @@ TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
         dialog->Hide();
         testsupport::DrainEvents();
     }
+    // The scene settings dialog runs modal: walked inside its loop, and Escape ends it.
+    SCOPED_TRACE(SceneSettingsDialog().title);
+    testsupport::SetModalAnswer(wxID_NONE);
+    bool walked = false;
+    {
+        testsupport::ModalDialogDriver driver(
+            [&](wxDialog& dialog) {
+                dialog.Raise();
+                EXPECT_TRUE(testsupport::WaitFor([&] { return KeyboardIn(&dialog) != nullptr; },
+                                                 "a control of the dialog to have the keyboard"));
+                WalkWithTab(&dialog);
+                walked = true;
+                wxUIActionSimulator sim;
+                sim.Char(WXK_ESCAPE);
+            },
+            "the scene settings dialog", 120000);
+        shell.Post(SceneSettingsDialog().command);
+    }
+    testsupport::SetModalAnswer(wxID_OK);
+    EXPECT_TRUE(walked);
 }
 
 // F8 opens "Save Image Sequence" with "Render Anim" holding the keyboard; Return starts the run.
@@ -259,8 +268,7 @@ TEST(DialogKeys, CtrlZAndCtrlYInADialogsTextFieldUndoAndRedo) {
 TEST(DialogKeys, EachDialogHoldsTheKeyboardEachTimeItIsShown) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    std::vector<MenuDialog> dialogs(std::begin(kMenuDialogs), std::end(kMenuDialogs));
-    dialogs.push_back({ID_EXPORT_PARTICLE_DATA, "Data Exporter"});
+    const std::vector<MenuDialog>& dialogs = ModelessDialogs();
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     ASSERT_NE(view, nullptr);
     wxUIActionSimulator sim;
@@ -313,4 +321,142 @@ TEST(DialogKeys, EachDialogHoldsTheKeyboardEachTimeItIsShown) {
             testsupport::DrainEvents();
         }
     }
+}
+
+namespace {
+
+// Keys a control of a dialog may keep as its own: typing, Space, Return, the arrows.
+const int kControlKeys[] = {'7', WXK_SPACE, WXK_RETURN, WXK_UP, WXK_DOWN, WXK_RIGHT};
+
+// Whether `control` uses one of kControlKeys itself (WidgetEX_cls::KeepsKey), or is a
+// notebook's row of tabs (the toolkit's, which shows the keyboard on its tab): a window that
+// uses none swallows what the user types while it holds the keyboard, or hands it on.
+bool UsesAKey(const wxWindow* control) {
+    if (dynamic_cast<const wxNotebook*>(control)) return true;
+    for (int code : kControlKeys) {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        if (WidgetEX_cls::KeepsKey(control, key)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// First shown, each dialog gives the keyboard to a control that uses keys: in a field, a 7
+// typed goes into it (the Pov-Ray dialog gave it to the status square beside "Exe Path",
+// where the 7 was lost). And Tab stops on no window that uses no key: round the Pov-Ray
+// dialog every stop keeps keys of its own (the square between "..." and "WorkPath" was one).
+TEST(DialogKeys, EachDialogFirstShownGivesTheKeyboardToAControlThatUsesKeys) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const std::vector<MenuDialog>& dialogs = ModelessDialogs();
+    wxUIActionSimulator sim;
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        shell.Post(d.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor([&] { return (dialog = ShownDialog(shell)) && dialog->IsShownOnScreen(); },
+                                         "the dialog to show"));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return KeyboardIn(dialog) != nullptr; },
+                                         "a control of the dialog to have the keyboard"))
+            << "the keyboard is on " << Describe(wxWindow::FindFocus());
+        testsupport::DrainEvents();
+        wxWindow* focus = KeyboardIn(dialog);
+        EXPECT_TRUE(UsesAKey(focus)) << "the keyboard is on " << Describe(focus) << ", which uses no key";
+        if (auto* entry = dynamic_cast<wxTextEntry*>(focus); entry && entry->IsEditable()) {
+            entry->SetInsertionPointEnd();
+            const wxString before = entry->GetValue();
+            sim.Char('7');
+            EXPECT_TRUE(testsupport::WaitFor([&] { return entry->GetValue() == before + "7"; }, "the 7 in the field"))
+                << "the field shows " << entry->GetValue();
+        }
+        if (std::string(d.title) == "POV-Ray") {
+            // Round the dialog with Tab from the control that had the keyboard.
+            wxWindow* first = KeyboardIn(dialog);
+            for (int step = 0; step < 200; ++step) {
+                wxWindow* from = KeyboardIn(dialog);
+                sim.Char(WXK_TAB);
+                ASSERT_TRUE(testsupport::WaitFor([&] { return KeyboardIn(dialog) && KeyboardIn(dialog) != from; },
+                                                 "Tab to move the keyboard on from " + Describe(from)));
+                testsupport::DrainEvents();
+                wxWindow* now = KeyboardIn(dialog);
+                EXPECT_TRUE(UsesAKey(now)) << "Tab from " << Describe(from) << " stops on " << Describe(now)
+                                           << ", which uses no key";
+                if (now == first) break;
+            }
+        }
+        sim.Char(WXK_ESCAPE);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "Escape to close the dialog"));
+        dialog->Hide();
+        testsupport::DrainEvents();
+    }
+}
+
+// A question asked from "Save Image Sequence" (Render Anim over files that exist) is the
+// dialog's: answered with Escape, the keyboard is back on "Render Anim", and Return asks
+// again. Under a window manager it went to the main window, the question's parent, where
+// Return did nothing of the dialog's.
+TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    DemoSequenceOptions o;
+    o.grammar = SnapshotGrammar();
+    o.frames = 3;
+    o.particles = 500;
+    std::string error;
+    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
+    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
+    testsupport::DrainEvents();
+    // Only the question about the files: the main view is ready for a run.
+    MainGLCanvas_cls* view = shell.frame->GetMainView();
+    view->LinkToCameraPath();
+    view->SetShowItems(false);
+    ImgSequence_cls* seq = shell.core->GetImgSequence();
+    mkdir(dir.File("img").c_str(), 0700);
+    testsupport::WriteFile(dir.File("img/run0000.png"), "the user's picture");
+    seq->files.pattern = wxString::FromUTF8(dir.File("img/run%04d.png"));
+    seq->outputWidth.value = 80;
+    seq->outputHeight.value = 60;
+    wxUIActionSimulator sim;
+    shell.frame->Raise();
+    shell.frame->SetFocus();
+    testsupport::DrainEvents();
+    sim.Char(WXK_F8);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return seq->gui && seq->gui->IsShownOnScreen(); }, "F8 to open Save Image Sequence"));
+    wxWindow* render = seq->gui->renderAnimButton;
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == render; }, "\"Render Anim\" to have the keyboard"));
+    testsupport::DrainEvents();
+
+    // The real question box, answered by keys.
+    UserPrompts_cls::Install(nullptr);
+    testsupport::SetModalAnswer(wxID_NONE);
+    for (int asked = 0; asked < 2; ++asked) {
+        SCOPED_TRACE(asked == 0 ? "first question" : "asked again");
+        wxString question;
+        {
+            testsupport::ModalDialogDriver driver(
+                [&](wxDialog& box) {
+                    question = box.GetTitle();
+                    EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == &box; },
+                                                     "the question to have the keyboard"));
+                    sim.Char(WXK_ESCAPE);
+                },
+                "the question about the files");
+            sim.Char(WXK_RETURN);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !question.empty() && !seq->running; }, "the question to be answered No"));
+        }
+        EXPECT_EQ(question, "Save Image Sequence");
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == render; },
+                                         "the keyboard back on \"Render Anim\""))
+            << "the keyboard is on " << Describe(wxWindow::FindFocus());
+        testsupport::DrainEvents();
+    }
+    testsupport::SetModalAnswer(wxID_OK);
+    UserPrompts_cls::Install(&shell.prompts);
+    EXPECT_EQ(testsupport::ReadFile(dir.File("img/run0000.png")), "the user's picture");
+    seq->gui->Hide();
+    testsupport::DrainEvents();
 }

@@ -4,6 +4,7 @@
 // on a panel asks nothing; a project read rebuilds the panels; a Fog filter's density and
 // alpha are listed in the lower panel.
 #include "tests/app/gui/ShellFixture.h"
+#include "tests/app/gui/TabStops.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
@@ -51,6 +54,10 @@ using testsupport::ReadFile;
 using testsupport::TempDir;
 
 namespace {
+
+std::string Rect(const wxRect& r) {
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) + "+" + std::to_string(r.y);
+}
 
 FilterPanelPain_cls* Page(Shell& shell, int list) { return shell.frame->GetTopPanel()->FilterPage(list); }
 
@@ -929,4 +936,83 @@ TEST(FilterPages, PathsAndListsTypedInAFilterPanelKeepTheirBlanks) {
     }
     // Filtering's list, Object's import path, Stick's path and BG's two textures.
     EXPECT_EQ(entries, 5);
+}
+
+// At 800 x 600, with every kind of filter added, each filter page follows the keyboard:
+// from its first control Tab and then Shift+Tab go through its controls, and the control
+// holding the keyboard lies in the part of the page that is shown, with each key. (The
+// pages stayed where they were: a 7 and Return went into a "Particles" field no one saw.)
+TEST(FilterPages, EachPageScrollsToTheControlHoldingTheKeyboard) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    for (int id : {ID_ADD_BOOLEAN, ID_ADD_DATABOX, ID_ADD_FILTERING, ID_ADD_COPYBOX, ID_ADD_OBJECT, ID_ADD_STICK,
+                   ID_ADD_GRID, ID_ADD_FOG, ID_ADD_BG, ID_ADD_OBJECT})
+        shell.Post(id);
+    shell.frame->SetSize(800, 600);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    shell.frame->Raise();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shell.frame->IsActive(); }, "the frame to become active"));
+    wxUIActionSimulator sim;
+    for (int list = 0; list < 3; ++list) {
+        FilterPanelPain_cls* page = Page(shell, list);
+        ASSERT_NE(page, nullptr);
+        SCOPED_TRACE("filter page " + std::to_string(list));
+        auto* book = dynamic_cast<wxNotebook*>(page->GetParent());
+        ASSERT_NE(book, nullptr);
+        book->SetSelection(size_t(book->FindPage(page)));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return page->IsShownOnScreen(); }, "the page to show"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        ASSERT_GT(page->GetVirtualSize().y, page->GetClientSize().y) << "the page shows all: nothing to scroll";
+        page->Scroll(0, 0);
+        // The page's first control that takes the keyboard.
+        std::function<wxWindow*(wxWindow*)> first = [&](wxWindow* w) -> wxWindow* {
+            for (wxWindow* c : w->GetChildren()) {
+                if (!c->IsShown() || !c->IsEnabled()) continue;
+                if (c->GetChildren().empty()) {
+                    if (c->AcceptsFocusFromKeyboard()) return c;
+                } else if (wxWindow* inside = first(c)) {
+                    return inside;
+                }
+            }
+            return nullptr;
+        };
+        wxWindow* start = first(page);
+        ASSERT_NE(start, nullptr);
+        start->SetFocus();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == start; }, "the first control to take the keyboard"));
+        ASSERT_TRUE(testsupport::DrainEvents());
+        auto onPage = [&](wxWindow* w) {
+            for (; w && !w->IsTopLevel(); w = w->GetParent())
+                if (w == page) return true;
+            return false;
+        };
+        int presses = 0;
+        std::string hidden;
+        for (const bool back : {false, true}) {
+            for (int step = 0; step < 120; ++step) {
+                wxWindow* from = wxWindow::FindFocus();
+                sim.Char(WXK_TAB, back ? wxMOD_SHIFT : wxMOD_NONE);
+                if (!testsupport::PumpUntil([&] { return wxWindow::FindFocus() != from; }, 5000)) break;
+                ASSERT_TRUE(testsupport::DrainEvents());
+                wxWindow* now = wxWindow::FindFocus();
+                if (!onPage(now)) break;  // the keyboard left the page
+                ++presses;
+                // What the page shows of itself, within what its windows around it show.
+                wxRect shown(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+                for (wxWindow* w = page->GetParent(); w; w = w->IsTopLevel() ? nullptr : w->GetParent())
+                    shown.Intersect(wxRect(w->ClientToScreen(wxPoint(0, 0)), w->GetClientSize()));
+                auto seen = [&] {
+                    const wxRect r = now->GetScreenRect();
+                    return shown.Contains(r.GetTopLeft()) && r.GetBottom() <= shown.GetBottom() &&
+                           (r.GetRight() <= shown.GetRight() || r.width > shown.width);
+                };
+                if (!testsupport::PumpUntil(seen, 2000))
+                    hidden += std::string(back ? "Shift+Tab" : "Tab") + " to " + tabstops::Describe(now) + " (" +
+                              Rect(now->GetScreenRect()) + " outside " + Rect(shown) + "); ";
+            }
+        }
+        EXPECT_GT(presses, 10) << "Tab stayed on the page for a few presses only";
+        EXPECT_EQ(hidden, "") << "the keyboard went where the page does not show it";
+    }
+    GoCommandHistory.Clear();
 }

@@ -1,4 +1,5 @@
 // The main frame's command bus and menus, and Open / Save / Save As of projects.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ExpectedFiles.h"
 #include "scene/PovRayCtrl.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 #include <filesystem>
 #include <chrono>
 #include <unistd.h>
@@ -671,10 +673,8 @@ TEST(FrameMain, EveryKeptWindowClosedByTheWindowManagerOpensAgainFromItsMenu) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     shell.frame->SetSize(1000, 760);
-    const int commands[] = {ID_EXTRA_PANEL,        ID_LOAD_PARTICLE_DATA, ID_EXPORT_PARTICLE_DATA, ID_SAVE_IMAGE_SEQUENCE,
-                            ID_PREFERENCE,         ID_POVRAY_CONFIG,        ID_VIEW_CAMERA_CONFIG,
-                            ID_LIGHT_EDITOR,       ID_COLOR_CURVE_EDITOR,   ID_TEXTURE_EDITOR,
-                            ID_STEREOGRAM_CONFIG,  ID_PERIODIC_BOUNDARY};
+    std::vector<int> commands = {ID_EXTRA_PANEL};
+    for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) commands.push_back(d.command);
     for (int id : commands) {
         SCOPED_TRACE(id);
         wxTopLevelWindow* dialog = ShowFromMenu(shell, id);

@@ -4,6 +4,7 @@
 // dialog on that screen lies within the usable area, with no control over another and
 // every control within reach. The screen is an X server of the test's own; the program
 // runs on it in a child of this test.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/WindowManager.h"
@@ -257,12 +258,6 @@ void ExpectEveryControlWithinReach(wxTopLevelWindow* dialog) {
     }
 }
 
-// The menu commands that open the program's modeless dialogs.
-const int kDialogCommands[] = {ID_POVRAY_CONFIG,      ID_LOAD_PARTICLE_DATA, ID_SAVE_IMAGE_SEQUENCE,
-                               ID_PERIODIC_BOUNDARY,  ID_LIGHT_EDITOR,       ID_PREFERENCE,
-                               ID_VIEW_CAMERA_CONFIG, ID_COLOR_CURVE_EDITOR, ID_TEXTURE_EDITOR,
-                               ID_STEREOGRAM_CONFIG,  ID_EXPORT_PARTICLE_DATA};
-
 // Runs the disabled test `name` of this program in a child on a screen of its own, 1024 x 768
 // unless another size is given.
 void RunOnSmallScreen(const std::string& name, wxSize size = wxSize(kScreenWidth, kScreenHeight)) {
@@ -333,17 +328,8 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
     ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
     shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
     testsupport::DrainEvents();
-    for (const int command : kDialogCommands) {
-        SCOPED_TRACE("command " + std::to_string(command));
-        shell.Post(command);
-        wxTopLevelWindow* dialog = nullptr;
-        ASSERT_TRUE(testsupport::WaitFor(
-            [&] {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
-                return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) && testsupport::IsOnScreen(*dialog);
-            },
-            "the dialog to show in the window manager's frame"));
+    // What each dialog must be, shown under the window manager.
+    auto check = [&](wxTopLevelWindow* dialog, int command) {
         testsupport::DrainEvents();
         SCOPED_TRACE(std::string(dialog->GetTitle().utf8_str()));
         EXPECT_TRUE(Inside(wxGetClientDisplayRect(), testsupport::OuterRect(dialog->GetTitle().utf8_str())))
@@ -391,9 +377,41 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
                 ExpectNoOverlap(dialog);
                 ExpectEveryControlWithinReach(dialog);
             }
+    };
+    for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+        SCOPED_TRACE(d.title);
+        shell.Post(d.command);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
+                return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) && testsupport::IsOnScreen(*dialog);
+            },
+            "the dialog to show in the window manager's frame"));
+        check(dialog, d.command);
         dialog->Hide();
         testsupport::DrainEvents();
     }
+    // The scene settings dialog runs modal: checked inside its loop.
+    SCOPED_TRACE(shelltest::SceneSettingsDialog().title);
+    testsupport::SetModalAnswer(wxID_NONE);
+    bool checked = false;
+    {
+        testsupport::ModalDialogDriver driver(
+            [&](wxDialog& dialog) {
+                EXPECT_TRUE(testsupport::WaitFor(
+                    [&] { return testsupport::IsFramed(dialog.GetTitle().utf8_str()) && testsupport::IsOnScreen(dialog); },
+                    "the dialog to show in the window manager's frame"));
+                check(&dialog, shelltest::SceneSettingsDialog().command);
+                checked = true;
+                dialog.Close();
+            },
+            "the scene settings dialog", 120000);
+        shell.Post(shelltest::SceneSettingsDialog().command);
+    }
+    testsupport::SetModalAnswer(wxID_OK);
+    EXPECT_TRUE(checked);
 }
 
 TEST(SmallScreen, EveryDialogFitsA1024x768Screen) { RunOnSmallScreen("SmallScreen.DISABLED_EveryDialogFitsTheScreen"); }
@@ -405,11 +423,11 @@ TEST(SmallScreen, DISABLED_EveryDialogShownThreeTimesStaysInsideTheWorkArea) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     const wxRect area = wxGetClientDisplayRect();
-    for (const int command : kDialogCommands) {
-        SCOPED_TRACE("command " + std::to_string(command));
+    for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+        SCOPED_TRACE(d.title);
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE("shown " + std::to_string(round) + " times");
-            shell.Post(command);
+            shell.Post(d.command);
             wxTopLevelWindow* dialog = nullptr;
             ASSERT_TRUE(testsupport::WaitFor(
                 [&] {

@@ -14,6 +14,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -337,4 +338,34 @@ TEST_F(DialogEXKeyTest, PostedCommandsArriveLaterAndInOrder) {
     ASSERT_TRUE(testsupport::PumpUntil([&] { return !buttons.empty(); }));
     EXPECT_EQ(buttons[0], 6035);
     c.dialog->Destroy();
+}
+
+// Shown again, a dialog gives the keyboard to the control that had it when it was hidden,
+// unless that control was disabled or hidden meanwhile: then to its first control that
+// takes keys ("Calcel" after the field). Typed keys never go to a control the user cannot use.
+TEST_F(DialogEXKeyTest, AControlDisabledOrHiddenWhileItsDialogWasHiddenIsNotGivenTheKeyboard) {
+    TestController c;
+    for (const bool disable : {true, false}) {
+        SCOPED_TRACE(disable ? "disabled" : "hidden");
+        TestDialog* d = ShowFocused(c);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == d; },
+                                         "the dialog to hold the keyboard"));
+        wxUIActionSimulator sim;
+        ASSERT_TRUE(testsupport::ClickForFocus(sim, d->text));
+        d->CloseDialog(wxID_CANCEL);
+        testsupport::DrainEvents();
+        if (disable)
+            d->text->Disable();
+        else
+            d->text->Hide();
+        c.Show(frame);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return d->IsShownOnScreen(); }, "the dialog to show again"));
+        wxWindow* cancel = d->FindWindow(wxID_CANCEL);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == cancel; }, "\"Calcel\" to have the keyboard"))
+            << "the keyboard is on " << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetLabel() : wxString("nothing"));
+        d->text->Enable();
+        d->text->Show();
+        d->CloseDialog(wxID_CANCEL);
+        testsupport::DrainEvents();
+    }
 }

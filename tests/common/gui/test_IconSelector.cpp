@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/uiaction.h>
+
+#include <string>
 
 namespace {
 
@@ -124,4 +128,63 @@ TEST_F(IconSelectorTest, AClickSelectsTheCellUnderIt) {
     EXPECT_EQ(s->GetSelection(), 2);
     EXPECT_EQ(s->CellAt(99), 4);
     EXPECT_EQ(s->CellAt(100), -1);
+}
+
+// A strip in a row of its window, given more cells by SetCellCount (a light added), takes
+// the width they need and the row is laid out again: every cell and the page text show.
+TEST_F(IconSelectorTest, MoreCellsSetLayTheStripOutAgainToShowThemAll) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    IconSelector_cls* s = Make(1, 3);
+    row->Add(s, 0);
+    panel->SetSizer(row);
+    frame->SetClientSize(400, 40);
+    frame->Show();
+    ASSERT_TRUE(testsupport::WaitOnScreen(frame));
+    panel->Layout();
+    testsupport::DrainEvents();
+    const int before = s->GetSize().x;
+    s->SetCellCount(8);
+    testsupport::DrainEvents();
+    EXPECT_GE(s->GetSize().x, 8 * 20 + 4) << "the strip stays " << s->GetSize().x << " pixels wide";
+    EXPECT_GT(s->GetSize().x, before);
+    const wxImage img = Render(s);
+    EXPECT_EQ(At(img, 7 * 20 + 10, 10), kColours[0]) << "the last cell shows its icon";
+}
+
+// The strip takes the keyboard: it draws a dotted frame round its cells while it holds it,
+// and Left and Right choose the cell before and after, as a click on it does (a selection
+// event each); at the ends they choose nothing.
+TEST_F(IconSelectorTest, HoldingTheKeyboardTheStripShowsItAndLeftAndRightChooseCells) {
+    IconSelector_cls* s = Make(5, 5);
+    auto* other = new wxButton(panel, wxID_ANY, "other", wxPoint(0, 30));
+    frame->Show();
+    ASSERT_TRUE(testsupport::WaitOnScreen(frame));
+    other->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == other; }, "the button to take the keyboard"));
+    testsupport::DrainEvents();
+    const wxImage without = Render(s);
+    s->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == s; }, "the strip to take the keyboard"));
+    testsupport::DrainEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), s) << "the strip lost the keyboard";
+    const wxImage with = Render(s);
+    int differing = 0;
+    for (int x = 0; x < with.GetWidth(); ++x)
+        for (int y = 0; y < with.GetHeight(); ++y) differing += At(with, x, y) != At(without, x, y);
+    EXPECT_GT(differing, 20) << "the strip draws nothing of the keyboard";
+
+    wxUIActionSimulator sim;
+    struct Step {
+        int key;
+        int selection;  ///< after the key
+        size_t events;  ///< selection events so far
+    };
+    const Step steps[] = {{WXK_RIGHT, 3, 1}, {WXK_RIGHT, 4, 2}, {WXK_RIGHT, 4, 2}, {WXK_LEFT, 3, 3}};
+    for (const Step& step : steps) {
+        sim.Char(step.key);
+        EXPECT_TRUE(testsupport::WaitFor([&] { return s->GetSelection() == step.selection && selected.size() == step.events; },
+                                         "the key to choose cell " + std::to_string(step.selection)))
+            << "cell " << s->GetSelection() << ", " << selected.size() << " events";
+        testsupport::DrainEvents();
+    }
 }
