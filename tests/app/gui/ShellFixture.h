@@ -20,6 +20,7 @@
 #include "view/Snap.h"
 #include "view/gui/SequenceRenderer.h"
 #include "view/gui/ViewScene.h"
+#include "tools/DemoSequence.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/KeptAppFonts.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -100,6 +101,20 @@ public:
         }
         GbSnapDataRefresh = true;
         core->LoadFileSequence(wxString::FromUTF8(first));
+    }
+
+    /// Writes a sequence of `frames` binary snapshots of `particles` particles in the
+    /// loader's default grammar into `folder` and loads it; false, with `error` saying why,
+    /// when it cannot be written.
+    bool LoadDemoSequence(const std::string& folder, int frames, int particles, std::string& error) {
+        DemoSequenceOptions o;
+        o.grammar = SnapshotGrammar();
+        o.frames = frames;
+        o.particles = particles;
+        if (!DemoSequence_cls(o).WriteAll(folder, error)) return false;
+        core->LoadData(wxString::FromUTF8(folder + "/" + o.FileName(0)));
+        testsupport::DrainEvents();
+        return true;
     }
 
     /// The program sets its fonts at its start: they go back as they were with the shell.

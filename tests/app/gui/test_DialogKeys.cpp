@@ -37,7 +37,6 @@
 #include "scene/gui/LightSRCGUI.h"
 #include "timeline/Parameter.h"
 #include "timeline/ParamGroup.h"
-#include "tools/DemoSequence.h"
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
 
@@ -152,14 +151,8 @@ TEST(DialogKeys, TabGoesRoundEveryControlOfEachDialogAndEscapeCloses) {
 TEST(DialogKeys, RenderAnimHasTheKeyboardWhenTheSequenceDialogOpensAndReturnStartsTheRun) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    DemoSequenceOptions o;
-    o.grammar = SnapshotGrammar();
-    o.frames = 3;
-    o.particles = 500;
     std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
-    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
-    testsupport::DrainEvents();
+    ASSERT_TRUE(shell.LoadDemoSequence(dir.File("seq"), 3, 500, error)) << error;
     ImgSequence_cls* seq = shell.core->GetImgSequence();
     mkdir(dir.File("img").c_str(), 0700);
     seq->files.pattern = wxString::FromUTF8(dir.File("img/run%04d.png"));
@@ -402,14 +395,8 @@ TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
     ASSERT_TRUE(wm.Running());
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
-    DemoSequenceOptions o;
-    o.grammar = SnapshotGrammar();
-    o.frames = 3;
-    o.particles = 500;
     std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
-    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
-    testsupport::DrainEvents();
+    ASSERT_TRUE(shell.LoadDemoSequence(dir.File("seq"), 3, 500, error)) << error;
     // Only the question about the files: the main view is ready for a run.
     MainGLCanvas_cls* view = shell.frame->GetMainView();
     view->LinkToCameraPath();

@@ -37,7 +37,6 @@
 #include "common/CommandIds.h"
 #include "common/gui/ButtonEX.h"
 #include "common/gui/DialogEXKey.h"
-#include "tools/DemoSequence.h"
 #include "view/gui/ImgSequence.h"
 #include "view/gui/ImgSequenceGUI.h"
 #include "platform/ChildProcess.h"
@@ -320,14 +319,8 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     // With a sequence loaded "Render Anim" can run: it has the keyboard when its dialog opens.
-    DemoSequenceOptions o;
-    o.grammar = SnapshotGrammar();
-    o.frames = 2;
-    o.particles = 100;
     std::string error;
-    ASSERT_TRUE(DemoSequence_cls(o).WriteAll(dir.File("seq"), error)) << error;
-    shell.core->LoadData(wxString::FromUTF8(dir.File("seq") + "/" + o.FileName(0)));
-    testsupport::DrainEvents();
+    ASSERT_TRUE(shell.LoadDemoSequence(dir.File("seq"), 2, 100, error)) << error;
     // What each dialog must be, shown under the window manager.
     auto check = [&](wxTopLevelWindow* dialog, int command) {
         testsupport::DrainEvents();
