@@ -108,6 +108,19 @@ std::string AtomicWriteFailed(size_t written, size_t total, int err) {
     return text + " bytes (" + AtomicWhy(err) + ")";
 }
 
+/// Lets `content` write into `f` and flushes the stream; false with `err` set to the
+/// reason when either fails.
+bool AtomicFill(std::FILE* f, const AtomicFile_cls::Content& content, int& err) {
+    errno = 0;
+    bool ok = content(f) && !std::ferror(f);
+    err = errno;
+    if (ok && std::fflush(f) != 0) {
+        ok = false;
+        err = errno;
+    }
+    return ok;
+}
+
 /// A target that is no regular file (a device, a pipe) is written in place: there is
 /// nothing to replace, and nothing of it is removed on failure.
 bool AtomicWriteInPlace(const std::string& path, const AtomicFile_cls::Content& content, size_t room,
@@ -124,13 +137,8 @@ bool AtomicWriteInPlace(const std::string& path, const AtomicFile_cls::Content& 
         report.reason = "cannot open the file for writing (" + AtomicWhy(err) + ")";
         return false;
     }
-    errno = 0;
-    bool ok = content(f) && !std::ferror(f);
-    int err = errno;
-    if (ok && std::fflush(f) != 0) {
-        ok = false;
-        err = errno;
-    }
+    int err = 0;
+    bool ok = AtomicFill(f, content, err);
     if (std::fclose(f) != 0 && ok) {
         ok = false;
         err = errno;
@@ -192,13 +200,8 @@ bool AtomicWrite(const std::string& given, const AtomicFile_cls::Content& conten
         ::close(fd);
         return fail(nullptr, "cannot write a file beside it (" + AtomicWhy(err) + ")");
     }
-    errno = 0;
-    bool ok = content(f) && !std::ferror(f);
-    int err = errno;
-    if (ok && std::fflush(f) != 0) {
-        ok = false;
-        err = errno;
-    }
+    int err = 0;
+    bool ok = AtomicFill(f, content, err);
     if (!ok) {
         std::fflush(f);
         return fail(f, AtomicWriteFailed(AtomicSizeOf(fd), total, err));

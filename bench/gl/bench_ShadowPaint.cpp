@@ -39,6 +39,7 @@
 #include "view/Snap.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
+#include "bench/gl/BenchPaint.h"
 #include "view/gui/SequenceRenderer.h"
 
 namespace {
@@ -48,19 +49,10 @@ constexpr int kSpheres = 2000;
 AppCore_cls* g_core = nullptr;
 MainGLCanvas_cls* g_view = nullptr;
 
-void Pump(int ms) {
-    for (int i = 0; i < ms / 5 + 1; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+using bench::Pump;
 
-/// One paint of view 0 as its paint handler runs it.
-void Paint() {
-    g_view->Render();
-    glFinish();
-    GbPaintBusy = false;
-}
+/// One paint of the view as its paint handler runs it.
+void Paint() { bench::Paint(*g_view); }
 
 /// range(0): the lights casting shadows (0: shadows off, the baseline; 1; 2).
 void BM_ShadowScenePaint(benchmark::State& state) {

@@ -26,6 +26,7 @@
 #include "bench/gl/BenchScene.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
+#include "bench/gl/BenchPaint.h"
 #include "view/gui/ParticleAttribGL.h"
 #include "view/gui/GLCameraGL.h"
 
@@ -41,19 +42,10 @@ struct Scene : BenchScene {
 Scene* g_scene = nullptr;
 MainGLCanvas_cls* g_view = nullptr;
 
-void Pump(int ms) {
-    for (int i = 0; i < ms / 5 + 1; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(5);
-    }
-}
+using bench::Pump;
 
 /// One paint of the view as its paint handler runs it.
-void Paint() {
-    g_view->Render();
-    glFinish();
-    GbPaintBusy = false;
-}
+void Paint() { bench::Paint(*g_view); }
 
 /// The renderer alone: the view's camera and projection loaded by hand, a clear, the draw.
 void BM_RendererOwnDraw(benchmark::State& state) {
