@@ -48,22 +48,31 @@ wxWindow* FirstKeyboardControl(wxWindow* window) {
 }  // namespace
 
 // A list's rows lie in a window of the list's own, whose keyboard GTK reports to no parent:
-// the dialog watches every window of its own take the keyboard.
+// one filter, shared by every dialog alive, tells each dialog when a window of its own takes
+// the keyboard.
 class wxDialogEXKey::FocusWatch : public wxEventFilter {
 public:
-    explicit FocusWatch(wxDialogEXKey* dialog) : m_dialog(dialog) { wxEvtHandler::AddFilter(this); }
+    FocusWatch() { wxEvtHandler::AddFilter(this); }
     ~FocusWatch() override { wxEvtHandler::RemoveFilter(this); }
     FocusWatch(const FocusWatch&) = delete;
     FocusWatch& operator=(const FocusWatch&) = delete;
+    /// The filter, made by the first dialog that asks and removed with the last one.
+    static std::shared_ptr<FocusWatch> Shared() {
+        static std::weak_ptr<FocusWatch> shared;
+        std::shared_ptr<FocusWatch> watch = shared.lock();
+        if (!watch) {
+            watch = std::make_shared<FocusWatch>();
+            shared = watch;
+        }
+        return watch;
+    }
     int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SET_FOCUS || m_dialog->IsBeingDeleted()) return Event_Skip;
+        if (event.GetEventType() != wxEVT_SET_FOCUS) return Event_Skip;
         auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (window && window != m_dialog && wxGetTopLevelParent(window) == m_dialog) m_dialog->NoteFocus(window);
+        auto* dialog = window ? dynamic_cast<wxDialogEXKey*>(wxGetTopLevelParent(window)) : nullptr;
+        if (dialog && window != dialog && !dialog->IsBeingDeleted()) dialog->NoteFocus(window);
         return Event_Skip;
     }
-
-private:
-    wxDialogEXKey* m_dialog;
 };
 
 // In the static table so that a derived dialog's own Cancel handler (its table or a Bind)
@@ -83,7 +92,7 @@ wxDialogEXKey::wxDialogEXKey(wxWindow* parent, wxWindowID id, const wxString& ti
     Bind(wxEVT_CHAR_HOOK, &wxDialogEXKey::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &wxDialogEXKey::OnKeyDown, this, GetId());
     Bind(wxEVT_CHILD_FOCUS, &wxDialogEXKey::OnChildFocus, this);
-    m_focusWatch = std::make_unique<FocusWatch>(this);
+    m_focusWatch = FocusWatch::Shared();
     Bind(wxEVT_SIZE, &wxDialogEXKey::OnSize, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && m_holdOnActivate) CallAfter([this] { HoldKeyboard(); });

@@ -93,7 +93,7 @@ private:
     void NoteFocus(wxWindow* now);
     class FocusWatch;
     /// Sees the keyboard go to windows that tell their parents nothing (a list's rows).
-    std::unique_ptr<FocusWatch> m_focusWatch;
+    std::shared_ptr<FocusWatch> m_focusWatch;
     /// The dialog's inside is smaller than its contents need: laid out there, GTK would
     /// squeeze its buttons below their theme's paddings.
     bool SmallerThanContents() const;
