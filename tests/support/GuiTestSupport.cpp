@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/stopwatch.h>
 #include <wx/textentry.h>
@@ -219,6 +220,44 @@ bool DrainEventsAfterTests(int timeoutMs, std::string& busy) {
 
 namespace {
 
+// A function of the toolkit's own libraries (loaded already), or null.
+template <class Function>
+Function ToolkitFunction(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+std::string Describe(const wxWindow* w) {
+    return w ? wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + w->GetName().utf8_string() + "\""
+             : std::string("none");
+}
+
+// What a click at the pointer meets, as far as this program can tell, for a failure's text.
+std::string WindowsAtPointer() {
+    const wxPoint at = wxGetMousePosition();
+    std::string out = "at " + std::to_string(at.x) + "," + std::to_string(at.y) + " the program's window is " +
+                      Describe(wxFindWindowAtPoint(at)) + ", the keyboard on " + Describe(wxWindow::FindFocus());
+    if (wxWindow* capture = wxWindow::GetCapture()) out += ", the mouse captured by " + Describe(capture);
+    using GrabCurrent = void* (*)();
+    static const GrabCurrent grab = ToolkitFunction<GrabCurrent>("gtk_grab_get_current");
+    if (grab && grab()) out += ", a toolkit grab is held";
+    return out;
+}
+
+// The part of `window` a click can reach: its screen rectangle within the shown inside of
+// each window round it, less, in a scrolled one, the band at its edges where the toolkit
+// lays its scroll bars over the contents when the pointer comes near.
+wxRect ClickablePart(const wxWindow& window) {
+    const int scrollBarBand = 12;
+    wxRect part = window.GetScreenRect();
+    for (const wxWindow* up = window.GetParent(); up && !part.IsEmpty(); up = up->GetParent()) {
+        wxRect inside(up->ClientToScreen(wxPoint(0, 0)), up->GetClientSize());
+        if (dynamic_cast<const wxScrollHelper*>(up)) inside.Deflate(scrollBarBand);
+        part.Intersect(inside);
+        if (up->IsTopLevel()) break;
+    }
+    return part;
+}
+
 // Notes whether a window of this program has handled a mouse motion to one screen point.
 class MotionWatch : public wxEventFilter {
 public:
@@ -243,15 +282,46 @@ private:
 }  // namespace
 
 ::testing::AssertionResult ClickForFocus(wxUIActionSimulator& sim, wxWindow* window, int timeoutMs) {
-    const wxRect r = window->GetScreenRect();
-    const ::testing::AssertionResult moved = MovePointer(sim, wxPoint(r.x + r.width / 2, r.y + r.height / 2), timeoutMs);
-    if (!moved) return moved;
-    sim.MouseClick();
-    const ::testing::AssertionResult focused =
-        WaitFor([&] { return wxWindow::FindFocus() == window; }, "the click to give the focus", timeoutMs);
-    if (!focused) return focused;
-    DrainEvents(timeoutMs);
-    return ::testing::AssertionSuccess();
+    wxStopWatch watch;
+    for (int aims = 1;; ++aims) {
+        const wxRect r = ClickablePart(*window);
+        const wxRect whole = window->GetScreenRect();
+        if (r.width < std::min(whole.width, 4) || r.height < std::min(whole.height, 4)) {
+            std::string shown;
+            for (const wxWindow* up = window->GetParent(); up; up = up->GetParent()) {
+                const wxRect in(up->ClientToScreen(wxPoint(0, 0)), up->GetClientSize());
+                shown += "; " + Describe(up) + " shows " + std::to_string(in.width) + "x" + std::to_string(in.height) +
+                         " at " + std::to_string(in.x) + "," + std::to_string(in.y);
+                if (up->IsTopLevel()) break;
+            }
+            return ::testing::AssertionFailure() << Describe(window) << " " << whole.width << "x" << whole.height
+                                                 << " at " << whole.x << "," << whole.y
+                                                 << " lies outside what the windows round it show" << shown;
+        }
+        const wxPoint aim(r.x + r.width / 2, r.y + r.height / 2);
+        const ::testing::AssertionResult moved = MovePointer(sim, aim, timeoutMs);
+        if (!moved) return moved;
+        sim.MouseClick();
+        // A window manager may place the window after the aim was taken (the toolkit learns
+        // where its frame went a little later): a click that missed is aimed again.
+        bool missed = false;
+        const int left = std::max(timeoutMs - static_cast<int>(watch.Time()), 1000);
+        const bool focused = PumpUntil(
+            [&] {
+                if (wxWindow::FindFocus() == window) return true;
+                missed = !ClickablePart(*window).Contains(aim);
+                return missed;
+            },
+            left);
+        if (focused && !missed) {
+            DrainEvents(timeoutMs);
+            return ::testing::AssertionSuccess();
+        }
+        if (!missed || aims == 3)
+            return ::testing::AssertionFailure() << "waited " << left << " ms for the click (" << aims
+                                                 << (aims == 1 ? " aim" : " aims") << ") to give the focus; "
+                                                 << WindowsAtPointer();
+    }
 }
 
 ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs) {
@@ -270,7 +340,8 @@ private:
     // does not yet mean the window has seen the move.
     if (moves && ours && !PumpUntil([&] { return watch.Seen(); }, timeoutMs))
         return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y
-                                             << ", but no window had the motion within " << timeoutMs << " ms";
+                                             << ", but no window had the motion within " << timeoutMs << " ms; "
+                                             << WindowsAtPointer();
     const DrainOutcome outcome = Drain(timeoutMs);
     if (!outcome.emptied)
         return ::testing::AssertionFailure() << "the pointer reached " << screen.x << "," << screen.y << ", but "
@@ -300,11 +371,6 @@ private:
 
 namespace {
 
-// A function of the toolkit's own libraries (loaded already), or null.
-template <class Function>
-Function ToolkitFunction(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
-}
 
 int IgnoreGoneWindow(Display*, XErrorEvent*) { return 0; }
 
@@ -337,6 +403,7 @@ bool IsOnScreen(const wxWindow& topLevel) {
     SyncWithServer();
     return !wxTheApp->Pending();
 }
+
 
 wxImage ScreenPixels(const wxRect& screen) {
     auto* display = static_cast<Display*>(wxGetX11Display());

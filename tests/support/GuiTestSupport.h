@@ -59,9 +59,12 @@ bool DrainEvents(int timeoutMs = 30000, const char* file = __builtin_FILE(), int
 /// happen within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult MovePointer(wxUIActionSimulator& sim, const wxPoint& screen, int timeoutMs = 20000);
 
-/// Clicks the middle of `window` through the X server, as the user gives a control the
-/// focus, and waits until it has the focus and what the click queued has run; fails saying
-/// which when the pointer or the focus does not get there within `timeoutMs`.
+/// Clicks the middle of the part of `window` its parents show (clear of the bands where
+/// scroll bars come over a scrolled window's contents) through the X server, as the user
+/// gives a control the focus, and waits until it has the focus and what the click queued has
+/// run. A click that the window moved away from (a window manager placing its frame late) is
+/// aimed again. Fails, saying what the pointer met, when the window shows no part to click or
+/// the pointer or the focus does not get there within `timeoutMs`.
 [[nodiscard]] ::testing::AssertionResult ClickForFocus(wxUIActionSimulator& sim, wxWindow* window, int timeoutMs = 20000);
 
 /// Turns the mouse wheel where the pointer is, as the hardware does (X buttons 4 and 5):

@@ -19,6 +19,7 @@
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/WidgetEX.h"
 #include "filters/ColorCurve.h"
 #include "filters/FilterCtrl.h"
 #include "filters/FilterObject.h"
@@ -212,6 +213,10 @@ TEST_F(ObjectFilterTest, TranslateTypedLeftAndTabbedOnWritesItsKey) {
     if (auto* book = dynamic_cast<wxBookCtrlBase*>(Page()->GetParent())) book->SetSelection(book->FindPage(Page()));
     shell->frame->Raise();
     ASSERT_TRUE(testsupport::WaitFor([&] { return shell->frame->IsActive(); }, "the frame to become active"));
+    testsupport::DrainEvents();
+    // The row may lie below the page's shown part (once the frame is laid out), as a user
+    // scrolls to it.
+    WidgetEX_cls::ScrollIntoView(tx);
     testsupport::DrainEvents();
     ASSERT_TRUE(tx->IsShownOnScreen()) << "the T row is not on screen";
     const int keysBefore = x.GetKeyCount();
