@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/ConfItem.h"
 #include "common/ConfItemGroup.h"
 
 namespace {
@@ -75,9 +76,10 @@ bool ConfigSections_cls::IsProgramLine(const std::string& line) const {
     return false;
 }
 
-void ConfigSections_cls::ReadLines(const std::vector<std::string>& lines) const {
+void ConfigSections_cls::ReadLines(const std::vector<std::string>& lines, const std::string& fileName) {
     ParamTextStream_cls stream(lines);
     std::string line;
+    ConfRefusedLines_cls refusals;
     while (stream.ReadLine(line)) {
         // Each reader gets its own copy: a block reader must not change what the next
         // reader sees as the block's first line. The settings groups share one conversion
@@ -86,6 +88,10 @@ void ConfigSections_cls::ReadLines(const std::vector<std::string>& lines) const 
         wideLine_->wide = wxString::FromUTF8(line);
         for (const ReaderEntry& r : readers_) r.reader(stream, line);
     }
+    refused_.clear();
+    for (const ConfRefusedLines_cls::Line& l : refusals.Lines())
+        refused_.push_back((fileName.empty() ? std::string() : fileName + ": ") + "\"" + l.line.utf8_string() +
+                           "\" holds a number this setting cannot hold; it keeps " + l.kept.utf8_string());
     for (const StepEntry& s : after_) s.step();
 }
 

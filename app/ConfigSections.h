@@ -107,8 +107,14 @@ public:
 
     /// Offers every line to every reader in slot order. A block reader's own lines are seen
     /// by it alone; the readers after it still get the block's first line, and the loop
-    /// goes on with the first line not yet read. Then runs the after-read steps.
-    void ReadLines(const std::vector<std::string>& lines) const;
+    /// goes on with the first line not yet read. Then runs the after-read steps, which may
+    /// take the settings lines refused by the read (TakeRefusedLines); `fileName` names the
+    /// file read in those sentences ("" none).
+    void ReadLines(const std::vector<std::string>& lines, const std::string& fileName = std::string());
+    /// A sentence for each settings line the last read refused (a number its float or double
+    /// setting cannot hold, which kept its value; see ConfRefusedLines_cls), naming the file
+    /// and the value kept. Emptied by the call.
+    std::vector<std::string> TakeRefusedLines() { return std::move(refused_); }
 
     /// The text of rows 1..ROW_LAST_PROGRAM_WIDE (full = false) or of every row.
     std::string WriteText(bool full) const;
@@ -162,4 +168,5 @@ private:
     };
     std::vector<GroupEntry> groups_;     ///< listing order
     std::vector<std::string> markers_;
+    std::vector<std::string> refused_;  ///< see TakeRefusedLines
 };

@@ -33,7 +33,7 @@ void SettingsFiles_cls::Read(const std::string& path) {
         return;
     }
     if (isConfig && path == m_configPath) m_unreadConfig = false;
-    ReadLines(lines);
+    ReadLines(lines, path);
 }
 
 std::string SettingsFiles_cls::PlanForUnreadConfig() {
@@ -57,10 +57,10 @@ std::string SettingsFiles_cls::PlanForUnreadConfig() {
            m_configPath + ".";
 }
 
-void SettingsFiles_cls::ReadLines(const std::vector<std::string>& lines) {
+void SettingsFiles_cls::ReadLines(const std::vector<std::string>& lines, const std::string& fileName) {
     if (m_hooks.beginRead) m_hooks.beginRead();
     GbGLLockForConfig = true;
-    m_sections.ReadLines(lines);
+    m_sections.ReadLines(lines, fileName);
     GbGLLockForConfig = false;
     if (m_hooks.endRead) m_hooks.endRead();
 }

@@ -48,8 +48,9 @@ public:
     /// a section marker: a file without such a line is not a project.
     bool IsProgramLine(const std::string& line) const { return m_sections.IsProgramLine(line); }
     /// Offers every line to every section reader (inside beginRead / endRead, with the
-    /// views locked), then runs the steps after a read.
-    void ReadLines(const std::vector<std::string>& lines);
+    /// views locked), then runs the steps after a read. `fileName` names the file in what
+    /// the read tells (see ConfigSections_cls::TakeRefusedLines).
+    void ReadLines(const std::vector<std::string>& lines, const std::string& fileName = std::string());
     /// Writes the program-wide rows (full = false) or every row (full = true) to `path`
     /// through a temporary file. A project path becomes the project name first; when the
     /// write fails the name is restored, `error` says why and false is returned. After a

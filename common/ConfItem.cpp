@@ -3,12 +3,12 @@
 #include "common/ConfItem.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "common/EntryNumber.h"
 #include "platform/FileNumbers.h"
 
 namespace {
@@ -34,22 +34,25 @@ unsigned int ConvertUInt(const wxString& text) {
     return static_cast<unsigned int>(std::min<int64_t>(v, std::numeric_limits<uint32_t>::max()));
 }
 
-// The runtime's text-to-double conversion: "0x10" is 16, and "inf" is the infinity that a
-// setting holding one writes, so a file the program wrote reads back the same. "nan" is
-// taken as no number (0): a NaN setting would fail every comparison and range of its owner.
-// A finite text beyond the range gives the largest value of its sign.
-double ConvertDouble(const wxString& text) {
+// The runtime's text-to-double conversion ("0x10" is 16; text with no number is 0) into
+// `out`. False, `out` untouched, for a number the item cannot hold: "nan", an infinity, or a
+// number beyond the largest of its type, a float's for a float item (one too small reads as
+// 0, which every item holds). Such a line is refused: the item keeps its value and the line
+// is noted for the reader to tell (ConfRefusedLines_cls), as no stored number may be one
+// the program cannot draw or compare.
+bool ConvertReal(const wxString& text, bool asFloat, double& out) {
     double v = 0;
-    if (!platform::ParseRuntimeReal(Narrow(text), v) || std::isnan(v)) return 0;
-    return v;
+    bool inRange = true;
+    if (!platform::ParseRuntimeReal(Narrow(text), v, nullptr, &inRange)) {
+        out = 0;
+        return true;
+    }
+    if (!std::isfinite(v) || (!inRange && v != 0) || (asFloat && !FloatHolds(v))) return false;
+    out = v;
+    return true;
 }
 
-// A finite value beyond a float is its largest; an infinity stays one.
-float NarrowToFloat(double v) {
-    if (v > FLT_MAX && !std::isinf(v)) return FLT_MAX;
-    if (v < -FLT_MAX && !std::isinf(v)) return -FLT_MAX;
-    return static_cast<float>(v);
-}
+ConfRefusedLines_cls* gOpenRefusals = nullptr;
 
 wxString FormatFloat(float v) { return Ascii(platform::FormatF(v, 6)); }
 wxString FormatDouble(double v) { return Ascii(platform::FormatG(v, 6)); }
@@ -82,6 +85,20 @@ wxString JoinValues(const T* values, int count, Format format) {
 int ClampCount(int n) { return std::min(std::max(n, 0), ConfArray_cls::kMaxElements); }
 
 }  // namespace
+
+// ---------------------------------------------------------------- refused lines
+
+ConfRefusedLines_cls::ConfRefusedLines_cls() : outer_(gOpenRefusals) { gOpenRefusals = this; }
+
+ConfRefusedLines_cls::~ConfRefusedLines_cls() { gOpenRefusals = outer_; }
+
+void ConfRefusedLines_cls::Note(const wxString& line, const wxString& kept) {
+    if (!gOpenRefusals) return;
+    // Two items of one key both refuse its line: it is one line of the file.
+    for (const Line& l : gOpenRefusals->lines_)
+        if (l.line == line) return;
+    gOpenRefusals->lines_.push_back(Line{line, kept});
+}
 
 // ---------------------------------------------------------------- base
 
@@ -176,12 +193,15 @@ void ConfItemFLOAT_cls::Init(const wxString& k, const wxString& def) {
     key = k;
     if (def.empty()) return;
     text = def;
-    value = range_.Apply(NarrowToFloat(ConvertDouble(text)));
+    double v = 0;
+    if (ConvertReal(text, true, v)) value = range_.Apply(static_cast<float>(v));
 }
 
 bool ConfItemFLOAT_cls::ParseLine(const wxString& line) {
     if (!MatchLine(line)) return false;
-    value = range_.Apply(NarrowToFloat(ConvertDouble(text)));
+    double v = 0;
+    if (ConvertReal(text, true, v)) value = range_.Apply(static_cast<float>(v));
+    else ConfRefusedLines_cls::Note(key + text, ValueText());
     return true;
 }
 
@@ -196,12 +216,15 @@ void ConfItemDOUBLE_cls::Init(const wxString& k, const wxString& def) {
     key = k;
     if (def.empty()) return;
     text = def;
-    value = range_.Apply(ConvertDouble(text));
+    double v = 0;
+    if (ConvertReal(text, false, v)) value = range_.Apply(v);
 }
 
 bool ConfItemDOUBLE_cls::ParseLine(const wxString& line) {
     if (!MatchLine(line)) return false;
-    value = range_.Apply(ConvertDouble(text));
+    double v = 0;
+    if (ConvertReal(text, false, v)) value = range_.Apply(v);
+    else ConfRefusedLines_cls::Note(key + text, ValueText());
     return true;
 }
 

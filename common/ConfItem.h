@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -57,6 +58,31 @@ public:
 protected:
     ConfItem_cls(const ConfItem_cls&) = default;
     ConfItem_cls& operator=(const ConfItem_cls&) = default;
+};
+
+/// The float and double settings lines refused while the collection is open: lines holding
+/// a number the item cannot hold ("nan", an infinity, "1e400", "1e39" for a float), which
+/// leave the item's value as it was. A file reader opens one around its lines and tells the
+/// user what it collected. Collections nest (the innermost collects); without one a line is
+/// refused silently. GUI thread only.
+class ConfRefusedLines_cls {
+public:
+    struct Line {
+        wxString line;  ///< key and value text as read ("ExposureGamma=1e400")
+        wxString kept;  ///< the value the item kept, as it writes it
+    };
+    ConfRefusedLines_cls();
+    ~ConfRefusedLines_cls();
+    ConfRefusedLines_cls(const ConfRefusedLines_cls&) = delete;
+    ConfRefusedLines_cls& operator=(const ConfRefusedLines_cls&) = delete;
+    /// The lines refused since this collection opened, in reading order, each once.
+    const std::vector<Line>& Lines() const { return lines_; }
+    /// Notes a refused line in the open collection, if any.
+    static void Note(const wxString& line, const wxString& kept);
+
+private:
+    std::vector<Line> lines_;
+    ConfRefusedLines_cls* outer_;
 };
 
 /// Optional clamp range of a scalar item: values taken from a default or a line are
@@ -139,9 +165,9 @@ private:
 };
 
 /// A float, written with six decimals ("%f"): magnitudes below 0.0000005 are written as 0.
-/// Read as the runtime's strtod reads (platform::ReadRuntimeNumber: "0x10" is 16, "inf" an
-/// infinity, which is written "inf" and so reads back), then narrowed; "nan" reads as 0 and a
-/// finite value beyond a float as its largest.
+/// Read as the runtime's strtod reads (platform::ReadRuntimeNumber: "0x10" is 16, no number
+/// 0), then narrowed. A line holding a number no float holds ("nan", "inf", "1e39") is
+/// refused: the value stays and the line is noted (ConfRefusedLines_cls).
 class ConfItemFLOAT_cls : public ConfItem_cls {
 public:
     float value = 0.0f;
@@ -159,8 +185,8 @@ private:
 };
 
 /// A double, written with six significant digits ("%g", exponent form when large/small).
-/// Read as the float item reads ("0x10" is 16, "inf" an infinity, "nan" 0, a finite text
-/// beyond the range the largest value of its sign).
+/// Read as the float item reads ("0x10" is 16; "nan", "inf" and "1e400" are refused, the
+/// value kept and the line noted).
 class ConfItemDOUBLE_cls : public ConfItem_cls {
 public:
     double value = 0.0;

@@ -28,6 +28,12 @@ double ParseEntryNumber(std::string_view text) {
     return v;
 }
 
+bool FloatHolds(double v) {
+    static const double kFloatLimit =
+        static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    return std::fabs(v) < kFloatLimit;
+}
+
 EntryNumberFit ReadEntryNumber(std::string_view text, bool asFloat, double& value) {
     value = ParseEntryNumber(text);
     size_t i = 0;
@@ -44,10 +50,7 @@ EntryNumberFit ReadEntryNumber(std::string_view text, bool asFloat, double& valu
     // Out of range towards 0 reads as 0, which every value holds; beyond the largest
     // value nothing does.
     if (!inRange && v != 0) return ENTRY_OUT_OF_RANGE;
-    // A double at or past the float maximum plus half its last step rounds to infinity.
-    static const double kFloatLimit =
-        static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
-    if (asFloat && !(std::fabs(v) < kFloatLimit)) return ENTRY_OUT_OF_RANGE;
+    if (asFloat && !FloatHolds(v)) return ENTRY_OUT_OF_RANGE;
     return ENTRY_NUMBER_FITS;
 }
 

@@ -15,6 +15,10 @@ std::string FormatEntryNumber(float value);
 /// skipped, trailing text ignored) at double precision; 0 when there is none.
 double ParseEntryNumber(std::string_view text);
 
+/// True when a float holds `v` (finite): narrowed, it stays finite. A double at or past the
+/// float maximum plus half its last step rounds to infinity.
+bool FloatHolds(double v);
+
 /// What a real typed into an entry can give its value.
 enum EntryNumberFit {
     ENTRY_NUMBER_FITS = 0,   ///< a finite number the value's type holds (one too small reads 0)

@@ -249,9 +249,9 @@ bool ParseInt(std::string_view text, int& out, size_t* used) {
     return ParsePrefix(text, out, used);
 }
 
-bool ParseRuntimeReal(std::string_view text, double& out, size_t* used) {
+bool ParseRuntimeReal(std::string_view text, double& out, size_t* used, bool* inRange) {
     const size_t blanks = SkipBlanks(text);
-    const size_t length = ReadRuntimeNumber(text.substr(blanks), out);
+    const size_t length = ReadRuntimeNumber(text.substr(blanks), out, inRange);
     if (length == 0) return false;
     if (used) *used = blanks + length;
     return true;

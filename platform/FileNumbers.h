@@ -72,7 +72,8 @@ bool ParseInt(std::string_view text, int& out, size_t* used = nullptr);
 /// ReadRuntimeNumber after leading blanks, the way strtod reads: false (and `out` unchanged)
 /// when no number starts there; `used`, when given, receives the characters consumed
 /// (including skipped blanks).
-bool ParseRuntimeReal(std::string_view text, double& out, size_t* used = nullptr);
+/// `inRange`, when given, is set as ReadRuntimeNumber sets it.
+bool ParseRuntimeReal(std::string_view text, double& out, size_t* used = nullptr, bool* inRange = nullptr);
 bool ParseRuntimeReal(std::string_view text, float& out, size_t* used = nullptr);
 
 /// atof / atoi equivalents: 0 when no number starts the text.

@@ -70,9 +70,14 @@ void SceneObj_cls::ValuesAt(ParamGroup_cls* g, double t, double out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = k < int(v.size()) ? v[size_t(k)] : 0.0;
 }
 
-void SceneObj_cls::UpdateChangedKeys() {
-    if (!group) return;
-    for (ParamGroup_cls* child : group->children) child->UpdateChangedKeys(-1);
+std::vector<std::string> SceneObj_cls::UpdateChangedKeys() {
+    std::vector<std::string> refused;
+    if (!group) return refused;
+    for (ParamGroup_cls* child : group->children) {
+        const std::vector<std::string> names = child->UpdateChangedKeys(-1);
+        refused.insert(refused.end(), names.begin(), names.end());
+    }
+    return refused;
 }
 
 void SceneObj_cls::UpdateTransform(double t) {

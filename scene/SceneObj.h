@@ -48,8 +48,9 @@ public:
     SceneObj_cls& operator=(const SceneObj_cls&) = delete;
 
     /// Keys, at the current time, every component of every child group whose cached value
-    /// differs from its curve.
-    virtual void UpdateChangedKeys();
+    /// differs from its curve. Returns the registry names of the components whose value was
+    /// not keyed because it would make their curve infinite (see ParamGroup_cls).
+    virtual std::vector<std::string> UpdateChangedKeys();
     /// Placement for normalised time t: translate, frame turned by Rotation (z about up, y
     /// about right, x about direction; pi as 3.14159), angles updated with unwrapping and
     /// their whole turns of roll and yaw set nearest the Rotation's x and z (a Rotation of

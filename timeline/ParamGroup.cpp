@@ -159,9 +159,21 @@ void ParamGroup_cls::SetKeyFrame(const std::vector<double>& values, bool force, 
     EndBlockIfEnabled("SetKeyFrame");
 }
 
-void ParamGroup_cls::UpdateChangedKeys(double t) {
+std::vector<std::string> ParamGroup_cls::RefuseUnkeyableValues(double t) {
+    std::vector<std::string> refused;
     for (int i = 0; i < Dimension(); ++i)
-        if (Component(i).IsChangedAt(t) && MayKey(Component(i), t)) Component(i).KeyCachedValue(t, 0, 0, -1);
+        if (Component(i).IsChangedAt(t) && !MayKey(Component(i), t)) refused.push_back(Component(i).registryName);
+    return refused;
+}
+
+std::vector<std::string> ParamGroup_cls::UpdateChangedKeys(double t) {
+    std::vector<std::string> refused;
+    for (int i = 0; i < Dimension(); ++i) {
+        if (!Component(i).IsChangedAt(t)) continue;
+        if (MayKey(Component(i), t)) Component(i).KeyCachedValue(t, 0, 0, -1);
+        else refused.push_back(Component(i).registryName);
+    }
+    return refused;
 }
 
 void ParamGroup_cls::InsertKey(int component, double t, double value) {

@@ -66,8 +66,14 @@ public:
     /// that would make its component's curve infinite somewhere is not keyed: that
     /// component's cachedValue becomes its curve's value at t again.
     void SetKeyFrame(const std::vector<double>& values, bool force, double t) override;
-    /// Keys each component whose cachedValue differs from its curve at t.
-    void UpdateChangedKeys(double t);
+    /// Keys each component whose cachedValue differs from its curve at t. A value that would
+    /// make its curve infinite is not keyed (the component takes its curve's value at t
+    /// again): the registry names of those components are returned, for the user to be told.
+    std::vector<std::string> UpdateChangedKeys(double t);
+    /// The refusal of UpdateChangedKeys alone: each component whose cachedValue differs from
+    /// its curve at t and would make that curve infinite takes its curve's value at t again;
+    /// their registry names are returned. Nothing is keyed.
+    std::vector<std::string> RefuseUnkeyableValues(double t);
     /// Keys one component at t (value -9999: the curve value; nothing when a key lies
     /// within 0.015), or with component -1 every component in one "InsertKey" block.
     void InsertKey(int component, double t, double value) override;

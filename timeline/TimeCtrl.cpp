@@ -3,6 +3,7 @@
 #include "timeline/TimeCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <set>
 
@@ -225,11 +226,21 @@ int TimeCtrl_cls::GetSteppedFrame(int frame, int n, bool clampToArea, bool useRe
 }
 
 int TimeCtrl_cls::QuantizeFrame(int frame) const {
-    const int S = AnimStep();
-    const int f = frame == -1 ? frame_ : frame;
-    int q = int(std::floor((f + S / 2.0) / S)) * S;
-    while (q > MaxFrame() && q - S >= 0) q -= S;
-    return q;
+    // The steps playback shows: the range's start, every S frames from it (on before and
+    // beyond the range), and its end, a step of its own off that grid. The nearest one within
+    // the scene is taken, the later of two as near.
+    const int S = AnimStep(), M = MaxFrame();
+    const int f = std::clamp(frame == -1 ? frame_ : frame, 0, M);
+    const int lo = tempRangeOn ? tempRangeFirst : int(workAreaMin.value);
+    const int hi = tempRangeOn ? tempRangeLast : int(workAreaMax.value);
+    const int below = lo + FloorDiv(f - lo, S) * S;
+    int best = -1;
+    for (const int q : {below - S, below, below + S, below + 2 * S, hi}) {
+        if (q < 0 || q > M) continue;
+        const int d = std::abs(q - f), bestD = std::abs(best - f);
+        if (best < 0 || d < bestD || (d == bestD && q > best)) best = q;
+    }
+    return best < 0 ? f : best;
 }
 
 bool TimeCtrl_cls::IsFrameLoaded(int frame) const { return host_->IsDataFrameLoaded(GetDataFrame(frame)); }

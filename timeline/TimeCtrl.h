@@ -74,7 +74,9 @@ public:
     /// Frame reached by n playback steps from `frame`; repeat only with useRepeat, the area
     /// clamp only with clampToArea.
     int GetSteppedFrame(int frame, int n, bool clampToArea, bool useRepeat) const;
-    /// Nearest multiple of TimeAnimStep (halves up), reduced by steps while above the length.
+    /// Nearest playback step within the scene (halves up): the start of the range played (the
+    /// work area), every TimeAnimStep frames from it on either side, and its end. The frame
+    /// cursor dragged and a changed Stepping come onto these steps.
     int QuantizeFrame(int frame) const;
     bool IsFrameLoaded(int frame) const;
     /// Frames of data are open to be read (none before a load and after a close).

@@ -673,11 +673,13 @@ void AppCore_cls::RegisterSections() {
     });
     // Filters of kinds this program cannot show yet (or of unknown kinds) are left out of
     // the scene: saving it again would drop them, so the user is told once per read; so
-    // is every filter whose values had to be narrowed to be drawn.
+    // is every filter whose values had to be narrowed to be drawn, and every setting whose
+    // line held a number it cannot hold (it kept its value), in the same box.
     sections.AddAfterRead(AFTER_VIEW_SETTINGS, "skipped filters", [this]() {
         const int skipped = m_skippedFilterBlocks;
         m_skippedFilterBlocks = 0;
         std::string why;
+        for (const std::string& refused : m_files.Sections().TakeRefusedLines()) why += (why.empty() ? "" : "\n") + refused;
         for (FilterCtrl_cls* list : m_filterCtrls)
             if (list)
                 for (const wxString& note : list->TakeReadNotes()) why += (why.empty() ? "" : "\n") + note.utf8_string();

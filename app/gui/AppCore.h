@@ -106,7 +106,10 @@ public:
     const std::string& ConfigPath() const { return m_files.ConfigPath(); }
     void ReadConfig(const std::string& path) { m_files.Read(path); }
     bool IsProgramLine(const std::string& line) const { return m_files.IsProgramLine(line); }
-    void ReadConfigLines(const std::vector<std::string>& lines) { m_files.ReadLines(lines); }
+    /// `fileName` names the file read in what the read tells.
+    void ReadConfigLines(const std::vector<std::string>& lines, const std::string& fileName = std::string()) {
+        m_files.ReadLines(lines, fileName);
+    }
     /// A project path becomes "LastOpenedFilePTP=" first; a failed write restores it.
     /// `notice`: what the replaced file's owner or group could not keep (SettingsFiles_cls).
     bool WriteConfig(const std::string& path, bool full, std::string* error = nullptr,

@@ -66,7 +66,7 @@ bool FrameMain_cls::OpenProjectFile(const wxString& given) {
     for (wxWindow* window : wxTopLevelWindows) GiveUpTypedTextWithin(window);
     if (m_core) {
         m_core->PrepareForProject();
-        m_core->ReadConfigLines(lines);
+        m_core->ReadConfigLines(lines, file);
     }
     // Save writes to the file that was opened, whatever path the file itself names.
     m_lastPTP.text = path;

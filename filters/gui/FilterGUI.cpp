@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 #include "common/CommandIds.h"
 #include "common/gui/MultiInputPanel.h"
@@ -25,6 +26,7 @@
 #include "filters/gui/FilterStickGUI.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "timeline/gui/ParamKeyDialog.h"
 
 std::unique_ptr<FilterGUI_cls> MakeFilterGUI(FilterBase_cls* filter) {
     if (!filter) return nullptr;
@@ -130,7 +132,13 @@ std::vector<int> FilterGUI_cls::AddTransformRows(MultiInputPanel_cls* panel, Fil
 void FilterGUI_cls::ConnectPanelCallbacks(MultiInputPanel_cls* panel) {
     panel->AddCallback(
         [this](void*, void*) {
-            filter_->GetData()->UpdateChangedKeys();
+            // A value whose curve would not stay finite is refused: the row shows the curve's
+            // value again at once, and the user is told.
+            const std::vector<std::string> refused = filter_->GetData()->UpdateChangedKeys();
+            if (!refused.empty()) {
+                panel_->UpdateWidgets(MI_ALL_ITEMS);
+                TellFieldCurveNotFinite(wxGetTopLevelParent(panel_), refused);
+            }
             Post(ID_REDRAW_VIEWS);
         },
         MIE_VALUE_CHANGED, nullptr);

@@ -12,6 +12,7 @@
 #include "scene/LightSRCCtrl.h"
 #include "timeline/ParamGroup.h"
 #include "timeline/Parameter.h"
+#include "timeline/gui/ParamKeyDialog.h"
 
 namespace {
 
@@ -237,10 +238,17 @@ void LightSRCGUI_cls::OnIconSelected() {
 void LightSRCGUI_cls::OnItemCommitted() {
     if (!owner) return;
     if (LightSRC_cls* l = owner->lights->SelectedLight()) {
-        // An edited entry becomes a key at the current time.
-        l->translate->UpdateChangedKeys(GdCurrentTime);
-        l->rotation->UpdateChangedKeys(GdCurrentTime);
-        l->strength->UpdateChangedKeys(GdCurrentTime);
+        // An edited entry becomes a key at the current time; a value whose curve would not
+        // stay finite is refused, the field showing the curve's value again at once.
+        std::vector<std::string> refused;
+        for (ParamGroup_cls* g : {l->translate, l->rotation, l->strength}) {
+            const std::vector<std::string> names = g->UpdateChangedKeys(GdCurrentTime);
+            refused.insert(refused.end(), names.begin(), names.end());
+        }
+        if (!refused.empty()) {
+            panel->UpdateWidgets(MI_ALL_ITEMS);
+            TellFieldCurveNotFinite(this, refused);
+        }
     }
     if (owner->frame) WidgetCommon_cls::PostMenuCommand(owner->frame, ID_REDRAW_VIEWS);
 }

@@ -179,8 +179,8 @@ TEST(ConfItem, FloatAndDoubleFormats) {
     EXPECT_FLOAT_EQ(f.value, 2.5f);
     ASSERT_TRUE(f.ParseLine("F=abc"));
     EXPECT_FLOAT_EQ(f.value, 0.0f);
-    ASSERT_TRUE(f.ParseLine("F=1e60"));  // beyond float: the largest float, not inf
-    EXPECT_EQ(f.value, FLT_MAX);
+    ASSERT_TRUE(f.ParseLine("F=1e60"));  // beyond a float: refused, the value kept
+    EXPECT_EQ(f.value, 0.0f);
 }
 
 TEST(ConfItem, NumbersIgnoreTheUserLocale) {
@@ -278,10 +278,11 @@ TEST(ConfItem, FixedArraysKeepTheCountOfTheirDefault) {
     EXPECT_FLOAT_EQ(big.values[15], 16);
 }
 
-// Float and double text is read as the runtime's strtod reads it: "0x10" is 16 and "inf"
-// is the infinity that a setting holding one writes, so the program's own file reads back.
-// "nan" reads as no number (0), and in an array it ends the reading like any other token
-// that is no number; a finite text beyond the range reads as the largest value of its sign.
+// Float and double text is read as the runtime's strtod reads it: "0x10" is 16. A scalar
+// setting refuses "nan", an infinity and a finite text beyond its range: it keeps its value
+// (1 here). An array's elements still take an infinity, which one of them writes, and a
+// finite text beyond the range as the largest value of its sign; "nan" ends their reading
+// like any other token that is no number.
 TEST(ConfItem, FloatTextReadsAsTheRuntimeReadsIt) {
     struct Case {
         const char* text;
@@ -289,21 +290,24 @@ TEST(ConfItem, FloatTextReadsAsTheRuntimeReadsIt) {
         const char* doubleLine;
     };
     const Case cases[] = {
-        {"nan", "F=0.000000\r\n", "D=0\r\n"},
-        {"-nan", "F=0.000000\r\n", "D=0\r\n"},
-        {"NAN(1)", "F=0.000000\r\n", "D=0\r\n"},
-        {"inf", "F=inf\r\n", "D=inf\r\n"},
-        {"INF", "F=inf\r\n", "D=inf\r\n"},
-        {"-infinity", "F=-inf\r\n", "D=-inf\r\n"},
-        {" +Infinity xyz", "F=inf\r\n", "D=inf\r\n"},
+        {"nan", "F=1.000000\r\n", "D=1\r\n"},
+        {"-nan", "F=1.000000\r\n", "D=1\r\n"},
+        {"NAN(1)", "F=1.000000\r\n", "D=1\r\n"},
+        {"inf", "F=1.000000\r\n", "D=1\r\n"},
+        {"INF", "F=1.000000\r\n", "D=1\r\n"},
+        {"-infinity", "F=1.000000\r\n", "D=1\r\n"},
+        {" +Infinity xyz", "F=1.000000\r\n", "D=1\r\n"},
         {"0x10", "F=16.000000\r\n", "D=16\r\n"},
         {"-0X1.8p1", "F=-3.000000\r\n", "D=-3\r\n"},
         {"0x.8", "F=0.500000\r\n", "D=0.5\r\n"},
         {"0x", "F=0.000000\r\n", "D=0\r\n"},
         {"0xg", "F=0.000000\r\n", "D=0\r\n"},
-        {"0x1p99999", "F=340282346638528859811704183484516925440.000000\r\n", "D=1.79769e+308\r\n"},
-        {"-1e999", "F=-340282346638528859811704183484516925440.000000\r\n", "D=-1.79769e+308\r\n"},
-        {"1e999", "F=340282346638528859811704183484516925440.000000\r\n", "D=1.79769e+308\r\n"},
+        {"0x1p99999", "F=1.000000\r\n", "D=1\r\n"},
+        {"-1e999", "F=1.000000\r\n", "D=1\r\n"},
+        {"1e999", "F=1.000000\r\n", "D=1\r\n"},
+        {"1e39", "F=1.000000\r\n", "D=1e+39\r\n"},
+        {"1e-400", "F=0.000000\r\n", "D=0\r\n"},
+        {"0x1p-99999", "F=0.000000\r\n", "D=0\r\n"},
         {"2.5", "F=2.500000\r\n", "D=2.5\r\n"},
     };
     for (const Case& c : cases) {
@@ -321,7 +325,7 @@ TEST(ConfItem, FloatTextReadsAsTheRuntimeReadsIt) {
     EXPECT_EQ(ItemText(fa.ValueText()), "4.000000 2.000000 3.000000");
     ASSERT_TRUE(fa.ParseLine("V=5 -inf 0x10"));
     EXPECT_EQ(ItemText(fa.ValueText()), "5.000000 -inf 16.000000");
-    ASSERT_TRUE(fa.ParseLine("V=1e39"));  // beyond a float: its largest value, as above
+    ASSERT_TRUE(fa.ParseLine("V=1e39"));  // beyond a float: an element takes its largest value
     EXPECT_EQ(ItemText(fa.ValueText()),
               "340282346638528859811704183484516925440.000000 -inf 16.000000");
     ConfItemDOUBLEARRAY_cls da;
@@ -330,6 +334,46 @@ TEST(ConfItem, FloatTextReadsAsTheRuntimeReadsIt) {
     EXPECT_EQ(ItemText(da.ValueText()), "1 2");
     ASSERT_TRUE(da.ParseLine("W=inf 0x1p-2"));
     EXPECT_EQ(ItemText(da.ValueText()), "inf 0.25");
+}
+
+// A refused line is noted in the collection open while it is read, once, with the value
+// kept; a line read outside a collection is refused without a note, and the lines a scalar
+// takes (or an array reads) are never noted.
+TEST(ConfItem, RefusedLinesAreNotedOnceWhileACollectionIsOpen) {
+    ConfItemFLOAT_cls f;
+    ConfItemDOUBLE_cls d;
+    ConfItemDOUBLEARRAY_cls a;
+    f.Init("F=", "2.5");
+    d.Init("D=", "0.25");
+    a.Init("A=", "1 2");
+    ASSERT_TRUE(f.ParseLine("F=1e39"));  // no collection: refused in silence
+    EXPECT_EQ(f.value, 2.5f);
+    {
+        ConfRefusedLines_cls outer;
+        ASSERT_TRUE(f.ParseLine("F=-1e400\r\n"));
+        ASSERT_TRUE(d.ParseLine("D=nan"));
+        ASSERT_TRUE(d.ParseLine("D=nan"));  // the same line twice (two items of one key): once
+        ASSERT_TRUE(d.ParseLine("D=1e39"));
+        ASSERT_TRUE(a.ParseLine("A=1e400 inf"));
+        {
+            ConfRefusedLines_cls inner;
+            ASSERT_TRUE(d.ParseLine("D=inf"));
+            ASSERT_EQ(inner.Lines().size(), 1u);
+            EXPECT_EQ(ItemText(inner.Lines()[0].line), "D=inf");
+        }
+        ASSERT_TRUE(f.ParseLine("F=1e39"));
+        ASSERT_EQ(outer.Lines().size(), 3u);
+        EXPECT_EQ(ItemText(outer.Lines()[0].line), "F=-1e400");
+        EXPECT_EQ(ItemText(outer.Lines()[0].kept), "2.500000");
+        EXPECT_EQ(ItemText(outer.Lines()[1].line), "D=nan");
+        EXPECT_EQ(ItemText(outer.Lines()[1].kept), "0.25");
+        EXPECT_EQ(ItemText(outer.Lines()[2].line), "F=1e39");
+    }
+    EXPECT_EQ(f.value, 2.5f);
+    EXPECT_EQ(d.value, 1e39);
+    ConfRefusedLines_cls after;
+    ASSERT_TRUE(d.ParseLine("D=inf"));
+    EXPECT_EQ(after.Lines().size(), 1u) << "a closed collection still collects";
 }
 
 // A value's ValueText handed back as a default reproduces it, for every kind.
@@ -382,7 +426,7 @@ TEST(ConfItem, RangeClampsWhatIsRead) {
         double asDouble;    // range 0..1
     } cases[] = {
         {"5", 5, 5u, 1.0},       {"0", 1, 0u, 0.0},        {"-3", 1, 7u, 0.0},
-        {"5000", 1000, 7u, 1.0}, {"junk", 1, 0u, 0.0},     {"nan", 1, 0u, 0.0},
+        {"5000", 1000, 7u, 1.0}, {"junk", 1, 0u, 0.0},     {"nan", 1, 0u, 0.5},  // refused: kept
         {"0.5", 1, 0u, 0.5},
     };
     for (const Case& c : cases) {

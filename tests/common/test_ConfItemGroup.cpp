@@ -163,12 +163,13 @@ TEST(ConfItemGroup, ExtremeValuesOfEveryKindReadBackEqual) {
         double da[3];
         bool b;
     };
+    // (A scalar float or double setting holds no infinity: its line would be refused.)
     const Case cases[] = {
-        {"lowest", "", INT_MIN, INT_MIN, 0u, -FLT_MAX, {-FLT_MAX, -kInfF, -0.000001f, -1e30f}, -kInf,
+        {"lowest", "", INT_MIN, INT_MIN, 0u, -FLT_MAX, {-FLT_MAX, -kInfF, -0.000001f, -1e30f}, -1.79769e+308,
          {-kInf, -1e308, -2.22507e-308}, false},
         {"highest", " a=b =\t\xe3\x83\xa9 ", INT_MAX, INT_MAX, UINT_MAX, FLT_MAX,
-         {FLT_MAX, kInfF, 0.000001f, 1e30f}, kInf, {kInf, 1e308, 4.94066e-324}, true},
-        {"infinite", "None", -1, 0, 2147483648u, kInfF, {kInfF, kInfF, -kInfF, 0.0f}, -1.79769e+308,
+         {FLT_MAX, kInfF, 0.000001f, 1e30f}, 1.79769e+308, {kInf, 1e308, 4.94066e-324}, true},
+        {"infinite", "None", -1, 0, 2147483648u, FLT_MAX, {kInfF, kInfF, -kInfF, 0.0f}, -1.79769e+308,
          {kInf, -kInf, 1.79769e+308}, true},
     };
     for (const Case& c : cases) {

@@ -420,12 +420,51 @@ TEST_F(TimeCtrlTest, StepSizeChangeQuantisesTheFrameInOneStep) {
     EXPECT_EQ(tc.AnimStep(), 1);
     EXPECT_EQ(tc.Frame(), 13);
     EXPECT_EQ(GoCommandHistory.Cursor(), 0u);
-    // quantising never goes beyond the scene end
+    // quantising never goes beyond the scene end (the work area ending before it)
     tc.SetMaxFrame(98);
+    tc.SetWorkAreaMax(90);
     tc.SetAnimStep(5);
     EXPECT_EQ(tc.QuantizeFrame(98), 95);
     EXPECT_EQ(tc.QuantizeFrame(12), 10);
     EXPECT_EQ(tc.QuantizeFrame(13), 15);
+    // a work area ending at the scene end off the grid: that end is a step playback shows
+    tc.SetWorkAreaMax(98);
+    EXPECT_EQ(tc.QuantizeFrame(98), 98);
+    EXPECT_EQ(tc.QuantizeFrame(96), 95);
+}
+
+// The frame brought onto the steps (by a cursor drag or a changed Stepping) comes onto the
+// steps playback shows: the work area's start, every Stepping frames from it (on beyond the
+// area), and its end; the nearest one, halves up, never past the scene's end.
+TEST_F(TimeCtrlTest, QuantisingComesOntoThePlaybackSteps) {
+    struct Case {
+        int wmin, wmax, maxFrame;
+        std::vector<int> expected;  // per frame 0, 1, ..., maxFrame
+    };
+    const Case cases[] = {
+        {0, 20, 20, {0, 0, 0, 5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 15, 15, 15, 15, 15, 20, 20, 20}},
+        {3, 13, 20, {3, 3, 3, 3, 3, 3, 8, 8, 8, 8, 8, 13, 13, 13, 13, 13, 18, 18, 18, 18, 18}},
+        {3, 12, 20, {3, 3, 3, 3, 3, 3, 8, 8, 8, 8, 12, 12, 12, 13, 13, 13, 18, 18, 18, 18, 18}},
+        {4, 14, 16, {4, 4, 4, 4, 4, 4, 4, 9, 9, 9, 9, 9, 14, 14, 14, 14, 14}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("work area " + std::to_string(c.wmin) + ".." + std::to_string(c.wmax));
+        TimeCtrl_cls tc(&host, &clock);
+        Configure(tc, c.maxFrame, 5, 1, c.wmin, c.wmax, false);
+        std::vector<int> got;
+        for (int f = 0; f <= c.maxFrame; ++f) got.push_back(tc.QuantizeFrame(f));
+        EXPECT_EQ(got, c.expected);
+        // A changed Stepping does the same, in one undo step.
+        for (int f : {5, 10, 11}) {
+            tc.SetAnimStep(1);
+            tc.SetFrame(f, 0);
+            GoCommandHistory.Clear();
+            tc.SetAnimStepUndoable(5, 1);
+            EXPECT_EQ(tc.Frame(), c.expected[size_t(f)]) << "Stepping changed at frame " << f;
+            GoCommandHistory.Undo();
+            EXPECT_EQ(tc.Frame(), f);
+        }
+    }
 }
 
 TEST_F(TimeCtrlTest, ZoomActiveArea) {

@@ -61,7 +61,7 @@ TEST(ExposureSettings, ReadValuesAreClamped) {
         {"ExposureSaturation=-250", "ExposureSaturation=-100"},
         {"ExposureGamma=-2", "ExposureGamma=0.010000"},
         {"ExposureGamma=0", "ExposureGamma=0.010000"},
-        {"ExposureGamma=nan", "ExposureGamma=0.010000"},
+        {"ExposureGamma=nan", "ExposureGamma=1.000000"},  // no number a float holds: refused, kept
     };
     for (const Case& c : cases) {
         ExposureSettings_cls e;

@@ -37,6 +37,17 @@ void TellCurveNotFinite(wxWindow* parent, const std::string& name) {
                    wxGetTranslation("Value refused"));
 }
 
+void TellFieldCurveNotFinite(wxWindow* parent, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    ShowMessageBox(parent,
+                   FormatMessageText(wxGetTranslation("With the value typed the curve of {} would not stay finite. "
+                                                      "It is not keyed, and the field shows the curve's value again."),
+                                     {list}),
+                   wxGetTranslation("Value refused"));
+}
+
 void EditKeyDialog(ParamGroup_cls& group, const wxPoint& position, int dx, int dy, int frame, double t) {
     const int n = group.Dimension();
     if (n == 0) return;

@@ -21,6 +21,7 @@
 #include "view/ViewCameras.h"
 #include "view/gui/GLResources.h"
 #include "view/gui/MainGLCanvas.h"
+#include "timeline/gui/ParamKeyDialog.h"
 
 namespace {
 
@@ -396,7 +397,16 @@ void CameraPathGUI_cls::OnIdle(wxIdleEvent& event) {
 
 void CameraPathGUI_cls::OnCommitted() {
     if (!owner) return;
-    // Values typed into the camera panel become keys at the current time, in one step.
+    // Values typed into the camera panel become keys at the current time, in one step. A
+    // value whose curve would not stay finite is refused first, as one no number holds: the
+    // field shows the curve's value again at once, and the user is told.
+    std::vector<std::string> refused;
+    if (owner->path && owner->anchor) {
+        for (ParamGroup_cls* g : {owner->path->translate, owner->path->rotation, owner->anchor->translate}) {
+            const std::vector<std::string> names = g->RefuseUnkeyableValues(-1);
+            refused.insert(refused.end(), names.begin(), names.end());
+        }
+    }
     if (owner->path && owner->anchor && (Typed(owner->path->translate) || Typed(owner->path->rotation) ||
                                          Typed(owner->anchor->translate))) {
         GoCommandHistory.BeginBlock("");
@@ -404,6 +414,10 @@ void CameraPathGUI_cls::OnCommitted() {
         owner->path->rotation->UpdateChangedKeys(-1);
         owner->anchor->translate->UpdateChangedKeys(-1);
         GoCommandHistory.EndBlock("");
+    }
+    if (!refused.empty()) {
+        camera->UpdateWidgets(MI_ALL_ITEMS);
+        TellFieldCurveNotFinite(this, refused);
     }
     if (owner->frame) WidgetCommon_cls::PostMenuCommand(owner->frame, ID_REDRAW_VIEWS);
 }

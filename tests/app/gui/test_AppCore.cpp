@@ -30,6 +30,7 @@
 #include "common/gui/SpinCtrlEX.h"
 #include "filters/gui/ColorCurveGUI.h"
 #include "scene/CameraPath.h"
+#include "view/ExposureSettings.h"
 #include "view/StereoGram.h"
 #include "view/gui/CameraPathGUI.h"
 #include "view/gui/GLResources.h"
@@ -853,4 +854,74 @@ TEST(AppCore, DataDialogsShowWhatUndoAndRedoGiveBack) {
         d.window()->Hide();
     }
     GoCommandHistory.Clear();
+}
+
+// A float or double setting whose line holds a number it cannot hold (beyond a double, a
+// float's 1e39, "nan", "inf") keeps the value it had, the default at the start and the
+// value before the Open for a project; the other lines of the file are read, and one box
+// and one line on standard error name the lines refused.
+TEST(AppCore, SettingsLinesHoldingNumbersTheyCannotHoldAreToldAndKeepTheirValue) {
+    const char* texts[] = {"1e400", "-1e400", "nan", "inf", "-inf", "1e39"};
+    auto boxesNaming = [](const std::string& what) {
+        int n = 0;
+        for (const wxString& m : testsupport::ModalMessages()) n += m.utf8_string().find(what) != std::string::npos;
+        return n;
+    };
+    auto linesWith = [](const std::string& text, const std::string& what) {
+        std::istringstream in(text);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find(what) != std::string::npos;
+        return n;
+    };
+    for (const char* text : texts) {
+        const bool floatOnly = std::string(text) == "1e39";  // a double holds it
+        {
+            SCOPED_TRACE(std::string("configuration file: LoaderScale=") + text);
+            TempDir dir;
+            const std::string cfg = dir.File("Pelthorn3Configure.txt");
+            WriteFile(cfg, std::string("LoaderScale=") + text + "\r\nLoaderScaleValue1=2.5\r\nLastOpenedFileIMG=x.png\r\n");
+            testing::internal::CaptureStderr();
+            Shell shell(cfg);
+            EXPECT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalMessages().empty(); }));
+            testsupport::DrainEvents();
+            const std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_NE(GpDataLoader, nullptr);
+            EXPECT_EQ(GpDataLoader->scale.value, 1.0f) << "the default is not kept";
+            EXPECT_EQ(GpDataLoader->scaleValue1.value, 2.5f) << "the line after it was not read";
+            EXPECT_EQ(shell.frame->LastOpenedImage(), "x.png");
+            EXPECT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(boxesNaming(std::string("LoaderScale=") + text), 1);
+            EXPECT_EQ(boxesNaming(cfg), 1) << "the box does not name the file";
+            EXPECT_EQ(linesWith(err, std::string("LoaderScale=") + text), 1) << err;
+        }
+        {
+            SCOPED_TRACE(std::string("project file: ExposureGamma=") + text);
+            TempDir dir;
+            Shell shell(dir.File("Pelthorn3Configure.txt"));
+            ExposureSettings_cls* exposure = shell.core->GetExposureSettings();
+            StereoGram_cls* stereo = shell.core->GetStereoGram();
+            ASSERT_NE(exposure, nullptr);
+            ASSERT_NE(stereo, nullptr);
+            exposure->gamma.value = 1.75f;
+            stereo->toeInAngle.value = 2.5;
+            const std::string project = dir.File("scene.ptp");
+            const std::string toeIn = floatOnly ? "3" : text;
+            WriteFile(project, std::string("ExposureGamma=") + text + "\r\nStereoGramToeInAngle=" + toeIn +
+                                   "\r\nTimeAnimStep=4\r\n");
+            testsupport::ResetModals();
+            testing::internal::CaptureStderr();
+            EXPECT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+            EXPECT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalMessages().empty(); }));
+            testsupport::DrainEvents();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(exposure->gamma.value, 1.75f) << "the value before the Open is not kept";
+            EXPECT_EQ(stereo->toeInAngle.value, floatOnly ? 3.0 : 2.5);
+            EXPECT_EQ(shell.core->GetTimeCtrl()->AnimStep(), 4) << "the rest of the project was not read";
+            EXPECT_EQ(testsupport::ModalMessages().size(), 1u);
+            EXPECT_EQ(boxesNaming(std::string("ExposureGamma=") + text), 1);
+            EXPECT_EQ(boxesNaming(std::string("StereoGramToeInAngle=") + text), floatOnly ? 0 : 1);
+            EXPECT_EQ(boxesNaming(project), 1) << "the box does not name the file";
+            EXPECT_EQ(linesWith(err, std::string("ExposureGamma=") + text), 1) << err;
+        }
+    }
 }

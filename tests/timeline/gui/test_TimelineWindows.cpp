@@ -748,6 +748,64 @@ TEST_F(TimelineWindows, DraggingTheFrameCursorIsOneUndoStep) {
     EXPECT_FALSE(GoCommandHistory.CanUndo());
 }
 
+// With a work area off the stepping grid (3..13, Stepping 5: playback shows 3, 8 and 13)
+// the cursor dragged by the mouse rests only on those steps, while it moves and where it is
+// released (the nearest step, halves up), and a changed Stepping brings it onto them too.
+TEST_F(TimelineWindows, TheFrameCursorSnapsToThePlaybackStepsOfAWorkAreaOffTheGrid) {
+    time->SetWorkAreaMin(3);
+    time->SetWorkAreaMax(13);
+    time->SetAnimStep(5);
+    const std::vector<int> steps = {3, 8, 13, 18, 23};  // beyond the end: on from the start's grid
+    auto onStep = [&](int f) { return std::find(steps.begin(), steps.end(), f) != steps.end(); };
+    TimeCtrlGUI_cls* slider = params->timeline->slider;
+    struct Case {
+        int to;     // the frame under the pointer at the release
+        int frame;  // the frame the cursor rests on
+    };
+    const Case cases[] = {{5, 3}, {6, 8}, {10, 8}, {11, 13}, {12, 13}, {15, 13}, {16, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("released over frame " + std::to_string(c.to));
+        time->SetFrame(3, 0);
+        GoCommandHistory.Clear();
+        Settle();
+        const int x0 = PixelOfFrame(slider, 3);
+        ASSERT_EQ(slider->cursorPixel, x0) << "the last paint put the cursor elsewhere";
+        wxUIActionSimulator sim;
+        MouseWatch seen(slider);
+        const wxPoint o = slider->GetScreenPosition();
+        const int y = o.y + 20;
+        std::vector<int> shown;
+        EXPECT_TRUE(testsupport::MovePointer(sim, wxPoint(o.x + x0, y)));
+        ASSERT_TRUE(Press(sim, seen));
+        EXPECT_EQ(seen.doubles, 0) << "the press came as a double click";
+        for (int f = 4; f <= c.to; ++f) {
+            EXPECT_TRUE(MoveTo(sim, seen, wxPoint(o.x + PixelOfFrame(slider, f), y)));
+            shown.push_back(time->Frame());
+        }
+        EXPECT_TRUE(Release(sim, seen));
+        testsupport::DrainEvents();
+        EXPECT_EQ(time->Frame(), c.frame);
+        // The next press, on the same spot, must not come as a double click.
+        testsupport::Pump(500);
+        for (int f : shown) EXPECT_TRUE(onStep(f)) << "the cursor rested on frame " << f << " while dragged";
+    }
+
+    // Stepping changed to 5 from 1: the frame comes onto the nearest step.
+    PlayCtrlGUI_cls* bar = params->playBar;
+    const Case spun[] = {{5, 3}, {6, 8}, {10, 8}, {11, 13}};
+    for (const Case& c : spun) {
+        SCOPED_TRACE("Stepping changed at frame " + std::to_string(c.to));
+        time->SetAnimStep(1);
+        time->SetFrame(c.to, 0);
+        Settle();
+        SendSpin(bar->stepping, 5);
+        EXPECT_EQ(time->AnimStep(), 5);
+        EXPECT_EQ(time->Frame(), c.frame);
+        GoCommandHistory.Undo();
+        EXPECT_EQ(time->Frame(), c.to);
+    }
+}
+
 // The active-area bar's tabs dragged by the mouse: the area follows live, the release
 // leaves one undo step, and the undo puts the area back.
 TEST_F(TimelineWindows, DraggingTheActiveAreaTabsOnTheBarIsOneUndoStepEach) {
