@@ -277,13 +277,16 @@ TEST_F(SceneLights, SpheresInALitPlaceLookTheSameWithShadowsOnAsOff) {
                       {GEOMETRY_FISHEYE, false, false, "fisheye"},
                       {GEOMETRY_PANORAMA, false, false, "panorama"},
                       {GEOMETRY_PERSPECTIVE, true, false, "red-cyan stereo"},
-                      {GEOMETRY_PERSPECTIVE, false, true, "perspective with billboards"}};
+                      {GEOMETRY_PERSPECTIVE, false, true, "perspective with billboards"},
+                      {GEOMETRY_FISHEYE, false, true, "fisheye with billboards"}};
     ASSERT_NE(GpStereoGram, nullptr);
     for (const auto& g : geometries)
         for (unsigned shader : {0u, 2u})
             for (float alpha : {1.0f, 0.4f}) {
                 // The other views in their plain form only, the shaders in the plain view.
                 if ((g.geometry != GEOMETRY_PERSPECTIVE || g.stereo) && (shader != 0 || alpha == 1.0f)) continue;
+                const std::string row = std::string(g.name) + ", " + (shader ? "Phong" : "original") + ", alpha " +
+                                        std::to_string(alpha).substr(0, 3);
                 view->settings.geometry.value = g.geometry;
                 GpStereoGram->cameraSetting.value = g.stereo ? STEREO_OFF_AXIS : STEREO_MONOGRAM;
                 GpStereoGram->outputType.value = g.stereo ? STEREO_RED_CYAN : STEREO_NO_PARALLAX;
@@ -294,16 +297,14 @@ TEST_F(SceneLights, SpheresInALitPlaceLookTheSameWithShadowsOnAsOff) {
                 ASSERT_TRUE(Repaint());
                 const std::vector<unsigned char> plain = rgba;
                 const int shown = Lit();
-                ASSERT_GT(shown, 1000) << g.name << ": no spheres drawn";
+                ASSERT_GT(shown, 1000) << row << ": no spheres drawn";
                 for (int casting = 1; casting <= 2; ++casting) {
                     options->shadow.value = 1;
                     for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = i < casting;
                     ASSERT_TRUE(Repaint());
                     const int differing = Differing(plain, 8);
-                    EXPECT_LT(differing, shown / 100)
-                        << g.name << ", " << (shader ? "Phong" : "original") << ", alpha " << alpha << ", " << casting
-                        << " casting: " << differing << " of " << shown
-                        << " pixels differ from the picture without shadows";
+                    EXPECT_LT(differing, shown / 100) << row << ", " << casting << " casting: " << differing << " of "
+                                                      << shown << " pixels differ from the picture without shadows";
                 }
             }
 }
