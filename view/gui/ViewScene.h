@@ -152,10 +152,10 @@ private:
     /// sub-view buffer of `view`'s pool). `gridStep`: the ground grid's step when the view
     /// shows it, else 0.
     void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep);
-    /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
-    /// alone, with the places in its shadow cleared to transparent black. The grids, the
-    /// points and billboards add nothing (the ground grid of `gridStep`, 0 none, only hides
-    /// what lies behind it).
+    /// The fog, the Grid filters, the particles, the filter objects and the cylinder sticks
+    /// lit by light `i` alone, with the places in its shadow cleared to transparent black.
+    /// The grids, the line sticks, the points and billboards add nothing (the ground grid of
+    /// `gridStep`, 0 none, only hides what lies behind it).
     void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
