@@ -57,6 +57,8 @@ void DrawSticksGL(const StickEngine_cls& engine, const float* positions, int sti
     }
     if (stickType != 1) return;
     glEnable(GL_LIGHTING);
+    // The highlight as on the spheres and solids, whatever was drawn before the sticks.
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
     float last = -1.0f;
     for (size_t m = 0; m < first_.size(); ++m) {
         float b[3];

@@ -221,6 +221,9 @@ void PeriodicImageOffsets(float box[3][3]) {
     }
 }
 
+/// The colour "Show Shadow" shows the shadow volumes in (unlit, not blended).
+constexpr float kShownVolumeColour[4] = {1, 0.5f, 0.5f, 0.2f};
+
 /// Stencil, depth and face state of a shadow-volume pass: the volumes count into the stencil
 /// buffer without writing depth, and with `hideColour` without writing colour either (else
 /// the volumes themselves show).
@@ -469,11 +472,10 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     drawGrids();
     glEnable(GL_LIGHTING);
     placeData();
-    // The sticks hide what lies behind them in this light's picture and add nothing to it.
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawCopySticks(scene);
-    glPopAttrib();
+    // The sticks hide what lies behind them in this light's picture; cylinders are lit by
+    // it as the solids are (and lose it in its shadows), lines add nothing (no light shades
+    // them).
+    DrawCopySticks(scene, true);
     DrawParticlesAndSolids(scene);
     glPopMatrix();
     // Its shadow volumes, then the shadowed places cleared: this light adds nothing there.
@@ -481,7 +483,7 @@ void ViewScene_cls::ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& 
     glStencilMask(0xFF);
     glClear(GL_STENCIL_BUFFER_BIT);
     BeginShadowVolumes(m_options->Shadow() == 1);
-    glColor4f(1, 0.5f, 0.5f, 0.2f);
+    glColor4fv(kShownVolumeColour);
     FrameDrawRequest volumes = request;
     volumes.flag = true;
     volumes.lightCount = 0;
@@ -593,8 +595,11 @@ void ViewScene_cls::DataPass(MainGLCanvas_cls&, const SceneDrawArgs& args, const
     const bool castHere = particles && k == 1;
     // With shadows, points and billboards write their depth once the shadows are cast, so
     // that what lies behind them takes its shadows too; then, and without shadows at once,
-    // what is drawn after them (the grids, the scene items) stays behind them.
-    scene.spriteDepthsNow = !castHere;
+    // what is drawn after them (the grids, the scene items) stays behind them. A redraw of
+    // the shadowed places by shares needs them in the depth buffer before the volumes:
+    // what they stand in front of is not drawn again under them (they keep their colour,
+    // no light shades them), and keeps its lit colour there.
+    scene.spriteDepthsNow = !castHere || RedrawsByShares(scene);
     bool sticksDrawn = false;
     const bool spriteDepths = DrawParticlesAndSolids(scene, &sticksDrawn);
     if (castHere) {
@@ -733,8 +738,9 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     // The volumes count into the stencil buffer; the Grid filters, the filter objects and
     // the particles are then drawn again where the count is above 0, lit as the shadowed
     // side sees the lights: the particles' shadows fall on all of them.
+    // "Show Shadow" shows the volumes over the picture once it is shaded (below).
     glClear(GL_STENCIL_BUFFER_BIT);
-    BeginShadowVolumes(m_options->Shadow() == 1);
+    BeginShadowVolumes(true);
     FrameDrawRequest volumes = s.request;
     volumes.flag = true;
     volumes.subView = std::max(1, s.request.subView);  // the particles just drawn
@@ -771,18 +777,14 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     // place and colour; else they are drawn again over what the redraw put behind them.
     lit.sprites = spriteDepths ? SpriteShow::None : s.sprites;
     lit.spriteDepthsNow = false;
-    ParticleAttrib_cls* const* attribs = m_renderer->Attribs(s.seq->index);
-    FilterCtrl_cls* objects = GpFilterCtrls[1];
-    const bool blends = SpheresMayBlend(attribs, m_filterOrder.HasBorderBoolean()) ||
-                        (objects && HasSeeThroughObject(*objects));
     // A surface that blends holds its lit colour over what lies behind it: drawn over again
     // it would count twice (brighter, and with the volumes' ragged edge on a sphere's own
     // shadowed side). Its share under the lit side's lights comes off, and its share under
     // the shadowed side's goes on. This needs the points and billboards in the depth buffer
-    // (they keep their colour: no light shades them); the volumes of "Show Shadow" cover
-    // the picture, and are drawn over as before.
-    const bool byShares = blends && m_options->Shadow() == 1 && gl::BlendEquationEXT &&
-                          (spriteDepths || ParticlesWriteDepth(attribs));
+    // (they keep their colour: no light shades them); the data pass writes their depths
+    // before the volumes then.
+    const bool byShares =
+        RedrawsByShares(s) && (spriteDepths || ParticlesWriteDepth(m_renderer->Attribs(s.seq->index)));
     if (byShares) {
         lit.sprites = SpriteShow::None;
         lit.shareBlend = true;
@@ -794,9 +796,31 @@ void ViewScene_cls::ShadowVolumePass(const PassScene& s, double lightTime, bool 
     applyLights(true);
     DrawParticlesAndSolids(lit);
     glDepthFunc(GLenum(depthFunc));
+    if (m_options->Shadow() == 2) {
+        // The volumes shown where they pass in front of what is lit; the shadowed places
+        // show what stands in them, shaded.
+        if (GpShaderProgram) GpShaderProgram->Stop();
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        BeginShadowVolumes(false);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glColor4fv(kShownVolumeColour);
+        DrawCopies(*s.seq, volumes, *s.camera, s.dataTime);
+        EndShadowVolumes();
+        glPopAttrib();
+    }
     GiDrawMode = 0;
     glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
+}
+
+bool ViewScene_cls::RedrawsByShares(const PassScene& s) const {
+    if (!s.seq || !m_renderer || !gl::BlendEquationEXT) return false;
+    FilterCtrl_cls* objects = GpFilterCtrls[1];
+    return SpheresMayBlend(m_renderer->Attribs(s.seq->index), m_filterOrder.HasBorderBoolean()) ||
+           (objects && HasSeeThroughObject(*objects));
 }
 
 void ViewScene_cls::DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime) {
@@ -813,7 +837,7 @@ void ViewScene_cls::DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTi
     }
 }
 
-void ViewScene_cls::DrawSticks(int mask, int dataFrame) {
+void ViewScene_cls::DrawSticks(int mask, int dataFrame, bool litOnly) {
     FilterCtrl_cls* list = GpFilterCtrls[1];
     if (!list) return;
     const std::vector<FilterStick_cls*> sticks = list->GetEnabledSticks();
@@ -836,11 +860,18 @@ void ViewScene_cls::DrawSticks(int mask, int dataFrame) {
             box.size[m] = GpPeriodicBoundary->periodicSize.values[m];
         }
     if (GpShaderProgram) GpShaderProgram->Stop();
+    GLboolean colourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT |
                  GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    for (FilterStick_cls* s : sticks) DrawFilterStick(*s, GpSnap ? &frame : nullptr, box, mask, dataFrame);
+    for (FilterStick_cls* s : sticks) {
+        const bool hideOnly = litOnly && s->Data()->stickType.value != 1;
+        if (hideOnly) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawFilterStick(*s, GpSnap ? &frame : nullptr, box, mask, dataFrame);
+        if (hideOnly) glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+    }
     glPopAttrib();
 }
 
@@ -866,10 +897,10 @@ void ViewScene_cls::DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& re
     }
 }
 
-void ViewScene_cls::DrawCopySticks(const PassScene& s) {
+void ViewScene_cls::DrawCopySticks(const PassScene& s, bool litOnly) {
     FilterCopy_cls* copy = GpFilterCtrls[2] ? GpFilterCtrls[2]->FindCopy() : nullptr;
     if (!copy) {
-        DrawSticks(0, s.dataFrame);
+        DrawSticks(0, s.dataFrame, litOnly);
         return;
     }
     float box[3][3];
@@ -878,7 +909,7 @@ void ViewScene_cls::DrawCopySticks(const PassScene& s) {
         const std::vector<float> shift = copy->GetCopyOffset(entry.copy, s.dataTime, box);
         glPushMatrix();
         if (shift.size() == 3) glTranslatef(shift[0], shift[1], shift[2]);
-        DrawSticks(copy->GetNeighbourMask(entry.copy), s.dataFrame);
+        DrawSticks(copy->GetNeighbourMask(entry.copy), s.dataFrame, litOnly);
         glPopMatrix();
     }
 }

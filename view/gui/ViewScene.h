@@ -140,19 +140,22 @@ private:
     /// The particles' shadow volumes into the stencil, then the shadowed places drawn again
     /// (Grid filters, filter objects, particles) with the lights of the shadowed side; what
     /// may blend first gives up its share under the lit side's lights, so that it is
-    /// blended once. The
+    /// blended once. "Show Shadow" then shows the volumes in front of the lit places. The
     /// current matrix holds the data's placement; `scene` has particles; `spriteDepths`: the
     /// points and billboards stand in the depth buffer (they are not drawn again).
     void ShadowVolumePass(const PassScene& scene, double lightTime, bool spriteDepths);
+    /// Whether the shadowed places of `scene` (with particles) are drawn again by shares:
+    /// a sphere or solid may blend with what lies behind it, and the GL can subtract.
+    bool RedrawsByShares(const PassScene& scene) const;
     /// With several shadow-casting lights (off screen): each caster's light outside its own
     /// shadows, drawn into a buffer of the target's size and added over the picture (the
     /// sub-view buffer of `view`'s pool). `gridStep`: the ground grid's step when the view
     /// shows it, else 0.
     void ShadowLightPasses(MainGLCanvas_cls& view, const SceneDrawArgs& args, double gridStep);
-    /// The fog, the Grid filters, the particles and the filter objects lit by light `i`
-    /// alone, with the places in its shadow cleared to transparent black. The grids, the
-    /// points and billboards add nothing (the ground grid of `gridStep`, 0 none, only hides
-    /// what lies behind it).
+    /// The fog, the Grid filters, the particles, the filter objects and the cylinder sticks
+    /// lit by light `i` alone, with the places in its shadow cleared to transparent black.
+    /// The grids, the line sticks, the points and billboards add nothing (the ground grid of
+    /// `gridStep`, 0 none, only hides what lies behind it).
     void ShadowLightPass(DataSequence_cls& seq, const SceneDrawArgs& args, int i, double gridStep);
     /// The gizmo of the selected Boolean or DataBox filter of `list`, at its centre.
     void DrawSelectedFilterGizmo(FilterCtrl_cls& list, double sceneTime);
@@ -160,16 +163,18 @@ private:
     void DrawCopies(DataSequence_cls& seq, const FrameDrawRequest& request, const GLCamera_cls& camera,
                     double dataTime);
     /// The Stick filters of `scene` once per copy of the CopyBox filter (once without one),
-    /// on the particles just drawn.
-    void DrawCopySticks(const PassScene& scene);
+    /// on the particles just drawn; `litOnly`: only the lit ones (cylinders) show, the others
+    /// hide what lies behind them (DrawSticks).
+    void DrawCopySticks(const PassScene& scene, bool litOnly = false);
     /// The Object filters of `opacity` of list 1: meshes once per periodic copy, then the
     /// solids once, lit, their shaders told `lightCount` lights; `shareBlend`: they blend
     /// their colour times their alpha onto what is there (ObjectDrawContext::shareBlend).
     void DrawObjectPasses(const GLCamera_cls& camera, double dataTime, double sceneTime, int dataFrame,
                           int lightCount, ObjectOpacity opacity, bool shareBlend);
     /// The enabled Stick filters of list 1 for the copy with neighbour mask `mask` (0
-    /// without copies), on the frame just drawn, at data frame `dataFrame`.
-    void DrawSticks(int mask, int dataFrame);
+    /// without copies), on the frame just drawn, at data frame `dataFrame`; `litOnly`: the
+    /// sticks no light shades (lines) write their depth alone, for a picture of one light.
+    void DrawSticks(int mask, int dataFrame, bool litOnly = false);
     void ItemsPass(const MainGLCanvas_cls& view, const SceneDrawArgs& args, const ViewToggles& show, double d,
                    double g, TagList_cls& tags);
     void DirectModeWarnings(MainGLCanvas_cls& view) const;

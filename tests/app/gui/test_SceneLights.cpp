@@ -79,12 +79,16 @@ protected:
         GoCommandHistory.Clear();
     }
     /// Spheres of radius `radius` at `centres`, white with a dim grey ambient colour and no
-    /// highlight, of alpha factor `alpha`, drawn by `shader`; loaded and repainted.
-    void LoadSpheresAt(const std::vector<std::array<float, 3>>& centres, float radius, float alpha, unsigned shader) {
+    /// highlight, of alpha factor `alpha`, drawn by `shader`, and billboards of that radius
+    /// and alpha at `billboards` (a type of their own: every type is drawn by its own set
+    /// then); loaded and repainted.
+    void LoadSpheresAt(const std::vector<std::array<float, 3>>& centres, float radius, float alpha, unsigned shader,
+                       const std::vector<std::array<float, 3>>& billboards = {}) {
         attribs = shell->core->GetSequenceRenderer()->Attribs(GpDataSequenceSet->current);
+        shell->core->GetDrawOptions()->classify.value = billboards.empty() ? 0 : 1;
         for (int t = 0; t < 4; ++t) {
             ParticleAttrib_cls& a = *attribs[t];
-            a.drawType.value = 2;
+            a.drawType.value = t == 1 ? 1 : 2;
             a.drawQuality.value = 1;
             a.radiusType.value = 1;
             a.radiusFactorForConst.value = radius;
@@ -96,11 +100,13 @@ protected:
             std::copy(black, black + 4, a.specular->constantColor.values);
         }
         SnapshotParticles ps;
-        ps.Resize(int64_t(centres.size()));
-        for (size_t p = 0; p < centres.size(); ++p) {
-            for (size_t k = 0; k < 3; ++k) ps.position[3 * p + k] = centres[p][k];
+        ps.Resize(int64_t(centres.size() + billboards.size()));
+        for (size_t p = 0; p < centres.size() + billboards.size(); ++p) {
+            const bool sphere = p < centres.size();
+            for (size_t k = 0; k < 3; ++k) ps.position[3 * p + k] = sphere ? centres[p][k] : billboards[p - centres.size()][k];
             ps.radius[p] = 1.0f;
             ps.id[p] = int32_t(p);
+            ps.type[p] = sphere ? 0 : 1;
         }
         std::string error;
         const std::string file = dir.File("spheres0000.dat");
@@ -168,7 +174,8 @@ protected:
 // lights, second light on or off and the solid's alpha. A sphere above the plane casts one
 // shadow spot on it for each light (light i's at spot[i]); the plane's colour away from the
 // spots (`open`) holds every light that is on, and a spot of a casting light that is on holds
-// all but that light. What one light adds to the plane is measured with the shadows off:
+// all but that light, with "Show Shadow" too (its volumes show where they pass in front of
+// the lit plane). What one light adds to the plane is measured with the shadows off:
 // each light must add something (light 1 a third of the three, as they are alike), and a
 // spot must lack exactly that light's share, no more (a dark redraw blended over a
 // translucent solid leaves some) and no less (a second blend of the shadowed colour).
@@ -178,6 +185,8 @@ TEST_F(SceneLights, EveryLightAndEveryShadowShowOnASolidWhateverItsShaderModeAnd
     ASSERT_NO_FATAL_FAILURE(LoadSpheresAt({{0, 0, 0.5f}}, 0.15f, 1.0f, 0));
     DrawOptions_cls* options = shell->core->GetDrawOptions();
     const double open[3] = {0, 0.75, 0}, spot[3][3] = {{-0.5, 0, 0}, {0.5, 0, 0}, {0, -0.5, 0}};
+    // On light 0's volume between the sphere and its spot, in front of the plane's lit part.
+    const double volume[3] = {-0.22, 0, 0.28};
     const char* const kShaders[4] = {"original", "Gouraud", "Phong", "Toon"};
     const char* const kModes[3] = {"no shadows", "Shadow Volume", "Show Shadow"};
     auto differ = [](const Colour& a, const Colour& b) {
@@ -224,11 +233,14 @@ TEST_F(SceneLights, EveryLightAndEveryShadowShowOnASolidWhateverItsShaderModeAnd
                         const Colour seen = ColourAt(open);
                         EXPECT_LE(differ(seen, expectOpen), 6)
                             << name << ": the open plane is " << Text(seen) << ", not " << Text(expectOpen);
-                        // "Show Shadow" draws the volumes of one casting light (that is on) into
-                        // the picture, in front of its spot: a translucent plane there is
-                        // blended over them.
-                        const int castingOn = casting - (!secondOn && casting >= 2 ? 1 : 0);
-                        if (mode == 2 && castingOn == 1 && alpha < 1.0f) continue;
+                        // "Show Shadow" shows light 0's volume between the sphere and its spot,
+                        // where it passes in front of the lit plane; under it the plane is
+                        // shaded as under "Shadow Volume".
+                        if (mode == 2) {
+                            const Colour shown = ColourAt(volume);
+                            EXPECT_GT(shown[0], expectOpen[0] + 60)
+                                << name << ": no shadow volume shows in front of the plane, " << Text(shown);
+                        }
                         for (int i = 0; i < 3; ++i) {
                             if (i == 1 && !secondOn) continue;  // no spot
                             Colour expect = expectOpen;
@@ -249,44 +261,50 @@ TEST_F(SceneLights, EveryLightAndEveryShadowShowOnASolidWhateverItsShaderModeAnd
 // the same with shadows on as off: what the shadow volumes mark on a sphere is blended once,
 // with one casting light and with two, whatever the sphere's shader, in a plain view, in the
 // four sub-views of a fisheye and a panorama view and in both eyes of a red-cyan stereo
-// view. Opaque spheres too.
+// view, and with billboards among the spheres (one in front of a sphere, one beside them).
+// Opaque spheres too.
 TEST_F(SceneLights, SpheresInALitPlaceLookTheSameWithShadowsOnAsOff) {
     lights->Light(2).visible.value = false;
     DrawOptions_cls* options = shell->core->GetDrawOptions();
     const std::vector<std::array<float, 3>> centres = {{-0.6f, 0, 0.2f}, {0.6f, 0.3f, -0.2f}};
+    const std::vector<std::array<float, 3>> billboards = {{-0.35f, -0.1f, 0.9f}, {0.1f, -0.6f, 0}};
     const struct {
         int geometry;
         bool stereo;
+        bool billboards;
         const char* name;
-    } geometries[] = {{GEOMETRY_PERSPECTIVE, false, "perspective"},
-                      {GEOMETRY_FISHEYE, false, "fisheye"},
-                      {GEOMETRY_PANORAMA, false, "panorama"},
-                      {GEOMETRY_PERSPECTIVE, true, "red-cyan stereo"}};
+    } geometries[] = {{GEOMETRY_PERSPECTIVE, false, false, "perspective"},
+                      {GEOMETRY_FISHEYE, false, false, "fisheye"},
+                      {GEOMETRY_PANORAMA, false, false, "panorama"},
+                      {GEOMETRY_PERSPECTIVE, true, false, "red-cyan stereo"},
+                      {GEOMETRY_PERSPECTIVE, false, true, "perspective with billboards"},
+                      {GEOMETRY_FISHEYE, false, true, "fisheye with billboards"}};
     ASSERT_NE(GpStereoGram, nullptr);
     for (const auto& g : geometries)
         for (unsigned shader : {0u, 2u})
             for (float alpha : {1.0f, 0.4f}) {
                 // The other views in their plain form only, the shaders in the plain view.
                 if ((g.geometry != GEOMETRY_PERSPECTIVE || g.stereo) && (shader != 0 || alpha == 1.0f)) continue;
+                const std::string row = std::string(g.name) + ", " + (shader ? "Phong" : "original") + ", alpha " +
+                                        std::to_string(alpha).substr(0, 3);
                 view->settings.geometry.value = g.geometry;
                 GpStereoGram->cameraSetting.value = g.stereo ? STEREO_OFF_AXIS : STEREO_MONOGRAM;
                 GpStereoGram->outputType.value = g.stereo ? STEREO_RED_CYAN : STEREO_NO_PARALLAX;
-                ASSERT_NO_FATAL_FAILURE(LoadSpheresAt(centres, 0.4f, alpha, shader));
+                ASSERT_NO_FATAL_FAILURE(LoadSpheresAt(centres, 0.4f, alpha, shader,
+                                                      g.billboards ? billboards : std::vector<std::array<float, 3>>{}));
                 options->shadow.value = 0;
                 for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = false;
                 ASSERT_TRUE(Repaint());
                 const std::vector<unsigned char> plain = rgba;
                 const int shown = Lit();
-                ASSERT_GT(shown, 1000) << g.name << ": no spheres drawn";
+                ASSERT_GT(shown, 1000) << row << ": no spheres drawn";
                 for (int casting = 1; casting <= 2; ++casting) {
                     options->shadow.value = 1;
                     for (int i = 0; i < 3; ++i) lights->Light(i).castShadow.value = i < casting;
                     ASSERT_TRUE(Repaint());
                     const int differing = Differing(plain, 8);
-                    EXPECT_LT(differing, shown / 100)
-                        << g.name << ", " << (shader ? "Phong" : "original") << ", alpha " << alpha << ", " << casting
-                        << " casting: " << differing << " of " << shown
-                        << " pixels differ from the picture without shadows";
+                    EXPECT_LT(differing, shown / 100) << row << ", " << casting << " casting: " << differing << " of "
+                                                      << shown << " pixels differ from the picture without shadows";
                 }
             }
 }

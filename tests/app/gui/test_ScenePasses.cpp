@@ -628,7 +628,8 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
     // quarter of the way along and a fourth behind it at three quarters: however the
     // particles and the stick are drawn, with a CopyBox or without, with shadows of one or
     // two lights or without, the stick shows over the particle behind it (a line in its own
-    // colour, as where nothing lies behind it) and not over the one in front.
+    // colour, as where nothing lies behind it) and not over the one in front; a cylinder is
+    // lit by a light that casts shadows as by one that casts none.
     useFBO = true;
     view->settings.showItems.value = false;
     ASSERT_TRUE(Repaint());
@@ -715,9 +716,10 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
                         << text(alone[0]);
                     EXPECT_GT(differ(b, alone[1]), 30)
                         << name << ": the stick is hidden by the particle behind it, " << text(b);
-                    // One shadow-casting light lights the stick as the picture without shadows.
+                    // The shadow-casting lights light the stick as the picture without shadows
+                    // (no shadow falls on it there).
                     if (casting == 0) unshadowed = b;
-                    if (casting == 1) {
+                    if (casting > 0) {
                         EXPECT_LE(differ(b, unshadowed), 30) << name << ": the stick shows " << text(b)
                                                              << ", without shadows " << text(unshadowed);
                     }
@@ -730,6 +732,17 @@ TEST_F(ScenePasses, AStickPassesBehindTheParticlesInFrontOfItAndInFrontOfThoseBe
                     EXPECT_LE((b[0] - b[1]) - (o[0] - o[1]), 12)
                         << name << ": the particle behind the stick shows through it, " << text(b)
                         << " where nothing lies behind it " << text(o);
+                    // A cylinder is a lit solid: light 1 lights it, whether it casts shadows
+                    // (two casting lights) or not. Dimmed to nothing, it keeps casting them.
+                    if (stickType == 1) {
+                        const std::vector<double> strength = lights->Light(1).strength->GetValues(0.0, -1);
+                        lights->Light(1).strength->SetKeyFrame({0.0}, true, -1);
+                        ASSERT_TRUE(Repaint());
+                        const std::array<int, 3> unlit = ColourAt(open);
+                        lights->Light(1).strength->SetKeyFrame(strength, true, -1);
+                        EXPECT_GT(differ(o, unlit), 30) << name << ": light 1 adds nothing to the cylinder, " << text(o)
+                                                        << " with it and " << text(unlit) << " without";
+                    }
                 }
     options->shadow.value = 0;
 }
