@@ -475,3 +475,48 @@ TEST(GrammerBaseGUI, RowNumbersOfAFullListShowWhole) {
         EXPECT_GE(shown, needed) << "the text \"15\" is " << list->GetTextExtent("15").x << " px wide";
     }
 }
+
+// A list holding the keyboard tints its current row, and no other: Tab into the list tints its
+// first row, Down moves the tint with the current row, Delete of that row leaves the tint on
+// the row that is current then, and Tab away takes it off.
+TEST(GrammerBaseGUI, TheCurrentRowOfAListHoldingTheKeyboardIsTinted) {
+    GrammerFixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
+    wxListCtrlEX* body = f.dialog->bodyList;
+    const auto tinted = [&] {
+        std::vector<long> rows;
+        for (long r = 0; r < body->GetItemCount(); ++r)
+            if (body->GetItemBackgroundColour(r) == body->KeyboardRowColour()) rows.push_back(r);
+        return rows;
+    };
+    const auto current = [&] { return body->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); };
+    const auto holds = [&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == body || focus->GetParent() == body);
+    };
+    ASSERT_NE(body->KeyboardRowColour(), body->GetBackgroundColour());
+    EXPECT_EQ(tinted(), std::vector<long>{});
+
+    wxUIActionSimulator sim;
+    f.dialog->headDown->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == f.dialog->headDown; }, "the button"));
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor(holds, "Tab to give the body list the keyboard"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return tinted() == std::vector<long>{0}; }, "the first row to be tinted"));
+
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return current() == 2 && tinted() == std::vector<long>{2}; },
+                                     "the tint to follow the current row"));
+
+    const int rows = body->GetItemCount();
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return body->GetItemCount() == rows - 1; }, "Delete to take the row out"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(tinted(), current() < 0 ? std::vector<long>{} : std::vector<long>{current()});
+
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !holds(); }, "Tab to move the keyboard on"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return tinted().empty(); }, "the tint to go with the keyboard"));
+}
