@@ -5,6 +5,7 @@
 
 #include "data/gui/GrammerBaseGUI.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -519,4 +521,42 @@ TEST(GrammerBaseGUI, TheCurrentRowOfAListHoldingTheKeyboardIsTinted) {
     sim.Char(WXK_TAB);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !holds(); }, "Tab to move the keyboard on"));
     EXPECT_TRUE(testsupport::WaitFor([&] { return tinted().empty(); }, "the tint to go with the keyboard"));
+}
+
+// An empty list holding the keyboard has no row to tint: its inside is tinted whole (pixels
+// read back), and is itself again once the keyboard has left.
+TEST(GrammerBaseGUI, AnEmptyListHoldingTheKeyboardIsTintedWhole) {
+    GrammerFixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
+    wxListCtrlEX* header = f.dialog->headerList;
+    f.dialog->FillList(header, {}, GrammerBaseGUI_cls::HEADER);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    ASSERT_EQ(header->GetItemCount(), 0);
+    // A spot inside, below the column titles.
+    const wxRect list = header->GetScreenRect();
+    const wxRect spot(list.x + list.width / 2, list.y + list.height * 2 / 3, 1, 1);
+    const auto shows = [&](const wxColour& colour) {
+        const wxImage pixel = testsupport::ScreenPixels(spot);
+        return std::abs(pixel.GetRed(0, 0) - colour.Red()) + std::abs(pixel.GetGreen(0, 0) - colour.Green()) +
+                   std::abs(pixel.GetBlue(0, 0) - colour.Blue()) <=
+               6;
+    };
+    const wxColour own = header->GetBackgroundColour();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shows(own); }, "the empty list to show its own colour"));
+    const auto holds = [&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == header || focus->GetParent() == header);
+    };
+
+    wxUIActionSimulator sim;
+    f.dialog->headUp->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == f.dialog->headUp; }, "the button"));
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(testsupport::WaitFor(holds, "Shift+Tab to give the empty list the keyboard"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(header->KeyboardRowColour()); }, "the list to be tinted"));
+
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !holds(); }, "Tab to move the keyboard on"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(own); }, "the tint to go with the keyboard"));
 }
