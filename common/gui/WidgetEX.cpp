@@ -23,7 +23,10 @@
 bool WidgetEX_cls::UsesKey(const wxKeyEvent&) const { return false; }
 
 void WidgetEX_cls::DrawKeyboardMark(wxDC& dc, const wxWindow* window, const wxRect& rect) {
-    if (!window || wxWindow::FindFocus() != window) return;
+    if (window && wxWindow::FindFocus() == window) DrawDottedFrame(dc, rect);
+}
+
+void WidgetEX_cls::DrawDottedFrame(wxDC& dc, const wxRect& rect) {
     // Black and white dots: seen on every colour a swatch may show.
     wxRect inner = rect;
     inner.Deflate(1);

@@ -24,6 +24,8 @@ public:
     /// The program's drawn controls that take the keyboard show that they hold it: a dotted
     /// frame just inside `rect` of `dc`, drawn when `window` has the keyboard.
     static void DrawKeyboardMark(wxDC& dc, const wxWindow* window, const wxRect& rect);
+    /// The frame DrawKeyboardMark draws, just inside `rect` of `dc`, whoever has the keyboard.
+    static void DrawDottedFrame(wxDC& dc, const wxRect& rect);
     /// Repaints `window` whenever it takes or leaves the keyboard (for DrawKeyboardMark).
     static void RepaintOnKeyboard(wxWindow* window);
     /// Takes `panel` out of the Tab order: a panel that has no use for keys (a picture, a

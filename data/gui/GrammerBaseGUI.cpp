@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 
 #include "common/gui/MessageHelpers.h"
 #include "data/GrammerBase.h"
@@ -74,12 +75,28 @@ void FillAddMenu(wxMenu* menu, const AddEntry* first, const AddEntry* last, cons
 wxListCtrlEX::wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxListCtrl(parent, id, pos, size, style, wxDefaultValidator, "listCtrl") {
     // Taking the keyboard, the list shows where it is: a row of its becomes the current
-    // one (framed), the first when none is.
+    // one (framed), the first when none is, and is tinted until the keyboard leaves; an
+    // empty list is tinted whole.
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
-        if (GetItemCount() > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
-            SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        m_holdsKeyboard = true;
+        MarkCurrentRow();
     });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        m_holdsKeyboard = false;
+        MarkCurrentRow();
+    });
+    // The current row moves with the keys, and with rows put in, taken out or refilled.
+    Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& event) {
+        event.Skip();
+        MarkCurrentRow();
+    });
+    for (const auto& type : {wxEVT_LIST_INSERT_ITEM, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})
+        Bind(type, [this](wxListEvent& event) {
+            event.Skip();
+            CallAfter([this] { MarkCurrentRow(); });
+        });
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
         // A release over a row ends the click that opened that row's menu: one menu a click.
         int flags = 0;
@@ -95,6 +112,40 @@ wxListCtrlEX::wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         }
         event.Skip();
     });
+}
+
+wxColour wxListCtrlEX::OwnBackground() const {
+    // Taken before the first tint (the list's colour is not known yet when it is made).
+    if (!m_ownBackground.IsOk()) m_ownBackground = GetBackgroundColour();
+    if (!m_ownBackground.IsOk()) m_ownBackground = wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX);
+    return m_ownBackground;
+}
+
+wxColour wxListCtrlEX::KeyboardRowColour() const {
+    const wxColour back = OwnBackground();
+    const wxColour mark = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    auto mix = [](unsigned char a, unsigned char b) { return static_cast<unsigned char>((2 * a + b) / 3); };
+    return wxColour(mix(back.Red(), mark.Red()), mix(back.Green(), mark.Green()), mix(back.Blue(), mark.Blue()));
+}
+
+void wxListCtrlEX::MarkCurrentRow() {
+    const wxColour mark = KeyboardRowColour();
+    // An empty list has no row to show it: its inside is tinted whole.
+    const bool tintWhole = m_holdsKeyboard && GetItemCount() == 0;
+    if (tintWhole != m_tintedWhole) {
+        m_tintedWhole = tintWhole;
+        SetBackgroundColour(tintWhole ? mark : OwnBackground());
+        Refresh();
+    }
+    if (m_holdsKeyboard && GetItemCount() > 0 && GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+        SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    const long current = m_holdsKeyboard ? GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) : -1;
+    // The other rows take the list's own colour: the generic list keeps a row's colour once
+    // set, and takes no "none" for it.
+    for (long row = 0; row < GetItemCount(); ++row) {
+        const wxColour want = row == current ? mark : OwnBackground();
+        if (GetItemBackgroundColour(row) != want) SetItemBackgroundColour(row, want);
+    }
 }
 
 GrammerBaseGUI_cls::GrammerBaseGUI_cls(GrammerBase_cls* g) : grammar(g) {}

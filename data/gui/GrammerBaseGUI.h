@@ -40,10 +40,25 @@ constexpr int ID_GRAMMER_ADD_VALUE1 = 6581;
 
 /// A report list that passes a right-button release outside its rows on to its parent (as
 /// the same mouse event, with the list as event object), where the editor opens the
-/// add-field menu; a right click on a row opens the row menu instead.
+/// add-field menu; a right click on a row opens the row menu instead. While it holds the
+/// keyboard its current row is tinted (the highlight colour, faint), so that it shows where
+/// the keyboard is; a selected current row shows the toolkit's highlight of a list that has
+/// the keyboard, and an empty list is tinted whole.
 class wxListCtrlEX : public wxListCtrl {
 public:
     wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    /// The colour of the current row while the list holds the keyboard.
+    wxColour KeyboardRowColour() const;
+
+private:
+    /// Tints the current row while the list holds the keyboard, and no other (the whole
+    /// inside of an empty list).
+    void MarkCurrentRow();
+    bool m_holdsKeyboard = false;
+    bool m_tintedWhole = false;  ///< the inside is tinted: the list is empty and has the keyboard
+    /// The list's colour, untinted.
+    wxColour OwnBackground() const;
+    mutable wxColour m_ownBackground;  ///< see OwnBackground
 };
 
 /// The editor's state: two lists of codes bound to one grammar. The lists show the grammar

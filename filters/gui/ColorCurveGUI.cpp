@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
@@ -24,6 +25,9 @@
 ColorCurveCtrl_cls* GpColorCurveCtrl = nullptr;
 
 namespace {
+
+/// The picture inside the colour square: as large as a line of text leaves room for.
+const wxSize kPickMarkSize(56, 14);
 
 /// The scaling items of a filter's record commit through their filter list, so that their
 /// undo steps find the filter again by name; other records' items store by address.
@@ -176,6 +180,13 @@ ColorCurveGUI_cls::ColorCurveGUI_cls(ColorCurveCtrl_cls* control, wxWindow* fram
     Bind(wxEVT_BUTTON, &ColorCurveGUI_cls::OnInsertKey, this, ID_COLOR_INSERT_KEY);
     Bind(wxEVT_BUTTON, &ColorCurveGUI_cls::OnDeleteKey, this, ID_COLOR_DELETE_KEY);
     Bind(wxEVT_BUTTON, &ColorCurveGUI_cls::OnPickColour, this, ID_COLOR_PICK);
+    auto markPick = [this](wxFocusEvent& event) {
+        event.Skip();
+        // Once the toolkit says where the keyboard is now.
+        CallAfter([this] { UpdatePickButton(); });
+    };
+    pickButton->Bind(wxEVT_SET_FOCUS, markPick);
+    pickButton->Bind(wxEVT_KILL_FOCUS, markPick);
     Bind(wxEVT_KEY_DOWN, &ColorCurveGUI_cls::OnKeyDown, this);
     ShowRecord(nullptr);
 }
@@ -283,7 +294,19 @@ void ColorCurveGUI_cls::UpdatePickButton() {
         const float c = v < 0 ? 0 : v > 1 ? 1 : v;
         return static_cast<unsigned char>(c * 255.0f);
     };
-    pickButton->SetBackgroundColour(wxColour(byte(rgb[0]), byte(rgb[1]), byte(rgb[2])));
+    const wxColour colour(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
+    pickButton->SetBackgroundColour(colour);
+    // The toolkit's focus ring, drawn in the label's colour, is lost on a dark square: the
+    // button shows a picture of its own colour, framed in dots while it holds the keyboard
+    // (always the same size, so the button keeps its size).
+    wxBitmap picture(kPickMarkSize);
+    {
+        wxMemoryDC dc(picture);
+        dc.SetBackground(wxBrush(colour));
+        dc.Clear();
+        if (wxWindow::FindFocus() == pickButton) WidgetEX_cls::DrawDottedFrame(dc, wxRect(kPickMarkSize));
+    }
+    pickButton->SetBitmap(picture);
     pickButton->Refresh();
 }
 

@@ -71,7 +71,8 @@ public:
     void ShowRecord(ColorCurve_cls* record);
     /// The cursor position and colour from the graph's cursor column; channel fields refreshed.
     void UpdateCursorColour();
-    /// The colour square takes the graph's colour at its cursor (black without a curve).
+    /// The colour square takes the graph's colour at its cursor (black without a curve),
+    /// and while it holds the keyboard shows the dotted frame inside it.
     void UpdatePickButton();
     /// Colours the button of the curve's selected channel.
     void UpdateChannelButtons();

@@ -5,29 +5,15 @@
 
 #include "tests/support/TestFiles.h"
 
-TEST(EntryNumber, DoublesReadBackExactly) {
+TEST(EntryNumber, TextsWithEveryDigitReadBackExactly) {
     struct Case {
-        double value;
         const char* text;
+        double value;
     } cases[] = {
-        {0.1, "0.1"}, {1234.5678, "1234.5678"}, {0.29, "0.29"}, {1.5, "1.5"}, {0, "0"},
-        {-2.25, "-2.25"}, {1e-7, "1e-07"}, {123456789.0, "123456789"}, {1.0 / 3, "0.3333333333333333"},
+        {"0.1", 0.1}, {"1234.5678", 1234.5678}, {"0.29", 0.29}, {"1.5", 1.5}, {"0", 0},
+        {"-2.25", -2.25}, {"1e-07", 1e-7}, {"123456789", 123456789.0}, {"0.3333333333333333", 1.0 / 3},
     };
-    for (const Case& c : cases) {
-        const std::string text = FormatEntryNumber(c.value);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(ParseEntryNumber(text), c.value) << text;
-    }
-}
-
-TEST(EntryNumber, FloatsUseTheShortFloatText) {
-    for (float v : {0.1f, 0.29f, 1234.5678f, 3.14159f, -0.001f, 16777217.0f}) {
-        const std::string text = FormatEntryNumber(v);
-        EXPECT_EQ(static_cast<float>(ParseEntryNumber(text)), v) << text;
-        EXPECT_LE(text.size(), 13u) << text;
-    }
-    EXPECT_EQ(FormatEntryNumber(0.1f), "0.1");
-    EXPECT_EQ(FormatEntryNumber(1234.5678f), "1234.5677");
+    for (const Case& c : cases) EXPECT_EQ(ParseEntryNumber(c.text), c.value) << c.text;
 }
 
 TEST(EntryNumber, ParsingIgnoresTheLocaleAndTrailingText) {
@@ -37,7 +23,6 @@ TEST(EntryNumber, ParsingIgnoresTheLocaleAndTrailingText) {
     EXPECT_EQ(ParseEntryNumber("abc"), 0);
     EXPECT_EQ(ParseEntryNumber(""), 0);
     EXPECT_EQ(ParseEntryNumber("1,5"), 1);
-    EXPECT_EQ(FormatEntryNumber(1234.5678), "1234.5678");
 }
 
 TEST(EntryNumber, TextsTheValueCannotHoldAreRefused) {

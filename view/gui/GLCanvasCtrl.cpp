@@ -2,10 +2,12 @@
 #include "view/gui/GLCanvasCtrl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/sizer.h>
@@ -48,28 +50,67 @@ wxString GLCanvasCtrl_cls::GeometryName(int geometry) {
     return wxGetTranslation(kGeometryNames[geometry]);
 }
 
-// A modal dialog or message box belongs to the main window, which lies under the full-screen
-// view: shown from there it would open hidden, holding the keyboard. The view leaves full
-// screen while such a dialog is open and takes it up again, with the keyboard, once the last
-// one has closed.
-class GLCanvasCtrl_cls::FullScreenHook : public wxModalDialogHook {
+// A dialog or message box belongs to the main window, which lies under the full-screen view:
+// shown from there it would open hidden, holding the keyboard. The view leaves full screen
+// while such a dialog is open (a modal one until it returns, another until it is hidden) and
+// takes it up again, with the keyboard, once the last one has closed. Modal dialogs and
+// message boxes are seen through the modal hook, the others as they are shown and hidden.
+class GLCanvasCtrl_cls::FullScreenHook : public wxModalDialogHook, public wxEventFilter {
 public:
-    explicit FullScreenHook(GLCanvasCtrl_cls* bar) : m_bar(bar) { Register(); }
-    ~FullScreenHook() override { Unregister(); }
+    explicit FullScreenHook(GLCanvasCtrl_cls* bar) : m_bar(bar) {
+        Register();
+        wxEvtHandler::AddFilter(this);
+    }
+    ~FullScreenHook() override {
+        wxEvtHandler::RemoveFilter(this);
+        Unregister();
+    }
     FullScreenHook(const FullScreenHook&) = delete;
     FullScreenHook& operator=(const FullScreenHook&) = delete;
 
 protected:
     int Enter(wxDialog* dialog) override {
-        wxTopLevelWindow* top = m_bar->TopWindow();
-        if (m_open++ == 0 && top && top->IsFullScreen() && wxGetTopLevelParent(dialog->GetParent()) != top) {
-            m_left = true;
-            top->ShowFullScreen(false);
-        }
+        m_modal.push_back(dialog);
+        Opened(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {
-        if (m_open == 0 || --m_open > 0 || !m_left) return;
+    void Exit(wxDialog* dialog) override {
+        m_modal.erase(std::remove(m_modal.begin(), m_modal.end(), dialog), m_modal.end());
+        Closed(dialog);
+    }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_SHOW && type != wxEVT_DESTROY) return Event_Skip;
+        auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
+        // A modal dialog is the hook's, from its Enter to its Exit.
+        if (!dialog || std::find(m_modal.begin(), m_modal.end(), dialog) != m_modal.end()) return Event_Skip;
+        if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+            Opened(dialog);
+        else
+            Closed(dialog);
+        return Event_Skip;
+    }
+
+private:
+    void Opened(wxDialog* dialog) {
+        wxTopLevelWindow* top = m_bar->TopWindow();
+        // A dialog of the view's own window shows above it anyway.
+        if (!top || wxGetTopLevelParent(dialog->GetParent()) == top) return;
+        if (std::find(m_open.begin(), m_open.end(), dialog) != m_open.end()) return;
+        m_open.push_back(dialog);
+        if (m_open.size() == 1 && top->IsFullScreen()) {
+            m_left = true;
+            top->ShowFullScreen(false);
+            // A dialog shown already (not modal) was mapped under the full-screen view, and
+            // the view leaving its layer may stay above it: the dialog comes to the top.
+            if (dialog->IsShown()) dialog->Raise();
+        }
+    }
+    void Closed(const wxDialog* dialog) {
+        const auto found = std::find(m_open.begin(), m_open.end(), dialog);
+        if (found == m_open.end()) return;
+        m_open.erase(found);
+        if (!m_open.empty() || !m_left) return;
         m_left = false;
         // Once the toolkit has given the keyboard back to the dialog's parent.
         wxWeakRef<GLCanvasCtrl_cls> bar(m_bar);
@@ -83,10 +124,10 @@ protected:
         });
     }
 
-private:
     GLCanvasCtrl_cls* m_bar;
-    int m_open = 0;       ///< modal dialogs open now
-    bool m_left = false;  ///< full screen was left for them
+    std::vector<const wxDialog*> m_modal;  ///< modal dialogs running now
+    std::vector<const wxDialog*> m_open;   ///< dialogs open now, that show above the view
+    bool m_left = false;                   ///< full screen was left for them
 };
 
 GLCanvasCtrl_cls::GLCanvasCtrl_cls(wxWindow* parent, wxWindow* frame, ViewServices_cls& services, int viewIndex,

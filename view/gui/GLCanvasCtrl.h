@@ -75,6 +75,6 @@ private:
     wxMenu* m_menu = nullptr;
     wxBoxSizer* m_rowSizer = nullptr;
     bool m_fullScreen = false;  ///< extra view in full screen: the row stays hidden
-    /// While in full screen: the modal dialogs opened meanwhile show above the view.
+    /// While in full screen: the dialogs opened meanwhile, modal or not, show above the view.
     std::unique_ptr<FullScreenHook> m_fullScreenHook;
 };

@@ -54,6 +54,14 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, wxWindow* frame, ViewServic
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &MainGLCanvas_cls::OnPaint, this);
     Bind(wxEVT_SIZE, &MainGLCanvas_cls::OnSize, this);
+    // Taking or giving up the keyboard shows: the view is drawn again with or without its
+    // keyboard frame.
+    auto redraw = [this](wxFocusEvent& event) {
+        event.Skip();
+        Refresh(false);
+    };
+    Bind(wxEVT_SET_FOCUS, redraw);
+    Bind(wxEVT_KILL_FOCUS, redraw);
     BindMouse();
 }
 
@@ -126,7 +134,10 @@ void MainGLCanvas_cls::Render() {
         // The notice stands alone: no overlay, icons or info line over it.
         const bool swap = m_showingNotice || FinishPaint();
         if (m_services.paintProbe) m_services.paintProbe(*this);
-        if (swap) platform::SwapBuffersChecked(*this);
+        if (swap) {
+            DrawKeyboardMark();
+            platform::SwapBuffersChecked(*this);
+        }
         if (m_view == 0) RefreshCopyBehind();
     }
     if (GpCurrentCanvas == this && m_frame) {

@@ -100,6 +100,10 @@ public:
     /// The orientation indicator at the lower left and, in the current view, the three
     /// item-edit-mode icons (when the screen items are on).
     void ScreenPass();
+    /// While the view holds the keyboard: a dotted frame, black and white, two pixels wide
+    /// along the window's edge. Drawn last, just before the buffers are swapped: it shows on
+    /// screen only, never in a snapshot, a saved frame or a picture read in the paint.
+    void DrawKeyboardMark();
     /// The warnings of the last paint (the message text as the info pass found it).
     const std::string& LastMessage() const { return m_lastMessage; }
     /// The first info line of the last info pass drawn (empty before one).

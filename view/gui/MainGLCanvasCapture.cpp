@@ -411,6 +411,34 @@ void MainGLCanvas_cls::ScreenPass() {
     glPopAttrib();
 }
 
+void MainGLCanvas_cls::DrawKeyboardMark() {
+    if (!HasFocus()) return;
+    const int kWidth = 2, kDash = 4;  // pixels
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    PushOrtho2D(m_clientW, m_clientH);
+    // Dashes of black and white along each edge: the frame shows on any picture.
+    for (int pass = 0; pass < 2; ++pass) {
+        glColor3f(float(pass), float(pass), float(pass));
+        for (int x = pass * kDash; x < m_clientW; x += 2 * kDash) {
+            glRecti(x, 0, std::min(x + kDash, m_clientW), kWidth);
+            glRecti(x, m_clientH - kWidth, std::min(x + kDash, m_clientW), m_clientH);
+        }
+        for (int y = pass * kDash; y < m_clientH; y += 2 * kDash) {
+            glRecti(0, y, kWidth, std::min(y + kDash, m_clientH));
+            glRecti(m_clientW - kWidth, y, m_clientW, std::min(y + kDash, m_clientH));
+        }
+    }
+    PopOrtho2D();
+    glPopAttrib();
+}
+
 void MainGLCanvas_cls::DrawInfoText() {
     m_lastMessage = message;
     // Without the program's data source (window tests of bare pictures) no line is drawn.

@@ -22,7 +22,6 @@
 #include "app/gui/TopHalfPanel.h"
 #include "common/CommandHistory.h"
 #include "common/CommandIds.h"
-#include "common/EntryNumber.h"
 #include "common/gui/AtoiComboCtrl.h"
 #include "common/gui/MultiInputPanel.h"
 #include "platform/FileNumbers.h"
@@ -276,7 +275,7 @@ TEST_F(CameraDialog, NumberEntriesShowTheirWholeValue) {
     const double values[] = {1.7168680912345677, -1.2246467991473532e-16, -359.99999999999994};
     wxString texts[3];
     for (int k = 0; k < 3; ++k) {
-        texts[k] = wxString::FromUTF8(FormatEntryNumber(values[k]));
+        texts[k] = wxString::FromUTF8(platform::FormatShortest(values[k]));
         ASSERT_GE(texts[k].length(), 18u) << texts[k];
     }
     struct Row {

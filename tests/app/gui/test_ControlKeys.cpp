@@ -14,7 +14,6 @@
 
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
@@ -43,7 +42,6 @@
 #include "scene/LightSRCCtrl.h"
 #include "scene/gui/LightSRCGUI.h"
 #include "filters/FilterCtrl.h"
-#include "filters/gui/ColorCurveGUI.h"
 #include "filters/gui/FilterObjectGUI.h"
 #include "filters/gui/FilterPanelPain.h"
 #include "timeline/TimeCtrl.h"
@@ -678,16 +676,6 @@ bool Differs(const wxImage& a, const wxImage& b) {
     return false;
 }
 
-// Whether the picture of `stop` is left out of the check: the views (a view shows which
-// one is current, not which holds the keyboard), the lists (a list frames its current row,
-// and an empty one has none) and the colour curve editor's colour at the cursor (the
-// toolkit's button, whose ring is lost on a dark colour) are stops whose drawing of the
-// keyboard is not settled yet.
-bool PictureUnchecked(const wxWindow* stop) {
-    return dynamic_cast<const MainGLCanvas_cls*>(stop) || dynamic_cast<const wxListCtrl*>(stop) ||
-           stop->GetId() == ID_COLOR_PICK;
-}
-
 // Walks the Tab cycle of `top` from its first control: each stop Tab gives the keyboard to
 // must be one of the program's controls and change its picture on screen (pixels read
 // back) when it takes it. The stops that show nothing, described.
@@ -714,8 +702,7 @@ std::string StopsShowingNothing(wxTopLevelWindow* top) {
         if (!testsupport::PumpUntil([&] { return wxWindow::FindFocus() == next; }, 5000))
             return out + "Tab on " + Describe(cycle[i]) + " went to " + Describe(wxWindow::FindFocus()) +
                    ", not to " + Describe(next) + " as before";
-        if (!PictureUnchecked(next) &&
-            !testsupport::PumpUntil([&] { return Differs(testsupport::ScreenPixels(place), before); }, 3000))
+        if (!testsupport::PumpUntil([&] { return Differs(testsupport::ScreenPixels(place), before); }, 3000))
             out += Describe(next) + "; ";
     }
     return out;
@@ -727,7 +714,9 @@ std::string StopsShowingNothing(wxTopLevelWindow* top) {
 // the main window at 1024 x 768 (with a Fog and a Grid, whose colour buttons are stops, and a
 // key-framed group in the lower panel), of the extra view and of each dialog, the picture
 // changes where the keyboard goes. The time panels, the group headers' pictures, the light
-// strip, the colour buttons and the curve templates took the keyboard and drew nothing.
+// strip, the colour buttons and the curve templates took the keyboard and drew nothing; so did
+// the views, the Data Loader's and Data Exporter's lists and the colour curve editor's colour
+// square (whose toolkit ring is lost on a dark colour).
 TEST(ControlKeys, EveryTabStopShowsThatItHoldsTheKeyboard) {
     TempDir dir;
     Shell shell(dir.File("Pelthorn3Configure.txt"));

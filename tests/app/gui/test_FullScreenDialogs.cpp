@@ -1,7 +1,8 @@
-// The extra view in full screen under a window manager: a modal dialog or message box opened
-// from it by its shortcut shows above it and holds the keyboard, and once it is closed the
-// keyboard is back on the full-screen view, where Escape leaves full screen. GTK says nothing
+// The extra view in full screen under a window manager: a dialog (modal or not) or message box
+// opened from it by its shortcut shows above it and holds the keyboard, and once it is closed
+// the keyboard is back on the full-screen view, where Escape leaves full screen. GTK says nothing
 // on standard error on the way in or out.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/support/WindowManager.h"
@@ -9,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/accel.h>
 #include <wx/display.h>
+#include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <memory>
 #include <string>
 
 #include "app/gui/TopHalfPanel.h"
@@ -114,6 +118,51 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
         }
         testsupport::SetModalAnswer(wxID_OK);
         EXPECT_TRUE(shell.frame->IsShown()) << "the program quit";
+
+        // The dialogs that stay open beside the main window, each by the shortcut its menu
+        // item shows (or from its menu when it has none), shown above the view until Escape
+        // hides them.
+        for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+            SCOPED_TRACE(d.title);
+            ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; },
+                                             "the keyboard on the full-screen view"));
+            const wxMenuItem* item = shell.frame->GetMenuBar()->FindItem(d.command);
+            ASSERT_NE(item, nullptr);
+            const std::unique_ptr<wxAcceleratorEntry> shortcut(item->GetAccel());
+            if (shortcut) {
+                const int flags = shortcut->GetFlags();
+                sim.Char(shortcut->GetKeyCode(), (flags & wxACCEL_CTRL ? wxMOD_CONTROL : 0) |
+                                                     (flags & wxACCEL_ALT ? wxMOD_ALT : 0) |
+                                                     (flags & wxACCEL_SHIFT ? wxMOD_SHIFT : 0));
+            } else {
+                shell.Post(d.command);
+            }
+            wxDialog* dialog = nullptr;
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] {
+                    for (wxWindow* w : wxTopLevelWindows)
+                        if (auto* shown = dynamic_cast<wxDialog*>(w); shown && shown->IsShown()) dialog = shown;
+                    return dialog && dialog->IsShownOnScreen();
+                },
+                "the dialog to open"));
+            const std::string title = dialog->GetTitle().utf8_string();
+            EXPECT_TRUE(testsupport::PumpUntil(
+                [&] { return testsupport::StackedAbove(title.c_str(), extraTitle.c_str()); }, 5000))
+                << "\"" << title << "\" opens under the full-screen view";
+            EXPECT_TRUE(testsupport::PumpUntil([&] { return dialog->IsActive(); }, 5000))
+                << "\"" << title << "\" does not have the keyboard";
+            sim.Char(WXK_ESCAPE);  // as the user closes it
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "Escape to close the dialog"));
+            EXPECT_TRUE(testsupport::WaitFor(
+                [&] {
+                    return extra->IsFullScreen() && wxWindow::FindFocus() == view &&
+                           testsupport::OuterRect(extraTitle.c_str()) == screen;
+                },
+                "the keyboard back on the full-screen view"))
+                << "the keyboard is in " << (KeyboardInWindow(extra) ? "the extra view" : "another window");
+            dialog->Hide();
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
 
         // Escape on the view leaves full screen; the bar is back.
         sim.Char(WXK_ESCAPE);

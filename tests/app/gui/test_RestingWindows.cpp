@@ -1,5 +1,6 @@
 // The program at rest paints nothing: with a sequence loaded and every window and modeless
 // dialog of the program open, no window is painted once what opening them asked for is done.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/ViewPixels.h"
 
@@ -80,8 +81,12 @@ TEST(RestingWindows, NothingPaintsAtRestWithEveryWindowOpen) {
     Shell shell(dir.File("Pelthorn3Configure.txt"));
     GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
     ASSERT_TRUE(testsupport::WaitFor([&] { return shell.core->GetTimeCtrl()->MaxFrame() == 1; }, "the sequence to load"));
-    for (int id : {ID_VIEW_CAMERA_CONFIG, ID_LIGHT_EDITOR, ID_COLOR_CURVE_EDITOR, ID_TEXTURE_EDITOR, ID_POVRAY_CONFIG,
-                   ID_STEREOGRAM_CONFIG, ID_PERIODIC_BOUNDARY, ID_SCENE_CONFIG, ID_EXTRA_PANEL}) {
+    // Every dialog of the menus, the scene settings (answered at once) and the extra view.
+    for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+        shell.Post(d.command);
+        testsupport::DrainEvents();
+    }
+    for (int id : {shelltest::SceneSettingsDialog().command, int(ID_EXTRA_PANEL)}) {
         shell.Post(id);
         testsupport::DrainEvents();
     }

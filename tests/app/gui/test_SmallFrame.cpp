@@ -1,5 +1,6 @@
 // The program in a small main window: adding filters (each adds its parameter groups to the
 // lower panel), loading data and opening the editors leave the terminal quiet.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/app/gui/ViewPixels.h"
@@ -24,9 +25,16 @@ TEST(SmallFrame, FiltersAndEditorsInASmallWindowLeaveGtkQuiet) {
         testsupport::DrainEvents();
         GpDataLoader->SetFileAndLoad(wxString::FromUTF8(first));
         for (int id : {ID_ADD_BOOLEAN, ID_ADD_DATABOX, ID_ADD_OBJECT, ID_ADD_GRID, ID_ADD_FOG, ID_ADD_FILTERING,
-                       ID_ADD_COPYBOX, ID_ADD_STICK, ID_ADD_BG, ID_VIEW_CAMERA_CONFIG, ID_LIGHT_EDITOR,
-                       ID_COLOR_CURVE_EDITOR, ID_TEXTURE_EDITOR, ID_POVRAY_CONFIG, ID_STEREOGRAM_CONFIG,
-                       ID_EXTRA_PANEL}) {
+                       ID_ADD_COPYBOX, ID_ADD_STICK, ID_ADD_BG}) {
+            shell.Post(id);
+            testsupport::DrainEvents();
+        }
+        // every dialog of the menus, the scene settings (answered at once) and the extra view
+        for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
+            shell.Post(d.command);
+            testsupport::DrainEvents();
+        }
+        for (int id : {shelltest::SceneSettingsDialog().command, int(ID_EXTRA_PANEL)}) {
             shell.Post(id);
             testsupport::DrainEvents();
         }

@@ -3,6 +3,7 @@
 // a few frames played, the project saved, the program closed and started again, and the
 // project opened: saving it again writes the same text, so nothing the user built was lost;
 // and GTK has nothing to complain of on the terminal meanwhile.
+#include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/StderrCapture.h"
 #include "tests/app/gui/ViewPixels.h"
@@ -69,10 +70,9 @@ TEST(WholeSession, EverythingTheUserBuiltComesBackFromTheProject) {
         pov->output->display.value = false;
 
         // every dialog and editor, each answered or left open as the user would
-        for (int id : {ID_SCENE_CONFIG, ID_PREFERENCE, ID_VIEW_CAMERA_CONFIG, ID_LIGHT_EDITOR, ID_COLOR_CURVE_EDITOR,
-                       ID_TEXTURE_EDITOR, ID_POVRAY_CONFIG, ID_STEREOGRAM_CONFIG, ID_PERIODIC_BOUNDARY,
-                       ID_ABOUT_OPENGL, ID_ABOUT, ID_SAVE_IMAGE_SEQUENCE})
-            shell.Post(id);
+        shell.Post(shelltest::SceneSettingsDialog().command);
+        for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) shell.Post(d.command);
+        for (int id : {ID_ABOUT_OPENGL, ID_ABOUT}) shell.Post(id);
         testsupport::DrainEvents();
         const std::vector<wxString> modal = {"Scene Config", "About Open GL", "About Pelthorn3"};
         EXPECT_EQ(testsupport::ModalTitles(), modal) << "only these ask, nothing failed";

@@ -5,6 +5,7 @@
 
 #include "data/gui/GrammerBaseGUI.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
@@ -474,4 +476,87 @@ TEST(GrammerBaseGUI, RowNumbersOfAFullListShowWhole) {
         const int needed = list->GetColumnWidth(0);
         EXPECT_GE(shown, needed) << "the text \"15\" is " << list->GetTextExtent("15").x << " px wide";
     }
+}
+
+// A list holding the keyboard tints its current row, and no other: Tab into the list tints its
+// first row, Down moves the tint with the current row, Delete of that row leaves the tint on
+// the row that is current then, and Tab away takes it off.
+TEST(GrammerBaseGUI, TheCurrentRowOfAListHoldingTheKeyboardIsTinted) {
+    GrammerFixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
+    wxListCtrlEX* body = f.dialog->bodyList;
+    const auto tinted = [&] {
+        std::vector<long> rows;
+        for (long r = 0; r < body->GetItemCount(); ++r)
+            if (body->GetItemBackgroundColour(r) == body->KeyboardRowColour()) rows.push_back(r);
+        return rows;
+    };
+    const auto current = [&] { return body->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED); };
+    const auto holds = [&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == body || focus->GetParent() == body);
+    };
+    ASSERT_NE(body->KeyboardRowColour(), body->GetBackgroundColour());
+    EXPECT_EQ(tinted(), std::vector<long>{});
+
+    wxUIActionSimulator sim;
+    f.dialog->headDown->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == f.dialog->headDown; }, "the button"));
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor(holds, "Tab to give the body list the keyboard"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return tinted() == std::vector<long>{0}; }, "the first row to be tinted"));
+
+    sim.Char(WXK_DOWN);
+    sim.Char(WXK_DOWN);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return current() == 2 && tinted() == std::vector<long>{2}; },
+                                     "the tint to follow the current row"));
+
+    const int rows = body->GetItemCount();
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return body->GetItemCount() == rows - 1; }, "Delete to take the row out"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+    EXPECT_EQ(tinted(), current() < 0 ? std::vector<long>{} : std::vector<long>{current()});
+
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !holds(); }, "Tab to move the keyboard on"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return tinted().empty(); }, "the tint to go with the keyboard"));
+}
+
+// An empty list holding the keyboard has no row to tint: its inside is tinted whole (pixels
+// read back), and is itself again once the keyboard has left.
+TEST(GrammerBaseGUI, AnEmptyListHoldingTheKeyboardIsTintedWhole) {
+    GrammerFixture f;
+    ASSERT_TRUE(testsupport::ShowAndWait(f.dialog));
+    ASSERT_TRUE(ListsShowWholeRows(f));
+    wxListCtrlEX* header = f.dialog->headerList;
+    f.dialog->FillList(header, {}, GrammerBaseGUI_cls::HEADER);
+    ASSERT_TRUE(testsupport::DrainEvents());
+    ASSERT_EQ(header->GetItemCount(), 0);
+    // A spot inside, below the column titles.
+    const wxRect list = header->GetScreenRect();
+    const wxRect spot(list.x + list.width / 2, list.y + list.height * 2 / 3, 1, 1);
+    const auto shows = [&](const wxColour& colour) {
+        const wxImage pixel = testsupport::ScreenPixels(spot);
+        return std::abs(pixel.GetRed(0, 0) - colour.Red()) + std::abs(pixel.GetGreen(0, 0) - colour.Green()) +
+                   std::abs(pixel.GetBlue(0, 0) - colour.Blue()) <=
+               6;
+    };
+    const wxColour own = header->GetBackgroundColour();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return shows(own); }, "the empty list to show its own colour"));
+    const auto holds = [&] {
+        const wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == header || focus->GetParent() == header);
+    };
+
+    wxUIActionSimulator sim;
+    f.dialog->headUp->SetFocus();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == f.dialog->headUp; }, "the button"));
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(testsupport::WaitFor(holds, "Shift+Tab to give the empty list the keyboard"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(header->KeyboardRowColour()); }, "the list to be tinted"));
+
+    sim.Char(WXK_TAB);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !holds(); }, "Tab to move the keyboard on"));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return shows(own); }, "the tint to go with the keyboard"));
 }
