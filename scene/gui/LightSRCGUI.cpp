@@ -102,6 +102,9 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
                                 wxGetTranslation("Target Anchor")};
     targetItem = panel->AddChoiceItem(MI_COMBO, &l.target.value, 3, targets, wxGetTranslation("Target"));
     int xyz = 3;
+    // The key-framed values are written straight into their curves' cached values: the key
+    // the commit then sets is the one undoable step of the edit.
+    panel->commitMode = MI_COMMIT_DIRECT;
     translateItem = panel->AddItem(MI_GROUP, &xyz, "Translate");
     for (int k = 0; k < 3; ++k) panel->AddItem(MI_DOUBLE_TEXT, &l.translate->Component(k).cachedValue, wxString());
     rotateItem = panel->AddItem(MI_GROUP, &xyz, "Rotate");
@@ -109,6 +112,7 @@ LightSRCGUI_cls::LightSRCGUI_cls(LightSRCGUICtrl_cls* o, wxWindow* frame, const 
     strengthItem = panel->AddValueWithSlider(MI_DOUBLE_TEXT, &l.strength->Component(0).cachedValue,
                                              wxGetTranslation("L. Strength"), MI_KEEP_WIDTH, MI_KEEP_WIDTH);
     panel->SetItemRange(MI_LAST_ITEM, 0, 200, 100);
+    panel->commitMode = MI_COMMIT_UNDO;
     fadeDistanceItem = panel->AddValueWithSlider(MI_FLOAT_TEXT, &l.fadeDistance.value,
                                                  wxGetTranslation("Fade Distance"), MI_KEEP_WIDTH, MI_KEEP_WIDTH);
     panel->SetItemRange(MI_LAST_ITEM, 1, 1000, 100);
@@ -238,12 +242,21 @@ void LightSRCGUI_cls::OnIconSelected() {
 void LightSRCGUI_cls::OnItemCommitted() {
     if (!owner) return;
     if (LightSRC_cls* l = owner->lights->SelectedLight()) {
-        // An edited entry becomes a key at the current time; a value whose curve would not
-        // stay finite is refused, the field showing the curve's value again at once.
+        // An edited entry becomes a key at the current time, in one step; a value whose curve
+        // would not stay finite is refused first, the field showing the curve's value again
+        // at once.
         std::vector<std::string> refused;
         for (ParamGroup_cls* g : {l->translate, l->rotation, l->strength}) {
-            const std::vector<std::string> names = g->UpdateChangedKeys(GdCurrentTime);
+            const std::vector<std::string> names = g->RefuseUnkeyableValues(GdCurrentTime);
             refused.insert(refused.end(), names.begin(), names.end());
+        }
+        bool typed = false;
+        for (ParamGroup_cls* g : {l->translate, l->rotation, l->strength})
+            for (int k = 0; k < g->Dimension(); ++k) typed = typed || g->Component(k).IsChangedAt(GdCurrentTime);
+        if (typed) {
+            GoCommandHistory.BeginBlock("");
+            for (ParamGroup_cls* g : {l->translate, l->rotation, l->strength}) g->UpdateChangedKeys(GdCurrentTime);
+            GoCommandHistory.EndBlock("");
         }
         if (!refused.empty()) {
             panel->UpdateWidgets(MI_ALL_ITEMS);

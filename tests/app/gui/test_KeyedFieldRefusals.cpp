@@ -141,11 +141,7 @@ TEST(KeyedFieldRefusals, AValueWhoseCurveWouldNotStayFiniteIsRefusedAtOnceAndTol
         const std::vector<wxString> titles = testsupport::ModalTitles();
         EXPECT_EQ(titles.size(), 1u);
         for (const wxString& title : titles) EXPECT_EQ(title, "Value refused");
-        // No key to undo (the light editor's entries write their value as a step of its own
-        // before it is keyed: that step alone may stand).
-        if (std::string(c.what) != "light 0's x") {
-            EXPECT_FALSE(GoCommandHistory.CanUndo()) << "a step was recorded for a value refused";
-        }
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "a step was recorded for a value refused";
 
         // A value the curve can hold is keyed as before.
         testsupport::ResetModals();
@@ -154,6 +150,13 @@ TEST(KeyedFieldRefusals, AValueWhoseCurveWouldNotStayFiniteIsRefusedAtOnceAndTol
         testsupport::DrainEvents();
         EXPECT_EQ(p->GetKeyCount(), 2) << p->WriteText();
         EXPECT_TRUE(testsupport::ModalTitles().empty());
+        // The edit is one step: one undo takes the key away and the field shows the curve.
+        GoCommandHistory.Undo();
+        c.refresh(shell);
+        testsupport::DrainEvents();
+        EXPECT_EQ(p->GetKeyCount(), 1) << "one undo of the edit: " << p->WriteText();
+        EXPECT_EQ(entry->GetValue(), held);
+        EXPECT_FALSE(GoCommandHistory.CanUndo()) << "the edit took more than one step";
         GoCommandHistory.Clear();
     }
     testsupport::ResetModals();

@@ -255,7 +255,7 @@ TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     EXPECT_EQ(lights->Light(1).type.value, LIGHT_PARALLEL);
     EXPECT_FALSE(Shown(gui->spotAngleItem + 1));
 
-    // A typed Translate value becomes a key at the current time; Undo takes it back.
+    // A typed Translate value becomes a key at the current time; one Undo takes it back.
     GdCurrentTime = 0.5;
     auto* entry = dynamic_cast<wxTextEntry*>(gui->panel->GetItemControl(gui->translateItem + 1));
     ASSERT_NE(entry, nullptr);
@@ -264,7 +264,6 @@ TEST_F(LightEditor, EditsOfTheSelectedLightAreUndoable) {
     testsupport::DrainEvents();
     Parameter_cls& x = lights->Light(1).translate->Component(0);
     EXPECT_NEAR(x.GetValue(0.5), 0.25, 1e-12);
-    GoCommandHistory.Undo();
     GoCommandHistory.Undo();
     testsupport::DrainEvents();
     EXPECT_NEAR(x.GetValue(0.5), -1.0, 1e-12);
