@@ -4,6 +4,7 @@
 #include "common/gui/TabCtrl.h"
 
 #include <wx/anybutton.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -15,6 +16,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -93,6 +95,19 @@ void WidgetEX_cls::ScrollIntoView(wxWindow* control) {
         // (Scroll takes -1 for "as it is": the least start is 0)
         if (nx != x || ny != y) scroller->Scroll(std::max(nx, 0), std::max(ny, 0));
     }
+}
+
+void WidgetEX_cls::ShowBookPage(wxBookCtrlBase* book, int page) {
+    if (!book || page < 0 || static_cast<size_t>(page) >= book->GetPageCount() || book->GetSelection() == page)
+        return;
+    wxWeakRef<wxWindow> had = wxWindow::FindFocus();
+    wxWindow* hadTop = had ? wxGetTopLevelParent(had) : nullptr;
+    book->SetSelection(static_cast<size_t>(page));
+    if (!had || !hadTop || hadTop == wxGetTopLevelParent(book)) return;
+    // Raising a top-level window asks the window manager to activate it, after the request
+    // the page's keyboard made: the user's window ends up active.
+    hadTop->Raise();
+    had->SetFocus();
 }
 
 void WidgetEX_cls::ForwardCommand(wxEvent& event) {

@@ -2,6 +2,7 @@
 // not use go on to the parent window under the parent's id; which keys a control uses.
 #pragma once
 
+class wxBookCtrlBase;
 class wxDC;
 class wxEvent;
 class wxKeyEvent;
@@ -37,6 +38,14 @@ public:
     /// that the control holding the keyboard is seen. Nothing moves where it is seen already.
     /// GUI thread.
     static void ScrollIntoView(wxWindow* control);
+
+    /// Shows page `page` of `book` as its SetSelection does (its page events included), but
+    /// leaves the keyboard where it is: the toolkit hands the page shown the keyboard, which
+    /// activates the book's window over the one the user works in (a dialog following the
+    /// view or light chosen in another window). A window of this program that held the
+    /// keyboard is made active again, holding it. Nothing happens for the page shown already
+    /// or one the book does not have. GUI thread.
+    static void ShowBookPage(wxBookCtrlBase* book, int page);
 
     /// Queues a copy of `event`, with its id set to the parent window's id, to the parent
     /// window's event handler (handled after the current handler returns). Does nothing

@@ -275,4 +275,65 @@ bool StackedAbove(const char* upper, const char* lower) {
     return at >= 0 && bt >= 0 && at > bt;
 }
 
+::testing::AssertionResult ManagerCaughtUp(int timeoutMs) {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    if (!display) return ::testing::AssertionFailure() << "no X display";
+    // The manager answers a request for the frame extents of a window it does not manage by
+    // setting them on that window; it handles requests in the order they came.
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XSelectInput(display, probe, PropertyChangeMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(display, False);
+    auto answered = [&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool has = XGetWindowProperty(display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format,
+                                            &count, &after, &data) == Success &&
+                         type != None;
+        if (data) XFree(data);
+        return has;
+    };
+    const bool done = PumpUntil(answered, timeoutMs);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    if (!done)
+        return ::testing::AssertionFailure() << "waited " << timeoutMs
+                                             << " ms for the window manager to answer a request sent after the others";
+    // What it did for the earlier requests reaches the toolkit as events.
+    DrainEvents(timeoutMs);
+    return ::testing::AssertionSuccess();
+}
+
+std::string ActiveWindowTitle() {
+    auto* display = static_cast<Display*>(wxGetX11Display());
+    if (!display) return std::string();
+    XErrorsIgnored quiet(display);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window w = None;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1)
+        w = *reinterpret_cast<Window*>(data);
+    if (data) XFree(data);
+    if (w == None) return std::string();
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, w, &name) && name) title = name;
+    if (name) XFree(name);
+    return title;
+}
+
 }  // namespace testsupport

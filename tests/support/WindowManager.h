@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 #include <wx/gdicmn.h>
 
 namespace testsupport {
@@ -51,5 +53,14 @@ wxRect OuterRect(const char* title);
 /// Whether the top-level window titled `upper` shows above the one titled `lower` (their window
 /// manager frames where one runs); false when either is missing.
 bool StackedAbove(const char* upper, const char* lower);
+
+/// Waits until the window manager has handled every request this program sent it before
+/// the call (an activation a toolkit call asked for, a raise): a request of its own, sent
+/// last, has been answered. Fails when the answer does not come within `timeoutMs`.
+[[nodiscard]] ::testing::AssertionResult ManagerCaughtUp(int timeoutMs = 20000);
+
+/// The title of the window the window manager has made active (its _NET_ACTIVE_WINDOW), or
+/// "" when none is.
+std::string ActiveWindowTitle();
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include "common/CommandIds.h"
 #include "common/gui/BestSize.h"
 #include "common/gui/MultiInputPanel.h"
+#include "common/gui/WidgetEX.h"
 #include "filters/gui/ColorCurveBtn.h"
 #include "scene/AnchorPath.h"
 #include "scene/CameraPath.h"
@@ -317,7 +318,8 @@ void CameraPathGUI_cls::SyncFromView() {
     if (!owner) return;
     for (int i = 0; i < kViews; ++i)
         if (owner->views && owner->views(i) && owner->views(i) == GpCurrentCanvas) {
-            notebook->SetSelection(size_t(i));
+            // The page follows the view the user works in, which keeps the keyboard.
+            WidgetEX_cls::ShowBookPage(notebook, i);
             owner->viewIndex = i;
         }
     RefreshControls();

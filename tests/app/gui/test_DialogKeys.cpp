@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <wx/control.h>
+#include <wx/display.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/combobox.h>
@@ -35,6 +36,8 @@
 #include "view/gui/MainGLCanvas.h"
 #include "scene/LightSRCCtrl.h"
 #include "scene/gui/LightSRCGUI.h"
+#include "app/gui/TopHalfPanel.h"
+#include "view/gui/CameraPathGUI.h"
 #include "timeline/Parameter.h"
 #include "timeline/ParamGroup.h"
 #include "view/gui/ImgSequence.h"
@@ -446,4 +449,76 @@ TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
     EXPECT_EQ(testsupport::ReadFile(dir.File("img/run0000.png")), "the user's picture");
     seq->gui->Hide();
     testsupport::DrainEvents();
+}
+
+// View and Camera Config shows the page of the view in use. A light chosen in the Light Source
+// Editor, or a click on another view of the main window, leaves the keyboard and the active
+// window where the user works, and the dialog still follows the view.
+TEST(DialogKeys, ADialogFollowingAChoiceInAnotherWindowLeavesTheKeyboardThere) {
+    testsupport::WindowManager wm;
+    ASSERT_TRUE(wm.Running());
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    const std::string mainTitle(shell.frame->GetTitle().utf8_str());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::IsFramed(mainTitle.c_str()); },
+                                     "the window manager to frame the main window"));
+    shell.Post(ID_LAYOUT_2V);
+    shell.Post(ID_VIEW_CAMERA_CONFIG);
+    CameraPathGUI_cls* camera = shell.core->GetCameraControl()->gui;
+    ASSERT_NE(camera, nullptr);
+    wxWindow* cameraTop = wxGetTopLevelParent(camera);
+    const std::string cameraTitle(cameraTop->GetLabel().utf8_str());
+    shell.Post(ID_LIGHT_EDITOR);
+    LightSRCGUI_cls* lights = shell.core->GetLightEditor()->gui;
+    ASSERT_NE(lights, nullptr);
+    const std::string lightTitle(wxGetTopLevelParent(lights)->GetLabel().utf8_str());
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return testsupport::IsFramed(cameraTitle.c_str()) && testsupport::IsFramed(lightTitle.c_str()) &&
+                   testsupport::IsOnScreen(*cameraTop) && testsupport::IsOnScreen(*wxGetTopLevelParent(lights));
+        },
+        "the window manager to frame both dialogs"));
+    ASSERT_TRUE(testsupport::DrainEvents());
+
+    // Left and Right on the light strip choose lights.
+    wxWindow* strip = lights->strip->GetItemControl(lights->selectorItem);
+    ASSERT_NE(strip, nullptr);
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(testsupport::ClickForFocus(sim, strip));
+    ASSERT_TRUE(testsupport::ManagerCaughtUp());
+    LightSRCCtrl_cls* ctrl = shell.core->GetLights();
+    for (int key : {WXK_RIGHT, WXK_LEFT}) {
+        SCOPED_TRACE(key == WXK_RIGHT ? "Right" : "Left");
+        const int before = ctrl->selected;
+        sim.Char(key);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return ctrl->selected != before; }, "the strip to choose another light"));
+        ASSERT_TRUE(testsupport::ManagerCaughtUp());
+        EXPECT_EQ(testsupport::ActiveWindowTitle(), lightTitle);
+        EXPECT_EQ(wxWindow::FindFocus(), strip) << "the keyboard is on " << Describe(wxWindow::FindFocus());
+    }
+
+    // A click on the second view: the main window holds the keyboard, the dialog shows its page.
+    // The light editor closed and the camera dialog below the main window, as a user leaves
+    // them to see the views.
+    wxGetTopLevelParent(lights)->Hide();
+    const wxSize screen = wxGetDisplaySize();
+    const int dialogHeight = testsupport::OuterRect(cameraTitle.c_str()).height;
+    cameraTop->Move(0, screen.y - dialogHeight);
+    shell.frame->SetSize(0, 0, screen.x, screen.y - dialogHeight - 20);
+    MainGLCanvas_cls* second = shell.frame->GetTopPanel()->View(1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return second->IsShownOnScreen() &&
+                   !testsupport::OuterRect(cameraTitle.c_str()).Intersects(testsupport::OuterRect(mainTitle.c_str()));
+        },
+        "the camera dialog to stand below the main window"))
+        << testsupport::OuterRect(cameraTitle.c_str()).y << " " << testsupport::OuterRect(mainTitle.c_str()).GetBottom();
+    ASSERT_TRUE(testsupport::DrainEvents());
+    ASSERT_TRUE(testsupport::ClickForFocus(sim, second));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return camera->notebook->GetSelection() == 1; },
+                                     "the dialog to show the second view's page"));
+    ASSERT_TRUE(testsupport::ManagerCaughtUp());
+    EXPECT_EQ(testsupport::ActiveWindowTitle(), mainTitle);
+    EXPECT_EQ(wxWindow::FindFocus(), second) << "the keyboard is on " << Describe(wxWindow::FindFocus());
 }
