@@ -72,6 +72,18 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
             "the extra view to fill the screen"));
         ASSERT_TRUE(testsupport::DrainEvents());
 
+        // Once a dialog is closed: full screen again, the keyboard on the view.
+        auto backOnTheView = [&]() -> ::testing::AssertionResult {
+            ::testing::AssertionResult back = testsupport::WaitFor(
+                [&] {
+                    return extra->IsFullScreen() && wxWindow::FindFocus() == view &&
+                           testsupport::OuterRect(extraTitle.c_str()) == screen;
+                },
+                "the keyboard back on the full-screen view");
+            if (!back) back << "; the keyboard is in " << (KeyboardInWindow(extra) ? "the extra view" : "another window");
+            return back;
+        };
+
         struct Case {
             const char* what;
             int key;
@@ -107,13 +119,7 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
             }
             EXPECT_TRUE(above) << "\"" << title << "\" opens under the full-screen view";
             EXPECT_TRUE(keyboard) << "\"" << title << "\" does not have the keyboard";
-            EXPECT_TRUE(testsupport::WaitFor(
-                [&] {
-                    return extra->IsFullScreen() && wxWindow::FindFocus() == view &&
-                           testsupport::OuterRect(extraTitle.c_str()) == screen;
-                },
-                "the keyboard back on the full-screen view"))
-                << "the keyboard is in " << (KeyboardInWindow(extra) ? "the extra view" : "another window");
+            EXPECT_TRUE(backOnTheView());
             ASSERT_TRUE(testsupport::DrainEvents());
         }
         testsupport::SetModalAnswer(wxID_OK);
@@ -153,13 +159,7 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
                 << "\"" << title << "\" does not have the keyboard";
             sim.Char(WXK_ESCAPE);  // as the user closes it
             EXPECT_TRUE(testsupport::WaitFor([&] { return !dialog->IsShown(); }, "Escape to close the dialog"));
-            EXPECT_TRUE(testsupport::WaitFor(
-                [&] {
-                    return extra->IsFullScreen() && wxWindow::FindFocus() == view &&
-                           testsupport::OuterRect(extraTitle.c_str()) == screen;
-                },
-                "the keyboard back on the full-screen view"))
-                << "the keyboard is in " << (KeyboardInWindow(extra) ? "the extra view" : "another window");
+            EXPECT_TRUE(backOnTheView());
             dialog->Hide();
             ASSERT_TRUE(testsupport::DrainEvents());
         }
