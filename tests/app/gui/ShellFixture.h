@@ -23,6 +23,7 @@
 #include "tools/DemoSequence.h"
 #include "tests/support/GuiTestSupport.h"
 #include "tests/support/KeptAppFonts.h"
+#include "tests/support/KeptRenderSettings.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestFiles.h"
 
@@ -119,6 +120,9 @@ public:
 
     /// The program sets its fonts at its start: they go back as they were with the shell.
     testsupport::KeptAppFonts fonts;
+    /// A program starts with its render settings as registered; what a test sets goes with
+    /// its shell (as the program's do with its process).
+    testsupport::KeptRenderSettings renderSettings;
     ScriptedPrompts prompts;
     AppCore_cls* core = nullptr;
     FrameMain_cls* frame = nullptr;

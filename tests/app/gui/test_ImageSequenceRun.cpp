@@ -82,7 +82,7 @@ double Difference(const std::vector<unsigned char>& a, const std::vector<unsigne
 
 struct SequenceShell {
     explicit SequenceShell(const TempDir& dir, int frames = kRunFrames)
-        : savedBufferIndex(GoRenderConfig.bufferSizeIndex.value), shell(dir.File("Pelthorn3Configure.txt")) {
+        : shell(dir.File("Pelthorn3Configure.txt")) {
         mkdir(dir.File("img").c_str(), 0700);
         shell.frame->SetSize(800, 600);
         shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir, frames).c_str()));
@@ -97,7 +97,6 @@ struct SequenceShell {
         // The user's buffer size: 512 x 512 is plenty for 160 x 120 pictures.
         GoRenderConfig.bufferSizeIndex.value = 1;
     }
-    ~SequenceShell() { GoRenderConfig.bufferSizeIndex.value = savedBufferIndex; }
     void Press(int id) {
         wxCommandEvent e(wxEVT_BUTTON, id);
         seq->gui->GetEventHandler()->ProcessEvent(e);
@@ -125,8 +124,7 @@ struct SequenceShell {
         testsupport::AwaitWriter(GoImageSaver);
         return ended;
     }
-    unsigned savedBufferIndex;
-    Shell shell;
+    Shell shell;  ///< puts the buffer size back as it found it
     TimeCtrl_cls* time = nullptr;
     ImgSequence_cls* seq = nullptr;
 };

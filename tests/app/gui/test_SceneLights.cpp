@@ -48,7 +48,6 @@ class SceneLights : public shelltest::ViewZeroTest {
 protected:
     void SetUp() override {
         GbParamUndoEnabled = 0;
-        savedBufferIndex = GoRenderConfig.bufferSizeIndex.value;
         GoRenderConfig.bufferSizeIndex.value = 2;  // 1024: enough for probes of a few pixels
         ViewZeroTest::SetUp();
         useFBO = true;
@@ -74,7 +73,6 @@ protected:
     }
     void TearDown() override {
         ViewZeroTest::TearDown();
-        GoRenderConfig.bufferSizeIndex.value = savedBufferIndex;
         GbParamUndoEnabled = 1;
         GoCommandHistory.Clear();
     }
@@ -164,7 +162,8 @@ protected:
         return n;
     }
 
-    int savedBufferIndex = 3;
+    /// Made with the fixture, before the shell: the buffer size goes back to what it was.
+    testsupport::KeptRenderSettings keptRenderSettings;
     ParticleAttrib_cls* const* attribs = nullptr;
 };
 
