@@ -277,6 +277,20 @@ void RunOnSmallScreen(const std::string& name, wxSize size = wxSize(kScreenWidth
     EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
 }
 
+// Opens the dialog of `command` from the menus and waits until it shows in the window
+// manager's frame; `dialog` is then the window shown besides the main window.
+::testing::AssertionResult OpenInManagersFrame(Shell& shell, int command, wxTopLevelWindow*& dialog) {
+    shell.Post(command);
+    dialog = nullptr;
+    return testsupport::WaitFor(
+        [&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
+            return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) && testsupport::IsOnScreen(*dialog);
+        },
+        "the dialog to show in the window manager's frame");
+}
+
 }  // namespace
 
 // Run only as a child of the test below, on its small screen.
@@ -373,15 +387,8 @@ TEST(SmallScreen, DISABLED_EveryDialogFitsTheScreen) {
     };
     for (const shelltest::MenuDialog& d : shelltest::ModelessDialogs()) {
         SCOPED_TRACE(d.title);
-        shell.Post(d.command);
         wxTopLevelWindow* dialog = nullptr;
-        ASSERT_TRUE(testsupport::WaitFor(
-            [&] {
-                for (wxWindow* w : wxTopLevelWindows)
-                    if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
-                return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) && testsupport::IsOnScreen(*dialog);
-            },
-            "the dialog to show in the window manager's frame"));
+        ASSERT_TRUE(OpenInManagersFrame(shell, d.command, dialog));
         check(dialog, d.command);
         dialog->Hide();
         testsupport::DrainEvents();
@@ -420,16 +427,8 @@ TEST(SmallScreen, DISABLED_EveryDialogShownThreeTimesStaysInsideTheWorkArea) {
         SCOPED_TRACE(d.title);
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE("shown " + std::to_string(round) + " times");
-            shell.Post(d.command);
             wxTopLevelWindow* dialog = nullptr;
-            ASSERT_TRUE(testsupport::WaitFor(
-                [&] {
-                    for (wxWindow* w : wxTopLevelWindows)
-                        if (w != shell.frame && w->IsShown()) dialog = static_cast<wxTopLevelWindow*>(w);
-                    return dialog && testsupport::IsFramed(dialog->GetTitle().utf8_str()) &&
-                           testsupport::IsOnScreen(*dialog);
-                },
-                "the dialog to show in the window manager's frame"));
+            ASSERT_TRUE(OpenInManagersFrame(shell, d.command, dialog));
             ASSERT_TRUE(testsupport::DrainEvents());
             const std::string title(dialog->GetTitle().utf8_str());
             SCOPED_TRACE(title);
