@@ -80,14 +80,22 @@ protected:
     }
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        if (type != wxEVT_SHOW && type != wxEVT_DESTROY) return Event_Skip;
+        if (type != wxEVT_SHOW && type != wxEVT_DESTROY && type != wxEVT_ACTIVATE) return Event_Skip;
         auto* dialog = dynamic_cast<wxDialog*>(event.GetEventObject());
         // A modal dialog is the hook's, from its Enter to its Exit.
         if (!dialog || std::find(m_modal.begin(), m_modal.end(), dialog) != m_modal.end()) return Event_Skip;
-        if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+        if (type == wxEVT_ACTIVATE) {
+            // A dialog left open from before full screen, brought up again by its shortcut:
+            // it took the keyboard under the view, so the view makes way as for a new one.
+            wxTopLevelWindow* top = m_bar->TopWindow();
+            if (static_cast<wxActivateEvent&>(event).GetActive() && dialog->IsShown() && top &&
+                top->IsFullScreen())
+                Opened(dialog);
+        } else if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown()) {
             Opened(dialog);
-        else
+        } else {
             Closed(dialog);
+        }
         return Event_Skip;
     }
 
@@ -111,11 +119,14 @@ private:
         if (found == m_open.end()) return;
         m_open.erase(found);
         if (!m_open.empty() || !m_left) return;
-        m_left = false;
-        // Once the toolkit has given the keyboard back to the dialog's parent.
+        // Once the toolkit has given the keyboard back to the dialog's parent, unless another
+        // dialog opened meanwhile (full screen comes back when that one closes).
         wxWeakRef<GLCanvasCtrl_cls> bar(m_bar);
         m_bar->CallAfter([bar] {
-            if (!bar || !bar->m_fullScreen) return;
+            if (!bar || !bar->m_fullScreen || !bar->m_fullScreenHook) return;
+            FullScreenHook& hook = *bar->m_fullScreenHook;
+            if (!hook.m_open.empty() || !hook.m_left) return;
+            hook.m_left = false;
             wxTopLevelWindow* top = bar->TopWindow();
             if (!top) return;
             top->ShowFullScreen(true, wxFULLSCREEN_ALL);

@@ -1,6 +1,7 @@
 // The extra view in full screen under a window manager: a dialog (modal or not) or message box
 // opened from it by its shortcut shows above it and holds the keyboard, and once it is closed
-// the keyboard is back on the full-screen view, where Escape leaves full screen. GTK says nothing
+// the keyboard is back on the full-screen view, where Escape leaves full screen; so for a dialog
+// left open from before full screen and called up again. GTK says nothing
 // on standard error on the way in or out.
 #include "tests/app/gui/MenuDialogs.h"
 #include "tests/app/gui/ShellFixture.h"
@@ -168,5 +169,42 @@ TEST(FullScreenDialogs, ADialogOpenedInFullScreenShowsAboveItAndGivesTheKeyboard
         sim.Char(WXK_ESCAPE);
         EXPECT_TRUE(testsupport::WaitFor([&] { return !extra->IsFullScreen(); }, "Escape to leave full screen"));
         ASSERT_TRUE(testsupport::DrainEvents());
+
+        // A dialog left open from before full screen, called up again by its shortcut in full
+        // screen, comes above the view with the keyboard, and Escape gives it back to the view.
+        {
+            ASSERT_TRUE(testsupport::ClickForFocus(sim, view));
+            sim.Char('L', wxMOD_CONTROL);
+            wxDialog* editor = nullptr;
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] {
+                    for (wxWindow* w : wxTopLevelWindows)
+                        if (auto* shown = dynamic_cast<wxDialog*>(w); shown && shown->IsShown()) editor = shown;
+                    return editor && editor->IsShownOnScreen() && editor->IsActive();
+                },
+                "Ctrl+L to open the Light Source Editor"));
+            const std::string title = editor->GetTitle().utf8_string();
+            ASSERT_TRUE(testsupport::ClickForFocus(sim, view));
+            sim.Char(WXK_RETURN, wxMOD_ALT);
+            ASSERT_TRUE(testsupport::WaitFor(
+                [&] { return extra->IsFullScreen() && testsupport::OuterRect(extraTitle.c_str()) == screen; },
+                "the extra view to fill the screen again"));
+            ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == view; },
+                                             "the keyboard on the full-screen view"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+            sim.Char('L', wxMOD_CONTROL);
+            EXPECT_TRUE(testsupport::PumpUntil(
+                [&] { return editor->IsActive() && testsupport::StackedAbove(title.c_str(), extraTitle.c_str()); },
+                5000))
+                << "\"" << title << "\" stays under the full-screen view"
+                << (editor->IsActive() ? ", holding the keyboard" : "");
+            sim.Char(WXK_ESCAPE);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !editor->IsShown(); }, "Escape to close the editor"));
+            EXPECT_TRUE(backOnTheView());
+            ASSERT_TRUE(testsupport::DrainEvents());
+            sim.Char(WXK_ESCAPE);
+            EXPECT_TRUE(testsupport::WaitFor([&] { return !extra->IsFullScreen(); }, "Escape to leave full screen"));
+            ASSERT_TRUE(testsupport::DrainEvents());
+        }
     }
 }
