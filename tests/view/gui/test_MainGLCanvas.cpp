@@ -3,6 +3,7 @@
 // error and a balanced attribute stack; a zero-sized view does not paint; nested buffers
 // resume the outer one with its viewport.
 #include "tests/support/GuiTestSupport.h"
+#include "tests/support/KeptRenderSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -278,10 +279,7 @@ protected:
         frame->Layout();
         testsupport::DrainEvents();
     }
-    void TearDown() override {
-        GoRenderConfig.bufferSizeIndex.value = 3;
-        ViewFixture::TearDown();
-    }
+    testsupport::KeptRenderSettings keptRenderSettings;  // the buffer size is put back
     Balls balls;
 };
 
