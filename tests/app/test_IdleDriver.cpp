@@ -119,6 +119,7 @@ TEST(IdleDriver, PlaybackStepsOnlyWhenAllViewsAreCurrent) {
     h.playing = true;
     EXPECT_EQ(IdleDriver_cls::RunIdle(h), IDLE_DONE);
     EXPECT_TRUE(h.redrawPending);
+    ASSERT_FALSE(h.calls.empty());
     EXPECT_EQ(h.calls.back(), "render");
 
     // the end of the work area without repeat: Tick says stop, no redraw is marked
@@ -133,5 +134,6 @@ TEST(IdleDriver, PlaybackStepsOnlyWhenAllViewsAreCurrent) {
     IdleDriver_cls::RunIdle(paused);
     EXPECT_EQ(paused.prepared, (std::vector<int>{1}));
     EXPECT_EQ(std::count(paused.calls.begin(), paused.calls.end(), "tick"), 0);
+    ASSERT_FALSE(paused.calls.empty());
     EXPECT_EQ(paused.calls.front(), "memory");
 }

@@ -372,6 +372,7 @@ TEST(DataSequence, UnreadableFileInTheMiddleMarksOnlyThatFrame) {
         for (int i = 0; i < 9; ++i) cache.set.PrepareFrame(i, 0.0, false, true);
         for (int i = 0; i < 9; ++i) cache.set.IsFrameReady(i, 0.0, false);  // settle reads
         ASSERT_EQ(cache.failures.size(), 1u);
+        ASSERT_EQ(cache.errors.size(), 1u);
         EXPECT_EQ(cache.failures[0], FileName(dir, 5, ext));
         EXPECT_NE(cache.errors[0].find(c.errorPart), std::string::npos) << cache.errors[0];
 
@@ -390,9 +391,10 @@ TEST(DataSequence, UnreadableFileInTheMiddleMarksOnlyThatFrame) {
 
         // Frame 4's next file is unreadable: its rates are zero, frame 6 moves on normally.
         cache.set.PrepareFrame(4, 0.5, false, true);
-        EXPECT_TRUE(cache.set.IsFrameReady(4, 0.5, false));
+        ASSERT_TRUE(cache.set.IsFrameReady(4, 0.5, false));
         EXPECT_EQ(cache.Frame(4).data->positionRate[3 * 7], 0.0f);
         cache.set.PrepareFrame(6, 0.5, false, true);
+        ASSERT_TRUE(cache.set.IsFrameReady(6, 0.5, false));
         EXPECT_NEAR(cache.Frame(6).data->positionRate[3 * 7], 7 * 0.5 / kFrameTime, 1e-4);
     }
 }
@@ -618,7 +620,7 @@ TEST(DataSequence, AFilePutBackIsReadAgainAfterTheCacheIsRemoved) {
     cache.set.ReleaseFrames(-1, -2, false);
     cache.set.PrepareFrame(5, 0.0, false, true);
     EXPECT_TRUE(cache.set.IsFrameReady(5, 0.0, false));
-    EXPECT_EQ(cache.failures.size(), 4u);
+    ASSERT_EQ(cache.failures.size(), 4u);
     EXPECT_EQ(cache.failures.back(), FileName(dir, 5));
 }
 
@@ -853,11 +855,13 @@ TEST(DataSequence, LoadsUseTheDataLoaderSettings) {
         set.context.settings = [&loader] { return loader.MakeLoadSettings(); };
         set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
         set.PrepareFrame(1, 0.0, false, true);
+        ASSERT_EQ(set.GetCurrent()->GetParticleCount(1), 4);
         const ParticleData_cls& d = *set.GetCurrent()->frames[1]->data;
         EXPECT_EQ(d.interpolationType, 0);
         EXPECT_FLOAT_EQ(d.position[3 * 3], 2.0f * FrameParticles(1, 4)[3].pos[0]);
         loader.scale.value = 1.0f;
         set.PrepareFrame(0, 0.0, false, true);
+        ASSERT_EQ(set.GetCurrent()->GetParticleCount(0), 4);
         EXPECT_FLOAT_EQ(set.GetCurrent()->frames[0]->data->position[3 * 3], FrameParticles(0, 4)[3].pos[0]);
     }
 }
@@ -915,13 +919,15 @@ TEST(DataSequence, LoadsWithoutContextSettingsTakeTheDefaults) {
     DataLoader_cls loader;
     loader.scale.value = 2.0f;
     GpDataLoader = &loader;
-    {
-        DataSequenceSet_cls set(nullptr, true);
-        set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
-        set.PrepareFrame(1, 0.0, false, true);
-        EXPECT_FLOAT_EQ(set.GetCurrent()->frames[1]->data->position[3 * 3], FrameParticles(1, 4)[3].pos[0]);
-    }
-    GpDataLoader = nullptr;
+    // Unpublished however the test ends: a failed assertion returns early.
+    struct Unpublish {
+        ~Unpublish() { GpDataLoader = nullptr; }
+    } unpublish;
+    DataSequenceSet_cls set(nullptr, true);
+    set.SetFileList(wxString::FromUTF8(FileName(dir, 0)));
+    set.PrepareFrame(1, 0.0, false, true);
+    ASSERT_EQ(set.GetCurrent()->GetParticleCount(1), 4);
+    EXPECT_FLOAT_EQ(set.GetCurrent()->frames[1]->data->position[3 * 3], FrameParticles(1, 4)[3].pos[0]);
 }
 
 }  // namespace

@@ -152,3 +152,15 @@ TEST(ChildProcess, ATestsLimitOnAChildEndsTheWaitAndTheChild) {
     EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid)), 0), -1) << "child " << pid << " is still there";
     EXPECT_EQ(errno, ESRCH);
 }
+
+// A wait that ends the tests says why on the terminal, also inside a check that expects a
+// failure (which holds the failures it sees instead of printing them): the limit test
+// above waits for the killed child this way.
+TEST(WorkerWaitDeathTest, AWaitThatEndsTheTestsSaysWhyWhileAFailureIsExpected) {
+    EXPECT_EXIT(
+        {
+            EXPECT_NONFATAL_FAILURE(testsupport::AwaitWorker([] { return false; }, "a worker that never ends", 50),
+                                    "");
+        },
+        ::testing::ExitedWithCode(1), "waited 50 ms for a worker that never ends");
+}

@@ -418,6 +418,7 @@ TEST(PovRayCtrl, AnimationRunStatesAndRenderQueue) {
     EXPECT_TRUE(c.ToggleExportAnim(true));
     EXPECT_FALSE(c.ToggleExportAnim(false));
     EXPECT_FALSE(c.exporting || c.renderAfter);
+    ASSERT_FALSE(host.frameEnabled.empty());
     EXPECT_TRUE(host.frameEnabled.back());
 
     // A rendering run stopped before any frame was exported: the next idle step ends it.

@@ -314,6 +314,7 @@ TEST_F(ParamGroup, ReadRecognisesOnlyItsExactHeaderAndClampsDimension) {
     ParamTextStream_cls in2(big);
     g.ReadText(in2, "-ParamGroup=Scale");
     EXPECT_EQ(g.dimension.value, 2);
+    ASSERT_EQ(g.Component(1).GetKeyCount(), 1);
     EXPECT_EQ(g.Component(1).keys[0].value, 8);
     EXPECT_NE(g.WriteText().find("dimension=2\r\n"), std::string::npos);
 }

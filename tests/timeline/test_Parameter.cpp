@@ -564,6 +564,7 @@ TEST_F(ParameterText, DecimalCommaLocaleChangesNothing) {
     EXPECT_EQ(p.WriteText(), text);
     Parameter_cls q("Q X", "X", 0, 0);
     EXPECT_EQ(ReadBack(q, platform::SplitLines(text)), text);
+    ASSERT_GE(q.GetKeyCount(), 1);
     EXPECT_NEAR(q.keys[0].value, 1.25, 1e-12);
 }
 

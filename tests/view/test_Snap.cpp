@@ -241,7 +241,8 @@ TEST_F(SnapTest, HermiteStartsAtAAndArrivesAtBWithTheVelocitiesAsTangents) {
         for (int i = 0; i < 4; ++i) {
             // Partner in B and its position seen from A's side of the box.
             int j = 0;
-            while (pb.id[j] != pa.id[i]) ++j;
+            while (j < pb.count && pb.id[j] != pa.id[i]) ++j;
+            ASSERT_LT(j, pb.count) << "particle " << pa.id[i] << " of A is not in B";
             for (int c = 0; c < 3; ++c) {
                 const int n = 3 * i + c;
                 float endPos = pb.position[3 * j + c];

@@ -134,7 +134,7 @@ TEST(KeyedFieldRefusals, AValueWhoseCurveWouldNotStayFiniteIsRefusedAtOnceAndTol
         panel->CommitItems(item, true);
         // At once: before anything else refreshes the window.
         EXPECT_EQ(entry->GetValue(), held);
-        EXPECT_EQ(p->GetKeyCount(), 1) << p->WriteText();
+        ASSERT_EQ(p->GetKeyCount(), 1) << p->WriteText();
         EXPECT_EQ(p->keys[0].value, -1.7e308);
         testsupport::DrainEvents();
         EXPECT_EQ(entry->GetValue(), held);

@@ -2,7 +2,6 @@
 // its buttons, choosing a light in its strip, editing the selected light's items, and Undo
 // bringing each state back.
 #include "tests/app/gui/ShellFixture.h"
-#include "tests/support/BoundedLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -196,11 +195,18 @@ TEST_F(LightEditor, TheStripShowsEveryLightAndAClickOnEachCellSelectsIt) {
     wxUIActionSimulator sim;
     for (const int count : {1, 4, 7}) {
         SCOPED_TRACE(std::to_string(count) + " lights");
-        // At most 7 lights: more presses than that mean a press the editor refused.
-        ASSERT_TRUE(testsupport::RepeatWhile([&] { return lights->LightNumber() > count; },
-                                             [&] { Press(ID_LIGHT_REMOVE); }, 7, "\"-\" down to the count"));
-        ASSERT_TRUE(testsupport::RepeatWhile([&] { return lights->LightNumber() < count; },
-                                             [&] { Press(ID_LIGHT_ADD); }, 7, "\"+\" up to the count"));
+        // Each press moves the count one step towards `count`, or the test ends at the press
+        // the editor refused: the loops run at most 7 times.
+        while (lights->LightNumber() > count) {
+            const int n = lights->LightNumber();
+            Press(ID_LIGHT_REMOVE);
+            ASSERT_EQ(lights->LightNumber(), n - 1) << "\"-\" refused at " << n << " lights";
+        }
+        while (lights->LightNumber() < count) {
+            const int n = lights->LightNumber();
+            Press(ID_LIGHT_ADD);
+            ASSERT_EQ(lights->LightNumber(), n + 1) << "\"+\" refused at " << n << " lights";
+        }
         IconSelector_cls* strip = Strip();
         ASSERT_EQ(strip->GetCellCount(), count);
         testsupport::DrainEvents();

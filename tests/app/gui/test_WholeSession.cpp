@@ -171,6 +171,7 @@ TEST(WholeSession, UndoingEverythingRestoresTheStartAndRedoingItTheEnd) {
         shell.Post(ID_UNDO);
         ++steps;
     }
+    ASSERT_FALSE(GoCommandHistory.CanUndo()) << "Undo still possible after " << steps << " undos";
     EXPECT_GT(steps, 8);
     EXPECT_EQ(projectText("undone.ptp"), start);
     for (int i = 0; i < steps; ++i) shell.Post(ID_REDO);

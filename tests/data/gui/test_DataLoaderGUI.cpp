@@ -108,6 +108,7 @@ TEST(DataLoaderGUI, DefaultAlwaysResetsTransformsAndListsOnlyOnYes) {
         f.loader.SetBodyCodes({0, 8});
         f.prompts.yes = yes;
         f.dialog->OnDefault(ev);
+        ASSERT_FALSE(f.prompts.questions.empty()) << "Default did not ask";
         EXPECT_EQ(f.prompts.questions.back(), "Inquery|Set to default ?");
         const SnapshotLoadSettings s = f.loader.MakeLoadSettings();
         EXPECT_EQ(s.scale, 1.0f);

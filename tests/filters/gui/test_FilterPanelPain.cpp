@@ -201,6 +201,7 @@ TEST_F(FilterPanelPainTest, CopyBoxButtonsAndCancelledShearDialog) {
     wxCommandEvent shear(wxEVT_BUTTON, panel->GetItemControlId(n - 1));
     shear.SetEventObject(panel->GetItemControl(n - 1));
     panel->OnButtonRoad(shear);
+    ASSERT_FALSE(testsupport::ModalTitles().empty()) << "the shearing box did not ask";
     EXPECT_EQ(testsupport::ModalTitles().back(), "Shearing Box");
     EXPECT_FLOAT_EQ(c->Data()->shear[0].values[1], 0.5f);
     testsupport::SetModalAnswer(wxID_OK);

@@ -544,6 +544,7 @@ TEST_F(KeyStrip, KeyDialogOkChangesTheKeyItWasOpenedForWhereverTheTimeStands) {
         EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.6))].value, 5.0) << "keys: " << p.WriteText();
         EXPECT_EQ(p.keys[size_t(KeyAt(0.6))].type, PKT_LINEAR);
         EXPECT_EQ(p.GetKeyCount(), keyCount) << "OK keyed the current frame: " << p.WriteText();
+        ASSERT_NE(KeyAt(0.2), -1) << p.WriteText();
         EXPECT_DOUBLE_EQ(p.keys[size_t(KeyAt(0.2))].value, 1.0);
 
         GoCommandHistory.Undo();
