@@ -138,11 +138,15 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     }
     char buf[1 << 16];
     size_t got;
+    errno = 0;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, got);
+    // A folder opens for reading and fails at the first read: the system's reason says
+    // what stands there ("Is a directory").
+    const int readErrno = errno;
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
-        error = path + ": read error";
+        error = path + ": " + (readErrno != 0 ? std::strerror(readErrno) : "read error");
         bytes.clear();
         return false;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/TextDecoding.h"
 #include "tests/support/TestFiles.h"
 
@@ -70,6 +72,11 @@ TEST(TextDecoding, ReadingAFileNamesItOnFailure) {
     EXPECT_FALSE(platform::ReadTextFileLines(dir.File("bad.txt"), lines, error));
     EXPECT_NE(error.find("bad.txt"), std::string::npos);
     EXPECT_TRUE(lines.empty());
+
+    // A folder where a file is looked for is told as one, not as a failed read.
+    std::filesystem::create_directories(dir.File("folder.ptp"));
+    EXPECT_FALSE(platform::ReadTextFileLines(dir.File("folder.ptp"), lines, error));
+    EXPECT_EQ(error, dir.File("folder.ptp") + ": Is a directory");
 
     testsupport::WriteFile(dir.File("good.txt"), "A=1\r\nB=\x93\xFA\r\n");
     ASSERT_TRUE(platform::ReadTextFileLines(dir.File("good.txt"), lines, error)) << error;
