@@ -47,6 +47,25 @@ size_t Utf8ErrorOffset(std::string_view s) {
     return std::string_view::npos;
 }
 
+std::string ShowableUtf8(std::string_view bytes) {
+    std::string shown;
+    while (!bytes.empty()) {
+        const size_t bad = Utf8ErrorOffset(bytes);
+        if (bad == std::string_view::npos) {
+            shown.append(bytes);
+            break;
+        }
+        shown.append(bytes.substr(0, bad));
+        static const char hex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(bytes[bad]);
+        shown += "\\x";
+        shown += hex[byte >> 4];
+        shown += hex[byte & 15];
+        bytes.remove_prefix(bad + 1);
+    }
+    return shown;
+}
+
 namespace {
 
 bool DecodeCp932(std::string_view in, std::string& out, std::string& error) {
