@@ -47,6 +47,25 @@ size_t Utf8ErrorOffset(std::string_view s) {
     return std::string_view::npos;
 }
 
+std::string ShowableUtf8(std::string_view bytes) {
+    std::string shown;
+    while (!bytes.empty()) {
+        const size_t bad = Utf8ErrorOffset(bytes);
+        if (bad == std::string_view::npos) {
+            shown.append(bytes);
+            break;
+        }
+        shown.append(bytes.substr(0, bad));
+        static const char hex[] = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(bytes[bad]);
+        shown += "\\x";
+        shown += hex[byte >> 4];
+        shown += hex[byte & 15];
+        bytes.remove_prefix(bad + 1);
+    }
+    return shown;
+}
+
 namespace {
 
 bool DecodeCp932(std::string_view in, std::string& out, std::string& error) {
@@ -138,11 +157,15 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& err
     }
     char buf[1 << 16];
     size_t got;
+    errno = 0;
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, got);
+    // A folder opens for reading and fails at the first read: the system's reason says
+    // what stands there ("Is a directory").
+    const int readErrno = errno;
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
-        error = path + ": read error";
+        error = path + ": " + (readErrno != 0 ? std::strerror(readErrno) : "read error");
         bytes.clear();
         return false;
     }

@@ -22,6 +22,9 @@ bool IsValidUtf8(std::string_view bytes);
 /// Offset of the first byte of the first sequence that is not well-formed UTF-8, or
 /// std::string_view::npos when every sequence is.
 size_t Utf8ErrorOffset(std::string_view bytes);
+/// `bytes` as UTF-8 text that can be shown: its well-formed sequences as they are, each
+/// other byte as "\xNN" (upper-case hex), so a name that is not UTF-8 can still be told.
+std::string ShowableUtf8(std::string_view bytes);
 
 /// UTF-8 when the bytes are valid UTF-8, otherwise code page 932; an undecodable file
 /// reports the byte offset of its first sequence that is not UTF-8 instead of giving empty

@@ -2,11 +2,10 @@
 #include "view/DistortionMesh.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "platform/FileNumbers.h"
+#include "platform/TextDecoding.h"
 
 
 namespace {
@@ -135,14 +134,13 @@ bool DistortionMesh_cls::Parse(const std::string& bytes, const std::string& name
 }
 
 bool DistortionMesh_cls::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot open the file";
+    // The system's reason is told: a missing file, one without read permission, a folder.
+    std::string bytes, why;
+    if (!platform::ReadFileBytes(path, bytes, why)) {
+        if (error) *error = why;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(bytes, path, error);
 }
 
 void DistortionMesh_cls::ComputeBounds() {

@@ -12,7 +12,9 @@
 #include "app/gui/AppCore.h"
 #include "app/gui/FrameMain.h"
 #include "data/DataLoader.h"
+#include "common/gui/MessageHelpers.h"
 #include "platform/ProgramPaths.h"
+#include "platform/TextDecoding.h"
 #include "platform/Trace.h"
 #include "timeline/Parameter.h"
 
@@ -88,7 +90,20 @@ bool MyApp::OnInit() {
     if (argc > 1) {
         // Kept absolute, so that the paths the program keeps still name the file once it
         // is started from another folder.
-        const wxString path = wxString::FromUTF8(platform::AbsolutePath(ArgumentBytes(argv[1])));
+        const std::string bytes = ArgumentBytes(argv[1]);
+        if (!platform::IsValidUtf8(bytes)) {
+            // The program keeps every file name as UTF-8 text: a name of other bytes would
+            // name another file, or none, and is told instead of being passed over.
+            const std::string message = "The file named on the command line is not opened: its name \"" +
+                                        platform::ShowableUtf8(bytes) +
+                                        "\" is not UTF-8 text, which this program keeps file names as: rename the file to open it.";
+            platform::ReportError(message);
+            CallAfter([message]() {
+                if (GpFrameMain) ShowMessageBox(GpFrameMain, wxString::FromUTF8(message), "Warning");
+            });
+            return true;
+        }
+        const wxString path = wxString::FromUTF8(platform::AbsolutePath(bytes));
         CallAfter([path]() {
             if (!GpFrameMain) return;
             if (path.Lower().EndsWith(".ptp"))

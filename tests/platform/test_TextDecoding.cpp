@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/TextDecoding.h"
 #include "tests/support/TestFiles.h"
 
@@ -71,7 +73,28 @@ TEST(TextDecoding, ReadingAFileNamesItOnFailure) {
     EXPECT_NE(error.find("bad.txt"), std::string::npos);
     EXPECT_TRUE(lines.empty());
 
+    // A folder where a file is looked for is told as one, not as a failed read.
+    std::filesystem::create_directories(dir.File("folder.ptp"));
+    EXPECT_FALSE(platform::ReadTextFileLines(dir.File("folder.ptp"), lines, error));
+    EXPECT_EQ(error, dir.File("folder.ptp") + ": Is a directory");
+
     testsupport::WriteFile(dir.File("good.txt"), "A=1\r\nB=\x93\xFA\r\n");
     ASSERT_TRUE(platform::ReadTextFileLines(dir.File("good.txt"), lines, error)) << error;
     EXPECT_EQ(lines, (std::vector<std::string>{"A=1", "B=\xE6\x97\xA5"}));
+}
+
+// A name that is not UTF-8 is told with its stray bytes written out, its UTF-8 kept.
+TEST(TextDecoding, ShowableTextKeepsUtf8AndWritesOutStrayBytes) {
+    const struct {
+        const char* bytes;
+        const char* shown;
+    } cases[] = {
+        {"", ""},
+        {"/tmp/\xc3\xa9 \xe6\x97\xa5.ptp", "/tmp/\xc3\xa9 \xe6\x97\xa5.ptp"},
+        {"/tmp/lat\xe9.ptp", "/tmp/lat\\xE9.ptp"},
+        {"\xff\xfe", "\\xFF\\xFE"},
+        {"\xc3\xa9\xe6\x97", "\xc3\xa9\\xE6\\x97"},  // a sequence cut short
+        {"a\xc0\xafz", "a\\xC0\\xAFz"},              // an overlong '/'
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ShowableUtf8(c.bytes), c.shown) << c.bytes;
 }

@@ -1,9 +1,11 @@
 // The lens mesh reader: the program's own file, and a table of good and broken files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/NumberTextCases.h"
+#include "tests/support/TestFiles.h"
 #include "view/DistortionMesh.h"
 
 namespace {
@@ -92,7 +94,13 @@ TEST(DistortionMesh, ProgramFileIsARegularGrid) {
     EXPECT_FLOAT_EQ(m.height, 2.0f);
     DistortionMesh_cls missing;
     EXPECT_FALSE(missing.Load("/nonexistent/distortion.obj", &error));
+    EXPECT_EQ(error, "/nonexistent/distortion.obj: No such file or directory");
     EXPECT_FALSE(missing.loaded);
+    // A folder in its place is told as one, not as a mesh without vertices.
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("distortion.obj"));
+    EXPECT_FALSE(missing.Load(dir.File("distortion.obj"), &error));
+    EXPECT_EQ(error, dir.File("distortion.obj") + ": Is a directory");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real program under the test display: it starts without a configuration file, opens
 // the project named on its command line (its title names it), quits through the Q key and
-// the Yes of its question with exit code 0, and leaves its configuration file behind.
+// the Yes of its question with exit code 0, and leaves its configuration file behind; a
+// name on the command line that is not UTF-8 is told once instead.
 #include "tests/support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,59 @@ TEST_F(Executable, ProjectNamedRelativeToTheStartFolderIsKeptAbsolute) {
 TEST_F(Executable, NonAsciiProjectNameOpensUnderTheCLocale) {
     OpenCommandLineProjectAndQuitWithQ([](const std::string& project, const std::string&) { return project; },
                                        "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", {{"LANG", "C"}, {"LC_ALL", "C"}});
+}
+
+// A name whose bytes are not UTF-8 (a Latin-1 "é") cannot be kept as the program keeps
+// names: it is told once, on the terminal and in a box, with its stray byte written out,
+// and nothing is opened; the program goes on and quits as usual.
+TEST_F(Executable, ANameThatIsNotUtf8IsToldOnce) {
+    const std::string project = dir.File("lat\xe9.ptp");
+    testsupport::WriteFile(project, "TimeMaxFrame=123\r\n");
+    auto* process = new WatchedProcess;
+    process->Redirect();
+    const long pid = Start(copy, project, process, {{"LANG", "C"}, {"LC_ALL", "C"}});
+    ASSERT_GT(pid, 0);
+    std::string terminal;
+    auto drain = [&] {
+        for (wxInputStream* in : {process->GetInputStream(), process->GetErrorStream()}) {
+            char buffer[4096];
+            while (in && in->CanRead()) {
+                in->Read(buffer, sizeof buffer);
+                terminal.append(buffer, in->LastRead());
+                if (in->LastRead() == 0) break;
+            }
+        }
+    };
+    auto named = [this](const char* name) {
+        return x.FindWindow([name](const std::string& n) { return n == name; });
+    };
+    Window box = 0;
+    EXPECT_TRUE(testsupport::WaitFor([&] { drain(); return process->ended || (box = named("Warning")) != 0; },
+                                     "a \"Warning\" box", 30000));
+    const std::string told = "its name \"" + dir.File("lat") + "\\xE9.ptp\" is not UTF-8 text";
+    size_t count = 0;
+    for (size_t at = terminal.find(told); at != std::string::npos; at = terminal.find(told, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << "on the terminal:\n" << terminal;
+    if (box) {
+        // Answered as a user does; a busy machine may map the box before it takes keys.
+        EXPECT_TRUE(testsupport::WaitFor([&] {
+            if (!named("Warning")) return true;
+            x.Focus(box);
+            if (x.HasKeyboard(box)) x.Press(XK_Return);
+            return testsupport::PumpUntil([&] { return !named("Warning"); }, 1000);
+        }, "the box to be answered", 30000));
+    }
+    Window frame = 0;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return process->ended || (frame = named("Pelthorn 3 v 0.82")) != 0; },
+                                     "the main window with no project in its title", 30000));
+    if (frame) {
+        EXPECT_TRUE(QuitWithQ(x, frame, *process, drain));
+    }
+    if (!process->ended) KillUnquitProgram(pid, *process);
+    drain();
+    EXPECT_EQ(terminal.find(told, terminal.find(told) + 1), std::string::npos) << "told twice:\n" << terminal;
+    EXPECT_EQ(testsupport::ReadFile(project), "TimeMaxFrame=123\r\n");
+    delete process;
 }
 
 // As a user starts it from a terminal: at the size it takes on the test display, with a

@@ -1,8 +1,8 @@
 // The filter pages in the running program: the Filter menu adds filters whose panels stand
 // in list order; Up, Down, Delete and an edit in a panel are each undone and redone exactly
 // (panels, names, settings, selection), a colour undone shows on its button; a double click
-// on a panel asks nothing; a project read rebuilds the panels; a Fog filter's density and
-// alpha are listed in the lower panel.
+// on a panel asks nothing; a project read rebuilds the panels, its repeated filter names made
+// unique; a Fog filter's density and alpha are listed in the lower panel.
 #include "tests/app/gui/ShellFixture.h"
 #include "tests/app/gui/TabStops.h"
 
@@ -508,6 +508,79 @@ TEST(FilterPages, FiltersOfKindsNotShownAreReportedWhenAProjectIsOpened) {
     ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
     testsupport::DrainEvents();
     EXPECT_TRUE(testsupport::ModalMessages().empty());
+}
+
+// A project merged or edited by hand may hold one filter block three times. Each filter
+// opened gets a name of its own, told once; a value typed into the second filter's panel
+// changes the second alone (and its undo the second alone); saved and opened again, the
+// three keep their names and values apart, and that project opens without a word.
+TEST(FilterPages, RepeatedFilterBlocksOfAProjectStayApartThroughAnEditAndASave) {
+    TempDir dir;
+    Shell shell(dir.File("Pelthorn3Configure.txt"));
+    shell.Post(ID_ADD_BOOLEAN);
+    const std::string project = dir.File("scene.ptp");
+    ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    std::string text = ReadFile(project);
+    const size_t from = text.find("-FilterBegin\n");
+    const size_t to = text.find("-FilterEnd\n", from);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+    const std::string block = text.substr(from, to + std::string("-FilterEnd\n").size() - from);
+    ASSERT_NE(block.find("FilterName=Boolean00\r\n"), std::string::npos) << block;
+    text.insert(from, block + block);
+    testsupport::WriteFile(project, text);
+
+    FilterCtrl_cls* bool0 = shell.core->GetFilterCtrl(0);
+    bool0->DeleteAll();
+    testsupport::ResetModals();
+    testsupport::SetModalAnswer(wxID_OK);
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    EXPECT_TRUE(testsupport::PumpUntil([] { return !testsupport::ModalMessages().empty(); }, 20000));
+    testsupport::DrainEvents();
+    EXPECT_EQ(testsupport::ModalMessages().size(), 1u);
+    const wxString told = testsupport::ModalMessages().empty() ? wxString() : testsupport::ModalMessages()[0];
+    EXPECT_NE(told.Find("\"Boolean00 (2)\""), wxNOT_FOUND) << told;
+    EXPECT_NE(told.Find("\"Boolean00 (3)\""), wxNOT_FOUND) << told;
+    const std::string names = "Boolean00,Boolean00 (2),Boolean00 (3),";
+    ASSERT_EQ(bool0->Count(), 3);
+    EXPECT_EQ(ListNames(bool0), names);
+    EXPECT_EQ(PanelNames(Page(shell, 0)), names);
+
+    auto border = [&](int i) { return static_cast<FilterBooleanData_cls*>(bool0->GetNode(i)->GetData())->borderFactor.value; };
+    const float before = border(0);
+    ASSERT_NE(before, 0.25f);
+    FilterGUI_cls* gui = Page(shell, 0)->GUIOf(bool0->GetNode(1));
+    ASSERT_NE(gui, nullptr);
+    MultiInputPanel_cls* panel = gui->Panel();
+    int borderItem = -1;
+    for (int i = 0; i < panel->GetItemCount(); ++i)
+        if (panel->GetItem(i).variable == &static_cast<FilterBooleanData_cls*>(bool0->GetNode(1)->GetData())->borderFactor.value)
+            borderItem = i;
+    ASSERT_GE(borderItem, 0);
+    auto* entry = dynamic_cast<wxTextEntry*>(panel->GetItemControl(borderItem));
+    ASSERT_NE(entry, nullptr);
+    entry->ChangeValue("0.25");
+    panel->CommitItems(borderItem, true);
+    testsupport::DrainEvents();
+    EXPECT_EQ(border(0), before);
+    EXPECT_EQ(border(1), 0.25f);
+    EXPECT_EQ(border(2), before);
+    shell.Post(ID_UNDO);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(border(i), before) << "after the undo, filter " << i;
+    shell.Post(ID_REDO);
+    EXPECT_EQ(border(1), 0.25f);
+    EXPECT_EQ(border(0), before);
+
+    ASSERT_TRUE(shell.frame->SaveProjectTo(wxString::FromUTF8(project)));
+    bool0->DeleteAll();
+    testsupport::ResetModals();
+    ASSERT_TRUE(shell.frame->OpenProjectFile(wxString::FromUTF8(project)));
+    testsupport::DrainEvents();
+    EXPECT_TRUE(testsupport::ModalMessages().empty());
+    ASSERT_EQ(ListNames(bool0), names);
+    EXPECT_EQ(PanelNames(Page(shell, 0)), names);
+    EXPECT_EQ(border(0), before);
+    EXPECT_EQ(border(1), 0.25f);
+    EXPECT_EQ(border(2), before);
 }
 
 namespace {
