@@ -255,6 +255,18 @@ long Start(const std::string& program, const std::string& argument, WatchedProce
 }
 
 // A program that did not quit is killed, and the test fails.
+// Appends what the program has written to its standard output and error so far.
+void DrainOutput(WatchedProcess& process, std::string& terminal) {
+    for (wxInputStream* in : {process.GetInputStream(), process.GetErrorStream()}) {
+        char buffer[4096];
+        while (in && in->CanRead()) {
+            in->Read(buffer, sizeof buffer);
+            terminal.append(buffer, in->LastRead());
+            if (in->LastRead() == 0) break;
+        }
+    }
+}
+
 void KillUnquitProgram(long pid, WatchedProcess& process) {
     wxProcess::Kill(pid, wxSIGKILL);
     EXPECT_TRUE(testsupport::WaitFor([&] { return process.ended; }, "the killed program to end"));
@@ -365,16 +377,7 @@ TEST_F(Executable, ANameThatIsNotUtf8IsToldOnce) {
     const long pid = Start(copy, project, process, {{"LANG", "C"}, {"LC_ALL", "C"}});
     ASSERT_GT(pid, 0);
     std::string terminal;
-    auto drain = [&] {
-        for (wxInputStream* in : {process->GetInputStream(), process->GetErrorStream()}) {
-            char buffer[4096];
-            while (in && in->CanRead()) {
-                in->Read(buffer, sizeof buffer);
-                terminal.append(buffer, in->LastRead());
-                if (in->LastRead() == 0) break;
-            }
-        }
-    };
+    auto drain = [&] { DrainOutput(*process, terminal); };
     auto named = [this](const char* name) {
         return x.FindWindow([name](const std::string& n) { return n == name; });
     };
@@ -426,16 +429,7 @@ TEST_F(Executable, StartsWholeAndQuietOnTheTerminal) {
     ASSERT_GT(pid, 0);
 
     std::string terminal;
-    auto drain = [&] {
-        for (wxInputStream* in : {process->GetInputStream(), process->GetErrorStream()}) {
-            char buffer[4096];
-            while (in && in->CanRead()) {
-                in->Read(buffer, sizeof buffer);
-                terminal.append(buffer, in->LastRead());
-                if (in->LastRead() == 0) break;
-            }
-        }
-    };
+    auto drain = [&] { DrainOutput(*process, terminal); };
     Window frame = 0;
     ASSERT_TRUE(testsupport::WaitFor([&] {
         drain();
