@@ -982,6 +982,17 @@ TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
              fs::last_write_time(p, time + std::chrono::seconds(5));
              return same;
          }},
+        // A copy that keeps the time it was made with (rsync -a, cp -p into a temporary
+        // file and a rename): another file under the name, of the same size and time.
+        {"the same size and time, another file renamed over it", [&] {
+             std::string same = ReadFile(p);
+             same[same.size() - 3] = same[same.size() - 3] == '0' ? '1' : '0';
+             const std::string copy = dir.File("copy.tmp");
+             WriteFile(copy, same);
+             fs::last_write_time(copy, fs::last_write_time(p));
+             fs::rename(copy, p);
+             return same;
+         }},
     };
     for (const Change& c : changes) {
         for (const bool yes : {false, true}) {
