@@ -919,6 +919,11 @@ TEST(FrameMain, SaveRefusesAReadOnlyProjectAndSavesLongNames) {
     shell.core->GetTimeCtrl()->maxFrame.value = 42;
     shell.Post(ID_SAVE_PROJECT);  // saved again over itself
     EXPECT_NE(ReadFile(p).find("TimeMaxFrame=42"), std::string::npos);
+    shell.core->GetTimeCtrl()->maxFrame.value = 7;
+    shell.prompts.filePath = wxString::FromUTF8(p);
+    shell.Post(ID_OPEN_PROJECT);  // and read back
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+    EXPECT_EQ(shell.core->GetTimeCtrl()->maxFrame.value, 42);
 
     fs::permissions(p, fs::perms(0444));
     const std::string old = ReadFile(p);
@@ -960,7 +965,8 @@ TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
     const std::string ours = ReadFile(p);
     const wxString question = "Save Project|\"" + wxString::FromUTF8(p) +
                               "\"\nhas changed on disk since this program opened or saved it.\n"
-                              "Replace it with this project?";
+                              "Replace it with this project?\n"
+                              "No keeps the file on disk as it is and saves nothing.";
     shell.prompts.questions.clear();
     shell.Post(ID_SAVE_PROJECT);
     EXPECT_TRUE(shell.prompts.questions.empty()) << "the file is as this program left it";
