@@ -120,11 +120,12 @@ bool FrameMain_cls::ReplaceChangedProject(const wxString& path) {
     const platform::FileState now = platform::StateOf(std::string(path.utf8_str()));
     // A file gone since holds nothing to lose; one as it was left needs no question.
     if (!m_projectState.exists || !now.exists || now == m_projectState) return true;
-    return AskYesNo(this, wxGetTranslation("Save Project"),
-                    BreakLongLines("\"" + path + "\"") + "\n" +
-                        wxGetTranslation("has changed on disk since this program opened or saved it.") + "\n" +
-                        wxGetTranslation("Replace it with this project?") + "\n" +
-                        wxGetTranslation("No keeps the file on disk as it is and saves nothing."));
+    // Yes loses the other program's save: Return, like Escape, keeps it.
+    return AskYesNoDefaultNo(this, wxGetTranslation("Save Project"),
+                             BreakLongLines("\"" + path + "\"") + "\n" +
+                                 wxGetTranslation("has changed on disk since this program opened or saved it.") + "\n" +
+                                 wxGetTranslation("Replace it with this project?") + "\n" +
+                                 wxGetTranslation("No keeps the file on disk as it is and saves nothing."));
 }
 
 void FrameMain_cls::OnSaveProject(wxCommandEvent& event) {

@@ -1005,11 +1005,13 @@ TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
             SCOPED_TRACE(testing::Message() << c.what << (yes ? ", Yes" : ", No"));
             const std::string theirs = c.make();
             shell.prompts.questions.clear();
+            shell.prompts.defaultNo.clear();
             shell.prompts.yes = yes;
             testsupport::ResetModals();
             shell.Post(ID_SAVE_PROJECT);
             ASSERT_EQ(shell.prompts.questions.size(), 1u);
             EXPECT_EQ(shell.prompts.questions[0], question);
+            EXPECT_EQ(shell.prompts.defaultNo, shell.prompts.questions) << "Return keeps the other save";
             EXPECT_EQ(ReadFile(p) == theirs, !yes);
             EXPECT_EQ(ReadFile(p) == ours, yes);
             EXPECT_TRUE(testsupport::ModalMessages().empty());
