@@ -43,6 +43,8 @@ FileState StateOf(const std::string& path) {
     state.exists = true;
     state.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     state.size = static_cast<long long>(st.st_size);
+    state.device = static_cast<unsigned long long>(st.st_dev);
+    state.inode = static_cast<unsigned long long>(st.st_ino);
     return state;
 }
 

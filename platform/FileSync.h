@@ -23,13 +23,18 @@ bool SetFileMode(std::FILE* file, unsigned mode);
 std::string ReplacementTarget(const std::string& path);
 
 /// What shows that a file was written since it was last looked at: whether it exists, its
-/// modification time (nanoseconds) and its size.
+/// modification time (nanoseconds), its size, and which file it is (device and inode): a
+/// file renamed over the name is another file even where it kept the time and size of the
+/// one it replaced (a copy that kept its time, two saves within the clock's step).
 struct FileState {
     bool exists = false;
     long long modifiedNs = 0;
     long long size = 0;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
     bool operator==(const FileState& o) const {
-        return exists == o.exists && modifiedNs == o.modifiedNs && size == o.size;
+        return exists == o.exists && modifiedNs == o.modifiedNs && size == o.size && device == o.device &&
+               inode == o.inode;
     }
     bool operator!=(const FileState& o) const { return !(*this == o); }
 };

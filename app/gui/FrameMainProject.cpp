@@ -107,6 +107,7 @@ bool FrameMain_cls::SaveProjectTo(const wxString& path) {
     m_projectState = platform::StateOf(file);
     if (!notice.empty()) {
         // Saved, but the file no longer belongs to whom it belonged (a shared project).
+        platform::ReportError("The project was saved: " + file + ": " + notice);
         ShowMessageBox(this,
                        wxGetTranslation("The project was saved:") + "\n" + BreakLongLines(path) + "\n" +
                            BreakLongLines(wxString::FromUTF8(notice)),
@@ -119,10 +120,12 @@ bool FrameMain_cls::ReplaceChangedProject(const wxString& path) {
     const platform::FileState now = platform::StateOf(std::string(path.utf8_str()));
     // A file gone since holds nothing to lose; one as it was left needs no question.
     if (!m_projectState.exists || !now.exists || now == m_projectState) return true;
-    return AskYesNo(this, wxGetTranslation("Save Project"),
-                    BreakLongLines("\"" + path + "\"") + "\n" +
-                        wxGetTranslation("has changed on disk since this program opened or saved it.") + "\n" +
-                        wxGetTranslation("Replace it with this project?"));
+    // Yes loses the other program's save: Return, like Escape, keeps it.
+    return AskYesNoDefaultNo(this, wxGetTranslation("Save Project"),
+                             BreakLongLines("\"" + path + "\"") + "\n" +
+                                 wxGetTranslation("has changed on disk since this program opened or saved it.") + "\n" +
+                                 wxGetTranslation("Replace it with this project?") + "\n" +
+                                 wxGetTranslation("No keeps the file on disk as it is and saves nothing."));
 }
 
 void FrameMain_cls::OnSaveProject(wxCommandEvent& event) {

@@ -67,6 +67,10 @@ bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& questio
     return UserPrompts_cls::Current().AskYesNo(parent, caption, question);
 }
 
+bool AskYesNoDefaultNo(wxWindow* parent, const wxString& caption, const wxString& question) {
+    return UserPrompts_cls::Current().AskYesNoDefaultNo(parent, caption, question);
+}
+
 bool AskYesNo(wxWindow* parent, const wxChar* caption, const wxChar* question) {
     return AskYesNo(parent, wxString(caption ? caption : wxT("")),
                     wxString(question ? question : wxT("")));

@@ -23,6 +23,9 @@ wxString BreakLongLines(const wxString& text, size_t width = 80);
 /// Yes/No question (through UserPrompts_cls); null texts count as empty. True only for Yes.
 bool AskYesNo(wxWindow* parent, const wxChar* caption, const wxChar* question);
 bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& question);
+/// Yes/No question whose default button is No (Return, Escape and the close box say No):
+/// for a Yes that loses something. True only for Yes.
+bool AskYesNoDefaultNo(wxWindow* parent, const wxString& caption, const wxString& question);
 
 /// One argument of a formatted message, already turned into text.
 struct MessageArg {

@@ -22,6 +22,12 @@ bool UserPrompts_cls::AskYesNo(wxWindow* parent, const wxString& caption, const 
     return box.ShowModal() == wxID_YES;
 }
 
+bool UserPrompts_cls::AskYesNoDefaultNo(wxWindow* parent, const wxString& caption, const wxString& question) {
+    MessageDialogEX_cls box(parent, question, caption, wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    box.SetEscapeId(wxID_NO);
+    return box.ShowModal() == wxID_YES;
+}
+
 int UserPrompts_cls::PickFile(wxWindow* parent, const FileQuestion& q, wxString& path) {
     // A fresh dialog each time: GTK fixes open or save when the dialog is made.
     wxFileDialog dialog(parent, q.message, q.directory, q.fileName,

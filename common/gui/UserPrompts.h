@@ -23,6 +23,9 @@ public:
 
     /// Yes/No box with the question icon; true only for Yes.
     virtual bool AskYesNo(wxWindow* parent, const wxString& caption, const wxString& question);
+    /// As AskYesNo, for a question whose Yes loses something the user may not mean to lose
+    /// (another program's save): No is the default button, so Return says No too.
+    virtual bool AskYesNoDefaultNo(wxWindow* parent, const wxString& caption, const wxString& question);
     /// Asks for a file as `question` says; wxID_OK with `path` set when a file was chosen,
     /// wxID_CANCEL otherwise.
     virtual int PickFile(wxWindow* parent, const FileQuestion& question, wxString& path);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -325,4 +326,32 @@ TEST(AtomicFile, ReplacementKeepsOwnerAndGroupWhereItMay) {
         EXPECT_EQ(notice.find("group \"4322\"") != std::string::npos, c.groupLost) << notice;
         EXPECT_NE(notice.find("Operation not permitted"), std::string::npos) << notice;
     }
+}
+
+// A user who saves a project of one of his further groups (a team's shared project, 664)
+// keeps it the team's: the replacement is given the group of the file it replaces, not the
+// saver's own group, and nothing is told. Runs as a user with a further group; as root the
+// test above gives files to other users and groups.
+TEST(AtomicFile, ASaverKeepsTheGroupOfTheTeamsProject) {
+    if (geteuid() == 0) GTEST_SKIP() << "as root, ReplacementKeepsOwnerAndGroupWhereItMay tests it";
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(0, getgroups(0, nullptr))));
+    if (!groups.empty()) groups.resize(static_cast<size_t>(std::max(0, getgroups(static_cast<int>(groups.size()), groups.data()))));
+    gid_t team = getegid();
+    for (const gid_t g : groups)
+        if (g != getegid()) team = g;
+    if (team == getegid()) GTEST_SKIP() << "this user belongs to no group besides his own";
+    TempDir dir;
+    const std::string shared = dir.File("shared.ptp");
+    WriteFile(shared, "old\r\n");
+    ASSERT_EQ(chown(shared.c_str(), static_cast<uid_t>(-1), team), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0664), 0);
+    AtomicWriteReport report;
+    ASSERT_TRUE(AtomicFile_cls::Write(shared, "new\r\n", report)) << report.reason;
+    struct stat st {};
+    ASSERT_EQ(stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(ReadFile(shared), "new\r\n");
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_gid, team);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(report.notice, "");
 }

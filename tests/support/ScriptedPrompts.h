@@ -33,6 +33,12 @@ public:
         questions.push_back(caption + "|" + question);
         return answer ? answer(caption, question) : yes;
     }
+    std::vector<wxString> defaultNo;         ///< those of them asked with No as the default
+    /// Recorded and answered as AskYesNo, and kept in `defaultNo` too.
+    bool AskYesNoDefaultNo(wxWindow* parent, const wxString& caption, const wxString& question) override {
+        defaultNo.push_back(caption + "|" + question);
+        return AskYesNo(parent, caption, question);
+    }
     int PickFile(wxWindow*, const FileQuestion& q, wxString& path) override {
         fileQuestions.push_back(q);
         if (fileAnswer == wxID_OK) path = filePath;

@@ -919,6 +919,11 @@ TEST(FrameMain, SaveRefusesAReadOnlyProjectAndSavesLongNames) {
     shell.core->GetTimeCtrl()->maxFrame.value = 42;
     shell.Post(ID_SAVE_PROJECT);  // saved again over itself
     EXPECT_NE(ReadFile(p).find("TimeMaxFrame=42"), std::string::npos);
+    shell.core->GetTimeCtrl()->maxFrame.value = 7;
+    shell.prompts.filePath = wxString::FromUTF8(p);
+    shell.Post(ID_OPEN_PROJECT);  // and read back
+    EXPECT_TRUE(testsupport::ModalMessages().empty()) << testsupport::ModalMessages()[0];
+    EXPECT_EQ(shell.core->GetTimeCtrl()->maxFrame.value, 42);
 
     fs::permissions(p, fs::perms(0444));
     const std::string old = ReadFile(p);
@@ -960,7 +965,8 @@ TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
     const std::string ours = ReadFile(p);
     const wxString question = "Save Project|\"" + wxString::FromUTF8(p) +
                               "\"\nhas changed on disk since this program opened or saved it.\n"
-                              "Replace it with this project?";
+                              "Replace it with this project?\n"
+                              "No keeps the file on disk as it is and saves nothing.";
     shell.prompts.questions.clear();
     shell.Post(ID_SAVE_PROJECT);
     EXPECT_TRUE(shell.prompts.questions.empty()) << "the file is as this program left it";
@@ -982,17 +988,30 @@ TEST(FrameMain, SaveAsksBeforeItReplacesAnotherProgramsSave) {
              fs::last_write_time(p, time + std::chrono::seconds(5));
              return same;
          }},
+        // A copy that keeps the time it was made with (rsync -a, cp -p into a temporary
+        // file and a rename): another file under the name, of the same size and time.
+        {"the same size and time, another file renamed over it", [&] {
+             std::string same = ReadFile(p);
+             same[same.size() - 3] = same[same.size() - 3] == '0' ? '1' : '0';
+             const std::string copy = dir.File("copy.tmp");
+             WriteFile(copy, same);
+             fs::last_write_time(copy, fs::last_write_time(p));
+             fs::rename(copy, p);
+             return same;
+         }},
     };
     for (const Change& c : changes) {
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.what << (yes ? ", Yes" : ", No"));
             const std::string theirs = c.make();
             shell.prompts.questions.clear();
+            shell.prompts.defaultNo.clear();
             shell.prompts.yes = yes;
             testsupport::ResetModals();
             shell.Post(ID_SAVE_PROJECT);
             ASSERT_EQ(shell.prompts.questions.size(), 1u);
             EXPECT_EQ(shell.prompts.questions[0], question);
+            EXPECT_EQ(shell.prompts.defaultNo, shell.prompts.questions) << "Return keeps the other save";
             EXPECT_EQ(ReadFile(p) == theirs, !yes);
             EXPECT_EQ(ReadFile(p) == ours, yes);
             EXPECT_TRUE(testsupport::ModalMessages().empty());

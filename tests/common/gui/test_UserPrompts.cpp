@@ -157,3 +157,29 @@ TEST(AskYesNo, EscapeAndTheCloseBoxSayNoOnlyYesSaysYes) {
     }
     testsupport::ResetModals();
 }
+
+// A question whose Yes loses something (another program's save) has No as its default:
+// Return says No as Escape and the close box do; only a click on Yes says Yes.
+TEST(AskYesNo, ReturnSaysNoWhereNoIsTheDefault) {
+    struct Case {
+        Answer answer;
+        bool yes;
+    } const cases[] = {
+        {Answer::Return, false}, {Answer::Escape, false}, {Answer::CloseBox, false},
+        {Answer::ClickNo, false}, {Answer::ClickYes, true},
+    };
+    testsupport::SetModalAnswer(wxID_NONE);  // the box really runs
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AnswerName(c.answer));
+        Answerer answerer(c.answer);
+        wxTheApp->CallAfter([&answerer] { answerer.Poll(); });
+        const bool said = AskYesNoDefaultNo(nullptr, "Save Project",
+                                            "\"/tmp/shared.ptp\"\nhas changed on disk since this program opened or saved it.");
+        answerer.watchdog.Stop();
+        testsupport::DrainEvents();
+        ASSERT_EQ(answerer.failure, "");
+        ASSERT_TRUE(answerer.answered);
+        EXPECT_EQ(said, c.yes);
+    }
+    testsupport::ResetModals();
+}
