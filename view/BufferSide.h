@@ -9,6 +9,15 @@
 /// the wide geometries); `limit` itself when the view has no size yet. Pure.
 int BufferSideForView(int viewSide, int current, int limit);
 
+/// The side of the square buffer a sequence frame whose longer side is `outputSide` pixels is
+/// drawn in: as many buffer pixels to a pixel of the frame as the view it is written from has
+/// to a pixel of its picture (`viewBufferSide` drawn for a picture `viewSide` pixels on its
+/// longer side), so that points, lines and edges are drawn and filtered in the file as they
+/// are in the view (a buffer of the view's size shows whole points; a larger one shrinks
+/// larger points with soft edges); when the view has drawn no planar picture, the side a view
+/// of the output's size draws at (BufferSideForView). At least 1, at most `limit`. Pure.
+int CaptureBufferSide(int outputSide, int viewSide, int viewBufferSide, int limit);
+
 /// What the views of one context are doing before one of them paints, as far as the release
 /// of their off-screen buffers goes.
 struct BufferUse_cls {
