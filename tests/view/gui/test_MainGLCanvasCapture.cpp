@@ -1039,6 +1039,10 @@ TEST_F(CaptureViewFixture, FisheyeThroughTheLensKeepsThePictureUpright) {
 
 TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
     ASSERT_TRUE(GbFBOSupported);
+    // A frame three times the view's side: drawn in 512 x 512 (the view's scale), each of
+    // the squares covers some hundred buffer pixels, and where its edges fall among them
+    // changes its light by less than the sum is held to.
+    seq.outputWidth.value = 480, seq.outputHeight.value = 360;
     // Unblurred reference.
     view->BeginSequenceCapture(&seq);
     time.SetFrame(0, 0);
