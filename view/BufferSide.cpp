@@ -13,8 +13,9 @@ int BufferSideForView(int viewSide, int current, int limit) {
 int CaptureBufferSide(int outputSide, int viewSide, int viewBufferSide, int limit) {
     if (outputSide <= 0) return limit;
     if (viewSide <= 0 || viewBufferSide <= 0) return BufferSideForView(outputSide, 0, limit);
-    const double side = std::round(double(outputSide) * double(viewBufferSide) / double(viewSide));
-    return int(std::clamp(side, 1.0, double(limit > 0 ? limit : 1)));
+    // Even, so that a side-by-side pair squeezes each eye into a whole half.
+    const double side = 2.0 * std::ceil(double(outputSide) * double(viewBufferSide) / double(viewSide) / 2.0 - 1e-6);
+    return int(std::clamp(side, 2.0, double(limit > 1 ? limit : 2)));
 }
 
 namespace {

@@ -15,7 +15,8 @@ int BufferSideForView(int viewSide, int current, int limit);
 /// longer side), so that points, lines and edges are drawn and filtered in the file as they
 /// are in the view (a buffer of the view's size shows whole points; a larger one shrinks
 /// larger points with soft edges); when the view has drawn no planar picture, the side a view
-/// of the output's size draws at (BufferSideForView). At least 1, at most `limit`. Pure.
+/// of the output's size draws at (BufferSideForView). Even (rounded up), at least 2, at
+/// most `limit`. Pure.
 int CaptureBufferSide(int outputSide, int viewSide, int viewBufferSide, int limit);
 
 /// What the views of one context are doing before one of them paints, as far as the release

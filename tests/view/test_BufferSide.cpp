@@ -100,6 +100,8 @@ TEST(BufferSide, ACaptureIsDrawnAtTheScaleOfTheView) {
         {1920, 640, 640, 2048, 1920},   // a larger frame from a small view, pixel for pixel
         {4096, 1024, 1024, 2048, 2048}, // never above "FBOBufferSize="
         {320, 640, 640, 512, 320},      //
+        {160, 300, 320, 512, 172},      // 170.7: even, for the halves of a side-by-side pair
+        {1, 640, 640, 2048, 2},         //
         {640, 0, 0, 2048, 640},         // no planar picture drawn yet: a view of the frame's size
         {700, 0, 640, 2048, 704},       //
         {0, 640, 640, 2048, 2048},      // no output size: the full buffer

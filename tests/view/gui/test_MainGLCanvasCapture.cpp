@@ -279,13 +279,14 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesItsScale) {
     EXPECT_EQ(slot, 320);
     EXPECT_EQ(eye0, 320);
 
-    // The 160 x 120 frame is drawn in 171 x 171 (160 x 320 / 300), not the full 512 x 512.
+    // The 160 x 120 frame is drawn in 172 x 172 (160 x 320 / 300, made even), not the full
+    // 512 x 512.
     view->BeginSequenceCapture(&seq);
     PaintAndWrite();
     sides(slot, eye0, eye1);
-    EXPECT_EQ(slot, 171);
-    EXPECT_EQ(eye0, 171);
-    EXPECT_EQ(eye1, 171);
+    EXPECT_EQ(slot, 172);
+    EXPECT_EQ(eye0, 172);
+    EXPECT_EQ(eye1, 172);
     const Picture img = FromFile(dir.File("Preview0000.png"));
     ASSERT_EQ(img.w, 160);
     EXPECT_GT(img.CentroidX(IsRedOnly), img.w / 2.0 + 5);
