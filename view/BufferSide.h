@@ -55,7 +55,8 @@ enum BufferSet : unsigned {
 /// planar and no view shown is wide; the capture overlay once the view's capture has ended,
 /// the capture's eye pair once no view captures; the planar views' buffers, which only grow
 /// while in use (so that views of different sizes do not remake them in turn), once no view
-/// captures and a planar capture has drawn them at its full size, or once they are more than
+/// captures and a planar capture has drawn them at its own size, or once they are more than
 /// twice `planarNeed` (a window made large, then small again); their eye pair once more than
-/// twice `planarNeed`. Pure.
+/// twice `planarNeed`, or with the planar buffers when larger than `planarNeed` (made again
+/// together, a view draws and copies its picture at one scale). Pure.
 unsigned BufferSetsToRelease(const BufferUse_cls& use, const BufferSides_cls& made);

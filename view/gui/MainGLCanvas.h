@@ -326,7 +326,7 @@ private:
     bool m_sequenceCapture = false;  ///< ... as a frame of GpCaptureSequence
     int m_shownBufferSide = 0;   ///< the buffer side of the last planar picture drawn for the screen
     int m_shownPictureSide = 0;  ///< ... and the longer side of that picture (0: none drawn yet)
-    bool m_planarCaptured = false;   ///< a planar capture has ended: its full-size buffers go
+    bool m_planarCaptured = false;   ///< a planar capture has ended: the buffers it drew in go
     bool m_useFBO = true;            ///< this paint draws through the off-screen buffers
     int m_messageCount = 0;          ///< info passes drawn ("Count")
     std::string m_lastMessage;       ///< message text of the last info pass
