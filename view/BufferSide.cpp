@@ -2,11 +2,20 @@
 #include "view/BufferSide.h"
 
 #include <algorithm>
+#include <cmath>
 
 int BufferSideForView(int viewSide, int current, int limit) {
     if (viewSide <= 0) return limit;
     const int rounded = (viewSide + 63) / 64 * 64;
     return std::min(limit, std::max(rounded, current));
+}
+
+int CaptureBufferSide(int outputSide, int viewSide, int viewBufferSide, int limit) {
+    if (outputSide <= 0) return limit;
+    if (viewSide <= 0 || viewBufferSide <= 0) return BufferSideForView(outputSide, 0, limit);
+    // Even, so that a side-by-side pair squeezes each eye into a whole half.
+    const double side = 2.0 * std::ceil(double(outputSide) * double(viewBufferSide) / double(viewSide) / 2.0 - 1e-6);
+    return int(std::clamp(side, 2.0, double(limit > 1 ? limit : 2)));
 }
 
 namespace {
@@ -35,7 +44,11 @@ bool PlanarGoes(const BufferUse_cls& use, const BufferSides_cls& made) {
 }
 
 bool ViewEyesGo(const BufferUse_cls& use, const BufferSides_cls& made) {
-    return MoreThanTwiceTheNeed(made.viewEyes, use.planarNeed);
+    // With the planar set, unless they are of the need's side: made again together, a view's
+    // picture is drawn and copied into its eye buffer at one scale, not enlarged into a
+    // larger eye buffer and shrunk again onto the window (softer than a picture of its size).
+    return MoreThanTwiceTheNeed(made.viewEyes, use.planarNeed) ||
+           (PlanarGoes(use, made) && made.viewEyes > std::max(use.planarNeed, 0));
 }
 
 }  // namespace

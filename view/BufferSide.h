@@ -9,6 +9,16 @@
 /// the wide geometries); `limit` itself when the view has no size yet. Pure.
 int BufferSideForView(int viewSide, int current, int limit);
 
+/// The side of the square buffer a sequence frame whose longer side is `outputSide` pixels is
+/// drawn in: as many buffer pixels to a pixel of the frame as the view it is written from has
+/// to a pixel of its picture (`viewBufferSide` drawn for a picture `viewSide` pixels on its
+/// longer side), so that points, lines and edges are drawn and filtered in the file as they
+/// are in the view (a buffer of the view's size shows whole points; a larger one shrinks
+/// larger points with soft edges); when the view has drawn no planar picture, the side a view
+/// of the output's size draws at (BufferSideForView). Even (rounded up), at least 2, at
+/// most `limit`. Pure.
+int CaptureBufferSide(int outputSide, int viewSide, int viewBufferSide, int limit);
+
 /// What the views of one context are doing before one of them paints, as far as the release
 /// of their off-screen buffers goes.
 struct BufferUse_cls {
@@ -45,7 +55,8 @@ enum BufferSet : unsigned {
 /// planar and no view shown is wide; the capture overlay once the view's capture has ended,
 /// the capture's eye pair once no view captures; the planar views' buffers, which only grow
 /// while in use (so that views of different sizes do not remake them in turn), once no view
-/// captures and a planar capture has drawn them at its full size, or once they are more than
+/// captures and a planar capture has drawn them at its own size, or once they are more than
 /// twice `planarNeed` (a window made large, then small again); their eye pair once more than
-/// twice `planarNeed`. Pure.
+/// twice `planarNeed`, or with the planar buffers when larger than `planarNeed` (made again
+/// together, a view draws and copies its picture at one scale). Pure.
 unsigned BufferSetsToRelease(const BufferUse_cls& use, const BufferSides_cls& made);

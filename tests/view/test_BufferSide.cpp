@@ -66,6 +66,10 @@ TEST(BufferSide, EachSetGoesOnlyWhenNothingNeedsIt) {
          made(0, 0, 0, 2048, 256, 256), BUFFER_SET_CAPTURE_EYES},
         {"the planar set goes after a planar capture, though not twice the side",
          use(false, false, false, false, true, 1024), made(0, 0, 0, 0, 2048, 1024), BUFFER_SET_PLANAR},
+        {"... with the views' eyes when they are larger than the need", use(false, false, false, false, true, 640),
+         made(0, 0, 0, 0, 832, 1024), BUFFER_SET_PLANAR | BUFFER_SET_VIEW_EYES},
+        {"... and with no planar view shown", use(false, false, false, false, true, 0), made(0, 0, 0, 0, 832, 832),
+         BUFFER_SET_PLANAR | BUFFER_SET_VIEW_EYES},
         {"... not while another view captures", use(false, false, false, true, true, 1024),
          made(0, 0, 0, 0, 2048, 1024), 0},
         {"the planar set goes when more than twice the views' need", use(false, false, false, false, false, 256),
@@ -81,4 +85,28 @@ TEST(BufferSide, EachSetGoesOnlyWhenNothingNeedsIt) {
          BUFFER_SET_OVERLAY | BUFFER_SET_CAPTURE_EYES | BUFFER_SET_PLANAR},
     };
     for (const Row& r : rows) EXPECT_EQ(BufferSetsToRelease(r.use, r.made), r.goes) << r.what;
+}
+
+// A sequence frame is drawn with as many buffer pixels to one of its pixels as the view has to
+// one of its picture's.
+TEST(BufferSide, ACaptureIsDrawnAtTheScaleOfTheView) {
+    struct Case {
+        int outputSide, viewSide, viewBufferSide, limit, side;
+    };
+    const Case cases[] = {
+        {640, 640, 640, 2048, 640},     // a view of the frame's size: the same buffer
+        {816, 816, 832, 2048, 832},     // the view's rounding up is kept
+        {640, 640, 1024, 2048, 1024},   // a view drawn larger than it needs, shrunk onto it
+        {1920, 640, 640, 2048, 1920},   // a larger frame from a small view, pixel for pixel
+        {4096, 1024, 1024, 2048, 2048}, // never above "FBOBufferSize="
+        {320, 640, 640, 512, 320},      //
+        {160, 300, 320, 512, 172},      // 170.7: even, for the halves of a side-by-side pair
+        {1, 640, 640, 2048, 2},         //
+        {640, 0, 0, 2048, 640},         // no planar picture drawn yet: a view of the frame's size
+        {700, 0, 640, 2048, 704},       //
+        {0, 640, 640, 2048, 2048},      // no output size: the full buffer
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CaptureBufferSide(c.outputSide, c.viewSide, c.viewBufferSide, c.limit), c.side)
+            << c.outputSide << " " << c.viewSide << " " << c.viewBufferSide << " " << c.limit;
 }

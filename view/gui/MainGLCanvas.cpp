@@ -14,6 +14,7 @@
 #include "platform/gui/GLDrawable.h"
 #include "timeline/TimeCtrl.h"
 #include "view/BufferSide.h"
+#include "view/CaptureSequence.h"
 #include "view/gui/AxisIndicator.h"
 #include "view/gui/BitmapText.h"
 #include "view/gui/FBO.h"
@@ -255,6 +256,10 @@ void MainGLCanvas_cls::RenderToFBO(double t, int pass) {
     pool->UseWide(GeometryMode() != 0);
     const int s = DrawBufferSize(0, pool->BufferSize());
     pool->Resize(projection.fitWidth, projection.fitHeight, s);
+    if (GeometryMode() == 0 && !(m_captureOn && m_sequenceCapture)) {
+        m_shownBufferSide = s;
+        m_shownPictureSide = std::max(m_clientW, m_clientH);
+    }
     const int n = GeometryMode() == 0 ? 1 : 4;
     // The square buffer is shown over the view's wider side: an orthographic box must
     // cover that side too, or the view would show less than a direct draw.
@@ -319,11 +324,18 @@ int MainGLCanvas_cls::BufferSize(int flag) const {
 
 int MainGLCanvas_cls::DrawBufferSize(int flag, int current) const {
     const int limit = BufferSize(flag);
-    if (m_captureOn && m_sequenceCapture) return limit;
     // A fisheye or panorama picture is composed from four 90-degree sub-views: a sub-view
     // of the view's size holds fewer pixels per degree than the composition shows, so
     // points and lines would come out as magnified blocks. Those keep the full sizes.
     if (GeometryMode() != 0) return limit;
+    if (m_captureOn && m_sequenceCapture) {
+        // The frame is drawn at the scale the view draws its own picture at: a 2048 buffer
+        // shrunk onto a 640-pixel frame would spread each point the view shows in three
+        // whole pixels over four or five dimmer ones.
+        const CaptureSequence_cls* seq = GpCaptureSequence;
+        const int out = seq ? std::max(seq->outputWidth.value, seq->outputHeight.value) : 0;
+        return CaptureBufferSide(out, m_shownPictureSide, m_shownBufferSide, limit);
+    }
     // On screen the square buffer is shown over the view's wider side: more pixels than
     // that would only be filtered away (a 2048 x 2048 half-float buffer with its depth is
     // about 50 MB under a software driver).

@@ -126,10 +126,12 @@ public:
     /// FBOBufferSize entry (256..4096); WideBufferSide() (4096) when `flag` and the
     /// geometry is fisheye or panorama.
     int BufferSize(int flag) const;
-    /// The side this paint draws its off-screen buffers at: BufferSize(flag) while a
-    /// sequence capture runs (its frames are saved from the buffers at that size) and in a
-    /// fisheye or panorama view (the four sub-views at the FBOBufferSize entry, the eye
-    /// buffers and the composition at 4096), else BufferSideForView of the view's wider
+    /// The side this paint draws its off-screen buffers at: BufferSize(flag) in a fisheye or
+    /// panorama view (the four sub-views at the FBOBufferSize entry, the eye buffers and the
+    /// composition at 4096); while a planar sequence capture runs, CaptureBufferSide of the
+    /// output's longer side for the buffer side and picture side of the view's last picture
+    /// on screen (its frames are saved from these buffers: drawn at the view's scale, they
+    /// show the particles as the view does); else BufferSideForView of the view's wider
     /// side, never below `current` (the side of the planar views' shared buffers already
     /// made) nor above BufferSize(flag).
     int DrawBufferSize(int flag, int current) const;
@@ -322,7 +324,9 @@ private:
     bool m_overlayCaptured = false;  ///< the overlay capture buffer holds this paint's overlay
     bool m_captureOn = false;        ///< the next completed paint saves an image
     bool m_sequenceCapture = false;  ///< ... as a frame of GpCaptureSequence
-    bool m_planarCaptured = false;   ///< a planar capture has ended: its full-size buffers go
+    int m_shownBufferSide = 0;   ///< the buffer side of the last planar picture drawn for the screen
+    int m_shownPictureSide = 0;  ///< ... and the longer side of that picture (0: none drawn yet)
+    bool m_planarCaptured = false;   ///< a planar capture has ended: the buffers it drew in go
     bool m_useFBO = true;            ///< this paint draws through the off-screen buffers
     int m_messageCount = 0;          ///< info passes drawn ("Count")
     std::string m_lastMessage;       ///< message text of the last info pass

@@ -497,7 +497,7 @@ void MainGLCanvas_cls::EndSequenceCapture() {
     if (m_sequenceCapture) m_captureOn = false;
     m_sequenceCapture = false;
     if (wasCapturing && GeometryMode() == 0) m_planarCaptured = true;
-    // The capture's full-size buffers go at the next paint (a GL context is current only in
+    // The buffers the capture drew in go at the next paint (a GL context is current only in
     // a paint): now, not whenever the view happens to be drawn again.
     if (wasCapturing) Refresh(false);
 }

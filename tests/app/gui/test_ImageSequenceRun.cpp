@@ -37,7 +37,9 @@
 #include "view/gui/ImgSequenceGUI.h"
 #include "view/DrawOptions.h"
 #include "view/gui/GLCanvasCtrl.h"
+#include "view/gui/FBO.h"
 #include "view/gui/GLResources.h"
+#include "view/gui/GLShared.h"
 
 using shelltest::Shell;
 using testsupport::FileExists;
@@ -81,10 +83,12 @@ double Difference(const std::vector<unsigned char>& a, const std::vector<unsigne
 }
 
 struct SequenceShell {
-    explicit SequenceShell(const TempDir& dir, int frames = kRunFrames)
-        : shell(dir.File("Pelthorn3Configure.txt")) {
+    /// `screen`: the usable screen area the frame opens on, and its size from the start
+    /// (default: the display's, the frame then made 800 x 600 once shown).
+    explicit SequenceShell(const TempDir& dir, int frames = kRunFrames, const FrameRect* screen = nullptr)
+        : shell(dir.File("Pelthorn3Configure.txt"), screen) {
         mkdir(dir.File("img").c_str(), 0700);
-        shell.frame->SetSize(800, 600);
+        if (!screen) shell.frame->SetSize(800, 600);
         shell.core->LoadData(wxString::FromUTF8(WriteRunDemo(dir, frames).c_str()));
         testsupport::DrainEvents();
         time = shell.core->GetTimeCtrl();
@@ -891,7 +895,8 @@ TEST(ImageSequenceRun, RenderAnimAsksOnceBeforeItReplacesFiles) {
 // frame saved as a snapshot (F7) and by "Render Snap" covers as many pixels with its
 // particles, as brightly, whether they are drawn as small points, billboards or spheres,
 // also in an anaglyph, at 640 x 480 and at a larger size alike, with the user's buffer
-// size of 2048.
+// size of 2048; for a view whose window was larger before (its buffers drawn larger than it
+// needs) and for one that never was larger than the picture.
 TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
     struct Measure {
         long lit = 0;          ///< pixels of a particle's colour
@@ -906,10 +911,17 @@ TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
         }
         return m;
     };
-    for (const wxSize size : {wxSize(640, 480), wxSize(816, 712)}) {
-        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+    struct Row {
+        wxSize size;
+        bool neverLarger;  ///< the frame opens smaller than the view is made, not at 800 x 600
+    };
+    for (const Row& row : {Row{{640, 480}, false}, Row{{816, 712}, false}, Row{{640, 480}, true}}) {
+        const wxSize size = row.size;
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y
+                                        << (row.neverLarger ? ", never larger" : ", larger before"));
         TempDir dir;
-        SequenceShell s(dir, 2);
+        const FrameRect small{0, 0, 560, 420};
+        SequenceShell s(dir, 2, row.neverLarger ? &small : nullptr);
         GoRenderConfig.bufferSizeIndex.value = 3;  // the program's own 2048
         MainGLCanvas_cls* view = s.shell.frame->GetTopPanel()->View(0);
         // Two views side by side, the frame sized so that view 0 has the size asked for (a
@@ -926,6 +938,18 @@ TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
             if (step[1] && moved.y) gain[1] = std::clamp(double(moved.y) / step[1], 0.2, 1.0);
         }
         ASSERT_EQ(view->GetClientSize(), size);
+        if (row.neverLarger) {
+            // No buffer of the views was made larger than the view's own side needs.
+            const int side = (std::max(size.x, size.y) + 63) / 64 * 64;
+            const FBOPool_cls* pool = view->Shared().Pool();
+            ASSERT_TRUE(pool && pool->Slot(0));
+            ASSERT_LE(pool->Slot(0)->allocWidth, side);
+            for (int eye = 0; eye < 2; ++eye) {
+                if (const FBO_cls* f = s.shell.core->GetStereoGram()->EyeBufferOfSet(StereoGram_cls::EYE_SET_VIEWS, eye)) {
+                    ASSERT_LE(f->allocWidth, side) << "eye buffer " << eye;
+                }
+            }
+        }
         s.shell.ParticlesOnly();
         s.shell.core->GetOverlaySettings()->showLegend.values[0] = false;
         s.shell.core->GetOverlaySettings()->timePos.value = 4;  // no time text
@@ -970,11 +994,11 @@ TEST(ImageSequenceRun, FrameAtTheViewsSizeShowsTheParticlesAsTheViewDoes) {
             ASSERT_EQ(b.size(), a.size());
             const Measure inView = measure(a), inFile = measure(b);
             ASSERT_GT(inView.lit, 200) << "the particles in the view";
-            EXPECT_NEAR(double(inFile.lit) / inView.lit, 1.0, 0.25)
+            // Drawn at the view's scale, the frame differs from the view only where the view
+            // went through a larger eye buffer than it drew in (its window was larger before).
+            EXPECT_NEAR(double(inFile.lit) / inView.lit, 1.0, 0.1)
                 << inFile.lit << " particle pixels in the file, " << inView.lit << " in the view";
-            // A point of 3 pixels in the picture is a whole number of buffer pixels: its size
-            // in the file may be a fifth of a pixel off.
-            EXPECT_NEAR(inFile.brightness / inView.brightness, 1.0, 0.2)
+            EXPECT_NEAR(inFile.brightness / inView.brightness, 1.0, 0.1)
                 << "brightness " << inFile.brightness << " in the file, " << inView.brightness << " in the view";
         }
     }

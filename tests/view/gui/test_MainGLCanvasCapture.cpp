@@ -248,9 +248,10 @@ TEST_F(CaptureViewFixture, OverlayDrawerPaintsWindowPixelsOverTheScene) {
 }
 
 // On screen the off-screen buffers follow the view (the fixture's limit is 512); a sequence
-// frame is drawn at the full size whatever the view's, and once the capture has ended its
-// full-size buffers are not kept.
-TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullSize) {
+// frame is drawn at the view's scale (as many buffer pixels to one of its pixels as the view
+// has to one of its picture's), and once the capture has ended its buffers are not kept: the
+// view's are made again at the side it needs.
+TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesItsScale) {
     ASSERT_TRUE(GbFBOSupported);
     SetStereo(STEREO_OFF_AXIS, STEREO_RED_CYAN, 0, 0.4);
     const auto sides = [&](int& slot, int& eye0, int& eye1) {
@@ -278,21 +279,22 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     EXPECT_EQ(slot, 320);
     EXPECT_EQ(eye0, 320);
 
-    // The capture pair is drawn at the full 512 x 512.
+    // The 160 x 120 frame is drawn in 172 x 172 (160 x 320 / 300, made even), not the full
+    // 512 x 512.
     view->BeginSequenceCapture(&seq);
     PaintAndWrite();
     sides(slot, eye0, eye1);
-    EXPECT_EQ(slot, 512);
-    EXPECT_EQ(eye0, 512);
-    EXPECT_EQ(eye1, 512);
+    EXPECT_EQ(slot, 172);
+    EXPECT_EQ(eye0, 172);
+    EXPECT_EQ(eye1, 172);
     const Picture img = FromFile(dir.File("Preview0000.png"));
     ASSERT_EQ(img.w, 160);
     EXPECT_GT(img.CentroidX(IsRedOnly), img.w / 2.0 + 5);
     view->EndSequenceCapture();
 
-    // Back on screen, smaller again: the capture's full-size buffers are not kept; the eye
-    // pair the larger view grew is (less than twice the side needed), and the picture is
-    // the one the smaller buffers drew.
+    // Back on screen, smaller again: the capture's buffers are not kept, nor the eye pair
+    // the larger view grew (made again with the planar buffers, at the side needed), and
+    // the picture is the one the smaller buffers drew.
     view->SetMinSize(wxSize(240, 180));
     frame->SetClientSize(360, 300);
     frame->Layout();
@@ -301,7 +303,7 @@ TEST_F(CaptureViewFixture, ViewBuffersFollowTheViewAndSequenceFramesTakeTheFullS
     ASSERT_TRUE(PaintTimes(1));
     sides(slot, eye0, eye1);
     EXPECT_EQ(slot, 256);
-    EXPECT_EQ(eye0, 320);
+    EXPECT_EQ(eye0, 256);
     EXPECT_FALSE(stereo.EyeBufferOfSet(StereoGram_cls::EYE_SET_CAPTURE, 0)) << "the capture's pair is given back";
     const Picture again = Window();
     ASSERT_EQ(again.w, small.w);
@@ -549,16 +551,16 @@ TEST_F(CaptureViewFixture, MemoryOfAWideViewLeavesTheProcessWhenItIsPlanarAgain)
     }
 }
 
-// A sequence capture draws at the full buffer size, the overlay at the output size: that
-// memory leaves the process when the capture ends (without any other paint asked for),
-// round after round, and the view draws at its own size again. A view at least half the
-// capture's side needs the capture's own end to let its buffers go: they are not more than
-// twice its side.
+// A sequence capture of a frame larger than the view draws at up to the full buffer size
+// (the view's scale), the overlay at the output size: that memory leaves the process when
+// the capture ends (without any other paint asked for), round after round, and the view
+// draws at its own size again. A view at least half the capture's side needs the capture's
+// own end to let its buffers go: they are not more than twice its side.
 TEST_F(CaptureViewFixture, MemoryOfACaptureLeavesTheProcessWhenItEnds) {
     if (testsupport::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's allocator holds freed memory back itself";
     ASSERT_TRUE(GbFBOSupported);
     GoRenderConfig.bufferSizeIndex.value = 3;  // 2048: some 100 MB for the capture
-    seq.outputWidth.value = 1024, seq.outputHeight.value = 768;
+    seq.outputWidth.value = 2048, seq.outputHeight.value = 1536;
     services.overlayDrawer = [](MainGLCanvas_cls&, int, int) {};
     struct Row {
         wxSize view;
@@ -1038,6 +1040,10 @@ TEST_F(CaptureViewFixture, FisheyeThroughTheLensKeepsThePictureUpright) {
 
 TEST_F(CaptureViewFixture, MotionBlurTrailHoldsOneParticlesBrightness) {
     ASSERT_TRUE(GbFBOSupported);
+    // A frame three times the view's side: drawn in 512 x 512 (the view's scale), each of
+    // the squares covers some hundred buffer pixels, and where its edges fall among them
+    // changes its light by less than the sum is held to.
+    seq.outputWidth.value = 480, seq.outputHeight.value = 360;
     // Unblurred reference.
     view->BeginSequenceCapture(&seq);
     time.SetFrame(0, 0);
