@@ -417,7 +417,17 @@ TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
     sim.Char(WXK_F8);
     ASSERT_TRUE(testsupport::WaitFor([&] { return seq->gui && seq->gui->IsShownOnScreen(); }, "F8 to open Save Image Sequence"));
     wxWindow* render = seq->gui->renderAnimButton;
-    ASSERT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == render; }, "\"Render Anim\" to have the keyboard"));
+    // The keys go where the window manager has put the keyboard: once it has handled the
+    // main window's raise and the dialog's activation, the dialog holds it.
+    auto keyboardOnRender = [&] {
+        return testsupport::WaitFor(
+            [&] {
+                return testsupport::ManagerCaughtUp() && testsupport::ActiveWindowTitle() == "Save Image Sequence" &&
+                       wxWindow::FindFocus() == render;
+            },
+            "\"Render Anim\" to have the keyboard in the active window");
+    };
+    ASSERT_TRUE(keyboardOnRender());
     testsupport::DrainEvents();
 
     // The real question box, answered by keys.
@@ -442,6 +452,7 @@ TEST(DialogKeys, AQuestionAskedFromADialogGivesTheKeyboardBackToTheDialog) {
         EXPECT_TRUE(testsupport::WaitFor([&] { return wxWindow::FindFocus() == render; },
                                          "the keyboard back on \"Render Anim\""))
             << "the keyboard is on " << Describe(wxWindow::FindFocus());
+        ASSERT_TRUE(keyboardOnRender()) << "the active window is \"" << testsupport::ActiveWindowTitle() << "\"";
         testsupport::DrainEvents();
     }
     testsupport::SetModalAnswer(wxID_OK);
