@@ -77,26 +77,12 @@ wxListCtrlEX::wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     // Taking the keyboard, the list shows where it is: a row of its becomes the current
     // one (framed), the first when none is, and is tinted until the keyboard leaves; an
     // empty list is tinted whole.
-    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        m_holdsKeyboard = true;
-        MarkCurrentRow();
-    });
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        m_holdsKeyboard = false;
-        MarkCurrentRow();
-    });
+    Bind(wxEVT_SET_FOCUS, &wxListCtrlEX::OnKeyboardChange, this);
+    Bind(wxEVT_KILL_FOCUS, &wxListCtrlEX::OnKeyboardChange, this);
     // The current row moves with the keys, and with rows put in, taken out or refilled.
-    Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& event) {
-        event.Skip();
-        MarkCurrentRow();
-    });
+    Bind(wxEVT_LIST_ITEM_FOCUSED, &wxListCtrlEX::OnCurrentRowMoved, this);
     for (const auto& type : {wxEVT_LIST_INSERT_ITEM, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})
-        Bind(type, [this](wxListEvent& event) {
-            event.Skip();
-            CallAfter([this] { MarkCurrentRow(); });
-        });
+        Bind(type, &wxListCtrlEX::OnRowsChanged, this);
     Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
         // A release over a row ends the click that opened that row's menu: one menu a click.
         int flags = 0;
@@ -112,6 +98,32 @@ wxListCtrlEX::wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         }
         event.Skip();
     });
+}
+
+wxListCtrlEX::~wxListCtrlEX() {
+    // The list's own teardown empties it and moves the keyboard after this part of it is
+    // gone: those events must not reach the handlers of a list that no longer is one.
+    Unbind(wxEVT_SET_FOCUS, &wxListCtrlEX::OnKeyboardChange, this);
+    Unbind(wxEVT_KILL_FOCUS, &wxListCtrlEX::OnKeyboardChange, this);
+    Unbind(wxEVT_LIST_ITEM_FOCUSED, &wxListCtrlEX::OnCurrentRowMoved, this);
+    for (const auto& type : {wxEVT_LIST_INSERT_ITEM, wxEVT_LIST_DELETE_ITEM, wxEVT_LIST_DELETE_ALL_ITEMS})
+        Unbind(type, &wxListCtrlEX::OnRowsChanged, this);
+}
+
+void wxListCtrlEX::OnKeyboardChange(wxFocusEvent& event) {
+    event.Skip();
+    m_holdsKeyboard = event.GetEventType() == wxEVT_SET_FOCUS;
+    MarkCurrentRow();
+}
+
+void wxListCtrlEX::OnCurrentRowMoved(wxListEvent& event) {
+    event.Skip();
+    MarkCurrentRow();
+}
+
+void wxListCtrlEX::OnRowsChanged(wxListEvent& event) {
+    event.Skip();
+    CallAfter([this] { MarkCurrentRow(); });
 }
 
 wxColour wxListCtrlEX::OwnBackground() const {

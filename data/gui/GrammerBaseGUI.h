@@ -47,10 +47,16 @@ constexpr int ID_GRAMMER_ADD_VALUE1 = 6581;
 class wxListCtrlEX : public wxListCtrl {
 public:
     wxListCtrlEX(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~wxListCtrlEX() override;
+    wxListCtrlEX(const wxListCtrlEX&) = delete;
+    wxListCtrlEX& operator=(const wxListCtrlEX&) = delete;
     /// The colour of the current row while the list holds the keyboard.
     wxColour KeyboardRowColour() const;
 
 private:
+    void OnKeyboardChange(wxFocusEvent& event);
+    void OnCurrentRowMoved(wxListEvent& event);
+    void OnRowsChanged(wxListEvent& event);
     /// Tints the current row while the list holds the keyboard, and no other (the whole
     /// inside of an empty list).
     void MarkCurrentRow();
